@@ -1,0 +1,42 @@
+# Build conventions shared by every subsystem folder.
+
+set(LUMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+# lumora_subsystem(NAME [DEPS ...] [UI_DEPS ...])
+# Every .cpp directly in the folder goes into the core library lumora_NAME;
+# the files under ui/ go into lumora_NAME_ui, which may use Qt Widgets.
+function(lumora_subsystem name)
+  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
+  file(GLOB core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(lumora_${name} STATIC ${core_sources})
+  target_include_directories(lumora_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(lumora_${name} PRIVATE ${LUMORA_WARNINGS})
+  target_link_libraries(lumora_${name} PUBLIC Qt6::Core ${ARG_DEPS})
+  file(GLOB ui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h)
+  if(ui_sources)
+    add_library(lumora_${name}_ui STATIC ${ui_sources})
+    target_compile_options(lumora_${name}_ui PRIVATE ${LUMORA_WARNINGS})
+    target_link_libraries(lumora_${name}_ui PUBLIC lumora_${name} Qt6::Widgets ${ARG_UI_DEPS})
+  endif()
+endfunction()
+
+# lumora_tests(LABEL [LIBS ...])
+# Every *_test.cpp in the current folder becomes one GoogleTest executable
+# labelled LABEL; those under ui/ run with the offscreen platform.
+function(lumora_tests label)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_test.cpp)
+  foreach(src ${tests})
+    get_filename_component(base ${src} NAME_WE)
+    set(target ${label}_${base})
+    add_executable(${target} ${src})
+    target_compile_options(${target} PRIVATE ${LUMORA_WARNINGS})
+    target_link_libraries(${target} PRIVATE lumora_test_main ${ARG_LIBS})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      LABELS ${label}
+      TIMEOUT 300
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR};LUMORA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
+  endforeach()
+endfunction()

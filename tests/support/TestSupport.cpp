@@ -1,0 +1,41 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+static QString envOr(const char* name, const QString& fallback) {
+  const QByteArray v = qgetenv(name);
+  return v.isEmpty() ? fallback : QString::fromLocal8Bit(v);
+}
+
+QString sharedFixtureDir() {
+  return QDir::cleanPath(envOr("LUMORA_SHARED_DIR", QStringLiteral("../shared")) + QStringLiteral("/fixtures"));
+}
+
+QString testDataDir() {
+  return QDir::cleanPath(envOr("LUMORA_SOURCE_DIR", QStringLiteral(".")) + QStringLiteral("/tests/data"));
+}
+
+QString artefactDir() {
+  const QString dir = envOr("LUMORA_BINARY_DIR", QStringLiteral(".")) + QStringLiteral("/artefacts");
+  QDir().mkpath(dir);
+  return dir;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+}  // namespace testsupport
