@@ -1,0 +1,43 @@
+#pragma once
+// Names the log files of a program run, removes old ones before a new one
+// starts, and packs all log files of the log folder into a ZIP file.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TLogFileController {
+ public:
+  explicit TLogFileController(const QString& pLogfilePath);
+
+  // <folder>/<base>_yyyymmdd_HHMMSS.LOG for now, or for the given moment.
+  // The time is always six digits, so names sort in the order they were made.
+  QString GetNewLogfileName(const QString& pLogfileBaseName) const;
+  QString GetNewLogfileName(const QString& pLogfileBaseName, const QDateTime& pNow) const;
+
+  // Keeps the pMaxFileCount newest log files of the base name and deletes
+  // the rest; false when a deletion failed (the others are still tried).
+  bool RemoveOldLogfiles(const QString& pLogfileBaseName, int pMaxFileCount) const;
+  // Deletes every log file of the base name.
+  bool ClearLogfiles(const QString& pLogfileBaseName) const;
+
+  // Packs every log file of the folder (all programs) into a new ZIP file
+  // at pTargetZIPFilename. An empty target gives false: the caller asks the
+  // user for the name first (see GetExportZIPProposedName).
+  bool ExportAllLogfilesToZIP(const QString& pTargetZIPFilename) const;
+
+  // The name to propose for the export: Log_yyyymmdd_HHMMSS (no extension).
+  static QString GetExportZIPProposedName(const QDateTime& pNow);
+  // yyyymmdd_HHMMSS, the stamp shared by log file and export names.
+  static QString TimeStamp(const QDateTime& pNow);
+
+  QString LogfilePath() const { return vLogfilePath; }
+  QString GetLogfileExtension() const;  // "LOG" unless set otherwise
+  QString GetLogfileFilter() const;     // "*.LOG" unless set otherwise
+
+ private:
+  QStringList MatchingLogfiles(const QString& pPattern, bool pWithHidden) const;
+
+  QString vLogfilePath;
+  QString vLogfileExtension;
+  QString vLogfileFilter;
+};

@@ -1,0 +1,9 @@
+#include "foundation/ui/HelpBrowser.h"
+
+#include <QDesktopServices>
+
+#include "foundation/HelpController.h"
+
+void InstallDesktopHelpBrowser() {
+  tHelpController::SetOpenURL([](const QUrl& pURL) { return QDesktopServices::openUrl(pURL); });
+}
