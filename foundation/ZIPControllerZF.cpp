@@ -206,9 +206,14 @@ void TZIPControllerZF::CloseArchive() {
   vZI.clear();
 }
 
-void TZIPControllerZF::DiscardChanges() {
-  if (!vZF) return;
-  zip_unchange_all(vZF);
+// Reopens the archive from its file; libzip's own undo leaves added
+// entries behind as slots that make the next write fail.
+bool TZIPControllerZF::DiscardChanges() {
+  if (!vZF) return false;
+  zip_discard(vZF);
+  vZF = nullptr;
+  vZI.clear();
+  return OpenFile(vReadOnly ? ZIP_RDONLY : 0);
 }
 
 // Writes the held changes (new file, renamed over the archive) and opens
@@ -237,8 +242,6 @@ bool TZIPControllerZF::Commit() {
   const int flags = vReadOnly ? ZIP_RDONLY : 0;
   if (zip_close(vZF) != 0) {
     const QString error = QString::fromUtf8(zip_strerror(vZF));
-    zip_register_progress_callback_with_state(vZF, 0, nullptr, nullptr, nullptr);
-    zip_register_cancel_callback_with_state(vZF, nullptr, nullptr, nullptr);
     DiscardChanges();
     return SetError(error);
   }
@@ -263,8 +266,7 @@ bool TZIPControllerZF::BeginUpdate() {
 bool TZIPControllerZF::CancelUpdate() {
   if (!vInUpdate) return false;
   vInUpdate = false;
-  DiscardChanges();
-  return true;
+  return DiscardChanges();
 }
 
 bool TZIPControllerZF::EndUpdate() {

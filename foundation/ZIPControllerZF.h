@@ -85,7 +85,7 @@ class TZIPControllerZF : public TZIPController {
   bool OpenFile(int pFlags);
   bool Commit();
   bool CommitIfNotInUpdate();
-  void DiscardChanges();
+  bool DiscardChanges();
   long long FindEntry(const QString& pName) const;
   QStringList MatchingEntries(const QString& pMask, int pSearchAttr, const QString& pExclusionMask) const;
   bool ReadEntry(long long pIndex, QIODevice& pTarget);
