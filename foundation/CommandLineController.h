@@ -15,7 +15,8 @@ class TCommandLineController {
   TCommandLineController();
   TCommandLineController(const QString& pSeparator, const QString& pPrefix);
   // Reads the given arguments (program name not included).
-  explicit TCommandLineController(const QStringList& pArguments, const QString& pSeparator = QStringLiteral("="),
+  explicit TCommandLineController(const QStringList& pArguments,
+                                  const QString& pSeparator = QStringLiteral("="),
                                   const QString& pPrefix = QString());
 
   int GetCount() const;

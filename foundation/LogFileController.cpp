@@ -21,8 +21,9 @@ QString TLogFileController::GetNewLogfileName(const QString& pLogfileBaseName) c
 }
 
 QString TLogFileController::GetNewLogfileName(const QString& pLogfileBaseName, const QDateTime& pNow) const {
-  return QDir(vLogfilePath).filePath(pLogfileBaseName + QLatin1Char('_') + TimeStamp(pNow) + QLatin1Char('.') +
-                                     GetLogfileExtension());
+  return QDir(vLogfilePath)
+      .filePath(pLogfileBaseName + QLatin1Char('_') + TimeStamp(pNow) + QLatin1Char('.') +
+                GetLogfileExtension());
 }
 
 QString TLogFileController::GetExportZIPProposedName(const QDateTime& pNow) {

@@ -39,7 +39,8 @@ bool TSyncFileOperation::Fail(const QString& pMessage) {
 bool TSyncFileOperation::CopyFile(const QString& strSourceFile, const QString& strTargetFile,
                                   bool bOverwriteExisting) {
   QFile source(strSourceFile);
-  if (!source.open(QIODevice::ReadOnly)) return Fail(strSourceFile + QStringLiteral(": ") + source.errorString());
+  if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    return Fail(strSourceFile + QStringLiteral(": ") + source.errorString());
 
   if (QFileInfo::exists(strTargetFile)) {
     if (!bOverwriteExisting) return false;  // the existing file stays as it is
@@ -55,7 +56,8 @@ bool TSyncFileOperation::CopyFile(const QString& strSourceFile, const QString& s
   // Written to a temporary file beside the target and renamed at the end,
   // so a failed copy leaves no partial target.
   QSaveFile target(strTargetFile);
-  if (!target.open(QIODevice::WriteOnly)) return Fail(strTargetFile + QStringLiteral(": ") + target.errorString());
+  if (!target.open(QIODevice::WriteOnly))
+    return Fail(strTargetFile + QStringLiteral(": ") + target.errorString());
 
   if (FOnStart) FOnStart(this);
   PumpEvents();

@@ -34,13 +34,13 @@ class TZIPController;
 using TZipFileProgressEvent =
     std::function<void(TZIPController* Sender, const QString& FileName, double Progress,
                        TZipProcessOperation Operation, TZipProgressPhase ProgressPhase, bool& Cancel)>;
-using TZipOveralProgressEvent = std::function<void(TZIPController* Sender, double Progress,
-                                                   TZipProcessOperation Operation,
-                                                   TZipProgressPhase ProgressPhase, bool& Cancel)>;
+using TZipOveralProgressEvent =
+    std::function<void(TZIPController* Sender, double Progress, TZipProcessOperation Operation,
+                       TZipProgressPhase ProgressPhase, bool& Cancel)>;
 // The handler must set Action.
-using TZipProcessFailureEvent =
-    std::function<void(TZIPController* Sender, const QString& FileName, TZipProcessOperation Operation,
-                       int NativeError, int ErrorCode, const QString& ErrorMessage, TZipFailureAction& Action)>;
+using TZipProcessFailureEvent = std::function<void(
+    TZIPController* Sender, const QString& FileName, TZipProcessOperation Operation, int NativeError,
+    int ErrorCode, const QString& ErrorMessage, TZipFailureAction& Action)>;
 
 class TZIPController {
  public:
@@ -54,7 +54,7 @@ class TZIPController {
   static constexpr quint16 fmShareDenyNone = 0x0040;
 
   // Search attributes for FindFirst and ExtractFiles: folder entries are
-  // only found with faDirectory.
+  // only found with faDirectory (part of faAnyFile).
   static constexpr int faReadOnly = 0x01;
   static constexpr int faHidden = 0x02;
   static constexpr int faSysFile = 0x04;

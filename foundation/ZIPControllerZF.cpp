@@ -158,7 +158,8 @@ TZipFailureAction TZIPControllerZF::ProcessFileFailureEV(const QString& pFileNam
   const int native = errno;
   SetError(pFileName + QStringLiteral(": ") + pMessage);
   TZipFailureAction action = zfaAbort;
-  if (FOnZipProcessFailure) FOnZipProcessFailure(this, pFileName, pOperation, native, pErrorCode, pMessage, action);
+  if (FOnZipProcessFailure)
+    FOnZipProcessFailure(this, pFileName, pOperation, native, pErrorCode, pMessage, action);
   return action;
 }
 
@@ -231,12 +232,14 @@ bool TZIPControllerZF::Commit() {
         vZF, 0.01,
         [](zip_t*, double pProgress, void* pData) {
           auto* self = static_cast<TZIPControllerZF*>(pData);
-          if (!self->OverallProgressEV(pProgress * 100.0, zpoUpdate, zppProcess)) self->vCancelRequested = true;
+          if (!self->OverallProgressEV(pProgress * 100.0, zpoUpdate, zppProcess))
+            self->vCancelRequested = true;
         },
         nullptr, this);
   }
   zip_register_cancel_callback_with_state(
-      vZF, [](zip_t*, void* pData) { return static_cast<TZIPControllerZF*>(pData)->vCancelRequested ? 1 : 0; },
+      vZF,
+      [](zip_t*, void* pData) { return static_cast<TZIPControllerZF*>(pData)->vCancelRequested ? 1 : 0; },
       nullptr, this);
 
   const int flags = vReadOnly ? ZIP_RDONLY : 0;
@@ -335,6 +338,7 @@ bool TZIPControllerZF::ExtractEntry(const QString& pName) {
     vLastError = QStringLiteral("unsafe entry name refused");
     return false;
   }
+  if (IsFolderEntry(pName) && !vCreateDirs) return true;  // nothing to make
   const QDir base(vBaseDir.isEmpty() ? QDir::currentPath() : vBaseDir);
   const QString relative = vCreateDirs ? pName : QFileInfo(pName).fileName();
   const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
@@ -343,7 +347,7 @@ bool TZIPControllerZF::ExtractEntry(const QString& pName) {
     return false;
   }
   if (IsFolderEntry(pName)) {
-    if (vCreateDirs && !QDir().mkpath(target)) {
+    if (!QDir().mkpath(target)) {
       vLastError = QStringLiteral("cannot create the folder");
       return false;
     }
@@ -465,7 +469,8 @@ bool TZIPControllerZF::AddFromFile(const QString& pSourcePath) {
     for (int attempt = 0; !done && attempt < kMaxRetries; ++attempt) {
       if (!IsSafeEntryName(name)) {
         vLastError = QStringLiteral("unsafe entry name refused");
-      } else if (zip_source_t* src = zip_source_file(vZF, EncodedPath(file.absoluteFilePath()).constData(), 0, -1)) {
+      } else if (zip_source_t* src =
+                     zip_source_file(vZF, EncodedPath(file.absoluteFilePath()).constData(), 0, -1)) {
         done = ReplaceOrAdd(name, src);
       } else {
         vLastError = QString::fromUtf8(zip_strerror(vZF));

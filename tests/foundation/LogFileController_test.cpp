@@ -17,7 +17,9 @@ using testsupport::writeFile;
 
 namespace {
 
-QDateTime At(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s)); }
+QDateTime At(int y, int mo, int d, int h, int mi, int s) {
+  return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
 
 // Entry name -> content of a ZIP file, read with libzip itself.
 std::map<QString, QByteArray> ReadZip(const QString& path) {
@@ -71,7 +73,8 @@ TEST_F(LogFileControllerTest, RemovesTheOldestByTimeAcrossHoursAndDays) {
   for (const QDateTime& t : made) ASSERT_TRUE(writeFile(c.GetNewLogfileName(QStringLiteral("TQ55"), t), "x"));
 
   EXPECT_TRUE(c.RemoveOldLogfiles(QStringLiteral("TQ55"), 2));
-  EXPECT_EQ(Files(), (QStringList{QStringLiteral("TQ55_20261215_140322.LOG"), QStringLiteral("TQ55_20261216_000001.LOG")}));
+  EXPECT_EQ(Files(), (QStringList{QStringLiteral("TQ55_20261215_140322.LOG"),
+                                  QStringLiteral("TQ55_20261216_000001.LOG")}));
 }
 
 TEST_F(LogFileControllerTest, RemoveOldLogfilesCountsOnlyItsBaseName) {
@@ -85,7 +88,8 @@ TEST_F(LogFileControllerTest, RemoveOldLogfilesCountsOnlyItsBaseName) {
     QTemporaryDir d;
     dir.swap(d);
     for (int i = 0; i < k.existing; ++i) Touch(QStringLiteral("TQ55_2026010%1_120000.LOG").arg(i + 1));
-    const QStringList others = {QStringLiteral("Tidewell_20250101_000000.LOG"), QStringLiteral("TQ5_20250101_000000.LOG"),
+    const QStringList others = {QStringLiteral("Tidewell_20250101_000000.LOG"),
+                                QStringLiteral("TQ5_20250101_000000.LOG"),
                                 QStringLiteral("TQ55_20250101_000000.TXT")};
     for (const QString& o : others) Touch(o);
 

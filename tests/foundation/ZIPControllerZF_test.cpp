@@ -60,7 +60,8 @@ QStringList FindAll(TZIPController& z, const QString& mask, int attr = TZIPContr
                     const QString& exclusion = QString()) {
   QStringList names;
   TZipArchiveItem item;
-  for (bool found = z.FindFirst(mask, item, attr, exclusion); found; found = z.FindNext(item)) names << item.Filename;
+  for (bool found = z.FindFirst(mask, item, attr, exclusion); found; found = z.FindNext(item))
+    names << item.Filename;
   return names;
 }
 
@@ -88,15 +89,16 @@ class ZIPControllerTest : public ::testing::Test {
 
 TEST_F(ZIPControllerTest, EntryNameSafety) {
   const std::vector<std::pair<const char*, bool>> cases = {
-      {"Data.XML", true},       {"Archive/Data.XML.20240131_14-05-09.XML", true},
-      {"a\\b\\c.txt", true},    {"dir/", true},
-      {"..dots..txt", true},    {"", false},
-      {"../evil.txt", false},   {"..\\evil.txt", false},
-      {"a/../../evil", false},  {"a/..", false},
-      {"/etc/passwd", false},   {"\\root.txt", false},
-      {"C:\\evil.txt", false},  {"c:evil.txt", false},
+      {"Data.XML", true},      {"Archive/Data.XML.20240131_14-05-09.XML", true},
+      {"a\\b\\c.txt", true},   {"dir/", true},
+      {"..dots..txt", true},   {"", false},
+      {"../evil.txt", false},  {"..\\evil.txt", false},
+      {"a/../../evil", false}, {"a/..", false},
+      {"/etc/passwd", false},  {"\\root.txt", false},
+      {"C:\\evil.txt", false}, {"c:evil.txt", false},
   };
-  for (const auto& [name, safe] : cases) EXPECT_EQ(TZIPControllerZF::IsSafeEntryName(QString::fromLatin1(name)), safe) << name;
+  for (const auto& [name, safe] : cases)
+    EXPECT_EQ(TZIPControllerZF::IsSafeEntryName(QString::fromLatin1(name)), safe) << name;
 }
 
 TEST_F(ZIPControllerTest, CreateAddAndReadBack) {
@@ -134,10 +136,14 @@ TEST_F(ZIPControllerTest, CreateAddAndReadBack) {
 }
 
 TEST_F(ZIPControllerTest, BackslashNamesAreReadAsPaths) {
-  MakeZip(Path(QStringLiteral("win.ZIP")), {{"Data.XML", "root"}, {"Archive\\Sub\\Data.XML.1.XML", "old"}});
+  MakeZip(Path(QStringLiteral("win.ZIP")),
+          {{"Data.XML", "root"}, {"Archive\\", ""}, {"Archive\\Sub\\Data.XML.1.XML", "old"}});
   zip.SetFilename(Path(QStringLiteral("win.ZIP")));
   ASSERT_TRUE(zip.OpenArchive());
-  EXPECT_EQ(FindAll(zip, QStringLiteral("Archive\\*")), QStringList{QStringLiteral("Archive/Sub/Data.XML.1.XML")});
+  EXPECT_EQ(FindAll(zip, QStringLiteral("Archive\\*"), TZIPController::faArchive),
+            QStringList{QStringLiteral("Archive/Sub/Data.XML.1.XML")});
+  EXPECT_EQ(FindAll(zip, QStringLiteral("Archive\\*")),
+            (QStringList{QStringLiteral("Archive/"), QStringLiteral("Archive/Sub/Data.XML.1.XML")}));
   EXPECT_EQ(Extract(zip, QStringLiteral("archive/sub/data.xml.1.xml")), "old");
   EXPECT_EQ(Extract(zip, QStringLiteral("Archive\\Sub\\Data.XML.1.XML")), "old");
 
@@ -155,10 +161,12 @@ TEST_F(ZIPControllerTest, BackslashNamesAreReadAsPaths) {
             QStringList{QStringLiteral("Data.XML.1.XML")});
 
   // Changing the archive keeps the entries readable as paths.
-  ASSERT_TRUE(zip.RenameFileInZIP(QStringLiteral("Archive\\Sub\\Data.XML.1.XML"), QStringLiteral("Archive\\Old.XML")));
+  ASSERT_TRUE(zip.RenameFileInZIP(QStringLiteral("Archive\\Sub\\Data.XML.1.XML"),
+                                  QStringLiteral("Archive\\Old.XML")));
   zip.CloseArchive();
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("win.ZIP"))),
-            (Entries{{QStringLiteral("Data.XML"), "root"}, {QStringLiteral("Archive/Old.XML"), "old"}}));
+  EXPECT_EQ(ReadZip(Path(QStringLiteral("win.ZIP"))), (Entries{{QStringLiteral("Data.XML"), "root"},
+                                                               {QStringLiteral("Archive\\"), ""},
+                                                               {QStringLiteral("Archive/Old.XML"), "old"}}));
 }
 
 TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
@@ -188,8 +196,10 @@ TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
   EXPECT_FALSE(zip.ExtractFiles(QStringLiteral("*.*")));
   EXPECT_EQ(refused.size(), 5);
   EXPECT_EQ(readFile(QDir(base).filePath(QStringLiteral("ok.txt"))), "fine");
-  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("base")});
-  EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("ok.txt")});
+  EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("base")});
+  EXPECT_EQ(QDir(base).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("ok.txt")});
   EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/evil2.txt")));
   zip.CloseArchive();
 
@@ -220,7 +230,8 @@ TEST_F(ZIPControllerTest, UpdateWritesOnceAtEndAndCancelDropsEverything) {
   ASSERT_TRUE(zip.CancelUpdate());
   EXPECT_FALSE(zip.GetInUpdate());
   EXPECT_EQ(readFile(Path(QStringLiteral("u.ZIP"))), before);
-  EXPECT_EQ(FindAll(zip, QStringLiteral("*")), (QStringList{QStringLiteral("Data.XML"), QStringLiteral("keep.txt")}));
+  EXPECT_EQ(FindAll(zip, QStringLiteral("*")),
+            (QStringList{QStringLiteral("Data.XML"), QStringLiteral("keep.txt")}));
   EXPECT_EQ(Extract(zip, QStringLiteral("Data.XML")), "v1");
 
   // Ended update: all changes in one write.
@@ -230,7 +241,8 @@ TEST_F(ZIPControllerTest, UpdateWritesOnceAtEndAndCancelDropsEverything) {
   zip.RemoveFromZip(QStringLiteral("keep.txt"));
   EXPECT_EQ(readFile(Path(QStringLiteral("u.ZIP"))), before);
   ASSERT_TRUE(zip.EndUpdate()) << zip.LastError().toStdString();
-  const Entries expected{{QStringLiteral("Data.XML"), "v2"}, {QStringLiteral("Archive/Data.XML.1.XML"), "v1"}};
+  const Entries expected{{QStringLiteral("Data.XML"), "v2"},
+                         {QStringLiteral("Archive/Data.XML.1.XML"), "v1"}};
   EXPECT_EQ(ReadZip(Path(QStringLiteral("u.ZIP"))), expected);
   EXPECT_TRUE(zip.GetActive());
   EXPECT_EQ(Extract(zip, QStringLiteral("Data.XML")), "v2");
@@ -253,11 +265,12 @@ TEST_F(ZIPControllerTest, CancelFromOverallProgressKeepsTheFile) {
   zip.SetFilename(Path(QStringLiteral("c.ZIP")));
   ASSERT_TRUE(zip.OpenArchive());
   int calls = 0;
-  zip.SetOnOverallProgress([&](TZIPController*, double, TZipProcessOperation op, TZipProgressPhase, bool& cancel) {
-    EXPECT_EQ(op, zpoUpdate);
-    ++calls;
-    cancel = true;
-  });
+  zip.SetOnOverallProgress(
+      [&](TZIPController*, double, TZipProcessOperation op, TZipProgressPhase, bool& cancel) {
+        EXPECT_EQ(op, zpoUpdate);
+        ++calls;
+        cancel = true;
+      });
   ASSERT_TRUE(zip.BeginUpdate());
   ASSERT_TRUE(Add(zip, QStringLiteral("b.txt"), QByteArray(100000, 'b')));
   EXPECT_FALSE(zip.EndUpdate());
@@ -277,7 +290,8 @@ TEST_F(ZIPControllerTest, RemoveAndRename) {
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("missing.txt"), QStringLiteral("c.txt")));
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("a.txt"), QString()));
   ASSERT_TRUE(zip.RenameFileInZIP(QStringLiteral("A.TXT"), QStringLiteral("c.txt")));
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("r.ZIP"))), (Entries{{QStringLiteral("c.txt"), "a"}, {QStringLiteral("b.txt"), "b"}}));
+  EXPECT_EQ(ReadZip(Path(QStringLiteral("r.ZIP"))),
+            (Entries{{QStringLiteral("c.txt"), "a"}, {QStringLiteral("b.txt"), "b"}}));
 
   // Removing the last entries leaves an empty archive, not a missing file.
   zip.RemoveFromZip(QStringLiteral("*.txt"));
@@ -300,8 +314,11 @@ TEST_F(ZIPControllerTest, DamagedArchivesAreReportedDamaged) {
   ASSERT_TRUE(writeFile(Path(QStringLiteral("truncated.ZIP")), good.left(good.size() / 2)));
   ASSERT_TRUE(writeFile(Path(QStringLiteral("text.ZIP")), "not an archive at all"));
 
-  const std::vector<std::pair<const char*, bool>> cases = {
-      {"good.ZIP", true}, {"flipped.ZIP", false}, {"truncated.ZIP", false}, {"text.ZIP", false}, {"missing.ZIP", false}};
+  const std::vector<std::pair<const char*, bool>> cases = {{"good.ZIP", true},
+                                                           {"flipped.ZIP", false},
+                                                           {"truncated.ZIP", false},
+                                                           {"text.ZIP", false},
+                                                           {"missing.ZIP", false}};
   for (const auto& [name, valid] : cases) {
     zip.SetFilename(Path(QString::fromLatin1(name)));
     EXPECT_EQ(zip.CheckArchiveValidity(), valid) << name;
