@@ -31,8 +31,8 @@ class TLogFileController {
   static QString TimeStamp(const QDateTime& pNow);
 
   QString LogfilePath() const { return vLogfilePath; }
-  QString GetLogfileExtension() const;  // "LOG" unless set otherwise
-  QString GetLogfileFilter() const;     // "*.LOG" unless set otherwise
+  QString GetLogfileExtension() const;  // the extension, "LOG" when none is set
+  QString GetLogfileFilter() const;     // the filter, "*.LOG" when none is set
 
  private:
   QStringList MatchingLogfiles(const QString& pPattern, bool pWithHidden) const;
