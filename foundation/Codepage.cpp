@@ -38,7 +38,8 @@ namespace Codepage {
 QString DecodeWindows1252(const QByteArray& pBytes) {
   QString out(pBytes.size(), Qt::Uninitialized);
   QChar* d = out.data();
-  for (qsizetype i = 0; i < pBytes.size(); ++i) d[i] = QChar(toUnicode(static_cast<unsigned char>(pBytes[i])));
+  for (qsizetype i = 0; i < pBytes.size(); ++i)
+    d[i] = QChar(toUnicode(static_cast<unsigned char>(pBytes[i])));
   return out;
 }
 

@@ -6,15 +6,17 @@
 
 namespace {
 
-bool endsWithSeparator(const QString& p) { return p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\')); }
+bool endsWithSeparator(const QString& p) {
+  return p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'));
+}
 
 QString withSlash(const QString& p) { return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/'); }
 
 // The entry of folder whose name equals name without regard to case; when
 // several do (a case-sensitive file system), the first in name order.
 QString findEntryNoCase(const QString& folder, const QString& name) {
-  const QStringList entries =
-      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  const QStringList entries = QDir(folder).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
   return {};

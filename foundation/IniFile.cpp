@@ -12,7 +12,9 @@ namespace {
 
 bool isQuote(QChar c) { return c == QLatin1Char('"') || c == QLatin1Char('\''); }
 
-bool hasEnclosingQuotes(const QString& v) { return v.size() >= 2 && isQuote(v.front()) && v.back() == v.front(); }
+bool hasEnclosingQuotes(const QString& v) {
+  return v.size() >= 2 && isQuote(v.front()) && v.back() == v.front();
+}
 
 // Values are trimmed when read; enclosing quotes keep what trimming or
 // quote stripping would otherwise take away.

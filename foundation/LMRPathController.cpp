@@ -1,10 +1,11 @@
 #include "foundation/LMRPathController.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <pwd.h>
-#include <unistd.h>
 
 #include "foundation/FileNameResolver.h"
 #include "foundation/IniFile.h"
@@ -117,7 +118,9 @@ bool TLMRPathController::Init(const QString& pProgramPath) {
     ini = ResolveFileNoCase(vAllUsersPath, QStringLiteral("PathSettings.ini"));
   if (ini.isEmpty()) {
     const QString dvd = FindCatalogDVD();
-    vProgramPath = dvd.isEmpty() ? QString() : subFolder(subFolder(dvd, GetReleaseSubFolder()), QStringLiteral("Program"));
+    vProgramPath = dvd.isEmpty()
+                       ? QString()
+                       : subFolder(subFolder(dvd, GetReleaseSubFolder()), QStringLiteral("Program"));
     if (!vProgramPath.isEmpty()) ini = ResolveFileNoCase(vProgramPath, kPathSettings);
   }
 
@@ -126,8 +129,9 @@ bool TLMRPathController::Init(const QString& pProgramPath) {
   const QString dataDefault =
       vProgramPath.isEmpty() ? QString() : subFolder(parentFolder(vProgramPath), QStringLiteral("Data"));
   const QString userDefault = vSpecial.vLocalAppData.isEmpty() ? QString() : vSpecial.vLocalAppData + product;
-  const QString allUsersDefault =
-      vSpecial.vCommonAppData.isEmpty() ? QString() : vSpecial.vCommonAppData + product + QStringLiteral("Userdata/");
+  const QString allUsersDefault = vSpecial.vCommonAppData.isEmpty()
+                                      ? QString()
+                                      : vSpecial.vCommonAppData + product + QStringLiteral("Userdata/");
   vDataPath = dataDefault;
   vUserPath = userDefault;
   vAllUsersPath = allUsersDefault;
@@ -149,8 +153,9 @@ bool TLMRPathController::Init(const QString& pProgramPath) {
     if (!conf.isEmpty() && QFileInfo(conf).isDir()) vConfPath = conf;
     vArchivePath = FolderSetting(read(QStringLiteral("Archive")));
     vINIDBPath = FolderSetting(read(QStringLiteral("DATABASE")));
-    vIsNetwork = file.ReadString(QStringLiteral("Settings"), QStringLiteral("NETWORK"), QString()).trimmed() ==
-                 QLatin1String("1");
+    vIsNetwork =
+        file.ReadString(QStringLiteral("Settings"), QStringLiteral("NETWORK"), QString()).trimmed() ==
+        QLatin1String("1");
   } else {
     vLastError = QStringLiteral("Path file not found.") + kLineBreak;
   }
@@ -162,8 +167,10 @@ bool TLMRPathController::Init(const QString& pProgramPath) {
   if (vPathsOK) {
     vPathsOK = !created(vAllUsersPath).isEmpty() && !created(vUserPath).isEmpty();
   } else if (!vProgramPath.isEmpty()) {
-    if (!programOK) vLastError += QStringLiteral("Program path not found (") + vProgramPath + QLatin1Char(')') + kLineBreak;
-    if (!dataOK) vLastError += QStringLiteral("Data path not found (") + vDataPath + QLatin1Char(')') + kLineBreak;
+    if (!programOK)
+      vLastError += QStringLiteral("Program path not found (") + vProgramPath + QLatin1Char(')') + kLineBreak;
+    if (!dataOK)
+      vLastError += QStringLiteral("Data path not found (") + vDataPath + QLatin1Char(')') + kLineBreak;
   }
   return vPathsOK;
 }
@@ -229,7 +236,9 @@ QString TLMRPathController::GetShoppingCartsArchiveBasePath() const {
   return created(subFolder(ArchivePathBase(), QStringLiteral("CARTS")));
 }
 
-void TLMRPathController::SetAlternateUpdateBasePath(const QString& pPath) { vUpdateBasePath = FolderSetting(pPath); }
+void TLMRPathController::SetAlternateUpdateBasePath(const QString& pPath) {
+  vUpdateBasePath = FolderSetting(pPath);
+}
 
 QString TLMRPathController::UpdateStorageBasePath() const {
   if (!vUpdateBasePath.isEmpty() && !created(vUpdateBasePath).isEmpty()) return vUpdateBasePath;
@@ -245,7 +254,9 @@ QString TLMRPathController::UpdateStorageDataBasePath() const {
 QString TLMRPathController::UpdateStorageSoftwarePath() const {
   return subFolder(UpdateStorageBasePath(), QStringLiteral("Program"));
 }
-QString TLMRPathController::UpdateStorageDataPath() const { return subFolder(UpdateStorageDataBasePath(), vVersion); }
+QString TLMRPathController::UpdateStorageDataPath() const {
+  return subFolder(UpdateStorageDataBasePath(), vVersion);
+}
 
 QString TLMRPathController::LocalAllUsersCachePath() const {
   if (!vLocalUserCache.isEmpty()) return vLocalUserCache;
@@ -302,7 +313,10 @@ QString TLMRPathController::FindFullPath(TLMRPathType pPathType, const QString& 
   if (base.isEmpty()) return {};
   QString sub = NormalizePathSeparators(pSubPath);
   if (sub.startsWith(QLatin1Char('/'))) sub = sub.mid(1);
-  return ResolveFileNoCase(base, sub);
+  const QString found = ResolveFileNoCase(base, sub);
+  // Without a trailing separator the name must be a file.
+  if (!sub.isEmpty() && !sub.endsWith(QLatin1Char('/')) && found.endsWith(QLatin1Char('/'))) return {};
+  return found;
 }
 
 // A catalogue DVD is a mounted optical file system holding the main program
@@ -356,7 +370,9 @@ bool TLMRPathController::WritePathSetting(const QString& pKey, const QString& pV
   return file.WriteString(kPathSection, pKey, pValue);
 }
 
-bool TLMRPathController::SetUserPath(const QString& pData) { return WritePathSetting(QStringLiteral("User"), pData); }
+bool TLMRPathController::SetUserPath(const QString& pData) {
+  return WritePathSetting(QStringLiteral("User"), pData);
+}
 
 bool TLMRPathController::SetAllUserPath(const QString& pData) {
   return WritePathSetting(QStringLiteral("AllUsers"), pData);

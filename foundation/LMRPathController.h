@@ -16,9 +16,10 @@ enum TLMRPathType { ptProgram = 0, ptData = 1, ptUsers = 2, ptAllUsers = 3 };
 // empty when unknown.
 struct TLMRSpecialFolders {
   QString vSystem;
-  QString vLocalAppData;    // the user's data folder (XDG data home)
+  QString vLocalAppData;  // the user's data folder (XDG data home)
   QString vDocuments;
-  QString vCommonAppData;   // machine-wide data; no such folder is writable for users, so the user's data folder
+  QString
+      vCommonAppData;  // machine-wide data; no such folder is writable for users, so the user's data folder
   QString vProgramFiles;
   QString vProgramFilesX86;
   QString vUserName;
@@ -103,8 +104,8 @@ class TLMRPathController {
 
   // The existing file or folder below the type's base folder (one leading
   // separator of the sub-path dropped, names matched without regard to
-  // case); a sub-path ending with a separator must be a folder. Empty when
-  // it does not exist.
+  // case); a sub-path ending with a separator must be a folder, any other a
+  // file. Empty when it does not exist.
   QString FindFullPath(TLMRPathType pPathType, const QString& pSubPath) const;
 
   bool IsDVDStart() const;

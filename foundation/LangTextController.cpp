@@ -39,8 +39,8 @@ bool TLangStringData::Init(const QString& pLangXMLPath) {
   const TXmlLoadResult r = LoadXmlDocument(vLangXML, pLangXMLPath, &error);
   if (r != TXmlLoadResult::Ok) {
     if (r != TXmlLoadResult::Missing)
-      TLogInfo::AddLog(QStringLiteral("Language file not loaded: ") + pLangXMLPath + QStringLiteral(" (") + error +
-                       QStringLiteral(")"));
+      TLogInfo::AddLog(QStringLiteral("Language file not loaded: ") + pLangXMLPath + QStringLiteral(" (") +
+                       error + QStringLiteral(")"));
     vLangXML.append_child("catalog");
     return false;
   }
@@ -130,7 +130,8 @@ TLangStringController::~TLangStringController() {
 bool TLangStringController::AddLSDataPath(const QString& pPath, int pPrio) {
   try {
     QString folder = NormalizePathSeparators(pPath);
-    if (!QFileInfo(folder).isDir()) folder = ResolvePathNoCase(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'));
+    if (!QFileInfo(folder).isDir())
+      folder = ResolvePathNoCase(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'));
     if (folder.isEmpty()) return true;
     static const QRegularExpression pattern(
         QRegularExpression::wildcardToRegularExpression(QStringLiteral("Languages*.XML")),
@@ -175,7 +176,8 @@ QString TLangStringController::LString(const QString& pKey, const QString& pDefa
   return LString(pKey, QString(), pDefaultText);
 }
 
-QString TLangStringController::LString(const QString& pKey, const QString& pLangISO, const QString& pDefaultText) {
+QString TLangStringController::LString(const QString& pKey, const QString& pLangISO,
+                                       const QString& pDefaultText) {
   QString lang = pLangISO;
   if (lang.isEmpty() && FOnGetCurrentLanguage) lang = FOnGetCurrentLanguage();
   for (qsizetype i = vLSDataIndex.size() - 1; i >= 0; --i) {

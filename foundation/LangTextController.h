@@ -84,7 +84,9 @@ class TLangStringController {
   // Creates the file's folder and switches saving on; an empty name switches
   // recording and saving off.
   void SetMissingTextsXML(const QString& pFilename);
-  void SetOnGetCurrentLanguage(TLangStringGetCurrentLanguage pProc) { FOnGetCurrentLanguage = std::move(pProc); }
+  void SetOnGetCurrentLanguage(TLangStringGetCurrentLanguage pProc) {
+    FOnGetCurrentLanguage = std::move(pProc);
+  }
 
   int SupportedLanguageCount() const { return vSupportedLanguages.size(); }
   // Lines "CODE=Name" in the order in which the codes first appeared.

@@ -48,9 +48,9 @@ QList<TMountEntry> TMountTable::Parse(const QByteArray& pText) {
 }
 
 QList<TMountEntry> TMountTable::Read(const QString& pFileName) {
-  const QStringList candidates = pFileName.isEmpty()
-                                     ? QStringList{QStringLiteral("/proc/self/mountinfo"), QStringLiteral("/proc/mounts")}
-                                     : QStringList{pFileName};
+  const QStringList candidates = pFileName.isEmpty() ? QStringList{QStringLiteral("/proc/self/mountinfo"),
+                                                                   QStringLiteral("/proc/mounts")}
+                                                     : QStringList{pFileName};
   for (const QString& name : candidates) {
     QFile f(name);
     // /proc files report size 0; readAll reads until the end anyway.
@@ -63,8 +63,9 @@ const TMountEntry* TMountTable::FindForPath(const QList<TMountEntry>& pTable, co
   const TMountEntry* best = nullptr;
   for (const TMountEntry& e : pTable) {
     const QString& mp = e.vMountPoint;
-    const bool holds = mp == QLatin1String("/") || pPath == mp ||
-                       (pPath.startsWith(mp) && pPath.size() > mp.size() && pPath[mp.size()] == QLatin1Char('/'));
+    const bool holds =
+        mp == QLatin1String("/") || pPath == mp ||
+        (pPath.startsWith(mp) && pPath.size() > mp.size() && pPath[mp.size()] == QLatin1Char('/'));
     // Later lines of the same mount point are mounted over the earlier ones.
     if (holds && (!best || mp.size() >= best->vMountPoint.size())) best = &e;
   }

@@ -6,10 +6,11 @@ namespace {
 
 // Indexed by the kind's value.
 const std::array<const char*, 27> kNames = {
-    "",         "DATALANG",   "GUILANG",      "REGION",          "PARTNO",     "SHOWNCURRENCY", "COUNTRYISO",
-    "TECHID",   "LANGID",     "TREETYPE",     "TREEVERSION",     "NODEID",     "PARTNOBASE",    "URL:",
-    "MLFBLIST", "DATAPATHRELEASE", "IMAGELINK", "PROGRAMPATH",   "LP",         "RELEASE",       "LTEMPPATH",
-    "CONFBASEPATH", "CONFIGRETURNURL", "CONFIGHOOKURL", "CONFIGKMAT", "CONFIGID", "CART:",
+    "",           "DATALANG", "GUILANG",   "REGION",          "PARTNO",          "SHOWNCURRENCY",
+    "COUNTRYISO", "TECHID",   "LANGID",    "TREETYPE",        "TREEVERSION",     "NODEID",
+    "PARTNOBASE", "URL:",     "MLFBLIST",  "DATAPATHRELEASE", "IMAGELINK",       "PROGRAMPATH",
+    "LP",         "RELEASE",  "LTEMPPATH", "CONFBASEPATH",    "CONFIGRETURNURL", "CONFIGHOOKURL",
+    "CONFIGKMAT", "CONFIGID", "CART:",
 };
 
 // Percent-encodes the 20 reserved characters; everything else, non-ASCII
@@ -34,7 +35,8 @@ const QString kClose = QStringLiteral("*]");
 
 }  // namespace
 
-TSWVarController::TSWVarController(TOnGetVarFromName pVarDataHook) : FOnGetVarFromName(std::move(pVarDataHook)) {}
+TSWVarController::TSWVarController(TOnGetVarFromName pVarDataHook)
+    : FOnGetVarFromName(std::move(pVarDataHook)) {}
 
 QString TSWVarController::VarNameText(TSWVarName pVarName) {
   const int i = static_cast<int>(pVarName);

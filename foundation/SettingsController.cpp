@@ -21,7 +21,9 @@ QString shownDefault(const QString& key, const QString& def) {
 
 }  // namespace
 
-TLMRSettingsController::TLMRSettingsController() { AddHook(std::make_unique<TSettingsHookMemory>(shcPrivate)); }
+TLMRSettingsController::TLMRSettingsController() {
+  AddHook(std::make_unique<TSettingsHookMemory>(shcPrivate));
+}
 
 TLMRSettingsController::~TLMRSettingsController() {
   vPrioIndex.clear();
@@ -56,7 +58,8 @@ void TLMRSettingsController::AddHook(std::unique_ptr<TSettingsHook> pHook) {
   vHookList.push_back(std::move(pHook));
 }
 
-bool TLMRSettingsController::AddIniFile(const QString& pFilepath, TSettingsHookContent pContent, bool pReadOnly) {
+bool TLMRSettingsController::AddIniFile(const QString& pFilepath, TSettingsHookContent pContent,
+                                        bool pReadOnly) {
   QString file = NormalizePathSeparators(pFilepath);
   if (!QFileInfo::exists(file)) {
     const QString real = ResolvePathNoCase(QFileInfo(file).absoluteFilePath());
@@ -84,8 +87,8 @@ TSettingsHook* TLMRSettingsController::GetHook(TSettingsHookContent pContent) co
 
 QString TLMRSettingsController::GetValue(const QString& pKey, const QString& pDefault,
                                          TSettingsHookContent& pFromContent) {
-  TLogInfo::AddLog(QStringLiteral("SETTINGS GET: ") + pKey + QStringLiteral(" (") + shownDefault(pKey, pDefault) +
-                   QStringLiteral(")"));
+  TLogInfo::AddLog(QStringLiteral("SETTINGS GET: ") + pKey + QStringLiteral(" (") +
+                   shownDefault(pKey, pDefault) + QStringLiteral(")"));
   pFromContent = shcNONE;
   for (const auto& [letter, hook] : vPrioIndex) {
     bool found = false;
@@ -127,10 +130,12 @@ QString TLMRSettingsController::GetValueFrom(TSettingsHookContent pFromContent, 
   return pDefault;
 }
 
-bool TLMRSettingsController::SetValue(const QString& pKey, const QString& pValue, TSettingsHookContent pToContent) {
+bool TLMRSettingsController::SetValue(const QString& pKey, const QString& pValue,
+                                      TSettingsHookContent pToContent) {
   TLogInfo::AddLog(QStringLiteral("SETTINGS SET TO: ") + pKey + QString::number(pToContent));
   for (const auto& [letter, hook] : vPrioIndex) {
-    if (hook->Content() == pToContent && !hook->ReadOnly() && hook->Loaded()) return hook->SetValue(pKey, pValue);
+    if (hook->Content() == pToContent && !hook->ReadOnly() && hook->Loaded())
+      return hook->SetValue(pKey, pValue);
   }
   return false;
 }

@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include "foundation/IniFile.h"
-#include "foundation/XmlFile.h"
 #include "foundation/LogInfo.h"
+#include "foundation/XmlFile.h"
 
 // ---------------------------------------------------------------- base
 
@@ -90,16 +90,16 @@ bool TSettingsHookXML::Open() {
       if (!vReadOnly) vXML.append_child(kRootName);
       return true;
     case TXmlLoadResult::Unreadable:
-      TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot read ") + vFilename + QStringLiteral(" (") + error +
-                       QStringLiteral(")"));
+      TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot read ") + vFilename + QStringLiteral(" (") +
+                       error + QStringLiteral(")"));
       return false;
     case TXmlLoadResult::ParseError: {
       QFile f(vFilename);
       if (f.open(QIODevice::ReadOnly) &&
           LoadXmlBuffer(vXML, repairNumberElements(f.readAll())) == TXmlLoadResult::Ok)
         break;
-      TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot parse ") + vFilename + QStringLiteral(" (") + error +
-                       QStringLiteral("); the file is kept unchanged"));
+      TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot parse ") + vFilename + QStringLiteral(" (") +
+                       error + QStringLiteral("); the file is kept unchanged"));
       return false;
     }
     case TXmlLoadResult::Ok:
@@ -217,13 +217,15 @@ bool TSettingsHookINI::SetValue(const QString& pKey, const QString& pValue) {
   QString section, name;
   SplitKey(pKey, section, name);
   if (vIni->WriteString(section, name, pValue)) return true;
-  TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot write ") + pKey + QStringLiteral(" to ") + vFilename);
+  TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot write ") + pKey + QStringLiteral(" to ") +
+                   vFilename);
   return false;
 }
 
 // ---------------------------------------------------------------- memory
 
-TSettingsHookMemory::TSettingsHookMemory(TSettingsHookContent pContent) : TSettingsHook(QString(), false, pContent) {
+TSettingsHookMemory::TSettingsHookMemory(TSettingsHookContent pContent)
+    : TSettingsHook(QString(), false, pContent) {
   vLoaded = true;
 }
 

@@ -34,7 +34,8 @@ TEST(Codepage, MapsTheWindowsRangeAndUmlauts) {
 TEST(Codepage, UnrepresentableCharactersBecomeQuestionMarks) {
   bool lossless = true;
   // Polish ł and an emoji (one surrogate pair, one '?').
-  EXPECT_EQ(Codepage::EncodeWindows1252(QStringLiteral("a\u0142b\U0001F600c"), &lossless), QByteArray("a?b?c"));
+  EXPECT_EQ(Codepage::EncodeWindows1252(QStringLiteral("a\u0142b\U0001F600c"), &lossless),
+            QByteArray("a?b?c"));
   EXPECT_FALSE(lossless);
   EXPECT_FALSE(Codepage::IsWindows1252Text(QStringLiteral("\u0142")));
   EXPECT_TRUE(Codepage::IsWindows1252Text(QStringLiteral("Größe €")));

@@ -1,10 +1,10 @@
 #include "foundation/IniFile.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "TestSupport.h"
 
@@ -37,7 +37,8 @@ TEST_F(IniFileTest, ReadsLikeTheWindowsProfileFunctions) {
                         "[Base]\r\n"
                         "Pricing=1\r\n"
                         "pricing=duplicate loses\r\n"
-                        "[Gr\xF6\xDF" "e]\r\n"
+                        "[Gr\xF6\xDF"
+                        "e]\r\n"
                         "Text=M\xFCller \x80\r\n"));
   const TIniFile ini(file);
   struct Case {
@@ -88,20 +89,20 @@ TEST_F(IniFileTest, WritesInPlaceAndKeepsEverythingElse) {
   EXPECT_TRUE(ini.WriteString("Settings", "Padded", " a "));
   EXPECT_TRUE(ini.WriteString("Settings", "Quotes", "\"q\""));
   EXPECT_TRUE(ini.WriteString("Settings", "Lines", "a\r\nb"));
-  EXPECT_EQ(readFile(file),
-            QByteArray("; Kopf\r\n"
-                       "[Path]\r\n"
-                       "Data=D:\\Kataloge\\Gr\xF6\xDF" "e\r\n"
-                       "User=\\\\srv\\users\r\n"
-                       "\r\n"
-                       "[Settings]\r\n"
-                       "NETWORK=0\r\n"
-                       "Padded=\" a \"\r\n"
-                       "Quotes=\"\"q\"\"\r\n"
-                       "Lines=a b\r\n"
-                       "\r\n"
-                       "[Neu/Sektion]\r\n"
-                       "Leer=\r\n"));
+  EXPECT_EQ(readFile(file), QByteArray("; Kopf\r\n"
+                                       "[Path]\r\n"
+                                       "Data=D:\\Kataloge\\Gr\xF6\xDF"
+                                       "e\r\n"
+                                       "User=\\\\srv\\users\r\n"
+                                       "\r\n"
+                                       "[Settings]\r\n"
+                                       "NETWORK=0\r\n"
+                                       "Padded=\" a \"\r\n"
+                                       "Quotes=\"\"q\"\"\r\n"
+                                       "Lines=a b\r\n"
+                                       "\r\n"
+                                       "[Neu/Sektion]\r\n"
+                                       "Leer=\r\n"));
   const TIniFile again(file);
   EXPECT_EQ(again.ReadString("Path", "Data", {}), QStringLiteral("D:\\Kataloge\\Größe"));
   EXPECT_EQ(again.ReadString("Settings", "Padded", {}), QStringLiteral(" a "));

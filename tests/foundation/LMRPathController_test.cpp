@@ -181,12 +181,15 @@ TEST_F(PathControllerTest, FindFullPath) {
   auto p = Make();
   ASSERT_TRUE(p->Init(program));
   p->SetVersion("R1");
-  EXPECT_EQ(p->FindFullPath(ptProgram, "\\Settings\\PathSettings.ini"), program + "Settings/PathSettings.ini");
+  EXPECT_EQ(p->FindFullPath(ptProgram, "\\Settings\\PathSettings.ini"),
+            program + "Settings/PathSettings.ini");
   EXPECT_EQ(p->FindFullPath(ptProgram, "settings\\pathsettings.INI"), program + "Settings/PathSettings.ini");
   EXPECT_EQ(p->FindFullPath(ptProgram, "Settings\\"), program + "Settings/");
+  EXPECT_EQ(p->FindFullPath(ptProgram, "Settings"), QString());  // a folder where a file is asked for
   EXPECT_EQ(p->FindFullPath(ptProgram, "Settings\\PathSettings.ini\\"), QString());
   EXPECT_EQ(p->FindFullPath(ptProgram, "Settings\\Missing.ini"), QString());
-  EXPECT_EQ(p->FindFullPath(ptData, "Settings\\DSettings.ini"), root + "inst/TQ55/Data/R1/Settings/DSettings.ini");
+  EXPECT_EQ(p->FindFullPath(ptData, "Settings\\DSettings.ini"),
+            root + "inst/TQ55/Data/R1/Settings/DSettings.ini");
   EXPECT_EQ(p->FindFullPath(ptUsers, "Logs\\"), QString());
   ASSERT_TRUE(QDir().mkpath(p->AllUsersPath()));
   EXPECT_EQ(p->FindFullPath(ptAllUsers, ""), p->AllUsersPath());
@@ -256,8 +259,8 @@ TEST_F(PathControllerTest, SecondReadingFindsPathSettingsInTheAllUsersFolder) {
   WritePathSettings("[Path]\r\nAllUsers=" + root.toUtf8() + "all\r\n");
   auto p = Make();
   ASSERT_TRUE(p->Init(program));
-  ASSERT_TRUE(writeFile(root + "all/PathSettings.ini", "[Path]\r\nAllUsers=" + root.toUtf8() + "all\r\nUser=" +
-                                                            root.toUtf8() + "u\r\n"));
+  ASSERT_TRUE(writeFile(root + "all/PathSettings.ini",
+                        "[Path]\r\nAllUsers=" + root.toUtf8() + "all\r\nUser=" + root.toUtf8() + "u\r\n"));
   ASSERT_TRUE(QFile::remove(program + "Settings/PathSettings.ini"));
   EXPECT_TRUE(p->Init(program));
   EXPECT_EQ(p->UserPath(), root + "u/tester/");
@@ -273,7 +276,8 @@ TEST_F(PathControllerTest, FoldersCreatedOnDemand) {
   EXPECT_EQ(p->ShoppingCartsOrderPath(), carts + "Orders");
   EXPECT_EQ(p->ShoppingCartsOfferPath(), carts + "Offers");
   EXPECT_EQ(p->ShoppingCartsTemplatePath(), carts + "Templates");
-  for (const char* sub : {"Orders", "Offers", "Templates"}) EXPECT_TRUE(QFileInfo(carts + sub).isDir()) << sub;
+  for (const char* sub : {"Orders", "Offers", "Templates"})
+    EXPECT_TRUE(QFileInfo(carts + sub).isDir()) << sub;
 
   EXPECT_EQ(p->LocalAllUsersCachePath(), root + "home/local/Korvane/TQ55/Cache/R1/");
   EXPECT_EQ(p->LocalAllUsersCachePathDB(), root + "home/local/Korvane/TQ55/Cache/R1/DB/");

@@ -22,28 +22,32 @@ class LangTextTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     program = dir.filePath("Program/Common/Texts");
     release = dir.filePath("Data/R1/Common/Texts");
-    ASSERT_TRUE(writeFile(program + "/Languages.XML",
-                          languageFile("<entry id=\"ID_SUPPORTEDLANGUAGES\"><language iso=\"DE\">Deutsch</language>"
-                                       "<language iso=\"EN\">English</language></entry>"
-                                       "<entry id=\"IDBUTTON_OK\"><language iso=\"DE\">OK</language></entry>"
-                                       "<entry id=\"IDBOTH\"><language iso=\"DE\">Programm</language>"
-                                       "<language iso=\"EN\">program</language></entry>"
-                                       "<entry id=\"IDFILES\"><language iso=\"DE\">Languages.XML</language></entry>"
-                                       "<entry id=\"IDONLYEN\"><language iso=\"EN\">english only</language></entry>"
-                                       "<entry id=\"IDEMPTY\"><language iso=\"DE\"></language></entry>")));
-    ASSERT_TRUE(writeFile(program + "/languages_2.xml",
-                          languageFile("<entry id=\"IDFILES\"><language iso=\"DE\">languages_2.xml</language></entry>"
-                                       "<entry id=\"IDEMPTY\"><language iso=\"DE\">aus Datei 2</language></entry>")));
-    ASSERT_TRUE(writeFile(program + "/Other.XML",
-                          languageFile("<entry id=\"IDBOTH\"><language iso=\"DE\">not a language file</language>"
-                                       "</entry>")));
+    ASSERT_TRUE(
+        writeFile(program + "/Languages.XML",
+                  languageFile("<entry id=\"ID_SUPPORTEDLANGUAGES\"><language iso=\"DE\">Deutsch</language>"
+                               "<language iso=\"EN\">English</language></entry>"
+                               "<entry id=\"IDBUTTON_OK\"><language iso=\"DE\">OK</language></entry>"
+                               "<entry id=\"IDBOTH\"><language iso=\"DE\">Programm</language>"
+                               "<language iso=\"EN\">program</language></entry>"
+                               "<entry id=\"IDFILES\"><language iso=\"DE\">Languages.XML</language></entry>"
+                               "<entry id=\"IDONLYEN\"><language iso=\"EN\">english only</language></entry>"
+                               "<entry id=\"IDEMPTY\"><language iso=\"DE\"></language></entry>")));
+    ASSERT_TRUE(
+        writeFile(program + "/languages_2.xml",
+                  languageFile("<entry id=\"IDFILES\"><language iso=\"DE\">languages_2.xml</language></entry>"
+                               "<entry id=\"IDEMPTY\"><language iso=\"DE\">aus Datei 2</language></entry>")));
+    ASSERT_TRUE(
+        writeFile(program + "/Other.XML",
+                  languageFile("<entry id=\"IDBOTH\"><language iso=\"DE\">not a language file</language>"
+                               "</entry>")));
     ASSERT_TRUE(writeFile(program + "/LanguagesBroken.XML", "<catalog><entry id=\"X\">"));
-    ASSERT_TRUE(writeFile(release + "/Languages.XML",
-                          languageFile("<entry id=\"ID_SUPPORTEDLANGUAGES\"><language iso=\"FR\">Français</language>"
-                                       "<language iso=\"EN\">Englisch</language></entry>"
-                                       "<entry id=\"idboth\"><language iso=\"DE\">Ausgabe</language></entry>"
-                                       "<entry id=\"IDBOTH\"><language iso=\"DE\">second entry never read</language>"
-                                       "</entry>")));
+    ASSERT_TRUE(
+        writeFile(release + "/Languages.XML",
+                  languageFile("<entry id=\"ID_SUPPORTEDLANGUAGES\"><language iso=\"FR\">Français</language>"
+                               "<language iso=\"EN\">Englisch</language></entry>"
+                               "<entry id=\"idboth\"><language iso=\"DE\">Ausgabe</language></entry>"
+                               "<entry id=\"IDBOTH\"><language iso=\"DE\">second entry never read</language>"
+                               "</entry>")));
   }
   QTemporaryDir dir;
   QString program;
@@ -62,17 +66,18 @@ TEST_F(LangTextTest, LookupOrderAndFallbacks) {
     QString expected;
   };
   const Case cases[] = {
-      {"IDBOTH", "", QStringLiteral("Ausgabe")},          // release before program
-      {"idBoth", "DE", QStringLiteral("Ausgabe")},        // keys ignore case
-      {"IDBOTH", "EN", QStringLiteral("program")},        // release lacks EN: falls through
-      {"IDFILES", "", QStringLiteral("languages_2.xml")}, // later file name first
+      {"IDBOTH", "", QStringLiteral("Ausgabe")},           // release before program
+      {"idBoth", "DE", QStringLiteral("Ausgabe")},         // keys ignore case
+      {"IDBOTH", "EN", QStringLiteral("program")},         // release lacks EN: falls through
+      {"IDFILES", "", QStringLiteral("languages_2.xml")},  // later file name first
       {"IDEMPTY", "", QStringLiteral("aus Datei 2")},
-      {"IDONLYEN", "DE", QStringLiteral("Vorgabe")},      // language missing everywhere
-      {"IDONLYEN", "en", QStringLiteral("Vorgabe")},      // codes compare exactly
+      {"IDONLYEN", "DE", QStringLiteral("Vorgabe")},  // language missing everywhere
+      {"IDONLYEN", "en", QStringLiteral("Vorgabe")},  // codes compare exactly
       {"IDBUTTON_OK", "", QStringLiteral("OK")},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(texts.LString(c.key, QString::fromUtf8(c.lang), QStringLiteral("Vorgabe")), c.expected) << c.key;
+    EXPECT_EQ(texts.LString(c.key, QString::fromUtf8(c.lang), QStringLiteral("Vorgabe")), c.expected)
+        << c.key;
   EXPECT_EQ(texts.LString("IDBUTTON_OK", "Nope"), QStringLiteral("OK"));
 }
 

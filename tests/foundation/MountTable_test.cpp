@@ -52,7 +52,8 @@ TEST(MountTable, FindsTheMountHoldingAPath) {
 
 TEST(MountTable, KindsOfFileSystems) {
   for (const char* t : {"iso9660", "udf"}) EXPECT_TRUE(TMountTable::IsOpticalFs(t)) << t;
-  for (const char* t : {"nfs", "nfs4", "cifs", "smb3", "smbfs"}) EXPECT_TRUE(TMountTable::IsNetworkFs(t)) << t;
+  for (const char* t : {"nfs", "nfs4", "cifs", "smb3", "smbfs"})
+    EXPECT_TRUE(TMountTable::IsNetworkFs(t)) << t;
   for (const char* t : {"ext4", "tmpfs", "vfat"}) {
     EXPECT_FALSE(TMountTable::IsOpticalFs(t)) << t;
     EXPECT_FALSE(TMountTable::IsNetworkFs(t)) << t;

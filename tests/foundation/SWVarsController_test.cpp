@@ -63,7 +63,8 @@ TEST(SWVarController, UrlEncodingSparesUrlVariables) {
             QStringLiteral("u=https://h/p?a=1&b=2&t=Größe%20%26%20Co%2F1%2B1%3D2%3F"));
   EXPECT_EQ(parser.Parse("[*PARTNO*]", sweNone), QStringLiteral("Größe & Co/1+1=2?"));
 
-  const TSWVarController all([](TSWVarName, const QString&) { return QStringLiteral(" !#$%&'()*+,/:;=?@[]-_.~"); });
+  const TSWVarController all(
+      [](TSWVarName, const QString&) { return QStringLiteral(" !#$%&'()*+,/:;=?@[]-_.~"); });
   EXPECT_EQ(all.Parse("[*REGION*]", sweURL),
             QStringLiteral("%20%21%23%24%25%26%27%28%29%2A%2B%2C%2F%3A%3B%3D%3F%40%5B%5D-_.~"));
 }

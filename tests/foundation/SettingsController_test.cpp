@@ -28,14 +28,17 @@ class SettingsControllerTest : public ::testing::Test {
 
   // One file per level, each holding "Level/Name" and a key of its own.
   void AddAllLevels(TLMRSettingsController& store) {
-    ASSERT_TRUE(writeFile(path("Program/Settings/PSettings.ini"), "[Level]\r\nName=program\r\nOnlyProgram=p\r\n"));
+    ASSERT_TRUE(
+        writeFile(path("Program/Settings/PSettings.ini"), "[Level]\r\nName=program\r\nOnlyProgram=p\r\n"));
     ASSERT_TRUE(writeFile(path("Data/R1/Settings/DSettings.ini"), "[Level]\r\nName=data\r\nOnlyData=d\r\n"));
-    ASSERT_TRUE(writeFile(path("User/Userdata.XML"), "<User><Level><Name>user program-wide</Name>"
-                                                      "<OnlyUserSW>s</OnlyUserSW></Level></User>"));
+    ASSERT_TRUE(writeFile(path("User/Userdata.XML"),
+                          "<User><Level><Name>user program-wide</Name>"
+                          "<OnlyUserSW>s</OnlyUserSW></Level></User>"));
     ASSERT_TRUE(writeFile(path("AllUsers/R1/Settings/AllUsersData.ini"),
                           "[Level]\r\nName=all users\r\nOnlyAllUsers=a\r\n"));
-    ASSERT_TRUE(writeFile(path("User/R1/Settings/Userdata.XML"), "<User><Level><Name>user</Name>"
-                                                                  "<OnlyUser>u</OnlyUser></Level></User>"));
+    ASSERT_TRUE(writeFile(path("User/R1/Settings/Userdata.XML"),
+                          "<User><Level><Name>user</Name>"
+                          "<OnlyUser>u</OnlyUser></Level></User>"));
     // Added in start-up order, not in read order.
     ASSERT_TRUE(store.AddIniFile(path("Program/Settings/PSettings.ini"), shcSoftwareIni, true));
     ASSERT_TRUE(store.AddIniFile(path("User/Userdata.XML"), shcUserdataSW, false));
@@ -60,14 +63,10 @@ TEST_F(SettingsControllerTest, LevelsAnswerInPriorityOrder) {
     TSettingsHookContent from;
   };
   const Case cases[] = {
-      {"Level/Name", "private", shcPrivate},
-      {"Level/OnlyPrivate", "x", shcPrivate},
-      {"Level/OnlyUser", "u", shcUserdata},
-      {"Level/OnlyAllUsers", "a", shcAllUsersData},
-      {"Level/OnlyUserSW", "s", shcUserdataSW},
-      {"Level/OnlyData", "d", shcDataIni},
-      {"Level/OnlyProgram", "p", shcSoftwareIni},
-      {"Level/Nowhere", "dflt", shcNONE},
+      {"Level/Name", "private", shcPrivate},      {"Level/OnlyPrivate", "x", shcPrivate},
+      {"Level/OnlyUser", "u", shcUserdata},       {"Level/OnlyAllUsers", "a", shcAllUsersData},
+      {"Level/OnlyUserSW", "s", shcUserdataSW},   {"Level/OnlyData", "d", shcDataIni},
+      {"Level/OnlyProgram", "p", shcSoftwareIni}, {"Level/Nowhere", "dflt", shcNONE},
   };
   for (const Case& c : cases) {
     TSettingsHookContent from = shcPrivate;
@@ -107,7 +106,8 @@ TEST_F(SettingsControllerTest, WritesGoToOneWritableLevel) {
   EXPECT_EQ(readFile(path("Program/Settings/PSettings.ini")),
             QByteArray("[Level]\r\nName=program\r\nOnlyProgram=p\r\n"));
   EXPECT_TRUE(store.FlushSettings());
-  EXPECT_TRUE(readFile(path("User/R1/Settings/Userdata.XML")).contains("<OnlyProgram>from user</OnlyProgram>"));
+  EXPECT_TRUE(
+      readFile(path("User/R1/Settings/Userdata.XML")).contains("<OnlyProgram>from user</OnlyProgram>"));
 }
 
 TEST_F(SettingsControllerTest, AddIniFileCases) {

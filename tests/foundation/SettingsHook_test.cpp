@@ -34,7 +34,8 @@ TEST_F(SettingsHookTest, XmlWritesNestedElementsAndEntryIds) {
     EXPECT_TRUE(hook.Flush());
   }
   const QString xml = QString::fromUtf8(readFile(file));
-  EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"))) << xml.toStdString();
+  EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")))
+      << xml.toStdString();
   EXPECT_TRUE(xml.contains(QStringLiteral("<User>")));
   EXPECT_TRUE(xml.contains(QStringLiteral("<entry ID=\"3\">"))) << xml.toStdString();
   EXPECT_TRUE(xml.contains(QStringLiteral("<DeliveryAddress>company</DeliveryAddress>")));
@@ -50,8 +51,9 @@ TEST_F(SettingsHookTest, XmlWritesNestedElementsAndEntryIds) {
 
 TEST_F(SettingsHookTest, XmlElementNamedByDigitIsReadAndWrittenBackAsEntry) {
   const QString file = path("u.xml");
-  ASSERT_TRUE(writeFile(file, "<?xml version=\"1.0\"?><Root><Customerlist><1><Contact>Max</Contact></1>"
-                              "</Customerlist></Root>"));
+  ASSERT_TRUE(writeFile(file,
+                        "<?xml version=\"1.0\"?><Root><Customerlist><1><Contact>Max</Contact></1>"
+                        "</Customerlist></Root>"));
   {
     TSettingsHookXML hook(file, false, shcUserdata);
     EXPECT_EQ(hook.GetValue("Customerlist/1/Contact"), QStringLiteral("Max"));
@@ -123,8 +125,10 @@ TEST_F(SettingsHookTest, XmlThatFailedToParseIsNeverOverwritten) {
 
 TEST_F(SettingsHookTest, XmlDeclaredWindows1252IsDecoded) {
   const QString file = path("ansi.xml");
-  ASSERT_TRUE(writeFile(file, "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
-                              "<User><Address><Street>Hauptstra\xDF" "e \x80</Street></Address></User>"));
+  ASSERT_TRUE(writeFile(file,
+                        "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+                        "<User><Address><Street>Hauptstra\xDF"
+                        "e \x80</Street></Address></User>"));
   {
     TSettingsHookXML hook(file, false, shcUserdata);
     EXPECT_EQ(hook.GetValue("Address/Street"), QStringLiteral("Hauptstraße €"));
@@ -132,7 +136,9 @@ TEST_F(SettingsHookTest, XmlDeclaredWindows1252IsDecoded) {
   // Written back as UTF-8 with a matching declaration.
   const QByteArray bytes = readFile(file);
   EXPECT_TRUE(bytes.contains("encoding=\"UTF-8\""));
-  EXPECT_TRUE(bytes.contains("Hauptstra\xC3\x9F" "e \xE2\x82\xAC"));
+  EXPECT_TRUE(
+      bytes.contains("Hauptstra\xC3\x9F"
+                     "e \xE2\x82\xAC"));
   TSettingsHookXML again(file, true, shcUserdata);
   EXPECT_EQ(again.GetValue("Address/Street"), QStringLiteral("Hauptstraße €"));
 }
@@ -170,7 +176,9 @@ TEST_F(SettingsHookTest, IniMapsKeyPathsToSections) {
   EXPECT_TRUE(hook.SetValue("Catalog/Update/AlternateUpdatePath", "/srv/Aktualisierung/Größe"));
   EXPECT_TRUE(hook.SetValue("Pricing", "0"));
   const QByteArray bytes = readFile(file);
-  EXPECT_TRUE(bytes.contains("[Catalog/Update]\r\nAlternateUpdatePath=/srv/Aktualisierung/Gr\xF6\xDF" "e\r\n"));
+  EXPECT_TRUE(
+      bytes.contains("[Catalog/Update]\r\nAlternateUpdatePath=/srv/Aktualisierung/Gr\xF6\xDF"
+                     "e\r\n"));
   EXPECT_TRUE(bytes.startsWith("[Base]\r\nPricing=0\r\n"));
 }
 
