@@ -1,0 +1,21 @@
+#pragma once
+// Windows-1252 ("ANSI") text conversion. Qt 6.4 has no built-in converter for
+// it, and the installation's INI and text files are written in it.
+#include <QByteArray>
+#include <QString>
+
+namespace Codepage {
+
+// Every byte maps to one character; the five bytes Windows leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same value, as
+// Windows does, so any byte string survives a round trip.
+QString DecodeWindows1252(const QByteArray& pBytes);
+
+// Characters without a Windows-1252 byte become '?'. pLossless, when given,
+// tells whether every character could be represented.
+QByteArray EncodeWindows1252(const QString& pText, bool* pLossless = nullptr);
+
+// Whether every character of the text has a Windows-1252 byte.
+bool IsWindows1252Text(const QString& pText);
+
+}  // namespace Codepage

@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing whole XML files with pugixml.
+#include <QString>
+#include <pugixml.hpp>
+
+enum class TXmlLoadResult { Ok, Missing, Unreadable, ParseError };
+
+// Parses the file into pDoc (comments kept, declaration dropped). Files that
+// declare Windows-1252 or Latin-1 are decoded as Windows-1252. pError gets a
+// short description for the log.
+TXmlLoadResult LoadXmlDocument(pugi::xml_document& pDoc, const QString& pFileName, QString* pError = nullptr);
+
+// The same for bytes already read; declared Windows-1252 is honoured.
+TXmlLoadResult LoadXmlBuffer(pugi::xml_document& pDoc, QByteArray pBytes, QString* pError = nullptr);
+
+// Writes the document indented as UTF-8 with a declaration, creating the
+// folder; whole or not at all. False on failure.
+bool SaveXmlDocument(const pugi::xml_document& pDoc, const QString& pFileName);
