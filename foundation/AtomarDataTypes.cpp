@@ -36,24 +36,22 @@ bool roundForDisplay(double pValue, int pDecimalPlaces, double& pRounded) {
   return true;
 }
 
-// Any integer kind, whatever its width.
-bool isIntegerKind(const QVariant& pValue) {
-  switch (pValue.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-      return true;
-    default:
-      return false;
-  }
+// Every Create gives a fresh record put through one of its setters.
+template <typename R, typename Setter, typename V>
+R made(Setter pSetter, const V& pValue) {
+  R r;
+  (r.*pSetter)(pValue);
+  return r;
+}
+
+// A Boolean reads and writes its texts, so they come first.
+template <typename R, typename Setter, typename V>
+R made(Setter pSetter, const V& pValue, const QString& pTrueText, const QString& pFalseText) {
+  R r;
+  r.vTrueText = pTrueText;
+  r.vFalseText = pFalseText;
+  (r.*pSetter)(pValue);
+  return r;
 }
 
 }  // namespace
@@ -61,15 +59,11 @@ bool isIntegerKind(const QVariant& pValue) {
 // ---- TAtomarString ----------------------------------------------------------
 
 TAtomarString TAtomarString::Create(const QString& pVal) {
-  TAtomarString r;
-  r.SetValue(pVal);
-  return r;
+  return made<TAtomarString>(&TAtomarString::SetValue, pVal);
 }
 
 TAtomarString TAtomarString::Create(const QVariant& pVal) {
-  TAtomarString r;
-  r.SetAsVariant(pVal);
-  return r;
+  return made<TAtomarString>(&TAtomarString::SetAsVariant, pVal);
 }
 
 void TAtomarString::SetValue(const QString& pValue) {
@@ -96,21 +90,15 @@ bool TAtomarString::HasValue() const { return vAssigned && !vValue.isEmpty(); }
 // ---- TAtomarInteger ---------------------------------------------------------
 
 TAtomarInteger TAtomarInteger::Create(const QString& pVal) {
-  TAtomarInteger r;
-  r.SetAsString(pVal);
-  return r;
+  return made<TAtomarInteger>(&TAtomarInteger::SetAsString, pVal);
 }
 
 TAtomarInteger TAtomarInteger::Create(const QVariant& pVal) {
-  TAtomarInteger r;
-  r.SetAsVariant(pVal);
-  return r;
+  return made<TAtomarInteger>(&TAtomarInteger::SetAsVariant, pVal);
 }
 
 TAtomarInteger TAtomarInteger::Create(qint32 pVal) {
-  TAtomarInteger r;
-  r.SetValue(pVal);
-  return r;
+  return made<TAtomarInteger>(&TAtomarInteger::SetValue, pVal);
 }
 
 void TAtomarInteger::SetValue(qint32 pValue) {
@@ -150,9 +138,7 @@ bool TAtomarInteger::IsEqual(const TAtomarInteger& pCompare) const {
 // ---- TAtomarFloat -----------------------------------------------------------
 
 TAtomarFloat TAtomarFloat::Create(const QString& pVal) {
-  TAtomarFloat r;
-  r.SetAsString(pVal);
-  return r;
+  return made<TAtomarFloat>(&TAtomarFloat::SetAsString, pVal);
 }
 
 TAtomarFloat TAtomarFloat::Create(const QString& pVal, const QString& pDecimalChar) {
@@ -160,16 +146,10 @@ TAtomarFloat TAtomarFloat::Create(const QString& pVal, const QString& pDecimalCh
 }
 
 TAtomarFloat TAtomarFloat::Create(const QVariant& pVal) {
-  TAtomarFloat r;
-  r.SetAsVariant(pVal);
-  return r;
+  return made<TAtomarFloat>(&TAtomarFloat::SetAsVariant, pVal);
 }
 
-TAtomarFloat TAtomarFloat::Create(double pVal) {
-  TAtomarFloat r;
-  r.SetValue(pVal);
-  return r;
-}
+TAtomarFloat TAtomarFloat::Create(double pVal) { return made<TAtomarFloat>(&TAtomarFloat::SetValue, pVal); }
 
 void TAtomarFloat::SetValue(double pValue) {
   vValue = pValue;
@@ -218,15 +198,11 @@ QString TAtomarFloat::ValueAsStrF(const QString& pDecimalSeparator) const {
 // ---- TAtomarCurrency --------------------------------------------------------
 
 TAtomarCurrency TAtomarCurrency::Create(Currency pVal) {
-  TAtomarCurrency r;
-  r.SetValue(pVal);
-  return r;
+  return made<TAtomarCurrency>(&TAtomarCurrency::SetValue, pVal);
 }
 
 TAtomarCurrency TAtomarCurrency::Create(const QString& pVal) {
-  TAtomarCurrency r;
-  r.SetAsString(pVal);
-  return r;
+  return made<TAtomarCurrency>(&TAtomarCurrency::SetAsString, pVal);
 }
 
 TAtomarCurrency TAtomarCurrency::Create(const QString& pVal, const QString& pDecimalSeparator) {
@@ -234,9 +210,7 @@ TAtomarCurrency TAtomarCurrency::Create(const QString& pVal, const QString& pDec
 }
 
 TAtomarCurrency TAtomarCurrency::Create(const QVariant& pVal) {
-  TAtomarCurrency r;
-  r.SetAsVariant(pVal);
-  return r;
+  return made<TAtomarCurrency>(&TAtomarCurrency::SetAsVariant, pVal);
 }
 
 void TAtomarCurrency::SetValue(Currency pValue) {
@@ -315,27 +289,19 @@ QString TAtomarCurrency::ValueAsStrF(const QString& pCurSign, int pDecimalPlaces
 // ---- TAtomarDateTime --------------------------------------------------------
 
 TAtomarDateTime TAtomarDateTime::Create(const QString& pVal) {
-  TAtomarDateTime r;
-  r.SetAsString(pVal);
-  return r;
+  return made<TAtomarDateTime>(&TAtomarDateTime::SetAsString, pVal);
 }
 
 TAtomarDateTime TAtomarDateTime::Create(const QVariant& pVal) {
-  TAtomarDateTime r;
-  r.SetAsVariant(pVal);
-  return r;
+  return made<TAtomarDateTime>(&TAtomarDateTime::SetAsVariant, pVal);
 }
 
 TAtomarDateTime TAtomarDateTime::Create(TDateTime pVal) {
-  TAtomarDateTime r;
-  r.SetValue(pVal);
-  return r;
+  return made<TAtomarDateTime>(&TAtomarDateTime::SetValue, pVal);
 }
 
 TAtomarDateTime TAtomarDateTime::Create(qint32 pVal) {
-  TAtomarDateTime r;
-  r.SetAsInteger(pVal);
-  return r;
+  return made<TAtomarDateTime>(&TAtomarDateTime::SetAsInteger, pVal);
 }
 
 void TAtomarDateTime::SetValue(TDateTime pValue) {
@@ -434,28 +400,16 @@ TAtomarBoolean TAtomarBoolean::Create(bool pVal) {
 
 TAtomarBoolean TAtomarBoolean::Create(const QString& pVal, const QString& pTrueText,
                                       const QString& pFalseText) {
-  TAtomarBoolean r;
-  r.vTrueText = pTrueText;
-  r.vFalseText = pFalseText;
-  r.SetAsString(pVal);
-  return r;
+  return made<TAtomarBoolean>(&TAtomarBoolean::SetAsString, pVal, pTrueText, pFalseText);
 }
 
 TAtomarBoolean TAtomarBoolean::Create(const QVariant& pVal, const QString& pTrueText,
                                       const QString& pFalseText) {
-  TAtomarBoolean r;
-  r.vTrueText = pTrueText;
-  r.vFalseText = pFalseText;
-  r.SetAsVariant(pVal);
-  return r;
+  return made<TAtomarBoolean>(&TAtomarBoolean::SetAsVariant, pVal, pTrueText, pFalseText);
 }
 
 TAtomarBoolean TAtomarBoolean::Create(bool pVal, const QString& pTrueText, const QString& pFalseText) {
-  TAtomarBoolean r;
-  r.vTrueText = pTrueText;
-  r.vFalseText = pFalseText;
-  r.SetValue(pVal);
-  return r;
+  return made<TAtomarBoolean>(&TAtomarBoolean::SetValue, pVal, pTrueText, pFalseText);
 }
 
 void TAtomarBoolean::SetValue(bool pValue) {
@@ -490,7 +444,7 @@ void TAtomarBoolean::SetAsString(const QString& pValue) {
 QVariant TAtomarBoolean::GetAsVariant() const { return vAssigned ? QVariant(vValue) : QVariant(); }
 
 void TAtomarBoolean::SetAsVariant(const QVariant& pValue) {
-  if (isIntegerKind(pValue)) {
+  if (VarIsIntegerKind(pValue)) {
     SetValue(pValue.toULongLong() != 0);
   } else if (pValue.metaType().id() == QMetaType::Bool) {
     SetValue(pValue.toBool());

@@ -161,32 +161,27 @@ bool pumpFor100ms() {
   return loop.exec() == 1;
 }
 
+// Splits the text at a delimiter found at pPos; returns the part before it
+// (pReturnHead) or after it and leaves the other. Without a delimiter it
+// returns the whole text and leaves the empty text.
+QString cutAt(QString& pText, qsizetype pPos, qsizetype pDelimiterSize, bool pReturnHead) {
+  if (pPos < 0) return std::exchange(pText, QString());
+  QString head = pText.left(pPos);
+  QString tail = pText.mid(pPos + pDelimiterSize);
+  pText = pReturnHead ? tail : head;
+  return pReturnHead ? head : tail;
+}
+
 }  // namespace
 
 // ---- strings ----------------------------------------------------------------
 
 QString CutToken(QString& pText, const QString& pDelimiter) {
-  const qsizetype pos = pDelimiter.isEmpty() ? -1 : pText.indexOf(pDelimiter);
-  if (pos < 0) {
-    QString all = pText;
-    pText.clear();
-    return all;
-  }
-  const QString token = pText.left(pos);
-  pText.remove(0, pos + pDelimiter.size());
-  return token;
+  return cutAt(pText, pDelimiter.isEmpty() ? -1 : pText.indexOf(pDelimiter), pDelimiter.size(), true);
 }
 
 QString CutLastToken(QString& pText, const QString& pDelimiter) {
-  const qsizetype pos = pDelimiter.isEmpty() ? -1 : pText.lastIndexOf(pDelimiter);
-  if (pos < 0) {
-    QString all = pText;
-    pText.clear();
-    return all;
-  }
-  const QString tail = pText.mid(pos + pDelimiter.size());
-  pText.truncate(pos);
-  return tail;
+  return cutAt(pText, pDelimiter.isEmpty() ? -1 : pText.lastIndexOf(pDelimiter), pDelimiter.size(), false);
 }
 
 QString TrimTextBoth(const QString& pText, const QString& pPiece) {

@@ -251,6 +251,12 @@ QChar firstSeparator(const QString& pFormat, QChar pDefault) {
   return pDefault;
 }
 
+// Unsigned kinds whose values may not fit a signed 64-bit number.
+bool isWideUnsigned(const QVariant& pValue) {
+  const int id = pValue.metaType().id();
+  return id == QMetaType::UInt || id == QMetaType::ULong || id == QMetaType::ULongLong;
+}
+
 TFormatSettings& processSettings() {
   static TFormatSettings settings = TFormatSettings::FromLocale(QLocale::system());
   return settings;
@@ -565,32 +571,37 @@ QString DateTimeToStr(TDateTime pValue, const TFormatSettings& pFS) {
 
 // ---- variants ---------------------------------------------------------------
 
-bool VarIsInteger(const QVariant& pValue, int& pResult) {
+bool VarIsIntegerKind(const QVariant& pValue) {
   switch (pValue.metaType().id()) {
     case QMetaType::Int:
+    case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
     case QMetaType::Long:
-    case QMetaType::LongLong: {
-      const qlonglong v = pValue.toLongLong();
-      if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-      pResult = static_cast<int>(v);
-      return true;
-    }
-    case QMetaType::UInt:
     case QMetaType::ULong:
-    case QMetaType::ULongLong: {
-      const qulonglong v = pValue.toULongLong();
-      if (v > static_cast<qulonglong>(std::numeric_limits<int>::max())) return false;
-      pResult = static_cast<int>(v);
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
       return true;
-    }
     default:
       return false;
   }
+}
+
+bool VarIsInteger(const QVariant& pValue, int& pResult) {
+  if (!VarIsIntegerKind(pValue)) return false;
+  if (isWideUnsigned(pValue)) {
+    const qulonglong v = pValue.toULongLong();
+    if (v > static_cast<qulonglong>(std::numeric_limits<int>::max())) return false;
+    pResult = static_cast<int>(v);
+    return true;
+  }
+  const qlonglong v = pValue.toLongLong();
+  if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
+  pResult = static_cast<int>(v);
+  return true;
 }
 
 bool VarIsDouble(const QVariant& pValue) {
@@ -612,6 +623,11 @@ bool TryVarToStr(const QVariant& pValue, QString& pText, const TFormatSettings& 
     pText = CurrToStr(pValue.value<Currency>(), pFS);
     return true;
   }
+  if (VarIsIntegerKind(pValue)) {
+    pText =
+        isWideUnsigned(pValue) ? QString::number(pValue.toULongLong()) : QString::number(pValue.toLongLong());
+    return true;
+  }
   switch (pValue.metaType().id()) {
     case QMetaType::Bool:
       pText = pValue.toBool() ? QStringLiteral("True") : QStringLiteral("False");
@@ -625,21 +641,6 @@ bool TryVarToStr(const QVariant& pValue, QString& pText, const TFormatSettings& 
       return true;
     case QMetaType::QDate:
       pText = DateTimeToStr(DateToDateTime(pValue.toDate()), pFS);
-      return true;
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-      pText = QString::number(pValue.toULongLong());
-      return true;
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-      pText = QString::number(pValue.toLongLong());
       return true;
     case QMetaType::QString:
       pText = pValue.toString();

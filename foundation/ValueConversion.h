@@ -113,7 +113,9 @@ inline bool VarIsNull(const QVariant& pValue) { return pValue.isValid() && pValu
 inline bool VarIsCurrency(const QVariant& pValue) {
   return pValue.metaType() == QMetaType::fromType<Currency>();
 }
-// Integer kinds that fit into 32 bits.
+// Any integer kind, whatever its width.
+bool VarIsIntegerKind(const QVariant& pValue);
+// Integer kinds whose value fits into 32 bits.
 bool VarIsInteger(const QVariant& pValue, int& pResult);
 bool VarIsDouble(const QVariant& pValue);
 bool VarIsDate(const QVariant& pValue);
