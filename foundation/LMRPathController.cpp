@@ -1,4 +1,5 @@
 #include "foundation/LMRPathController.h"
+#include "foundation/ToolFunctions.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -37,17 +38,6 @@ QString subFolder(const QString& base, const QString& name) {
   if (n.isEmpty()) return base;
   const QString real = ResolveFileNoCase(base, n + QLatin1Char('/'));
   return real.isEmpty() ? withSlash(base) + n + QLatin1Char('/') : real;
-}
-
-// A leading "./" is dropped, each leading "../" moves the base one up.
-QString resolveRelativePath(const QString& base, QString rel) {
-  QString folder = withSlash(base);
-  if (rel.startsWith(QLatin1String("./"))) rel = rel.mid(2);
-  while (rel == QLatin1String("..") || rel.startsWith(QLatin1String("../"))) {
-    rel = rel.mid(rel.size() == 2 ? 2 : 3);
-    folder = parentFolder(folder);
-  }
-  return folder + rel;
 }
 
 QString created(const QString& folder) {
@@ -95,7 +85,7 @@ QString TLMRPathController::FolderSetting(const QString& pValue) const {
   if (v.isEmpty()) return {};
   if (QDir::isAbsolutePath(v)) return withSlash(v);
   if (vProgramPath.isEmpty()) return {};
-  return withSlash(resolveRelativePath(vProgramPath, v));
+  return withSlash(ResolveRelativePath(vProgramPath, v));
 }
 
 bool TLMRPathController::Init(const QString& pProgramPath) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "foundation/ToolFunctions.h"
+
 namespace {
 
 // Indexed by the kind's value.
@@ -12,23 +14,6 @@ const std::array<const char*, 27> kNames = {
     "LP",         "RELEASE",  "LTEMPPATH", "CONFBASEPATH",    "CONFIGRETURNURL", "CONFIGHOOKURL",
     "CONFIGKMAT", "CONFIGID", "CART:",
 };
-
-// Percent-encodes the 20 reserved characters; everything else, non-ASCII
-// included, stays as it is.
-// The same rule as URLEncodeText of the tool routines.
-QString urlEncodeText(const QString& text) {
-  static const QString reserved = QStringLiteral(" !#$%&'()*+,/:;=?@[]");
-  QString out;
-  out.reserve(text.size());
-  for (const QChar c : text) {
-    if (reserved.contains(c)) {
-      out += QLatin1Char('%') + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
 
 const QString kOpen = QStringLiteral("[*");
 const QString kClose = QStringLiteral("*]");
@@ -74,7 +59,7 @@ QString TSWVarController::Parse(const QString& pSourceText, TSWVarEncodeType pEn
     QString param;
     const TSWVarName kind = VarNameFromText(varText, param);
     QString value = FOnGetVarFromName ? FOnGetVarFromName(kind, param) : QString();
-    if (pEncode == sweURL && kind != swvURL) value = urlEncodeText(value);
+    if (pEncode == sweURL && kind != swvURL) value = URLEncodeText(value);
     out += value;
   }
   return out;

@@ -60,7 +60,7 @@ TEST(SWVarController, UrlEncodingSparesUrlVariables) {
     return kind == swvURL ? QStringLiteral("https://h/p?a=1&b=2") : QStringLiteral("Größe & Co/1+1=2?");
   });
   EXPECT_EQ(parser.Parse("u=[*URL:X*]&t=[*PARTNO*]", sweURL),
-            QStringLiteral("u=https://h/p?a=1&b=2&t=Größe%20%26%20Co%2F1%2B1%3D2%3F"));
+            QStringLiteral("u=https://h/p?a=1&b=2&t=Gr%C3%B6%C3%9Fe%20%26%20Co%2F1%2B1%3D2%3F"));
   EXPECT_EQ(parser.Parse("[*PARTNO*]", sweNone), QStringLiteral("Größe & Co/1+1=2?"));
 
   const TSWVarController all(
