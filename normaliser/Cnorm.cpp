@@ -109,7 +109,8 @@ extern "C" TRIMLIB_EXPORT std::uint16_t cnorm(tTrimlibRec1* rec1, tTrimlibRec2* 
   tNormContext ctx;
   ctx.rec1 = rec1;
   ctx.rec2 = rec2;
-  ctx.mode2 = rec1->sSteubyte[1];
+  // Only "A2" enables V-series numbers; a mode beginning with a blank never does.
+  ctx.mode2 = rec1->sSteubyte[0] == 'A' ? rec1->sSteubyte[1] : ' ';
   BuildWork(ctx);
   if (IsPunct(ctx.work[0])) {
     SetNormbyte(rec1, "X ");
