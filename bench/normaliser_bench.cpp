@@ -47,12 +47,30 @@ tPrepared Prepare(const char* number, const char* options) {
 const std::vector<tPrepared>& Mix() {
   static const std::vector<tPrepared> mix = [] {
     const char* const numbers[] = {
-        "C79451-A3079-B501", "C7945-A379-B5",    "3AB1234-5CD67-8EF1", "3AB1234-5CD67-8EF9-Z",
-        "ABC:12:34-5",       "C:123456",         "N-12345-6",          "A5E12345678-1",
-        "A5E1234567890A1",   "4006381333931",    "036000291452",       "12345.67.8.90",
-        "12B345-67:AB1",     "AAB123T",          "AAB1234",            "12345678",
-        "1234-56-789-0123",  "M12345A1234B5",    "U70000-J-1234",      "ab12",
-        "-12",               "W19451-Z3079",     "PN-12345678",        "S:A:B:C",
+        "C79451-A3079-B501",
+        "C7945-A379-B5",
+        "3AB1234-5CD67-8EF1",
+        "3AB1234-5CD67-8EF9-Z",
+        "ABC:12:34-5",
+        "C:123456",
+        "N-12345-6",
+        "A5E12345678-1",
+        "A5E1234567890A1",
+        "4006381333931",
+        "036000291452",
+        "12345.67.8.90",
+        "12B345-67:AB1",
+        "AAB123T",
+        "AAB1234",
+        "12345678",
+        "1234-56-789-0123",
+        "M12345A1234B5",
+        "U70000-J-1234",
+        "ab12",
+        "-12",
+        "W19451-Z3079",
+        "PN-12345678",
+        "S:A:B:C",
     };
     std::vector<tPrepared> v;
     for (const char* n : numbers) v.push_back(Prepare(n, nullptr));

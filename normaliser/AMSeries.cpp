@@ -1,5 +1,7 @@
 #include "normaliser/AMSeries.h"
 
+#include "normaliser/ItemNumber.h"
+
 namespace trimlib {
 
 namespace {
@@ -41,8 +43,8 @@ bool HasStar(const tFixText& t, int from, int to) {
 int NormaliseASeries(tNormContext& ctx) {
   const char* w = ctx.work;
   const int len = ctx.WorkLen();
-  const bool closed = IsAlnum(w[3]) && IsAlnum(w[4]) && IsAlnum(w[5]) && w[6] >= 'A' && w[6] <= 'T' &&
-                      w[7] == '\0';
+  const bool closed =
+      IsAlnum(w[3]) && IsAlnum(w[4]) && IsAlnum(w[5]) && w[6] >= 'A' && w[6] <= 'T' && w[7] == '\0';
   const bool dashed = IsAlnum(w[3]) && IsAlnum(w[4]) && IsAlnum(w[5]) && (IsDigit(w[6]) || w[6] == 'Z') &&
                       w[7] == '-' && IsAlnum(w[8]);
   if (!(closed || dashed) || len > 25) return Fail(ctx);
@@ -57,10 +59,8 @@ int NormaliseASeries(tNormContext& ctx) {
     if (!IsAlnum(t.At(i))) return Fail(ctx);
   if (t.At(7) == '-' && t.At(8) == '\0') return Fail(ctx);
 
-  tTrimlibRec1* r = ctx.rec1;
-  for (char* form : {r->sMasch, r->sMaschAlt, r->sSort, r->sSortAlt, r->sDruck, r->sBarcode})
-    WriteForm(form, t);
-  SetNormbyte(r, "A ");
+  WriteAllForms(ctx.rec1, t);
+  SetNormbyte(ctx.rec1, "A ");
   return 0;
 }
 
@@ -80,9 +80,7 @@ int NormaliseMSeries(tNormContext& ctx) {
   t.Put(0, 'M');
   int i = 1;
   if (!ZeroFilledGroup(w, i, 5, 0, t, 5)) return Fail(ctx);
-  static const struct {
-    int letterCol, keep, drop;
-  } kGroups[] = {{6, 4, 1}, {11, 3, 0}};
+  static const struct { int letterCol, keep, drop; } kGroups[] = {{6, 4, 1}, {11, 3, 0}};
   for (const auto& g : kGroups) {
     if (w[i] == '\0' || IsFinalZ(w, i)) break;
     if (!(IsUpper(w[i]) || w[i] == '+')) return Fail(ctx);
@@ -96,18 +94,8 @@ int NormaliseMSeries(tNormContext& ctx) {
   }
 
   tTrimlibRec1* r = ctx.rec1;
-  tFixText masch, print;
-  masch.Append("    ");
-  masch.Append(t.Str());
   static const int kGroupCols[] = {6, 11, 15};
-  HyphenatedPrint(t, kGroupCols, 3, print);
-  WriteForm(r->sMasch, masch);
-  WriteForm(r->sMaschAlt, masch);
-  WriteForm(r->sSort, t);
-  WriteForm(r->sSortAlt, t);
-  WriteForm(r->sDruck, print);
-  print.Replace('*', '.');
-  WriteForm(r->sBarcode, print);
+  WriteColumnForms(r, t, t, kGroupCols, 3);
 
   const bool wildcard = t.At(6) == '+' || t.At(11) == '+' || HasStar(t, 7, 10) || HasStar(t, 12, 14);
   const bool zGroup = t.At(11) == 'Z';

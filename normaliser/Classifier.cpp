@@ -43,8 +43,8 @@ bool IsUSeries(const char* w) {
     if (w[i] == '\0') return false;
   const long n = ReadUNumber(w);
   if (!((n > 59999 && n < 80000) || (n > 91999 && n < 97000))) return false;
-  static const char* const kSuffixes[] = {"-J-####",  "-J#-####", "-J##-####", "/33-J",
-                                          "/33-J-####", "/33-J##", "/33-J##-####"};
+  static const char* const kSuffixes[] = {"-J-####",    "-J#-####", "-J##-####",   "/33-J",
+                                          "/33-J-####", "/33-J##",  "/33-J##-####"};
   for (const char* s : kSuffixes)
     if (Matches(w, 6, s, true)) return true;
   return false;

@@ -90,9 +90,7 @@ int Dispatch(tNormContext& ctx, tPartNoKind kind) {
   return 1;
 }
 
-void CopyInputToForms(tTrimlibRec1* rec1) {
-  WriteAllForms(rec1, rec1->sEingabe, TextLen(rec1->sEingabe));
-}
+void CopyInputToForms(tTrimlibRec1* rec1) { WriteAllForms(rec1, rec1->sEingabe, TextLen(rec1->sEingabe)); }
 
 }  // namespace
 

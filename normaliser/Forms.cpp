@@ -95,9 +95,19 @@ void WriteForm(char* form, const char* text, int len) {
 }
 
 void WriteAllForms(tTrimlibRec1* rec1, const char* text, int len) {
-  for (char* form : {rec1->sMasch, rec1->sMaschAlt, rec1->sDruck, rec1->sSort, rec1->sSortAlt,
-                     rec1->sBarcode})
+  for (char* form :
+       {rec1->sMasch, rec1->sMaschAlt, rec1->sDruck, rec1->sSort, rec1->sSortAlt, rec1->sBarcode})
     WriteForm(form, text, len);
+}
+
+void WriteForms(tTrimlibRec1* rec1, const tFixText& masch, const tFixText& maschAlt, const tFixText& druck,
+                const tFixText& sort, const tFixText& sortAlt, const tFixText& barcode) {
+  WriteForm(rec1->sMasch, masch);
+  WriteForm(rec1->sMaschAlt, maschAlt);
+  WriteForm(rec1->sDruck, druck);
+  WriteForm(rec1->sSort, sort);
+  WriteForm(rec1->sSortAlt, sortAlt);
+  WriteForm(rec1->sBarcode, barcode);
 }
 
 void SetNormbyte(tTrimlibRec1* rec1, const char* code) {

@@ -73,6 +73,10 @@ struct tNormContext {
 void WriteForm(char* form, const char* text, int len);
 inline void WriteForm(char* form, const tFixText& t) { WriteForm(form, t.Str(), t.Len()); }
 void WriteAllForms(tTrimlibRec1* rec1, const char* text, int len);
+inline void WriteAllForms(tTrimlibRec1* rec1, const tFixText& t) { WriteAllForms(rec1, t.Str(), t.Len()); }
+// The six forms in the order of the record.
+void WriteForms(tTrimlibRec1* rec1, const tFixText& masch, const tFixText& maschAlt, const tFixText& druck,
+                const tFixText& sort, const tFixText& sortAlt, const tFixText& barcode);
 void SetNormbyte(tTrimlibRec1* rec1, const char* code);
 // Sets "X " and returns status 1: the common failure of every normaliser.
 int Fail(tNormContext& ctx);

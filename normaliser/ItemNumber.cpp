@@ -87,7 +87,7 @@ int DigitGroup(const tFixText& src, int k, int max, tFixText& t, int lastCol, bo
 
 bool EndsGroup(char c) { return c == '\0' || c == '-' || IsGroupLetter(c); }
 
-bool BuildColumns(const tFixText& a, tFixText& b, tFixText& t, tFixText& t2) {
+bool BuildColumns(const tFixText& a, const tFixText& b, tFixText& t, tFixText& t2) {
   // Group 1: letter and up to five digits.
   t.Put(0, a.At(0) == 'I' ? 'J' : a.At(0));
   int k = DigitGroup(a, 1, 5, t, 5, false);
@@ -186,26 +186,27 @@ tTailResult LayoutTail(const char* src, tFixText& t, tFixText& t2, int qCol, int
   return trBoth;
 }
 
+void WriteColumnForms(tTrimlibRec1* rec1, const tFixText& t, const tFixText& t2, const int* groupCols,
+                      int ncols) {
+  tFixText masch, maschAlt, print, barcode;
+  masch.Append("    ");
+  masch.Append(t.Str());
+  maschAlt.Append("    ");
+  maschAlt.Append(t2.Str());
+  HyphenatedPrint(t, groupCols, ncols, print);
+  barcode = print;
+  barcode.Replace('*', '.');
+  WriteForms(rec1, masch, maschAlt, print, t, t2, barcode);
+}
+
 int NormaliseItemNumber(tNormContext& ctx) {
   if (!CheckWork(ctx.work)) return Fail(ctx);
   tFixText a, b, t, t2;
   if (!Split(ctx.Input(), a, b) || !BuildColumns(a, b, t, t2)) return Fail(ctx);
 
   tTrimlibRec1* r = ctx.rec1;
-  tFixText masch, maschAlt, print;
-  masch.Append("    ");
-  masch.Append(t.Str());
-  maschAlt.Append("    ");
-  maschAlt.Append(t2.Str());
   static const int kGroupCols[] = {6, 11, 15, 17};
-  HyphenatedPrint(t, kGroupCols, 4, print);
-  WriteForm(r->sMasch, masch);
-  WriteForm(r->sMaschAlt, maschAlt);
-  WriteForm(r->sSort, t);
-  WriteForm(r->sSortAlt, t2);
-  WriteForm(r->sDruck, print);
-  print.Replace('*', '.');
-  WriteForm(r->sBarcode, print);
+  WriteColumnForms(r, t, t2, kGroupCols, 4);
 
   const char* code = "S ";
   if (t.Contains('+') || t.Contains('*')) code = "S*";

@@ -7,6 +7,12 @@ namespace trimlib {
 
 int NormaliseItemNumber(tNormContext& ctx);
 
+// Forms of a text in item-number columns: machine forms four blanks, then t
+// (t2); print form with a hyphen before each group column; barcode form as
+// print with "." for "*".
+void WriteColumnForms(tTrimlibRec1* rec1, const tFixText& t, const tFixText& t2, const int* groupCols,
+                      int ncols);
+
 // What LayoutTail placed.
 enum tTailResult { trFail, trNone, trFirst, trBoth };
 

@@ -92,9 +92,7 @@ int NormaliseLetterDigitLetter(tNormContext& ctx, bool longVariant) {
   print.Append(rs.Str());
 
   tTrimlibRec1* r = ctx.rec1;
-  for (char* form : {r->sMasch, r->sMaschAlt, r->sSort, r->sSortAlt}) WriteForm(form, m);
-  WriteForm(r->sDruck, print);
-  WriteForm(r->sBarcode, print);
+  WriteForms(r, m, m, print, m, m, print);
 
   const char c = m.At(rCol);
   const char* code;
@@ -181,16 +179,12 @@ int NormaliseDigitDigitLetter(tNormContext& ctx) {
     t2 = t;
   }
 
-  tTrimlibRec1* r = ctx.rec1;
-  WriteForm(r->sMasch, t);
-  WriteForm(r->sSort, t);
-  WriteForm(r->sMaschAlt, t2);
-  WriteForm(r->sSortAlt, t2);
-  tFixText print;
+  tFixText print, barcode;
   WithoutBlanks(t, print);
-  WriteForm(r->sDruck, print);
-  print.Replace(':', '-');
-  WriteForm(r->sBarcode, print);
+  barcode = print;
+  barcode.Replace(':', '-');
+  tTrimlibRec1* r = ctx.rec1;
+  WriteForms(r, t, t2, print, t, t2, barcode);
   bool further = false;
   for (int c = 20; c <= 24; ++c)
     if (t.At(c) != '\0' && t.At(c) != ' ') further = true;

@@ -10,10 +10,9 @@ constexpr int kSuffixMax = 7;
 
 // The forms of a number that is kept as it is: every ":" becomes "-" in the barcode.
 void WriteUnchanged(tTrimlibRec1* r, const tFixText& t) {
-  for (char* form : {r->sMasch, r->sMaschAlt, r->sSort, r->sSortAlt, r->sDruck}) WriteForm(form, t);
   tFixText barcode = t;
   barcode.Replace(':', '-');
-  WriteForm(r->sBarcode, barcode);
+  WriteForms(r, t, t, t, t, t, barcode);
 }
 
 // The suffix behind the last ":" of the input as typed: a blank inside it is
@@ -115,12 +114,7 @@ int NormaliseColonType(tNormContext& ctx) {
   rawChars.Append(rawSuffix.Str());
   RestoreDollars(barcode, rawChars);
 
-  WriteForm(r->sMasch, t);
-  WriteForm(r->sSort, t);
-  WriteForm(r->sMaschAlt, t2);
-  WriteForm(r->sSortAlt, t2);
-  WriteForm(r->sDruck, print);
-  WriteForm(r->sBarcode, barcode);
+  WriteForms(r, t, t2, print, t, t2, barcode);
   SetNormbyte(r, t.At(20) == '-' ? "I4" : "I1");
   return 0;
 }
@@ -206,27 +200,37 @@ int NormalisePrefixed(tNormContext& ctx) {
       break;
   }
 
-  tTrimlibRec1* r = ctx.rec1;
-  for (char* form : {r->sMasch, r->sMaschAlt, r->sSort, r->sSortAlt}) WriteForm(form, t);
   tFixText print, barcode;
   WithoutBlanks(t, print);
-  WriteForm(r->sDruck, print);
   barcode.Append(t.At(0));
   barcode.Append(t.At(1) == ':' ? '-' : t.At(1));
   for (int i = 2; i < t.Len(); ++i) {
     const char c = t.At(i);
-    if (c == ':') barcode.Append('-');
-    else if (IsAlnum(c) || IsOneOf(c, "-.$/+%")) barcode.Append(c);
+    if (c == ':')
+      barcode.Append('-');
+    else if (IsAlnum(c) || IsOneOf(c, "-.$/+%"))
+      barcode.Append(c);
   }
-  WriteForm(r->sBarcode, barcode);
+  tTrimlibRec1* r = ctx.rec1;
+  WriteForms(r, t, t, print, t, t, barcode);
 
   const char* code = "X ";
   switch (first) {
-    case 'C': code = "CC"; break;
-    case 'D': code = "CD"; break;
-    case 'N': code = "CN"; break;
-    case 'S': code = "CS"; break;
-    case 'P': code = separator == '-' ? "K " : "X "; break;
+    case 'C':
+      code = "CC";
+      break;
+    case 'D':
+      code = "CD";
+      break;
+    case 'N':
+      code = "CN";
+      break;
+    case 'S':
+      code = "CS";
+      break;
+    case 'P':
+      code = separator == '-' ? "K " : "X ";
+      break;
   }
   SetNormbyte(r, code);
   return 0;

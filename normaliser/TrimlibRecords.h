@@ -33,9 +33,9 @@ struct tTrimlibRec2 {
   char sA3[2];
   char sT3[32];
   char sA4[2];
-  char sT4[31];        // its closing NUL is the first byte of sFxx
-  char sFxx[1259];     // option entries 5 to 41
-  char sFehlnrA[8];    // error number: seven digits
+  char sT4[31];      // its closing NUL is the first byte of sFxx
+  char sFxx[1259];   // option entries 5 to 41
+  char sFehlnrA[8];  // error number: seven digits
 };
 
 // Status 0: normalised; 1: not normalised. Only the low 16 bits count.

@@ -152,8 +152,10 @@ void CheckOptions(tNormContext& ctx, const tFixText& m) {
     if (!(IsUpper(a) && IsDigit(b))) Record(fehl, "09");
     if (!IsAlnum(c)) Record(fehl, "11");
     if (d == '+') {
-      if (e == '\0') Record(fehl, "17");
-      else if (!IsUpper(e)) Record(fehl, "08");
+      if (e == '\0')
+        Record(fehl, "17");
+      else if (!IsUpper(e))
+        Record(fehl, "08");
     } else if (d != '\0') {
       Record(fehl, "08");
     }
@@ -166,13 +168,18 @@ void CheckOptions(tNormContext& ctx, const tFixText& m) {
     if (!(IsUpper(a) && IsDigit(b))) return;
     if (IsUpper(c)) {
       const int pos = PositionOf(a);
-      if (pos < 0) Record(fehl, "15");
-      else if (marked[pos]) Record(fehl, "10");
-      else marked[pos] = 1;
+      if (pos < 0)
+        Record(fehl, "15");
+      else if (marked[pos])
+        Record(fehl, "10");
+      else
+        marked[pos] = 1;
       if ((a == 'Y') != (c == 'Y')) ++yMismatches;
     } else if (IsDigit(c)) {
-      if (a == 'O' || a == 'Z') Record(fehl, "09");
-      else numericGiven = true;
+      if (a == 'O' || a == 'Z')
+        Record(fehl, "09");
+      else
+        numericGiven = true;
       if (a == 'Y') ++yMismatches;
     }
   });
@@ -226,11 +233,8 @@ int NormaliseTypeOrderNumber(tNormContext& ctx) {
     if (p == 12 && m.At(11) != '-' && m.At(12) != '-') print.Append('-');
     print.Append(m.At(p));
   }
-  tTrimlibRec1* r = ctx.rec1;
-  for (char* form : {r->sMasch, r->sMaschAlt, r->sSort, r->sSortAlt}) WriteForm(form, m);
-  WriteForm(r->sDruck, print);
-  WriteForm(r->sBarcode, print);
-  SetNormbyte(r, NormCode(m));
+  WriteForms(ctx.rec1, m, m, print, m, m, print);
+  SetNormbyte(ctx.rec1, NormCode(m));
   CheckOptions(ctx, m);
   return 0;
 }

@@ -71,14 +71,8 @@ int NormaliseVSeries(tNormContext& ctx) {
   const int n = print.Len();
   if (n >= 2 && print.At(n - 2) == '-' && print.At(n - 1) == '0') print.Truncate(n - 2);
 
-  tTrimlibRec1* r = ctx.rec1;
-  WriteForm(r->sMasch, masch);
-  WriteForm(r->sMaschAlt, masch);
-  WriteForm(r->sSort, sort);
-  WriteForm(r->sSortAlt, sort);
-  WriteForm(r->sDruck, print);
-  WriteForm(r->sBarcode, print);
-  SetNormbyte(r, IsDigit(w[0]) ? "V " : "VU");
+  WriteForms(ctx.rec1, masch, masch, print, sort, sort, print);
+  SetNormbyte(ctx.rec1, IsDigit(w[0]) ? "V " : "VU");
   return 0;
 }
 

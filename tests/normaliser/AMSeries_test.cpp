@@ -7,16 +7,6 @@ using namespace trimlibtest;
 
 namespace {
 
-// Machine forms are the sort form behind four blanks.
-tExpect MSeries(const std::string& input, const std::string& code, const std::string& sort,
-                const std::string& druck, const std::string& barcode) {
-  return Forms(input, code, "    " + sort, "    " + sort, druck, sort, sort, barcode);
-}
-tExpect MSeries(const std::string& input, const std::string& code, const std::string& sort,
-                const std::string& druck) {
-  return MSeries(input, code, sort, druck, druck);
-}
-
 TEST(AMSeriesTest, ASeriesNumbers) {
   const tExpect cases[] = {
       Same("AAB123T", "A "),
@@ -34,20 +24,20 @@ TEST(AMSeriesTest, ASeriesNumbers) {
 
 TEST(AMSeriesTest, MSeriesNumbers) {
   const tExpect cases[] = {
-      MSeries("M12", "SM", "M00012", "M00012"),
-      MSeries("M12.3", "SM", "M012*3", "M012*3", "M012.3"),
-      MSeries("M12A3", "SM", "M00012A0003", "M00012-A0003"),
-      MSeries("M12345A1234B5", "SM", "M12345A1234B005", "M12345-A1234-B005"),
-      MSeries("M12345AB1", "SM", "M12345A0000B001", "M12345-A0000-B001"),
-      MSeries("M12345A12345", "SM", "M12345A1234", "M12345-A1234"),
-      MSeries("M12345A1234Z", "SC", "M12345A1234    Z", "M12345-A1234-Z"),
-      MSeries("M12A3B4ZZ", "SC", "M00012A0003B004Z", "M00012-A0003-B004-Z"),
+      Columns("M12", "SM", "M00012", "M00012"),
+      Columns("M12.3", "SM", "M012*3", "M012*3", "M012*3", "M012.3"),
+      Columns("M12A3", "SM", "M00012A0003", "M00012-A0003"),
+      Columns("M12345A1234B5", "SM", "M12345A1234B005", "M12345-A1234-B005"),
+      Columns("M12345AB1", "SM", "M12345A0000B001", "M12345-A0000-B001"),
+      Columns("M12345A12345", "SM", "M12345A1234", "M12345-A1234"),
+      Columns("M12345A1234Z", "SC", "M12345A1234    Z", "M12345-A1234-Z"),
+      Columns("M12A3B4ZZ", "SC", "M00012A0003B004Z", "M00012-A0003-B004-Z"),
       // Flags that select "X " still give a normalised number.
-      MSeries("M12345A1234Z5", "X ", "M12345A1234Z005", "M12345-A1234-Z005"),
-      MSeries("M12345+1234", "SA", "M12345+1234", "M12345-+1234"),
-      MSeries("M12*45A1*34", "SA", "M12*45A1*34", "M12*45-A1*34", "M12.45-A1.34"),
-      MSeries("M12345+1234Z", "SB", "M12345+1234    Z", "M12345-+1234-Z"),
-      MSeries("m12o1i2", "SM", "M01201J0002", "M01201-J0002"),
+      Columns("M12345A1234Z5", "X ", "M12345A1234Z005", "M12345-A1234-Z005"),
+      Columns("M12345+1234", "SA", "M12345+1234", "M12345-+1234"),
+      Columns("M12*45A1*34", "SA", "M12*45A1*34", "M12*45A1*34", "M12*45-A1*34", "M12.45-A1.34"),
+      Columns("M12345+1234Z", "SB", "M12345+1234    Z", "M12345-+1234-Z"),
+      Columns("m12o1i2", "SM", "M01201J0002", "M01201-J0002"),
       NotNormalised("M123456"),
       NotNormalised("M12345A123456"),
       NotNormalised("M12345A1234B1234"),

@@ -34,7 +34,7 @@ TEST(ClassifierTest, Rules) {
       {"U92000/33-J12-1234", 'A', pkUSeries},
       {"U59999-J-1234", 'A', pkItemNumber},  // bounds are exclusive
       {"U80000-J-1234", 'A', pkItemNumber},
-      {"U70000-J-123", 'A', pkItemNumber},   // another suffix
+      {"U70000-J-123", 'A', pkItemNumber},  // another suffix
       {"U70000-J-12345", 'A', pkItemNumber},
       {"M12", 'A', pkMSeries},
       {"M.5", 'A', pkMSeries},

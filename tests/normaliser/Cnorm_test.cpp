@@ -13,7 +13,14 @@ namespace {
 
 const std::string kBlank25(25, ' ');
 
-TEST(CnormTest, LibraryExportsCnorm) { ASSERT_NE(Cnorm(), nullptr) << dlerror(); }
+TEST(CnormTest, LibraryExportsOnlyCnorm) {
+  ASSERT_NE(Cnorm(), nullptr) << dlerror();
+  void* lib = dlopen(TRIMLIB_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr);
+  for (const char* internal : {"_ZN7trimlib8ClassifyEPKcc", "_ZN7trimlib9WriteFormEPcPKci"})
+    EXPECT_EQ(dlsym(lib, internal), nullptr) << internal;
+  dlclose(lib);
+}
 
 TEST(CnormTest, ModeIsRepairedAcceptedOrRejected) {
   struct Row {
@@ -62,10 +69,26 @@ TEST(CnormTest, EmptyOrBlankInputGivesXX) {
 TEST(CnormTest, BlanksAreDroppedUnlessTheFourthCharacterIsAFullStop) {
   // Without blanks AB 12 is AB12, an unrecognised number, copied as typed.
   ExpectCase(NotNormalised("AB 12"));
-  ExpectCase(Forms("c 79451 a3079", "S ", "    C79451A3079", "    C79451A3079", "C79451-A3079",
-                   "C79451A3079", "C79451A3079", "C79451-A3079"));
+  ExpectCase(Columns("c 79451 a3079", "S ", "C79451A3079", "C79451-A3079"));
   // A full stop in the fourth place keeps the blanks.
   ExpectCase(Same("AB2. 12 34", "IB"));
+}
+
+// Only characters of the input count: a full stop behind its end does not
+// keep the blanks, so an input of blanks stays empty.
+TEST(CnormTest, BytesBehindTheInputAreNotRead) {
+  auto g1 = std::make_unique<tGuarded<tTrimlibRec1>>();
+  auto g2 = std::make_unique<tGuarded<tTrimlibRec2>>();
+  std::memset(&g1->rec, '.', sizeof g1->rec);
+  std::memset(&g2->rec, 0, sizeof g2->rec);
+  std::memcpy(g1->rec.sEingabe, "  ", 3);
+  std::memcpy(g1->rec.sSteubyte, "AA", 3);
+  const std::uint16_t status = Cnorm()(&g1->rec, &g2->rec);
+  ExpectWellFormed(*g1, *g2, status);
+  const tOutcome out = Collect(g1->rec, g2->rec, status);
+  EXPECT_EQ(out.status, 1);
+  EXPECT_EQ(out.normbyte, "XX");
+  for (const std::string& form : out.forms) EXPECT_EQ(form, kBlank25);
 }
 
 TEST(CnormTest, FailureCopiesTheInputAsTyped) {

@@ -10,7 +10,7 @@ namespace {
 TEST(FixedShapesTest, Examples) {
   const tExpect cases[] = {
       Same("4006381333931", "EA"),
-      NotNormalised("4006381333932"),  // check digit changed
+      NotNormalised("4006381333932"),   // check digit changed
       NotNormalised("40063813339310"),  // fourteen digits: EAN-13 by shape, too long
       Same("036000291452", "UP"),
       NotNormalised("036000291453"),

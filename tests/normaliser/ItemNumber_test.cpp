@@ -8,33 +8,23 @@ using namespace trimlibtest;
 
 namespace {
 
-// Machine forms are the sort forms behind four blanks.
-tExpect Item(const std::string& input, const std::string& code, const std::string& sort,
-             const std::string& sortAlt, const std::string& druck, const std::string& barcode) {
-  return Forms(input, code, "    " + sort, "    " + sortAlt, druck, sort, sortAlt, barcode);
-}
-tExpect Item(const std::string& input, const std::string& code, const std::string& sort,
-             const std::string& druck) {
-  return Item(input, code, sort, sort, druck, druck);
-}
-
 TEST(ItemNumberTest, Examples) {
   const tExpect cases[] = {
-      Item("C79451-A3079-B501", "S ", "C79451A3079B501", "C79451-A3079-B501"),
-      Item("C7945-A379-B5", "S ", "C 7945A 379B  5", "C7945-A379-B5"),
-      Item("C00451-A0079-B050", "S ", "C  451A  79B 50", "C451-A79-B50"),
-      Item("C7*451-A3079", "S*", "C7*451A3079", "C7*451A3079", "C7*451-A3079", "C7.451-A3079"),
-      Item("C79.51-A3079", "S*", "C79*51A3079", "C79*51A3079", "C79*51-A3079", "C79.51-A3079"),
-      Item("C79451-A3079-B501-Z12", "S3", "C79451A3079B501Z1   2", "C79451-A3079-B501-Z1-2"),
+      Columns("C79451-A3079-B501", "S ", "C79451A3079B501", "C79451-A3079-B501"),
+      Columns("C7945-A379-B5", "S ", "C 7945A 379B  5", "C7945-A379-B5"),
+      Columns("C00451-A0079-B050", "S ", "C  451A  79B 50", "C451-A79-B50"),
+      Columns("C7*451-A3079", "S*", "C7*451A3079", "C7*451A3079", "C7*451-A3079", "C7.451-A3079"),
+      Columns("C79.51-A3079", "S*", "C79*51A3079", "C79*51A3079", "C79*51-A3079", "C79.51-A3079"),
+      Columns("C79451-A3079-B501-Z12", "S3", "C79451A3079B501Z1   2", "C79451-A3079-B501-Z1-2"),
       // A single letter of group 4 stands right in the form, left in the alternative.
-      Item("C79451-A3079-BZ", "S ", "C79451A3079B    Z", "C79451A3079B   Z", "C79451-A3079-B-Z",
-           "C79451-A3079-B-Z"),
-      Item("C79451-A3079-B50100", "S ", "C79451A3079B501", "C79451-A3079-B501"),
-      Item("C79451-A3079-B501-X1-0012", "S ", "C79451A3079B501X1  12", "C79451-A3079-B501-X1-12"),
-      Item("c79451 a3079 b501", "S ", "C79451A3079B501", "C79451-A3079-B501"),
-      Item("C79451+3079", "S*", "C79451+3079", "C79451-+3079"),
-      Item("D5", "S ", "D    5", "D5"),
-      Item("W19451-Z3079", "S7", "W19451Z3079", "W19451-Z3079"),
+      Columns("C79451-A3079-BZ", "S ", "C79451A3079B    Z", "C79451A3079B   Z", "C79451-A3079-B-Z",
+              "C79451-A3079-B-Z"),
+      Columns("C79451-A3079-B50100", "S ", "C79451A3079B501", "C79451-A3079-B501"),
+      Columns("C79451-A3079-B501-X1-0012", "S ", "C79451A3079B501X1  12", "C79451-A3079-B501-X1-12"),
+      Columns("c79451 a3079 b501", "S ", "C79451A3079B501", "C79451-A3079-B501"),
+      Columns("C79451+3079", "S*", "C79451+3079", "C79451-+3079"),
+      Columns("D5", "S ", "D    5", "D5"),
+      Columns("W19451-Z3079", "S7", "W19451Z3079", "W19451-Z3079"),
       NotNormalised("C0005"),
       NotNormalised("C79451-3079"),
       NotNormalised("C79451-A30791"),

@@ -7,11 +7,6 @@ using namespace trimlibtest;
 
 namespace {
 
-// Machine and sort forms alike, print and barcode forms alike.
-tExpect Laid(const std::string& input, const std::string& code, const std::string& t, const std::string& druck) {
-  return Forms(input, code, t, t, druck, t, t, druck);
-}
-
 TEST(LetterDigitTest, LetterDigitLetterNumbers) {
   const tExpect cases[] = {
       Same("A5E12345678", "TE"),
@@ -42,16 +37,13 @@ TEST(LetterDigitTest, LetterDigitLetterNumbers) {
 TEST(LetterDigitTest, DigitDigitLetterNumbers) {
   const tExpect cases[] = {
       Laid("12B345-67-8", "Y ", "12B345-67    -  8", "12B345-67-8"),
-      Forms("12B345-67:AB1", "YU", "12B345-67        :AB    1", "12B345-67        :AB    1", "12B345-67:AB1",
-            "12B345-67        :AB    1", "12B345-67        :AB    1", "12B345-67-AB1"),
-      Forms("12B345:AB", "Y ", "12B345           :AB", "12B345           :AB", "12B345:AB",
-            "12B345           :AB", "12B345           :AB", "12B345-AB"),
+      Laid("12B345-67:AB1", "YU", "12B345-67        :AB    1", "12B345-67        :AB    1", "12B345-67:AB1",
+           "12B345-67-AB1"),
+      Laid("12B345:AB", "Y ", "12B345           :AB", "12B345           :AB", "12B345:AB", "12B345-AB"),
       // A single letter stands right in the form and left in the alternative.
-      Forms("12b345:a", "Y ", "12B345           : A", "12B345           :A", "12B345:A",
-            "12B345           : A", "12B345           :A", "12B345-A"),
+      Laid("12b345:a", "Y ", "12B345           : A", "12B345           :A", "12B345:A", "12B345-A"),
       // A single "0" leaves the colon alone.
-      Forms("12B345:0", "Y ", "12B345           :", "12B345           :", "12B345:", "12B345           :",
-            "12B345           :", "12B345-"),
+      Laid("12B345:0", "Y ", "12B345           :", "12B345           :", "12B345:", "12B345-"),
       Laid("12B345.9", "Y ", "12B345", "12B345"),
       NotNormalised("12B000"),
       NotNormalised("12B345-ABC"),

@@ -12,10 +12,6 @@ tExpect Kept(const std::string& input, const std::string& code, const std::strin
              const std::string& barcode) {
   return Forms(input, code, text, text, text, text, text, barcode);
 }
-tExpect Laid(const std::string& input, const std::string& code, const std::string& t, const std::string& t2,
-             const std::string& druck, const std::string& barcode) {
-  return Forms(input, code, t, t2, druck, t, t2, barcode);
-}
 
 TEST(PrefixedTypeTest, ColonPrefixedTypeNumbers) {
   const tExpect cases[] = {
@@ -40,8 +36,8 @@ TEST(PrefixedTypeTest, ColonPrefixedTypeNumbers) {
       Laid("abc:12:i", "I1", "ABC:12           : J", "ABC:12           :J", "ABC:12:J", "ABC-12-J"),
       // "$" is written "*" but kept in the barcode form of a number with suffix.
       Laid("ABC:1$2:3$", "I1", "ABC:1*2          :3*", "ABC:1*2          :3*", "ABC:1*2:3*", "ABC-1$2-3$"),
-      Laid("ABC:1:34567890123:5", "I1", "ABC:1:34567890123: 5", "ABC:1:34567890123: 5",
-           "ABC:1:34567890123:5", "ABC-1-34567890123-5"),
+      Laid("ABC:1:34567890123:5", "I1", "ABC:1:34567890123: 5", "ABC:1:34567890123: 5", "ABC:1:34567890123:5",
+           "ABC-1-34567890123-5"),
       // The main part would run into the colon column.
       NotNormalised("ABC:1:345678901234:5"),
       NotNormalised("ABC:12345678901234:5"),
@@ -65,7 +61,7 @@ TEST(PrefixedTypeTest, OneAndTwoLetterPrefixedNumbers) {
       NotNormalised("N:1234567890123"),
       Same("PN-12345678", "K "),
       // Normalised, yet its code stays "X ".
-      Forms("PN:1234", "X ", "PN:1234", "PN:1234", "PN:1234", "PN:1234", "PN:1234", "PN-1234"),
+      Kept("PN:1234", "X ", "PN:1234", "PN-1234"),
       NotNormalised("PN:12*4"),
       Laid("S:A:B:C", "CS", "S:A:B:C", "S:A:B:C", "S:A:B:C", "S-A-B-C"),
       NotNormalised("S-A:B"),

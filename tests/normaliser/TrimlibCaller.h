@@ -162,6 +162,24 @@ inline tExpect Forms(const std::string& input, const std::string& code, const st
                      const std::string& sortAlt, const std::string& barcode) {
   return {input, 0, code, {masch, maschAlt, druck, sort, sortAlt, barcode}};
 }
+// Machine and sort forms t, their alternatives t2; print and barcode forms apart.
+inline tExpect Laid(const std::string& input, const std::string& code, const std::string& t,
+                    const std::string& t2, const std::string& druck, const std::string& barcode) {
+  return Forms(input, code, t, t2, druck, t, t2, barcode);
+}
+inline tExpect Laid(const std::string& input, const std::string& code, const std::string& t,
+                    const std::string& druck) {
+  return Laid(input, code, t, t, druck, druck);
+}
+// Item-number columns: the machine forms are the sort forms behind four blanks.
+inline tExpect Columns(const std::string& input, const std::string& code, const std::string& sort,
+                       const std::string& sortAlt, const std::string& druck, const std::string& barcode) {
+  return Forms(input, code, "    " + sort, "    " + sortAlt, druck, sort, sortAlt, barcode);
+}
+inline tExpect Columns(const std::string& input, const std::string& code, const std::string& sort,
+                       const std::string& druck) {
+  return Columns(input, code, sort, sort, druck, druck);
+}
 inline tExpect InMode(tExpect e, const std::string& mode) {
   e.mode = mode;
   return e;

@@ -20,17 +20,12 @@ TEST(TypeOrderNumberTest, Examples) {
       TypeOrder("3AB1234-5CD67-8EF9", "F1", "3AB12345CD678EF9", "3AB1234-5CD67-8EF9", "0000004"),
       TypeOrder("3AB1234-5CD67-8EF9-Z", "F2", "3AB12345CD678EF9-Z", "3AB1234-5CD67-8EF9-Z", "0000405"),
       TypeOrder("3AB1234-Z", "F3", "3AB1234-Z", "3AB1234-Z", "0000005"),
-      TypeOrder("3AB12.4", "F9", "3AB12.4", "3AB12.4"),
-      TypeOrder("3AB1", "FX", "3AB1", "3AB1"),
+      TypeOrder("3AB12.4", "F9", "3AB12.4", "3AB12.4"), TypeOrder("3AB1", "FX", "3AB1", "3AB1"),
       TypeOrder("3AB1O34-5CI67", "F ", "3AB10345CJ67", "3AB1034-5CJ67"),
       TypeOrder("3ab1234-5zd67", "F1", "3AB12345ZD67", "3AB1234-5ZD67", "0000004"),
-      TypeOrder("3AB1234-5CD-Z", "F3", "3AB12345CD-Z", "3AB1234-5CD-Z", "0000005"),
-      NotNormalised("0AB1234"),
-      NotNormalised("3AB1234-5C1"),
-      NotNormalised("3AB1234-5CD67-8EF9X"),
-      NotNormalised("3AB1234-ZA"),
-      NotNormalised("3AB1."),
-      NotNormalised("3AB1-234"),
+      TypeOrder("3AB1234-5CD-Z", "F3", "3AB12345CD-Z", "3AB1234-5CD-Z", "0000005"), NotNormalised("0AB1234"),
+      NotNormalised("3AB1234-5C1"), NotNormalised("3AB1234-5CD67-8EF9X"), NotNormalised("3AB1234-ZA"),
+      NotNormalised("3AB1."), NotNormalised("3AB1-234"),
       NotNormalised("3AB1234-5CD67-8EF1234"),  // more than 20 characters
   };
   for (const tExpect& e : cases) ExpectCase(e);

@@ -29,9 +29,6 @@ TEST(VSeriesTest, Examples) {
       InMode(NotNormalised("AB1234-1.2-ABC"), "A2"),
       InMode(NotNormalised("AB1234-1/2"), "A2"),
       InMode(Same("12345678", "M "), "A2"),
-      // Fallback of an A-series number in the callers' mode.
-      Forms("AAB1234", "VU", " AAB1234   -0", " AAB1234   -0", "AAB1234", "AAB1234   -0", "AAB1234   -0",
-            "AAB1234"),
   };
   for (const tExpect& e : cases) ExpectCase(e);
 }

@@ -6,8 +6,8 @@
 // are garbage, not blanks.
 #include <cstdint>
 #include <cstdlib>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 #include "normaliser/TrimlibRecords.h"
