@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the normalisers: character classes of the "C" locale
+// What the normalisers share: character classes of the "C" locale
 // (without the locale, so the caller's setting never matters), a bounded
 // text for column layouts, and the writers of the six output forms.
 #include <initializer_list>
