@@ -1,0 +1,33 @@
+// Kinds written unchanged once their length or check digit holds.
+#include <gtest/gtest.h>
+
+#include "TrimlibCaller.h"
+
+using namespace trimlibtest;
+
+namespace {
+
+TEST(FixedShapesTest, Examples) {
+  const tExpect cases[] = {
+      Same("4006381333931", "EA"),
+      NotNormalised("4006381333932"),   // check digit changed
+      NotNormalised("40063813339310"),  // fourteen digits: EAN-13 by shape, too long
+      Same("036000291452", "UP"),
+      NotNormalised("036000291453"),
+      Same("0036000291452", "EA"),  // UPC-A with a leading 0 is an EAN-13
+      Same("12345.67.8.90", "WV"),
+      NotNormalised("12345.67.8.901"),
+      Same("000000000001234567", "M ", "01234567"),
+      Same("000000000012345678", "M ", "12345678"),
+      Same("12345678", "M "),
+      Same("1234-56-789-0123", "N "),
+      Same("1234-56-789-0123ABCDEFGHIJ", "N ", "1234-56-789-0123ABCDEFGHI"),
+      Same("U70000-J-1234", "SS"),
+      Same("U92000/33-J", "SS"),
+      Same("u65000/33-j12-3456", "SS", "U65000/33-J12-3456"),
+      Same("U96999-J1-0001", "SS"),
+  };
+  for (const tExpect& e : cases) ExpectCase(e);
+}
+
+}  // namespace
