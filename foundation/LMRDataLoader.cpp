@@ -120,8 +120,8 @@ bool TLMRFileCache::EnterFile(const QString& pName, qint64 pSize, bool pAppend) 
     MakeRoom(vMaxCacheSize - pSize);
   }
   const TEntry entry{key, pName, pSize};
-  const TEntryList::iterator it =
-      pAppend ? vCachedFiles.insert(vCachedFiles.end(), entry) : vCachedFiles.insert(vCachedFiles.begin(), entry);
+  const TEntryList::iterator it = pAppend ? vCachedFiles.insert(vCachedFiles.end(), entry)
+                                          : vCachedFiles.insert(vCachedFiles.begin(), entry);
   vCachedIndex.insert(key, it);
   vCurCacheSize += pSize;
   return true;
@@ -170,7 +170,8 @@ void TLMRFileCache::EndBlock() { vBlockModeActive = false; }
 
 QStringList TLMRFileCache::CachedFiles() const {
   QStringList lines;
-  for (const TEntry& entry : vCachedFiles) lines.append(entry.Key + QLatin1Char('=') + QString::number(entry.Size));
+  for (const TEntry& entry : vCachedFiles)
+    lines.append(entry.Key + QLatin1Char('=') + QString::number(entry.Size));
   return lines;
 }
 
@@ -180,7 +181,9 @@ TLMRDataLoader::TLMRDataLoader() = default;
 
 TLMRDataLoader::~TLMRDataLoader() = default;
 
-QString TLMRDataLoader::ListKey(const QString& pFName) { return NormalizePathSeparators(pFName).toCaseFolded(); }
+QString TLMRDataLoader::ListKey(const QString& pFName) {
+  return NormalizePathSeparators(pFName).toCaseFolded();
+}
 
 QString TLMRDataLoader::ListedPath(const QString& pFName) const { return vFileList.value(ListKey(pFName)); }
 
@@ -226,7 +229,8 @@ QString TLMRDataLoaderZIP::GetAsString(const QString& pFName) {
   const QString entry = ListedPath(pFName);
   if (entry.isEmpty()) return {};
   QString text;
-  if ((vZIP->GetActive() || vZIP->OpenArchive(TZIPController::fmOpenRead)) && vZIP->ExtractToString(entry, text))
+  if ((vZIP->GetActive() || vZIP->OpenArchive(TZIPController::fmOpenRead)) &&
+      vZIP->ExtractToString(entry, text))
     return text;
   if (Reopen() && vZIP->ExtractToString(entry, text)) return text;
   TLogInfo::AddLog(QStringLiteral("ERROR Extracting Data to Memory: ") + pFName + QStringLiteral(" (") +

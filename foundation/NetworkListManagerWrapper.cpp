@@ -25,7 +25,8 @@ QNetworkInformation* LoadPlatformBackend() {
 
 }  // namespace
 
-TNetworkListManagerWrapper::TNetworkListManagerWrapper() : TNetworkListManagerWrapper(LoadPlatformBackend()) {}
+TNetworkListManagerWrapper::TNetworkListManagerWrapper()
+    : TNetworkListManagerWrapper(LoadPlatformBackend()) {}
 
 TNetworkListManagerWrapper::TNetworkListManagerWrapper(QNetworkInformation* pNLM) : pNLM(pNLM) { Connect(); }
 

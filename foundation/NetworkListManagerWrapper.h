@@ -49,7 +49,9 @@ class TNetworkListManagerWrapper {
   bool HasBackend() const { return pNLM != nullptr; }
 
   TConnectivityChangedEvent OnConnectivityChanged() const { return FOnConnectivityChanged; }
-  void SetOnConnectivityChanged(TConnectivityChangedEvent pEvent) { FOnConnectivityChanged = std::move(pEvent); }
+  void SetOnConnectivityChanged(TConnectivityChangedEvent pEvent) {
+    FOnConnectivityChanged = std::move(pEvent);
+  }
 
   // Passes a change of connectivity bits on to OnConnectivityChanged.
   void ConnectivityChanged(unsigned pNLMConnectivity);

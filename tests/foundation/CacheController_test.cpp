@@ -19,7 +19,9 @@ class TPayloadItem : public tDataCacheItem {
 
 class CacheControllerTest : public ::testing::Test {
  protected:
-  std::shared_ptr<TPayloadItem> Make(const QString& key) { return std::make_shared<TPayloadItem>(key, &alive); }
+  std::shared_ptr<TPayloadItem> Make(const QString& key) {
+    return std::make_shared<TPayloadItem>(key, &alive);
+  }
 
   static QStringList Keys(const tDataCacheController& cache) {
     QStringList keys;

@@ -37,20 +37,19 @@ TEST_P(StageParsing, AddsOnlyCompleteValues) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StageParsing,
-    ::testing::Values(
-        ParseCase{"Plain", "1,20240601,Msg\\Stage1.htm", true, 1, 20240601, "Msg\\Stage1.htm"},
-        ParseCase{"BlanksAroundNumbers", "  3 , 20241201 ,Stage 3 message.txt", true, 3, 20241201,
-                  "Stage 3 message.txt"},
-        ParseCase{"FileKeepsCommasAndBlanks", "2,20240101, a, b ", true, 2, 20240101, " a, b "},
-        ParseCase{"EndsAfterSecondComma", "2,20240101,", false, 0, 0, ""},
-        ParseCase{"OneCommaOnly", "2,20240101", false, 0, 0, ""},
-        ParseCase{"NoComma", "garbage", false, 0, 0, ""},
-        ParseCase{"ZeroID", "0,20240101,x.htm", false, 0, 0, ""},
-        ParseCase{"NegativeID", "-1,20240101,x.htm", false, 0, 0, ""},
-        ParseCase{"TextID", "one,20240101,x.htm", false, 0, 0, ""},
-        ParseCase{"DateWithDashes", "1,2024-01-01,x.htm", false, 0, 0, ""},
-        ParseCase{"EmptyDate", "1,,x.htm", false, 0, 0, ""},
-        ParseCase{"Empty", "", false, 0, 0, ""}),
+    ::testing::Values(ParseCase{"Plain", "1,20240601,Msg\\Stage1.htm", true, 1, 20240601, "Msg\\Stage1.htm"},
+                      ParseCase{"BlanksAroundNumbers", "  3 , 20241201 ,Stage 3 message.txt", true, 3,
+                                20241201, "Stage 3 message.txt"},
+                      ParseCase{"FileKeepsCommasAndBlanks", "2,20240101, a, b ", true, 2, 20240101, " a, b "},
+                      ParseCase{"EndsAfterSecondComma", "2,20240101,", false, 0, 0, ""},
+                      ParseCase{"OneCommaOnly", "2,20240101", false, 0, 0, ""},
+                      ParseCase{"NoComma", "garbage", false, 0, 0, ""},
+                      ParseCase{"ZeroID", "0,20240101,x.htm", false, 0, 0, ""},
+                      ParseCase{"NegativeID", "-1,20240101,x.htm", false, 0, 0, ""},
+                      ParseCase{"TextID", "one,20240101,x.htm", false, 0, 0, ""},
+                      ParseCase{"DateWithDashes", "1,2024-01-01,x.htm", false, 0, 0, ""},
+                      ParseCase{"EmptyDate", "1,,x.htm", false, 0, 0, ""},
+                      ParseCase{"Empty", "", false, 0, 0, ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct LoadCase {
@@ -73,18 +72,20 @@ TEST_P(StageLoading, ReadsKeysUpToTheFirstEmptyOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, StageLoading,
-    ::testing::Values(
-        LoadCase{"None", {}, 0},
-        LoadCase{"StagesOneAndTwoSetThreeEmptyFourSet",
-                 {{"Validity/Stage1", "1,20240101,a.htm"},
-                  {"Validity/Stage2", "2,20240601,b.htm"},
-                  {"Validity/Stage3", ""},
-                  {"Validity/Stage4", "3,20241201,c.htm"}},
-                 2},
-        LoadCase{"OneAndThreeWithoutTwo",
-                 {{"Validity/Stage1", "1,20240101,a.htm"}, {"Validity/Stage3", "3,20241201,c.htm"}}, 1},
-        LoadCase{"IncompleteValueDoesNotEndTheReading",
-                 {{"Validity/Stage1", "1,20240101,"}, {"Validity/Stage2", "2,20240601,b.htm"}}, 1}),
+    ::testing::Values(LoadCase{"None", {}, 0},
+                      LoadCase{"StagesOneAndTwoSetThreeEmptyFourSet",
+                               {{"Validity/Stage1", "1,20240101,a.htm"},
+                                {"Validity/Stage2", "2,20240601,b.htm"},
+                                {"Validity/Stage3", ""},
+                                {"Validity/Stage4", "3,20241201,c.htm"}},
+                               2},
+                      LoadCase{
+                          "OneAndThreeWithoutTwo",
+                          {{"Validity/Stage1", "1,20240101,a.htm"}, {"Validity/Stage3", "3,20241201,c.htm"}},
+                          1},
+                      LoadCase{"IncompleteValueDoesNotEndTheReading",
+                               {{"Validity/Stage1", "1,20240101,"}, {"Validity/Stage2", "2,20240601,b.htm"}},
+                               1}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 class StageSelection : public ::testing::Test {

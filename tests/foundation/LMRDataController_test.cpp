@@ -77,8 +77,8 @@ TEST_F(DataControllerTest, RefusesNamesThatLeaveTheirFolder) {
   TLogCapture log;
   const QString privateFile = data + QStringLiteral("/Settings/private.txt");
   for (const QString& bad :
-       {QStringLiteral("..\\private.txt"), QStringLiteral("../private.txt"), QStringLiteral("x/../../private.txt"),
-        privateFile, QStringLiteral("\\etc\\passwd")}) {
+       {QStringLiteral("..\\private.txt"), QStringLiteral("../private.txt"),
+        QStringLiteral("x/../../private.txt"), privateFile, QStringLiteral("\\etc\\passwd")}) {
     EXPECT_EQ(ctl.GetFilepath(bad), QString()) << bad.toStdString();
     EXPECT_EQ(ctl.GetAsString(bad), QString()) << bad.toStdString();
     EXPECT_EQ(ctl.CreateTextfileToCache(bad, QStringLiteral("x")), QString()) << bad.toStdString();
@@ -110,9 +110,12 @@ TEST_F(DataControllerTest, ClearForgetsEverySource) {
 
 TEST_F(DataControllerTest, WritesTextFilesIntoTheCacheAndRegistersThem) {
   TLogCapture log;
-  const QString path = ctl.CreateTextfileToCache(QStringLiteral("Node_DE.htm"), QStringLiteral("<p>Maße</p>"));
+  const QString path =
+      ctl.CreateTextfileToCache(QStringLiteral("Node_DE.htm"), QStringLiteral("<p>Maße</p>"));
   EXPECT_EQ(path, cache + QStringLiteral("/Node_DE.htm"));
-  EXPECT_EQ(readFile(path), "<p>Ma\xDF""e</p>");  // Windows-1252
+  EXPECT_EQ(readFile(path),
+            "<p>Ma\xDF"
+            "e</p>");  // Windows-1252
   EXPECT_EQ(log.With(QStringLiteral("Create File in Cache: ") + path).size(), 1);
 
   // The same name in another letter case replaces that file.

@@ -79,8 +79,9 @@ TEST_F(FileCacheTest, EvictsLeastRecentlyUsedUntilTheNewFileFits) {
 
   // 3 million more: room is made down to 7 million, so a (the oldest) goes.
   ASSERT_TRUE(Put(cache, QStringLiteral("d.jpg"), 3 * kMB));
-  EXPECT_EQ(cache.CachedFiles(), (QStringList{QStringLiteral("D.JPG=3000000"), QStringLiteral("C.JPG=3000000"),
-                                              QStringLiteral("B.JPG=2000000")}));
+  EXPECT_EQ(cache.CachedFiles(),
+            (QStringList{QStringLiteral("D.JPG=3000000"), QStringLiteral("C.JPG=3000000"),
+                         QStringLiteral("B.JPG=2000000")}));
   EXPECT_EQ(cache.CurrentCacheSize(), 8 * kMB);
   EXPECT_FALSE(QFile::exists(cache.CachePath() + QStringLiteral("a.jpg")));
   EXPECT_TRUE(QFile::exists(cache.CachePath() + QStringLiteral("b.jpg")));
@@ -195,7 +196,9 @@ class DataLoaderTest : public ::testing::Test {
     cache.SetCachePath(dir.filePath(QStringLiteral("cache")));
     archive = dir.filePath(QStringLiteral("LMData/Pictures.zip"));
     ASSERT_TRUE(MakeArchive(archive, {{"pics/Valve.JPG", "jpegdata"},
-                                      {"Text\\umlaut.htm", "Gr\xF6\xDF""e"},
+                                      {"Text\\umlaut.htm",
+                                       "Gr\xF6\xDF"
+                                       "e"},
                                       {"../escape.txt", "evil"},
                                       {"folder/", ""}}));
   }
@@ -294,7 +297,8 @@ TEST_F(DataLoaderTest, FolderAnswersWithoutRegardToCaseAndStaysInside) {
   folder.SetPrioKey(3);
   EXPECT_EQ(folder.SortKey(), QStringLiteral("7_") + root + QLatin1Char('/'));
 
-  EXPECT_EQ(folder.GetFilePath(QStringLiteral("default\\no_pic.JPG")), root + QStringLiteral("/Default/No_Pic.jpg"));
+  EXPECT_EQ(folder.GetFilePath(QStringLiteral("default\\no_pic.JPG")),
+            root + QStringLiteral("/Default/No_Pic.jpg"));
   EXPECT_TRUE(folder.ContainsFile(QStringLiteral("INFO.HTM")));
   EXPECT_EQ(folder.GetAsString(QStringLiteral("info.htm")), QStringLiteral("Kühler"));
   EXPECT_EQ(folder.GetFilePath(QStringLiteral("Default")), QString());  // a folder is no data file

@@ -19,7 +19,7 @@ TEST(NetworkListManagerWrapper, PlatformBackendAnswersOrCountsAsConnected) {
   } else {
     const auto r = info->reachability();
     EXPECT_EQ(wrapper.IsConnectedToInternet(), r == QNetworkInformation::Reachability::Online ||
-                                                    r == QNetworkInformation::Reachability::Unknown);
+                                                   r == QNetworkInformation::Reachability::Unknown);
   }
 }
 
@@ -28,11 +28,13 @@ TEST(NetworkListManagerWrapper, ConnectivityBitsBecomeTheirSet) {
       {0, {nlmConnectivity_Disconnected}},
       {0x40 | 0x200, {nlmConnectivity_IPv4Internet, nlmConnectivity_IPv6LocalNetwork}},
       {0x1 | 0x2, {nlmConnectivity_IPv4NoTraffic, nlmConnectivity_IPv6NoTraffic}},
-      {0x10 | 0x100 | 0x400, {nlmConnectivity_IPv4Subnet, nlmConnectivity_IPv6Subnet, nlmConnectivity_IPv6Internet}},
+      {0x10 | 0x100 | 0x400,
+       {nlmConnectivity_IPv4Subnet, nlmConnectivity_IPv6Subnet, nlmConnectivity_IPv6Internet}},
       {0x20, {nlmConnectivity_IPv4LocalNetwork}},
       {0x8, {}},  // no bit of the table
   };
-  for (const auto& [bits, set] : cases) EXPECT_EQ(TNetworkListManagerWrapper::ConnectivitiesFromBits(bits), set) << bits;
+  for (const auto& [bits, set] : cases)
+    EXPECT_EQ(TNetworkListManagerWrapper::ConnectivitiesFromBits(bits), set) << bits;
 }
 
 TEST(NetworkListManagerWrapper, ReachabilityMapsToBitsUnknownCountsAsInternet) {
