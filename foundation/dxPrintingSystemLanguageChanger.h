@@ -17,8 +17,6 @@ struct TPrintingSystemText {
 };
 
 class tdxPrintingSystemLanguageChanger : public QTranslator {
-  Q_OBJECT
-
  public:
   explicit tdxPrintingSystemLanguageChanger(TLangStringHookFunc pLangStringHook = nullptr);
   ~tdxPrintingSystemLanguageChanger() override;

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include "foundation/LogInfo.h"
@@ -15,7 +17,48 @@ namespace {
 
 void logBrowser(const QString& pText) { TLogInfo::AddLog(QStringLiteral("Browser.Navigate ") + pText); }
 
+const QString cHashGuardName = QStringLiteral("lumora-hash-link-guard");
+// Console marker by which the guard script reports a link it kept from being followed.
+const QString cHashGuardMarker = QStringLiteral("\u0001lumora-hash-link\u0001");
+
+// A click on a link whose target is exactly "#" jumps within the page without
+// a navigation request, so it is stopped in the page itself. The page's own
+// click handlers still run.
+const char* const cHashGuardScript = R"(
+document.addEventListener('click', function (e) {
+  var a = e.target && e.target.closest ? e.target.closest('a') : null;
+  if (a && a.getAttribute('href') === '#') {
+    e.preventDefault();
+    console.log('\u0001lumora-hash-link\u0001' + document.location.href.split('#')[0] + '#');
+  }
+}, true);
+)";
+
 }  // namespace
+
+void TWebBrowserPage::InstallHashLinkGuard() {
+  if (!scripts().find(cHashGuardName).isEmpty()) return;
+  QWebEngineScript script;
+  script.setName(cHashGuardName);
+  script.setSourceCode(QString::fromUtf8(cHashGuardScript));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::ApplicationWorld);
+  script.setRunsOnSubFrames(true);
+  scripts().insert(script);
+}
+
+void TWebBrowserPage::RemoveHashLinkGuard() {
+  for (const QWebEngineScript& s : scripts().find(cHashGuardName)) scripts().remove(s);
+}
+
+void TWebBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel pLevel, const QString& pMessage,
+                                               int pLine, const QString& pSourceID) {
+  if (pMessage.startsWith(cHashGuardMarker)) {
+    if (OnHashLinkCancelled) OnHashLinkCancelled(QUrl(pMessage.mid(cHashGuardMarker.size())));
+    return;
+  }
+  QWebEnginePage::javaScriptConsoleMessage(pLevel, pMessage, pLine, pSourceID);
+}
 
 bool TWebBrowserPage::acceptNavigationRequest(const QUrl& pURL, NavigationType pType, bool pIsMainFrame) {
   if (OnBeforeNavigate && OnBeforeNavigate(pURL)) return false;
@@ -31,6 +74,10 @@ TWebBrowserWrapper::TWebBrowserWrapper(QWebEngineView* pWebBrowser) : vWebBrowse
   }
   vPage = page;
   page->OnBeforeNavigate = [this](const QUrl& pURL) { return BeforeNavigate(pURL); };
+  page->OnHashLinkCancelled = [](const QUrl& pURL) {
+    logBrowser(QStringLiteral("Before Navigate: ") + pURL.toString() + QStringLiteral(" (-1)"));
+  };
+  page->InstallHashLinkGuard();
   connect(page, &QWebEnginePage::loadingChanged, this, &TWebBrowserWrapper::LoadingChanged);
   connect(page, &QWebEnginePage::urlChanged, this,
           [](const QUrl& pURL) { logBrowser(QStringLiteral("Navigate complete ") + pURL.toString()); });
@@ -39,6 +86,8 @@ TWebBrowserWrapper::TWebBrowserWrapper(QWebEngineView* pWebBrowser) : vWebBrowse
 TWebBrowserWrapper::~TWebBrowserWrapper() {
   if (vPage) {
     vPage->OnBeforeNavigate = nullptr;
+    vPage->OnHashLinkCancelled = nullptr;
+    vPage->RemoveHashLinkGuard();
     vPage->disconnect(this);
   }
 }
@@ -165,9 +214,9 @@ bool TWebBrowserWrapper::Navigate(const QUrl& pURL, const QString& pURLText) {
 bool TWebBrowserWrapper::NavigateToURL(const QString& pURL) { return Navigate(QUrl(pURL), pURL); }
 
 bool TWebBrowserWrapper::NavigateToFile(const QString& pFileName) {
-  if (!QFileInfo(pFileName).isFile()) return false;
   QString name = pFileName;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (!QFileInfo(name).isFile()) return false;
   const QUrl url = QUrl::fromLocalFile(name);
   return Navigate(url, url.toString());
 }

@@ -21,9 +21,17 @@ class TWebBrowserPage : public QWebEnginePage {
   using QWebEnginePage::QWebEnginePage;
   // Answers true to cancel a navigation.
   std::function<bool(const QUrl& pURL)> OnBeforeNavigate;
+  // A link to "#" was clicked and not followed (within the page, no navigation request is made).
+  std::function<void(const QUrl& pURL)> OnHashLinkCancelled;
+
+  // Installs the script that keeps links to "#" from being followed.
+  void InstallHashLinkGuard();
+  void RemoveHashLinkGuard();
 
  protected:
   bool acceptNavigationRequest(const QUrl& pURL, NavigationType pType, bool pIsMainFrame) override;
+  void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel pLevel, const QString& pMessage, int pLine,
+                                const QString& pSourceID) override;
 };
 
 class TWebBrowserWrapper : public QObject {

@@ -6,12 +6,13 @@
 #include <functional>
 
 template <class Dialog>
-void WhenModal(std::function<void(Dialog*)> pAction) {
+void WhenModal(std::function<void(Dialog*)> pAction, int pMaxWaitMs = 5000) {
   auto* timer = new QTimer();
   auto tries = std::make_shared<int>(0);
-  QObject::connect(timer, &QTimer::timeout, [timer, tries, pAction] {
+  const int maxTries = pMaxWaitMs / 10;
+  QObject::connect(timer, &QTimer::timeout, [timer, tries, maxTries, pAction] {
     auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dlg && ++*tries < 500) return;
+    if (!dlg && ++*tries < maxTries) return;
     timer->stop();
     timer->deleteLater();
     if (dlg) pAction(dlg);
