@@ -38,8 +38,8 @@ bool TLMRMenueData::AddMenuDataPath(const QString& pPath, int pPrio) {
   QDir dir(pPath);
   if (pPath.isEmpty() || !dir.exists()) return true;
   // Sorted by name so that every machine loads in the same order.
-  const QFileInfoList files = dir.entryInfoList({QStringLiteral("*.XML")}, QDir::Files,
-                                                QDir::Name | QDir::IgnoreCase);
+  const QFileInfoList files =
+      dir.entryInfoList({QStringLiteral("*.XML")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   for (const QFileInfo& fi : files) {
     auto entry = std::make_unique<TLMRMenueDataEntry>();
     if (!entry->Load(fi.absoluteFilePath())) {

@@ -22,15 +22,55 @@ QChar cp1252Char(unsigned char pByte) {
 }
 
 bool isSkippedDestination(const QByteArray& pWord) {
-  static const char* const words[] = {
-      "fonttbl",   "colortbl",  "stylesheet", "info",      "pict",     "object",   "objdata",   "header",
-      "headerl",   "headerr",   "headerf",    "footer",    "footerl",  "footerr",  "footerf",   "listtable",
-      "listoverridetable",      "rsidtbl",    "generator", "xmlnstbl", "themedata", "colorschememapping",
-      "datastore", "latentstyles", "filetbl", "revtbl",    "private",  "fldinst",  "nonshppict", "pgdsctbl",
-      "bkmkstart", "bkmkend",   "template",   "footnote",  "annotation"};
+  static const char* const words[] = {"fonttbl",
+                                      "colortbl",
+                                      "stylesheet",
+                                      "info",
+                                      "pict",
+                                      "object",
+                                      "objdata",
+                                      "header",
+                                      "headerl",
+                                      "headerr",
+                                      "headerf",
+                                      "footer",
+                                      "footerl",
+                                      "footerr",
+                                      "footerf",
+                                      "listtable",
+                                      "listoverridetable",
+                                      "rsidtbl",
+                                      "generator",
+                                      "xmlnstbl",
+                                      "themedata",
+                                      "colorschememapping",
+                                      "datastore",
+                                      "latentstyles",
+                                      "filetbl",
+                                      "revtbl",
+                                      "private",
+                                      "fldinst",
+                                      "nonshppict",
+                                      "pgdsctbl",
+                                      "bkmkstart",
+                                      "bkmkend",
+                                      "template",
+                                      "footnote",
+                                      "annotation"};
   for (const char* w : words)
     if (pWord == w) return true;
   return false;
+}
+
+// Control words that stand for one character.
+QChar specialCharacter(const QByteArray& pWord) {
+  static const std::pair<const char*, char16_t> words[] = {
+      {"emdash", 0x2014}, {"endash", 0x2013},    {"bullet", 0x2022},    {"lquote", 0x2018},
+      {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D}, {"emspace", u' '},
+      {"enspace", u' '},  {"qmspace", u' '}};
+  for (const auto& [word, c] : words)
+    if (pWord == word) return QChar(c);
+  return {};
 }
 
 struct GroupState {
@@ -127,22 +167,8 @@ QString RTFToPlainText(const QByteArray& pRTF) {
           put(QLatin1Char('\n'));
         } else if (word == "tab" || word == "cell") {
           put(QLatin1Char('\t'));
-        } else if (word == "emdash") {
-          put(QChar(0x2014));
-        } else if (word == "endash") {
-          put(QChar(0x2013));
-        } else if (word == "bullet") {
-          put(QChar(0x2022));
-        } else if (word == "lquote") {
-          put(QChar(0x2018));
-        } else if (word == "rquote") {
-          put(QChar(0x2019));
-        } else if (word == "ldblquote") {
-          put(QChar(0x201C));
-        } else if (word == "rdblquote") {
-          put(QChar(0x201D));
-        } else if (word == "emspace" || word == "enspace" || word == "qmspace") {
-          put(QLatin1Char(' '));
+        } else if (const QChar special = specialCharacter(word); !special.isNull()) {
+          put(special);
         }
       }
     }

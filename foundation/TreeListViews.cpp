@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 
 #include "foundation/LogInfo.h"
@@ -10,9 +11,13 @@
 
 namespace {
 
-QString attr(const pugi::xml_node& pNode, const char* pName) { return XMLText(pNode.attribute(pName).value()); }
+QString attr(const pugi::xml_node& pNode, const char* pName) {
+  return XMLText(pNode.attribute(pName).value());
+}
 
-bool attrIsOne(const pugi::xml_node& pNode, const char* pName) { return attr(pNode, pName) == QLatin1String("1"); }
+bool attrIsOne(const pugi::xml_node& pNode, const char* pName) {
+  return attr(pNode, pName) == QLatin1String("1");
+}
 
 int attrInt(const pugi::xml_node& pNode, const char* pName, int pDefault) {
   bool ok = false;
@@ -29,45 +34,51 @@ tTreeListColor hexColor(const QString& pText) {
   uint32_t v = 0;
   for (const QChar c : t) {
     int d;
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) d = c.unicode() - '0';
-    else if (c >= QLatin1Char('A') && c <= QLatin1Char('F')) d = c.unicode() - 'A' + 10;
-    else return 0;
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+      d = c.unicode() - '0';
+    else if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+      d = c.unicode() - 'A' + 10;
+    else
+      return 0;
     v = (v << 4) | uint32_t(d);
   }
   return tTreeListColor(v);
 }
 
+// Position of pText among pWords (exact comparison); -1 when it is none of them.
+int indexIn(const QString& pText, std::initializer_list<const char*> pWords) {
+  int i = 0;
+  for (const char* w : pWords) {
+    if (pText == QLatin1String(w)) return i;
+    ++i;
+  }
+  return -1;
+}
+
+const std::initializer_list<const char*> cDisplayStates = {"normal", "warning", "error", "greyed"};
+
 tTreeListDisplaySpecialState displayStateFromText(const QString& pText) {
-  if (pText == QLatin1String("warning")) return tldsWarning;
-  if (pText == QLatin1String("error")) return tldsError;
-  if (pText == QLatin1String("greyed")) return tldsGreyed;
-  return tldsNormal;
+  return tTreeListDisplaySpecialState(qMax(0, indexIn(pText, cDisplayStates)) + 1);
 }
 
-// Index into the colour arrays; -1 for ids outside the list.
-int displayStateIndex(const QString& pId) {
-  static const char* const ids[] = {"normal", "warning", "error", "greyed"};
-  for (int i = 0; i < 4; ++i)
-    if (pId == QLatin1String(ids[i])) return i;
-  return -1;
-}
-
-int backgroundIndex(const QString& pId) {
-  static const char* const ids[] = {"even", "odd", "group", "selected"};
-  for (int i = 0; i < 4; ++i)
-    if (pId == QLatin1String(ids[i])) return i;
-  return -1;
+// Reads the children pChild of a colour section: attribute "id" picks the slot
+// among pIds, pColourAttr holds the colour. Other ids are ignored.
+void readColours(const pugi::xml_node& pNode, const char* pChild, const char* pColourAttr,
+                 std::initializer_list<const char*> pIds, std::array<tTreeListColor, 4>& pColours) {
+  for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling()) {
+    if (!XMLNameIs(c, pChild)) continue;
+    const int i = indexIn(attr(c, "id"), pIds);
+    if (i >= 0) pColours[size_t(i)] = hexColor(attr(c, pColourAttr));
+  }
 }
 
 int specialStateFromId(const QString& pId) {
   bool ok = false;
   const int n = pId.toInt(&ok);
   if (ok && n > 0) return n;
-  static const char* const names[] = {"unknownarticle", "customerarticle", "deliverydatefail", "minorderqtyfail",
-                                      "priceoutdated"};
-  for (int i = 0; i < 5; ++i)
-    if (pId == QLatin1String(names[i])) return 101 + i;
-  return cSpecialStateUnknownName;
+  const int i = indexIn(
+      pId, {"unknownarticle", "customerarticle", "deliverydatefail", "minorderqtyfail", "priceoutdated"});
+  return i >= 0 ? 101 + i : cSpecialStateUnknownName;
 }
 
 int contentKey(const pugi::xml_node& pNode) {
@@ -82,6 +93,13 @@ std::vector<std::unique_ptr<T>> deepCopy(const std::vector<std::unique_ptr<T>>& 
   out.reserve(pList.size());
   for (const auto& e : pList) out.push_back(std::make_unique<T>(*e));
   return out;
+}
+
+// Reads one element into a new item and appends it; an item that fails is dropped.
+template <class T>
+void appendIfLoaded(std::vector<std::unique_ptr<T>>& pList, const pugi::xml_node& pNode) {
+  auto item = std::make_unique<T>();
+  if (item->LoadFromXMLNode(pNode)) pList.push_back(std::move(item));
 }
 
 }  // namespace
@@ -133,17 +151,17 @@ bool tTreeListField::LoadFromXMLNode(const pugi::xml_node& pNode) {
   vFormatStr.clear();
 
   const QString font = attr(pNode, "fontstate");
-  vFontState = font == QLatin1String("bold") ? tlfsBold : font == QLatin1String("superscript") ? tlfsSuperscript
-                                                                                              : tlfsNormal;
-  static const char* const aligns[] = {"topleft",    "topcenter", "topright",     "centerleft", "center",
-                                       "centerright", "bottomleft", "bottomcenter", "bottomright"};
-  vAlignment = tlaTopLeft;
-  const QString align = attr(pNode, "textalign");
-  for (int i = 0; i < 9; ++i)
-    if (align == QLatin1String(aligns[i])) vAlignment = tTreeListAlignment(i + 1);
+  vFontState = font == QLatin1String("bold")          ? tlfsBold
+               : font == QLatin1String("superscript") ? tlfsSuperscript
+                                                      : tlfsNormal;
+  const int align =
+      indexIn(attr(pNode, "textalign"), {"topleft", "topcenter", "topright", "centerleft", "center",
+                                         "centerright", "bottomleft", "bottomcenter", "bottomright"});
+  vAlignment = tTreeListAlignment(qMax(0, align) + 1);
   const QString ftype = attr(pNode, "fieldtype");
-  vFieldType = ftype == QLatin1String("textedit") ? tlftTextEdit : ftype == QLatin1String("memo") ? tlftMemo
-                                                                                                 : tlftLabel;
+  vFieldType = ftype == QLatin1String("textedit") ? tlftTextEdit
+               : ftype == QLatin1String("memo")   ? tlftMemo
+                                                  : tlftLabel;
 
   for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling()) {
     if (XMLNameIs(c, "header")) {
@@ -158,8 +176,7 @@ bool tTreeListField::LoadFromXMLNode(const pugi::xml_node& pNode) {
         vContentGroupShowExp = attr(c, "expanded") != QLatin1String("0");
       }
     } else if (XMLNameIs(c, "specialstate")) {
-      auto m = std::make_unique<tTreeListSpecialStateMapping>();
-      if (m->LoadFromXMLNode(c)) vSpecialStates.push_back(std::move(m));
+      appendIfLoaded(vSpecialStates, c);
     }
   }
   return true;
@@ -185,16 +202,15 @@ bool tTreeListColumn::LoadFromXMLNode(const pugi::xml_node& pNode) {
   vFields.clear();
   vPosIndex = attrInt(pNode, "pos", 0);
   const QString fixed = attr(pNode, "fixedcol");
-  vFixed = fixed == QLatin1String("fixedleft") ? tlbfLeft : fixed == QLatin1String("fixedright") ? tlbfRight
-                                                                                                : tlbfNone;
+  vFixed = fixed == QLatin1String("fixedleft")    ? tlbfLeft
+           : fixed == QLatin1String("fixedright") ? tlbfRight
+                                                  : tlbfNone;
   vIsTreeCol = attrIsOne(pNode, "istree");
   vWidth = attrInt(pNode, "width", 0);
   vMinWidth = attrInt(pNode, "minwidth", 0);
   vFixedWidth = attrIsOne(pNode, "fixedwidth");
   for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling()) {
-    if (!XMLNameIs(c, "field")) continue;
-    auto f = std::make_unique<tTreeListField>();
-    if (f->LoadFromXMLNode(c)) vFields.push_back(std::move(f));
+    if (XMLNameIs(c, "field")) appendIfLoaded(vFields, c);
   }
   return true;
 }
@@ -241,28 +257,18 @@ bool tTreeListViewLoader::Load(const pugi::xml_document& pXML) {
 }
 
 bool tTreeListViewLoader::LoadDisplayStates(const pugi::xml_node& pNode) {
-  for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling()) {
-    if (!XMLNameIs(c, "state")) continue;
-    const int i = displayStateIndex(attr(c, "id"));
-    if (i >= 0) vTLD->vFontColors[size_t(i)] = hexColor(attr(c, "textcol"));
-  }
+  readColours(pNode, "state", "textcol", cDisplayStates, vTLD->vFontColors);
   return true;
 }
 
 bool tTreeListViewLoader::LoadDisplayBackgrounds(const pugi::xml_node& pNode) {
-  for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling()) {
-    if (!XMLNameIs(c, "background")) continue;
-    const int i = backgroundIndex(attr(c, "id"));
-    if (i >= 0) vTLD->vBackgroundColors[size_t(i)] = hexColor(attr(c, "color"));
-  }
+  readColours(pNode, "background", "color", {"even", "odd", "group", "selected"}, vTLD->vBackgroundColors);
   return true;
 }
 
 bool tTreeListViewLoader::LoadColumns(const pugi::xml_node& pNode) {
   for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling()) {
-    if (!XMLNameIs(c, "column")) continue;
-    auto col = std::make_unique<tTreeListColumn>();
-    if (col->LoadFromXMLNode(c)) vTLD->vColumns.push_back(std::move(col));
+    if (XMLNameIs(c, "column")) appendIfLoaded(vTLD->vColumns, c);
   }
   return true;
 }
@@ -293,7 +299,8 @@ int tTreeListViews::Add(const QString& pFilename) {
   auto view = std::make_unique<tTreeListViewData>();
   tTreeListViewLoader loader(view.get());
   if (!loader.Load(doc) || view->vKey.isEmpty()) return -1;
-  const auto old = std::find_if(vItems.begin(), vItems.end(), [&](const auto& v) { return v->vKey == view->vKey; });
+  const auto old =
+      std::find_if(vItems.begin(), vItems.end(), [&](const auto& v) { return v->vKey == view->vKey; });
   if (old != vItems.end()) vItems.erase(old);
   vItems.push_back(std::move(view));
   return int(vItems.size()) - 1;
@@ -306,6 +313,7 @@ tTreeListViewData* tTreeListViews::Exists(const QString& pKey) const {
 }
 
 QString tTreeListViews::ShownDisplayName(const tTreeListViewData& pView) const {
-  if (pView.vDNameIsLangString && FOnGetLString) return FOnGetLString(pView.vDisplayName, QString(), pView.vDisplayName);
+  if (pView.vDNameIsLangString && FOnGetLString)
+    return FOnGetLString(pView.vDisplayName, QString(), pView.vDisplayName);
   return pView.vDisplayName;
 }

@@ -17,9 +17,15 @@ class QObject;
 enum tTreeListDisplaySpecialState { tldsNormal = 1, tldsWarning = 2, tldsError = 3, tldsGreyed = 4 };
 enum tTreeListFontState { tlfsNormal = 1, tlfsBold = 2, tlfsSuperscript = 3 };
 enum tTreeListAlignment {
-  tlaTopLeft = 1, tlaTopCenter, tlaTopRight,
-  tlaCenterLeft, tlaCenter, tlaCenterRight,
-  tlaBottomLeft, tlaBottomCenter, tlaBottomRight
+  tlaTopLeft = 1,
+  tlaTopCenter,
+  tlaTopRight,
+  tlaCenterLeft,
+  tlaCenter,
+  tlaCenterRight,
+  tlaBottomLeft,
+  tlaBottomCenter,
+  tlaBottomRight
 };
 enum tTreeListFieldType { tlftLabel = 1, tlftTextEdit = 2, tlftMemo = 3 };
 enum tTreeListBandFixed { tlbfNone, tlbfLeft, tlbfRight };

@@ -35,8 +35,8 @@ bool LoadXMLFile(const QString& pPath, pugi::xml_document& pDoc) {
     data = QString(toUtf16(data)).toUtf8();
     enc = pugi::encoding_utf8;
   }
-  const pugi::xml_parse_result res = pDoc.load_buffer(data.constData(), size_t(data.size()),
-                                                      pugi::parse_default, enc);
+  const pugi::xml_parse_result res =
+      pDoc.load_buffer(data.constData(), size_t(data.size()), pugi::parse_default, enc);
   return bool(res);
 }
 

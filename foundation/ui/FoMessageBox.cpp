@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "foundation/ui/TopMostWindows.h"
+#include "foundation/ui/FormTools.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ QScreen* screenOf(const QWidget* pWidget) {
 
 TFoMessageBox::TFoMessageBox(QWidget* AOwner) : QDialog(AOwner) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  SetWhiteBackground(this);
   setFont(QFont(QStringLiteral("Tahoma"), 8));
 
   auto* layout = new QVBoxLayout(this);
@@ -94,9 +91,10 @@ void TFoMessageBox::Prepare(const QString& pMessage, const QString& pTitle, TMsg
     bool isDefault;
     bool isEscape;
   };
-  static const Kind kinds[] = {
-      {mbtYes, mrYes, true, false}, {mbtNo, mrNo, false, true},
-      {mbtOK, mrOk, true, false},   {mbtCancel, mrCancel, false, true}};
+  static const Kind kinds[] = {{mbtYes, mrYes, true, false},
+                               {mbtNo, mrNo, false, true},
+                               {mbtOK, mrOk, true, false},
+                               {mbtCancel, mrCancel, false, true}};
   int used = 0;
   for (const Kind& k : kinds) {
     if (!pButtons.testFlag(k.button)) continue;
@@ -141,7 +139,8 @@ int TFoMessageBox::GO(int pX, int pY, const QString& pMessage, const QString& pT
 }
 
 int TFoMessageBox::GO(const QString& pMessage, const QString& pTitle, const QString& pDSACaption,
-                      TMsgButtons pButtons, const QStringList& pButtonCaptions, bool& pDontShowAgainCheckbox) {
+                      TMsgButtons pButtons, const QStringList& pButtonCaptions,
+                      bool& pDontShowAgainCheckbox) {
   ckDontShowAgain->setText(pDSACaption);
   ckDontShowAgain->setChecked(pDontShowAgainCheckbox);
   ckDontShowAgain->show();
@@ -150,8 +149,9 @@ int TFoMessageBox::GO(const QString& pMessage, const QString& pTitle, const QStr
   return result;
 }
 
-int TFoMessageBox::GO(int pX, int pY, const QString& pMessage, const QString& pTitle, const QString& pDSACaption,
-                      TMsgButtons pButtons, const QStringList& pButtonCaptions, bool& pDontShowAgainCheckbox) {
+int TFoMessageBox::GO(int pX, int pY, const QString& pMessage, const QString& pTitle,
+                      const QString& pDSACaption, TMsgButtons pButtons, const QStringList& pButtonCaptions,
+                      bool& pDontShowAgainCheckbox) {
   move(pX, pY);
   return GO(pMessage, pTitle, pDSACaption, pButtons, pButtonCaptions, pDontShowAgainCheckbox);
 }
@@ -201,8 +201,9 @@ int ShowMessageBoxAt(QWidget* pOwner, int pX, int pY, const QString& pMessage, c
   return box.GO(pX, pY, pMessage, pTitle, pButtons, pButtonCaptions);
 }
 
-int ShowMessageBoxDSA(QWidget* pOwner, const QString& pMessage, const QString& pTitle, const QString& pDSACaption,
-                      TMsgButtons pButtons, const QStringList& pButtonCaptions, bool& pDontShowAgainCheckbox) {
+int ShowMessageBoxDSA(QWidget* pOwner, const QString& pMessage, const QString& pTitle,
+                      const QString& pDSACaption, TMsgButtons pButtons, const QStringList& pButtonCaptions,
+                      bool& pDontShowAgainCheckbox) {
   TFoMessageBox box(pOwner);
   return box.GO(pMessage, pTitle, pDSACaption, pButtons, pButtonCaptions, pDontShowAgainCheckbox);
 }

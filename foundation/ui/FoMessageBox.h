@@ -27,7 +27,8 @@ class TFoMessageBox : public QDialog {
  public:
   explicit TFoMessageBox(QWidget* AOwner = nullptr);
 
-  int GO(const QString& pMessage, const QString& pTitle, TMsgButtons pButtons, const QStringList& pButtonCaptions);
+  int GO(const QString& pMessage, const QString& pTitle, TMsgButtons pButtons,
+         const QStringList& pButtonCaptions);
   int GO(int pX, int pY, const QString& pMessage, const QString& pTitle, TMsgButtons pButtons,
          const QStringList& pButtonCaptions);
   int GO(const QString& pMessage, const QString& pTitle, const QString& pDSACaption, TMsgButtons pButtons,
@@ -66,5 +67,6 @@ int ShowMessageBox(QWidget* pOwner, const QString& pMessage, const QString& pTit
                    const QStringList& pButtonCaptions);
 int ShowMessageBoxAt(QWidget* pOwner, int pX, int pY, const QString& pMessage, const QString& pTitle,
                      TMsgButtons pButtons, const QStringList& pButtonCaptions);
-int ShowMessageBoxDSA(QWidget* pOwner, const QString& pMessage, const QString& pTitle, const QString& pDSACaption,
-                      TMsgButtons pButtons, const QStringList& pButtonCaptions, bool& pDontShowAgainCheckbox);
+int ShowMessageBoxDSA(QWidget* pOwner, const QString& pMessage, const QString& pTitle,
+                      const QString& pDSACaption, TMsgButtons pButtons, const QStringList& pButtonCaptions,
+                      bool& pDontShowAgainCheckbox);

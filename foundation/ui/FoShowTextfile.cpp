@@ -5,15 +5,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/FormTools.h"
 #include "foundation/ui/FraShowInfoFile.h"
-#include "foundation/ui/TopMostWindows.h"
 
 TFoShowTextfile::TFoShowTextfile(QWidget* pParent) : QDialog(pParent) {
-  setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+  // A plain dialog window: it must show in the task bar, which Qt tool windows do not.
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  SetWhiteBackground(this);
   resize(712, 530);
 
   auto* layout = new QVBoxLayout(this);
@@ -90,8 +88,9 @@ bool TFoShowTextfile::GO(const QString& pTitle, const QString& pCloseButton, con
   return GO(pTitle, pCloseButton, ckDontShowAgain->text(), pFilename, false, unused);
 }
 
-bool TFoShowTextfile::GO(const QString& pTitle, const QString& pCloseButton, const QString& pDSACheckBoxCaption,
-                         const QString& pFilename, bool pShowDSACheckbox, bool& pDSAChecked) {
+bool TFoShowTextfile::GO(const QString& pTitle, const QString& pCloseButton,
+                         const QString& pDSACheckBoxCaption, const QString& pFilename, bool pShowDSACheckbox,
+                         bool& pDSAChecked) {
   fraShowInfoFile->Init();
   struct DeInitAtEnd {
     TfraShowInfoFile* frame;

@@ -1,7 +1,6 @@
 #include "foundation/ui/FoStartScreen.h"
 
 #include <QApplication>
-#include <cmath>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -9,8 +8,10 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
+#include <cmath>
 
 #include "foundation/LogInfo.h"
+#include "foundation/ui/FormTools.h"
 
 namespace {
 
@@ -85,13 +86,11 @@ void TCircularProgress::hideEvent(QHideEvent* pEvent) {
 
 // --- TFoStartScreen
 
-TFoStartScreen::TFoStartScreen(QWidget* pParent) : QWidget(pParent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+TFoStartScreen::TFoStartScreen(QWidget* pParent)
+    : QWidget(pParent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("FoStartScreen"));
   setFixedSize(cWidth, cHeight);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
-  setAutoFillBackground(true);
+  SetWhiteBackground(this);
 
   imgBackground = new QLabel(this);
   imgBackground->setObjectName(QStringLiteral("imgBackground"));

@@ -10,6 +10,7 @@
 
 #include "foundation/LogInfo.h"
 #include "foundation/RTFText.h"
+#include "foundation/ui/FormTools.h"
 #include "foundation/ui/WebBrowserWrapper.h"
 
 namespace {
@@ -17,16 +18,22 @@ namespace {
 QWidget* whitePanel(QWidget* pParent, const QString& pName, QWidget* pContent) {
   auto* panel = new QWidget(pParent);
   panel->setObjectName(pName);
-  QPalette pal = panel->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  panel->setPalette(pal);
-  panel->setAutoFillBackground(true);
+  SetWhiteBackground(panel);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
   pContent->setParent(panel);
   layout->addWidget(pContent);
   panel->hide();
   return panel;
+}
+
+template <class Edit>
+Edit* readOnlyText(const QString& pName) {
+  auto* edit = new Edit();
+  edit->setObjectName(pName);
+  edit->setReadOnly(true);
+  edit->setFrameShape(QFrame::NoFrame);
+  return edit;
 }
 
 bool readFile(const QString& pName, QByteArray& pOut) {
@@ -42,24 +49,13 @@ TfraShowInfoFile::TfraShowInfoFile(QWidget* pParent) : QWidget(pParent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  auto* rtf = new QTextEdit();
-  rtf->setObjectName(QStringLiteral("rtfInfo"));
-  rtf->setReadOnly(true);
-  rtf->setFrameShape(QFrame::NoFrame);
-  paShowRTF = whitePanel(this, QStringLiteral("paShowRTF"), rtf);
-  rtfInfo = rtf;
-
-  auto* web = new QWebEngineView();
-  web->setObjectName(QStringLiteral("webInfo"));
-  paShowHTML = whitePanel(this, QStringLiteral("paShowHTML"), web);
-  webInfo = web;
-
-  auto* txt = new QPlainTextEdit();
-  txt->setObjectName(QStringLiteral("txtInfo"));
-  txt->setReadOnly(true);
-  txt->setFrameShape(QFrame::NoFrame);
-  paShowText = whitePanel(this, QStringLiteral("paShowText"), txt);
-  txtInfo = txt;
+  rtfInfo = readOnlyText<QTextEdit>(QStringLiteral("rtfInfo"));
+  paShowRTF = whitePanel(this, QStringLiteral("paShowRTF"), rtfInfo);
+  webInfo = new QWebEngineView();
+  webInfo->setObjectName(QStringLiteral("webInfo"));
+  paShowHTML = whitePanel(this, QStringLiteral("paShowHTML"), webInfo);
+  txtInfo = readOnlyText<QPlainTextEdit>(QStringLiteral("txtInfo"));
+  paShowText = whitePanel(this, QStringLiteral("paShowText"), txtInfo);
 
   layout->addWidget(paShowRTF);
   layout->addWidget(paShowHTML);

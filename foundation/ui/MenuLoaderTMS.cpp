@@ -59,8 +59,10 @@ bool TLMRMenuEntryTMS::GetEnabled() const {
 }
 
 void TLMRMenuEntryTMS::SetEnabled(bool pValue) {
-  if (auto* a = qobject_cast<QAction*>(vMenuObj.data())) a->setEnabled(pValue);
-  else if (auto* b = qobject_cast<QWidget*>(vMenuObj.data())) b->setEnabled(pValue);
+  if (auto* a = qobject_cast<QAction*>(vMenuObj.data()))
+    a->setEnabled(pValue);
+  else if (auto* b = qobject_cast<QWidget*>(vMenuObj.data()))
+    b->setEnabled(pValue);
 }
 
 bool TLMRMenuEntryTMS::GetVisible() const {
@@ -75,8 +77,10 @@ void TLMRMenuEntryTMS::SetVisible(bool pValue) {
     a->setVisible(pValue);
   } else if (auto* b = qobject_cast<TLMRAdvToolbarMenuButton*>(vMenuObj.data())) {
     // A widget in a tool bar is shown and hidden through its action.
-    if (b->ToolbarAction()) b->ToolbarAction()->setVisible(pValue);
-    else b->setVisible(pValue);
+    if (b->ToolbarAction())
+      b->ToolbarAction()->setVisible(pValue);
+    else
+      b->setVisible(pValue);
   }
 }
 
@@ -141,7 +145,8 @@ bool TLMRMenueLoaderTMS::LoadMenueFromNode(const pugi::xml_node& pNode, QMenu* p
     std::unique_ptr<TLMRMenuEntry> entry = CreateMenueEntry(key, pOptionalMenuAction, item);
     item->setText(caption);
     item->setSeparator(separator);
-    if (pMenuEvent) QObject::connect(item, &QAction::triggered, item, [pMenuEvent, item] { pMenuEvent(item); });
+    if (pMenuEvent)
+      QObject::connect(item, &QAction::triggered, item, [pMenuEvent, item] { pMenuEvent(item); });
     item->SetTag(isDefault ? -1 : 0);
     if (!icon.isNull()) item->setIcon(QIcon(icon));
     pOwner->addAction(item);
@@ -165,7 +170,8 @@ bool TLMRMenueLoaderTMS::LoadToolbarFromNode(const pugi::xml_node& pNode, QToolB
   pToolbar->setUpdatesEnabled(false);
   const TLMRAdvToolbarMenuButton* templ = nullptr;
   if (!pToolbar->actions().isEmpty()) {
-    auto* first = qobject_cast<TLMRAdvToolbarMenuButton*>(pToolbar->widgetForAction(pToolbar->actions().first()));
+    auto* first =
+        qobject_cast<TLMRAdvToolbarMenuButton*>(pToolbar->widgetForAction(pToolbar->actions().first()));
     if (first && first->Tag() == cToolbarTemplateTag) templ = first;
   }
   if (!ToolbarStyler.isEmpty()) pToolbar->setStyleSheet(ToolbarStyler);
@@ -197,7 +203,8 @@ bool TLMRMenueLoaderTMS::LoadToolbarFromNode(const pugi::xml_node& pNode, QToolB
     button->SetOnDestroy(OnRemoveFromMenuEntryList());
     if (templ) button->CopyAppearance(*templ);
     button->setText(caption);
-    if (button->toolButtonStyle() == Qt::ToolButtonIconOnly) button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
+      button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);  // no split drop-down
     if (pMenuEvent)
       QObject::connect(button, &QToolButton::clicked, button, [pMenuEvent, button] { pMenuEvent(button); });
@@ -217,7 +224,8 @@ bool TLMRMenueLoaderTMS::LoadToolbarFromNode(const pugi::xml_node& pNode, QToolB
   return result;
 }
 
-QMenu* TLMRMenueLoaderTMS::CreatePopup(const QString& pMenuName, QWidget* pMnuOwner, const TMenuEvent& pMenuEvent,
+QMenu* TLMRMenueLoaderTMS::CreatePopup(const QString& pMenuName, QWidget* pMnuOwner,
+                                       const TMenuEvent& pMenuEvent,
                                        const TLMRMenuActionProc& pOptionalMenuAction) {
   if (!MenueData()) return nullptr;
   const pugi::xml_node def = MenueData()->GetMenuRootNode(tmtPopup, pMenuName);

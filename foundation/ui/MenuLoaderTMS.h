@@ -57,10 +57,12 @@ class TLMRMenueLoaderTMS : public TLMRMenueLoader {
   QString MenuStyler;
   QString ToolbarStyler;
 
-  bool LoadMenueFromNode(const pugi::xml_node& pNode, QMenu* pOwner, const TLMRMenuActionProc& pOptionalMenuAction,
+  bool LoadMenueFromNode(const pugi::xml_node& pNode, QMenu* pOwner,
+                         const TLMRMenuActionProc& pOptionalMenuAction,
                          const TMenuEvent& pMenuEvent) override;
   bool LoadToolbarFromNode(const pugi::xml_node& pNode, QToolBar* pToolbar,
-                           const TLMRMenuActionProc& pOptionalMenuAction, const TMenuEvent& pMenuEvent) override;
+                           const TLMRMenuActionProc& pOptionalMenuAction,
+                           const TMenuEvent& pMenuEvent) override;
   QMenu* CreatePopup(const QString& pMenuName, QWidget* pMnuOwner, const TMenuEvent& pMenuEvent,
                      const TLMRMenuActionProc& pOptionalMenuAction) override;
   bool CreateToolbarContent(const QString& pMenuName, QToolBar* pToolbar, const TMenuEvent& pMenuEvent,
@@ -69,8 +71,8 @@ class TLMRMenueLoaderTMS : public TLMRMenueLoader {
                                                   QObject* pMenuObj) override;
 
   // The same operations under the names the catalogue's menu code uses.
-  bool LoadMenuEntries(const pugi::xml_node& pNode, QMenu* pOwner, const TLMRMenuActionProc& pOptionalMenuAction,
-                       const TMenuEvent& pMenuEvent) {
+  bool LoadMenuEntries(const pugi::xml_node& pNode, QMenu* pOwner,
+                       const TLMRMenuActionProc& pOptionalMenuAction, const TMenuEvent& pMenuEvent) {
     return LoadMenueFromNode(pNode, pOwner, pOptionalMenuAction, pMenuEvent);
   }
   bool LoadToolbarEntries(const pugi::xml_node& pNode, QToolBar* pToolbar,

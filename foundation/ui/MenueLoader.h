@@ -108,7 +108,9 @@ class TLMRMenueLoader {
   void SetONLangISOHook(TLangStringHookFunc pHook) { FONLangISOHook = std::move(pHook); }
   void SetOnIconLoaderHook(TIconLoaderHookFunc pHook) { FOnIconLoaderHook = std::move(pHook); }
   void SetOnAddToMenuEntryList(TMenuEntryNotify pNotify) { FOnAddToMenuEntryList = std::move(pNotify); }
-  void SetOnRemoveFromMenuEntryList(TMenuObjectNotify pNotify) { FOnRemoveFromMenuEntryList = std::move(pNotify); }
+  void SetOnRemoveFromMenuEntryList(TMenuObjectNotify pNotify) {
+    FOnRemoveFromMenuEntryList = std::move(pNotify);
+  }
 
   // The picture from the icon hook; none without a hook.
   QPixmap LoadIcon(const QString& pIconName) const;
@@ -117,16 +119,20 @@ class TLMRMenueLoader {
 
   // Fills the menu pOwner from a "menue" element.
   virtual bool LoadMenueFromNode(const pugi::xml_node& pNode, QMenu* pOwner,
-                                 const TLMRMenuActionProc& pOptionalMenuAction, const TMenuEvent& pMenuEvent) = 0;
+                                 const TLMRMenuActionProc& pOptionalMenuAction,
+                                 const TMenuEvent& pMenuEvent) = 0;
   // Fills a tool bar from a "menue" element.
   virtual bool LoadToolbarFromNode(const pugi::xml_node& pNode, QToolBar* pToolbar,
-                                   const TLMRMenuActionProc& pOptionalMenuAction, const TMenuEvent& pMenuEvent) = 0;
+                                   const TLMRMenuActionProc& pOptionalMenuAction,
+                                   const TMenuEvent& pMenuEvent) = 0;
   // The new pop-up menu, owned by pMnuOwner, or none.
   virtual QMenu* CreatePopup(const QString& pMenuName, QWidget* pMnuOwner, const TMenuEvent& pMenuEvent,
                              const TLMRMenuActionProc& pOptionalMenuAction) = 0;
-  virtual bool CreateToolbarContent(const QString& pMenuName, QToolBar* pToolbar, const TMenuEvent& pMenuEvent,
+  virtual bool CreateToolbarContent(const QString& pMenuName, QToolBar* pToolbar,
+                                    const TMenuEvent& pMenuEvent,
                                     const TLMRMenuActionProc& pOptionalMenuAction) = 0;
-  virtual std::unique_ptr<TLMRMenuEntry> CreateMenueEntry(const QString& pKey, const TLMRMenuActionProc& pOnAction,
+  virtual std::unique_ptr<TLMRMenuEntry> CreateMenueEntry(const QString& pKey,
+                                                          const TLMRMenuActionProc& pOnAction,
                                                           QObject* pMenuObj) = 0;
 
  protected:

@@ -128,9 +128,11 @@ void TWebBrowserWrapper::LoadingChanged(const QWebEngineLoadingInfo& pInfo) {
       break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
       logBrowser(QStringLiteral("Download Complete"));
-      if (pInfo.url().isEmpty()) logBrowser(QStringLiteral("ERROR no Info"));
-      else logBrowser(QStringLiteral("ERROR: ") + pInfo.url().toString() + QStringLiteral(" / ") +
-                      QString::number(pInfo.errorCode()));
+      if (pInfo.url().isEmpty())
+        logBrowser(QStringLiteral("ERROR no Info"));
+      else
+        logBrowser(QStringLiteral("ERROR: ") + pInfo.url().toString() + QStringLiteral(" / ") +
+                   QString::number(pInfo.errorCode()));
       vLoadFailed = true;
       break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
@@ -152,13 +154,14 @@ void TWebBrowserWrapper::DocumentComplete(const QUrl& pURL) {
 
 void TWebBrowserWrapper::BrowserResize() {
   if (!vPage || !vWebBrowser) return;
-  vPage->runJavaScript(QStringLiteral(
-                           "(function(h){ var b = document.body; if (!b) return;"
-                           " try { var tall = b.scrollHeight > h;"
-                           " b.style.overflowY = tall ? 'scroll' : 'auto'; b.style.overflowX = 'auto'; }"
-                           " catch (e) { try { b.style.overflowY = 'auto'; b.style.overflowX = 'auto'; } catch (e2) {} }"
-                           "})(%1)")
-                           .arg(vWebBrowser->height()));
+  vPage->runJavaScript(
+      QStringLiteral(
+          "(function(h){ var b = document.body; if (!b) return;"
+          " try { var tall = b.scrollHeight > h;"
+          " b.style.overflowY = tall ? 'scroll' : 'auto'; b.style.overflowX = 'auto'; }"
+          " catch (e) { try { b.style.overflowY = 'auto'; b.style.overflowX = 'auto'; } catch (e2) {} }"
+          "})(%1)")
+          .arg(vWebBrowser->height()));
 }
 
 bool TWebBrowserWrapper::WaitUntilReady() {
@@ -181,7 +184,8 @@ bool TWebBrowserWrapper::Navigate(const QUrl& pURL, const QString& pURLText) {
     return false;
   }
   int flags = navNoHistory;
-  if (pURLText.left(7).compare(QLatin1String("file://"), Qt::CaseInsensitive) == 0) flags |= navNoWriteToCache;
+  if (pURLText.left(7).compare(QLatin1String("file://"), Qt::CaseInsensitive) == 0)
+    flags |= navNoWriteToCache;
   logBrowser(QStringLiteral("Start: ") + pURLText);
   logBrowser(QStringLiteral("Flags: ") + QString::number(flags));
   if (vPage->isLoading()) {
@@ -199,7 +203,8 @@ bool TWebBrowserWrapper::Navigate(const QUrl& pURL, const QString& pURLText) {
   if (!ready) {
     vPage->triggerAction(QWebEnginePage::Stop);
     vAwaitStart = false;
-    logBrowser(QStringLiteral("Timeout after ") + QString::number(vNavigateTimeoutMs) + QStringLiteral(" ms"));
+    logBrowser(QStringLiteral("Timeout after ") + QString::number(vNavigateTimeoutMs) +
+               QStringLiteral(" ms"));
     logBrowser(QStringLiteral("NOK"));
     return false;
   }

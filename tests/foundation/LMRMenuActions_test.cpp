@@ -28,7 +28,8 @@ TEST(LMRMenuActionsTest, ActionsAndParametersFromText) {
   for (const ActionCase& c : cases) {
     const QString text = QString::fromLatin1(c.text);
     EXPECT_EQ(TLMRMenuActionTranslate::ActionFromString(text), c.action) << c.text;
-    EXPECT_EQ(TLMRMenuActionTranslate::ParamFromActionString(c.action, text), QString::fromLatin1(c.param)) << c.text;
+    EXPECT_EQ(TLMRMenuActionTranslate::ParamFromActionString(c.action, text), QString::fromLatin1(c.param))
+        << c.text;
   }
 }
 
@@ -40,13 +41,15 @@ TEST(LMRMenuActionsTest, NamesFromNumbers) {
   EXPECT_EQ(TLMRMenuActionTranslate::StringFromAction(-1), QString());
   // Every name maps back to its own number.
   for (int i = 1; i < TLMRMenuActionTranslate::cActionCount; ++i)
-    EXPECT_EQ(TLMRMenuActionTranslate::ActionFromString(TLMRMenuActionTranslate::StringFromAction(i)), i) << i;
+    EXPECT_EQ(TLMRMenuActionTranslate::ActionFromString(TLMRMenuActionTranslate::StringFromAction(i)), i)
+        << i;
 }
 
 TEST(LMRMenuActionsTest, ParameterOnlyForTheActionNamed) {
   // A text that names another action gives no parameter.
   EXPECT_EQ(TLMRMenuActionTranslate::ParamFromActionString(2, QStringLiteral("URL:Home")), QString());
-  EXPECT_EQ(TLMRMenuActionTranslate::ParamFromActionString(-10001, QStringLiteral("MNUMAIN_Quit")), QString());
+  EXPECT_EQ(TLMRMenuActionTranslate::ParamFromActionString(-10001, QStringLiteral("MNUMAIN_Quit")),
+            QString());
 }
 
 }  // namespace

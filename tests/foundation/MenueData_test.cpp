@@ -9,7 +9,8 @@
 namespace {
 
 // A definition file with one pop-up whose first entry's caption tells where it came from.
-QByteArray popupFile(const QString& pName, const QString& pCaption, const QString& pType = QStringLiteral("POPUP")) {
+QByteArray popupFile(const QString& pName, const QString& pCaption,
+                     const QString& pType = QStringLiteral("POPUP")) {
   return QStringLiteral(
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<menues>\n"
              " <MenueDef type=\"%1\" name=\"%2\"><menue>"
@@ -35,15 +36,18 @@ class MenueDataTest : public ::testing::Test {
 };
 
 TEST_F(MenueDataTest, ReleaseDefinitionWinsOverProgramWhateverTheLoadingOrder) {
-  write(program(), QStringLiteral("Menues.XML"), popupFile(QStringLiteral("CATALOG_TREE_POPUP"), QStringLiteral("program")));
-  write(release(), QStringLiteral("Menues.XML"), popupFile(QStringLiteral("CATALOG_TREE_POPUP"), QStringLiteral("release")));
+  write(program(), QStringLiteral("Menues.XML"),
+        popupFile(QStringLiteral("CATALOG_TREE_POPUP"), QStringLiteral("program")));
+  write(release(), QStringLiteral("Menues.XML"),
+        popupFile(QStringLiteral("CATALOG_TREE_POPUP"), QStringLiteral("release")));
   // The release folder comes in first here; precedence still goes by priority.
   ASSERT_TRUE(data.AddMenuDataPath(release(), 1));
   ASSERT_TRUE(data.AddMenuDataPath(program(), 2));
   const pugi::xml_node def = data.GetMenuRootNode(tmtPopup, QStringLiteral("CATALOG_TREE_POPUP"));
   ASSERT_TRUE(def);
   EXPECT_EQ(captionOf(def), QStringLiteral("release"));
-  EXPECT_EQ(data.IndexKeys(), (std::vector<QString>{QStringLiteral("8 Menues.XML"), QStringLiteral("9 Menues.XML")}));
+  EXPECT_EQ(data.IndexKeys(),
+            (std::vector<QString>{QStringLiteral("8 Menues.XML"), QStringLiteral("9 Menues.XML")}));
 }
 
 TEST_F(MenueDataTest, WithinOnePriorityTheFileNameSortingLastWinsWithoutRegardToCase) {
@@ -56,8 +60,10 @@ TEST_F(MenueDataTest, WithinOnePriorityTheFileNameSortingLastWinsWithoutRegardTo
 }
 
 TEST_F(MenueDataTest, TypeAndNameMatchWithoutRegardToCase) {
-  write(program(), QStringLiteral("m.XML"), popupFile(QStringLiteral("Catalog_Main"), QStringLiteral("x"), QStringLiteral("Popup")));
-  write(program(), QStringLiteral("n.XML"), popupFile(QStringLiteral("TB"), QStringLiteral("y"), QStringLiteral("toolbar")));
+  write(program(), QStringLiteral("m.XML"),
+        popupFile(QStringLiteral("Catalog_Main"), QStringLiteral("x"), QStringLiteral("Popup")));
+  write(program(), QStringLiteral("n.XML"),
+        popupFile(QStringLiteral("TB"), QStringLiteral("y"), QStringLiteral("toolbar")));
   ASSERT_TRUE(data.AddMenuDataPath(program(), 2));
   EXPECT_TRUE(data.GetMenuRootNode(tmtPopup, QStringLiteral("CATALOG_MAIN")));
   EXPECT_TRUE(data.GetMenuRootNode(tmtToolbar, QStringLiteral("tb")));
@@ -77,8 +83,9 @@ TEST_F(MenueDataTest, MissingFolderIsFineAndBrokenFilesAreSkipped) {
 }
 
 TEST_F(MenueDataTest, Windows1252FilesKeepTheirUmlauts) {
-  QByteArray file = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><m><menuedef type=\"POPUP\" name=\"P\"><menue>"
-                    "<entry type=\"BUTTON\"><text>\xC4nderung \x80</text><key>K</key></entry></menue></menuedef></m>";
+  QByteArray file =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><m><menuedef type=\"POPUP\" name=\"P\"><menue>"
+      "<entry type=\"BUTTON\"><text>\xC4nderung \x80</text><key>K</key></entry></menue></menuedef></m>";
   write(program(), QStringLiteral("ansi.XML"), file);
   ASSERT_TRUE(data.AddMenuDataPath(program(), 2));
   EXPECT_EQ(captionOf(data.GetMenuRootNode(tmtPopup, QStringLiteral("P"))), QStringLiteral("Änderung €"));

@@ -12,10 +12,13 @@ struct RTFCase {
 
 TEST(RTFTextTest, KeepsTextAndDropsControlWordsAndTables) {
   const RTFCase cases[] = {
-      {"paragraphs", "{\\rtf1\\ansi Erste Zeile\\par Zweite\\line Dritte}", QStringLiteral("Erste Zeile\nZweite\nDritte")},
-      {"font and colour tables", "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 Hallo}",
+      {"paragraphs", "{\\rtf1\\ansi Erste Zeile\\par Zweite\\line Dritte}",
+       QStringLiteral("Erste Zeile\nZweite\nDritte")},
+      {"font and colour tables",
+       "{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 Hallo}",
        QStringLiteral("Hallo")},
-      {"ignorable destination", "{\\rtf1{\\*\\generator Riched20;}{\\*\\bkmkstart x}Text}", QStringLiteral("Text")},
+      {"ignorable destination", "{\\rtf1{\\*\\generator Riched20;}{\\*\\bkmkstart x}Text}",
+       QStringLiteral("Text")},
       {"hex escapes are Windows-1252", "{\\rtf1\\ansi Gr\\'fc\\'dfe \\'80 \\'84x\\'93}",
        QStringLiteral("Grüße € „x“")},
       {"unicode with fallback", "{\\rtf1\\uc1 Ma\\u223?e \\u8364?}", QStringLiteral("Maße €")},
@@ -36,8 +39,12 @@ TEST(RTFTextTest, NonRTFInputIsReadAsText) {
 TEST(RTFTextTest, TextFilesByMarkUTF8OrWindows1252) {
   EXPECT_EQ(DecodeTextFileBytes("\xEF\xBB\xBF\xC3\xA4"), QStringLiteral("ä"));
   EXPECT_EQ(DecodeTextFileBytes(QByteArray("\xFF\xFE\xE4\x00", 4)), QStringLiteral("ä"));
-  EXPECT_EQ(DecodeTextFileBytes("Gr\xC3\xBC\xC3\x9F" "e"), QStringLiteral("Grüße"));
-  EXPECT_EQ(DecodeTextFileBytes("Gr\xFC\xDF" "e \x80"), QStringLiteral("Grüße €"));
+  EXPECT_EQ(DecodeTextFileBytes("Gr\xC3\xBC\xC3\x9F"
+                                "e"),
+            QStringLiteral("Grüße"));
+  EXPECT_EQ(DecodeTextFileBytes("Gr\xFC\xDF"
+                                "e \x80"),
+            QStringLiteral("Grüße €"));
 }
 
 }  // namespace

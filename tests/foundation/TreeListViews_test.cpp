@@ -141,9 +141,13 @@ TEST_F(TreeListViewsTest, RejectsWrongRootMissingKeyAndBrokenFiles) {
 
 TEST_F(TreeListViewsTest, ViewWithTheSameKeyReplacesTheOldOneAtTheEnd) {
   tTreeListViews views;
-  ASSERT_EQ(views.Add(write(QStringLiteral("p/a.XML"), viewFile(QStringLiteral("A"), QStringLiteral("Programm")).toUtf8())), 0);
+  ASSERT_EQ(views.Add(write(QStringLiteral("p/a.XML"),
+                            viewFile(QStringLiteral("A"), QStringLiteral("Programm")).toUtf8())),
+            0);
   ASSERT_EQ(views.Add(write(QStringLiteral("p/b.XML"), viewFile(QStringLiteral("B")).toUtf8())), 1);
-  ASSERT_EQ(views.Add(write(QStringLiteral("r/a.XML"), viewFile(QStringLiteral("A"), QStringLiteral("Release")).toUtf8())), 1);
+  ASSERT_EQ(views.Add(write(QStringLiteral("r/a.XML"),
+                            viewFile(QStringLiteral("A"), QStringLiteral("Release")).toUtf8())),
+            1);
   ASSERT_EQ(views.Count(), 2);
   EXPECT_EQ(views.Items(0)->Key(), QStringLiteral("B"));
   EXPECT_EQ(views.Items(1)->DisplayName(), QStringLiteral("Release"));
@@ -186,7 +190,9 @@ TEST_F(TreeListViewsTest, DisplayNameIsTranslatedOnlyWhenItIsATextKey) {
     return pKey == QLatin1String("IDSCVIEW_STANDARD") ? QStringLiteral("Standardansicht") : pDefault;
   });
   ASSERT_EQ(views.Add(write(QStringLiteral("std.XML"), cFullView)), 0);
-  ASSERT_EQ(views.Add(write(QStringLiteral("plain.XML"), viewFile(QStringLiteral("P"), QStringLiteral("IDSCVIEW_STANDARD")).toUtf8())), 1);
+  ASSERT_EQ(views.Add(write(QStringLiteral("plain.XML"),
+                            viewFile(QStringLiteral("P"), QStringLiteral("IDSCVIEW_STANDARD")).toUtf8())),
+            1);
   EXPECT_EQ(views.ShownDisplayName(*views.Items(0)), QStringLiteral("Standardansicht"));
   EXPECT_EQ(views.ShownDisplayName(*views.Items(1)), QStringLiteral("IDSCVIEW_STANDARD"));
   EXPECT_EQ(views.Items(1)->TreeColumn(), nullptr);

@@ -2,13 +2,13 @@
 // a German locale so number and date texts do not depend on the machine,
 // and Qt's test mode so standard folders never touch the real user's files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLocale>
 #include <QStandardPaths>
 #include <clocale>
 #include <cstdlib>
-#include <unistd.h>
 
 int main(int argc, char** argv) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);

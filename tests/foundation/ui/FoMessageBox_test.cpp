@@ -26,12 +26,24 @@ struct BoxCase {
 
 void perform(TFoMessageBox* pBox, Act pAct) {
   switch (pAct) {
-    case Act::ClickFirst: pBox->btButton1->click(); break;
-    case Act::ClickSecond: pBox->btButton2->click(); break;
-    case Act::ClickThird: pBox->btButton3->click(); break;
-    case Act::Enter: QTest::keyClick(pBox, Qt::Key_Return); break;
-    case Act::Escape: QTest::keyClick(pBox, Qt::Key_Escape); break;
-    case Act::CloseFrame: pBox->close(); break;
+    case Act::ClickFirst:
+      pBox->btButton1->click();
+      break;
+    case Act::ClickSecond:
+      pBox->btButton2->click();
+      break;
+    case Act::ClickThird:
+      pBox->btButton3->click();
+      break;
+    case Act::Enter:
+      QTest::keyClick(pBox, Qt::Key_Return);
+      break;
+    case Act::Escape:
+      QTest::keyClick(pBox, Qt::Key_Escape);
+      break;
+    case Act::CloseFrame:
+      pBox->close();
+      break;
     case Act::EscapeThenClickFirst:
       // Without a No or Cancel button, Escape leaves the box open.
       QTest::keyClick(pBox, Qt::Key_Escape);
@@ -52,7 +64,8 @@ TEST(FoMessageBoxTest, ButtonsCaptionsAndResults) {
   const QStringList ok{QStringLiteral("OK")};
   const QStringList yesNo{QStringLiteral("Ja"), QStringLiteral("Nein")};
   const QStringList ync{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("Abbrechen")};
-  const QStringList all{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("OK"), QStringLiteral("Abbrechen")};
+  const QStringList all{QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("OK"),
+                        QStringLiteral("Abbrechen")};
   const QStringList noCancel{QStringLiteral("Nein"), QStringLiteral("Abbrechen")};
   const BoxCase cases[] = {
       {"OK by click", mbtOK, ok, Act::ClickFirst, mrOk, ok},
@@ -65,7 +78,11 @@ TEST(FoMessageBoxTest, ButtonsCaptionsAndResults) {
       {"Cancel by Escape", mbtYes | mbtNo | mbtCancel, ync, Act::Escape, mrCancel, ync},
       {"Cancel by click", mbtYes | mbtNo | mbtCancel, ync, Act::ClickThird, mrCancel, ync},
       {"captions follow the shown buttons", mbtNo | mbtCancel, noCancel, Act::ClickFirst, mrNo, noCancel},
-      {"fourth kind dropped", mbtYes | mbtNo | mbtOK | mbtCancel, all, Act::Escape, mrNo,
+      {"fourth kind dropped",
+       mbtYes | mbtNo | mbtOK | mbtCancel,
+       all,
+       Act::Escape,
+       mrNo,
        {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("OK")}},
       {"frame close of Yes/No", mbtYes | mbtNo, yesNo, Act::CloseFrame, mrCancel, yesNo},
   };
@@ -81,7 +98,8 @@ TEST(FoMessageBoxTest, ButtonsCaptionsAndResults) {
       checkBoxShown = dlg->ckDontShowAgain->isVisible();
       perform(dlg, act);
     });
-    EXPECT_EQ(box.GO(QStringLiteral("Nachricht"), QStringLiteral("Titel"), c.buttons, c.captions), c.result) << c.name;
+    EXPECT_EQ(box.GO(QStringLiteral("Nachricht"), QStringLiteral("Titel"), c.buttons, c.captions), c.result)
+        << c.name;
     EXPECT_EQ(shown, c.shown) << c.name;
     EXPECT_FALSE(checkBoxShown) << c.name;
     if (c.buttons.testFlag(mbtYes) || c.buttons == TMsgButtons(mbtOK)) {
@@ -101,9 +119,10 @@ TEST(FoMessageBoxTest, DontShowAgainBoxGivesItsStateBack) {
       dlg->ckDontShowAgain->click();  // the user toggles it
       dlg->btButton2->click();
     });
-    const int result = ShowMessageBoxDSA(nullptr, QStringLiteral("Konfiguratoren starten?"), QStringLiteral("Lumora"),
-                                         QStringLiteral("Diesen Dialog nicht mehr anzeigen"), mbtYes | mbtNo,
-                                         {QStringLiteral("Ja"), QStringLiteral("Nein")}, flag);
+    const int result =
+        ShowMessageBoxDSA(nullptr, QStringLiteral("Konfiguratoren starten?"), QStringLiteral("Lumora"),
+                          QStringLiteral("Diesen Dialog nicht mehr anzeigen"), mbtYes | mbtNo,
+                          {QStringLiteral("Ja"), QStringLiteral("Nein")}, flag);
     EXPECT_EQ(result, mrNo);
     EXPECT_EQ(shownChecked, initial);
     EXPECT_EQ(caption, QStringLiteral("Diesen Dialog nicht mehr anzeigen"));
@@ -117,14 +136,17 @@ TEST(FoMessageBoxTest, PlacedAtTheGivenPoint) {
     pos = dlg->pos();
     dlg->btButton1->click();
   });
-  EXPECT_EQ(ShowMessageBoxAt(nullptr, 40, 30, QStringLiteral("Hier"), QStringLiteral("T"), mbtOK, {QStringLiteral("OK")}),
+  EXPECT_EQ(ShowMessageBoxAt(nullptr, 40, 30, QStringLiteral("Hier"), QStringLiteral("T"), mbtOK,
+                             {QStringLiteral("OK")}),
             mrOk);
   EXPECT_EQ(pos, QPoint(40, 30));
 }
 
 TEST(FoMessageBoxTest, WrapWidthFollowsTheScreenWidth) {
-  const std::pair<int, int> cases[] = {{800, 400}, {1024, 512}, {1279, 639}, {1280, 426}, {1920, 640}, {2560, 640}};
-  for (const auto& [screen, wrap] : cases) EXPECT_EQ(TFoMessageBox::WrapWidthForScreen(screen), wrap) << screen;
+  const std::pair<int, int> cases[] = {{800, 400},  {1024, 512}, {1279, 639},
+                                       {1280, 426}, {1920, 640}, {2560, 640}};
+  for (const auto& [screen, wrap] : cases)
+    EXPECT_EQ(TFoMessageBox::WrapWidthForScreen(screen), wrap) << screen;
 }
 
 TEST(FoMessageBoxTest, LongMessagesWrapShortOnesDoNotAndTheBoxStaysWithinItsLimits) {
@@ -135,7 +157,8 @@ TEST(FoMessageBoxTest, LongMessagesWrapShortOnesDoNotAndTheBoxStaysWithinItsLimi
   EXPECT_GE(box.width(), 300);
   EXPECT_GE(box.height(), 50);
 
-  const QString longText = QStringLiteral("Dies ist eine sehr lange Meldung über Preise und Artikel. ").repeated(12);
+  const QString longText =
+      QStringLiteral("Dies ist eine sehr lange Meldung über Preise und Artikel. ").repeated(12);
   box.Prepare(longText, QStringLiteral("T"), mbtOK, {QStringLiteral("OK")});
   EXPECT_TRUE(box.LaMessage->wordWrap());
   EXPECT_EQ(box.LaMessage->width(), limit);

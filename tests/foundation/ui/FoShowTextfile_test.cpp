@@ -5,11 +5,11 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-
 #include <QTest>
 
 #include "ModalHelper.h"
 #include "TestSupport.h"
+#include "WebEngineAsan.h"
 
 namespace {
 
@@ -25,11 +25,14 @@ class FoShowTextfileTest : public ::testing::Test {
 TEST_F(FoShowTextfileTest, MissingFileOpensNoWindow) {
   TFoShowTextfile dlg;
   bool opened = false;
-  WhenModal<TFoShowTextfile>([&](TFoShowTextfile* d) {
-    opened = true;
-    d->accept();
-  }, 200);
-  EXPECT_FALSE(dlg.GO(QStringLiteral("Info"), QStringLiteral("Schließen"), tmp.path() + QStringLiteral("/none.txt")));
+  WhenModal<TFoShowTextfile>(
+      [&](TFoShowTextfile* d) {
+        opened = true;
+        d->accept();
+      },
+      200);
+  EXPECT_FALSE(
+      dlg.GO(QStringLiteral("Info"), QStringLiteral("Schließen"), tmp.path() + QStringLiteral("/none.txt")));
   QCoreApplication::processEvents();
   EXPECT_FALSE(dlg.isVisible());
   // Let the watcher give up: nothing modal appears.
@@ -81,8 +84,8 @@ TEST_F(FoShowTextfileTest, CheckBoxStateOnlyWhenShown) {
       QTest::keyClick(d, Qt::Key_Return);  // the close button is the default
     });
     bool checked = !show;
-    ASSERT_TRUE(dlg.GO(QStringLiteral("Info"), QStringLiteral("Schließen"), QStringLiteral("Nicht mehr anzeigen"), text,
-                       show, checked));
+    ASSERT_TRUE(dlg.GO(QStringLiteral("Info"), QStringLiteral("Schließen"),
+                       QStringLiteral("Nicht mehr anzeigen"), text, show, checked));
     EXPECT_EQ(visible, show);
     EXPECT_EQ(checked, show);
   }

@@ -8,6 +8,7 @@
 #include <QWebEngineView>
 
 #include "TestSupport.h"
+#include "WebEngineAsan.h"
 #include "WebWait.h"
 #include "foundation/ui/WebBrowserWrapper.h"
 
@@ -48,7 +49,10 @@ TEST_F(FraShowInfoFileTest, ThePanelFollowsTheExtension) {
     const char* panel;
   };
   const Case cases[] = {
-      {"Info.TXT", "Gr\xFC\xDF" "e aus der Textdatei", true, "TEXT"},
+      {"Info.TXT",
+       "Gr\xFC\xDF"
+       "e aus der Textdatei",
+       true, "TEXT"},
       {"info.txt", "klein geschrieben", true, "TEXT"},
       {"Info.rtf", "{\\rtf1\\ansi Zeile 1\\par Zeile 2}", true, "RTF"},
       {"Info.htm", html, true, "HTML"},
@@ -65,12 +69,16 @@ TEST_F(FraShowInfoFileTest, ThePanelFollowsTheExtension) {
 }
 
 TEST_F(FraShowInfoFileTest, ContentsOfEachKind) {
-  ASSERT_TRUE(frame.LoadFile(file(QStringLiteral("a.txt"), "Gr\xFC\xDF" "e")));
+  ASSERT_TRUE(frame.LoadFile(file(QStringLiteral("a.txt"),
+                                  "Gr\xFC\xDF"
+                                  "e")));
   EXPECT_EQ(frame.txtInfo->toPlainText(), QStringLiteral("Grüße"));
-  ASSERT_TRUE(frame.LoadFile(file(QStringLiteral("a.rtf"), "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Zeile 1\\par Zeile \\'e4}")));
+  ASSERT_TRUE(frame.LoadFile(
+      file(QStringLiteral("a.rtf"), "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 Zeile 1\\par Zeile \\'e4}")));
   EXPECT_EQ(frame.rtfInfo->toPlainText(), QStringLiteral("Zeile 1\nZeile ä"));
   ASSERT_TRUE(frame.LoadFile(file(QStringLiteral("a.htm"), "<html><body>Seite</body></html>")));
-  EXPECT_EQ(RunScript(frame.webInfo->page(), QStringLiteral("document.body.innerText")).toString(), QStringLiteral("Seite"));
+  EXPECT_EQ(RunScript(frame.webInfo->page(), QStringLiteral("document.body.innerText")).toString(),
+            QStringLiteral("Seite"));
 }
 
 TEST_F(FraShowInfoFileTest, MissingFileShowsNothing) {

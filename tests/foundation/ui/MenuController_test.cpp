@@ -139,11 +139,14 @@ TEST_F(MenuControllerTest, MenusMayOutliveTheController) {
 }
 
 TEST_F(MenuControllerTest, KeyLookupFindsTheFirstMatchWithoutCaseThenCountsExactMatches) {
-  ASSERT_TRUE(ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, nullptr)));
-  ASSERT_TRUE(ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, nullptr)));
+  ASSERT_TRUE(
+      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, nullptr)));
+  ASSERT_TRUE(
+      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, nullptr)));
   EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("abc")), 2);
   // A later entry differing only in case goes in front of the equal ones and hides them.
-  ASSERT_TRUE(ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("ABC"), nullptr, nullptr)));
+  ASSERT_TRUE(
+      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("ABC"), nullptr, nullptr)));
   EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("ABC")), 1);
   EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("abc")), 0);
   EXPECT_EQ(ctrl->GetLMRMenuEntryFromFromKey(QStringLiteral("abc"), 0), nullptr);
@@ -153,7 +156,8 @@ TEST_F(MenuControllerTest, KeyLookupFindsTheFirstMatchWithoutCaseThenCountsExact
 TEST_F(MenuControllerTest, TextHookOfTheWindowTranslatesCaptions) {
   QToolBar bar;
   ASSERT_TRUE(ctrl->FillToolbar(QStringLiteral("CATALOG_MAIN"), &bar));
-  EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(bar.actions().first()))->text(), QStringLiteral("Katalog"));
+  EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(bar.actions().first()))->text(),
+            QStringLiteral("Katalog"));
   // Without the window's hook the key is its own default.
   TLMRMenuController plain(&defs.data);
   QToolBar bar2;

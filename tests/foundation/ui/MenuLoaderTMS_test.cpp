@@ -15,7 +15,8 @@ class MenuLoaderTest : public ::testing::Test {
   MenuLoaderTest() {
     loader.SetMenueData(&defs.data);
     loader.SetONLangISOHook(TestLangText);
-    loader.SetOnAddToMenuEntryList([this](std::unique_ptr<TLMRMenuEntry> e) { entries.push_back(std::move(e)); });
+    loader.SetOnAddToMenuEntryList(
+        [this](std::unique_ptr<TLMRMenuEntry> e) { entries.push_back(std::move(e)); });
   }
   ~MenuLoaderTest() override {
     delete owner;  // menus go first, the entries detach when freed after
@@ -43,9 +44,9 @@ TEST_F(MenuLoaderTest, PopupFromTheReleaseDefinition) {
   EXPECT_EQ(menu->parent(), owner);
   // The key-less button is left out, the divider stays; a text key without a
   // text shows the key, a type other than 1 shows the value as it is.
-  EXPECT_EQ(captions(menu), (QStringList{QStringLiteral("Zum Knoten"), QStringLiteral("-"), QStringLiteral("IDMNU_MISSING"),
-                                         QStringLiteral("IDMNU_CATALOG"), QStringLiteral("Extras"),
-                                         QStringLiteral("Beenden")}));
+  EXPECT_EQ(captions(menu), (QStringList{QStringLiteral("Zum Knoten"), QStringLiteral("-"),
+                                         QStringLiteral("IDMNU_MISSING"), QStringLiteral("IDMNU_CATALOG"),
+                                         QStringLiteral("Extras"), QStringLiteral("Beenden")}));
   const auto* first = qobject_cast<TLMRMenuItem*>(menu->actions().at(0));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->Tag(), -1);  // default entry
@@ -60,14 +61,15 @@ TEST_F(MenuLoaderTest, PopupFromTheReleaseDefinition) {
   // One entry per item, the divider's with an empty key.
   QStringList keys;
   for (const auto& e : entries) keys << e->Key();
-  EXPECT_EQ(keys, (QStringList{QStringLiteral("MNUPOP_DRL_GOTONODE"), QString(), QStringLiteral("MNUPOP_DGS_PartNoToClipboard"),
+  EXPECT_EQ(keys, (QStringList{QStringLiteral("MNUPOP_DRL_GOTONODE"), QString(),
+                               QStringLiteral("MNUPOP_DGS_PartNoToClipboard"),
                                QStringLiteral("MNUPOP_DGS_GotoMasternode"), QStringLiteral("MNUMAIN_Extras"),
                                QStringLiteral("MNUMAIN_Extras_Settings"), QStringLiteral("MNUMAIN_Quit")}));
 }
 
 TEST_F(MenuLoaderTest, MalformedOrMissingPopupsGiveNoMenuAtAll) {
-  for (const char* name : {"BROKEN_EDIT", "BROKEN_CHILD", "BROKEN_NOTEXT", "BROKEN_ENTRY_CASE", "BROKEN_NESTED",
-                           "NO_MENUE", "MISSING", "CATALOG_MAIN"}) {
+  for (const char* name : {"BROKEN_EDIT", "BROKEN_CHILD", "BROKEN_NOTEXT", "BROKEN_ENTRY_CASE",
+                           "BROKEN_NESTED", "NO_MENUE", "MISSING", "CATALOG_MAIN"}) {
     std::vector<QObject*> destroyed;
     loader.SetOnRemoveFromMenuEntryList([&destroyed](QObject* o) { destroyed.push_back(o); });
     entries.clear();
@@ -110,7 +112,8 @@ TEST_F(MenuLoaderTest, BrokenToolbarKeepsTheButtonsBeforeTheFault) {
   QToolBar bar;
   EXPECT_FALSE(loader.CreateToolbarContent(QStringLiteral("TB_BROKEN"), &bar, nullptr, nullptr));
   ASSERT_EQ(bar.actions().size(), 1);
-  EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(bar.actions()[0]))->text(), QStringLiteral("Eins"));
+  EXPECT_EQ(qobject_cast<QToolButton*>(bar.widgetForAction(bar.actions()[0]))->text(),
+            QStringLiteral("Eins"));
   EXPECT_FALSE(loader.CreateToolbarContent(QStringLiteral("MISSING"), &bar, nullptr, nullptr));
   EXPECT_FALSE(loader.CreateToolbarContent(QStringLiteral("CATALOG_MAIN"), nullptr, nullptr, nullptr));
 }
@@ -148,9 +151,11 @@ TEST_F(MenuLoaderTest, NewButtonsTakeTheTemplatesAppearance) {
 
 TEST_F(MenuLoaderTest, LoaderTextsAndIconsWithoutHooks) {
   TLMRMenueLoaderTMS bare;
-  EXPECT_EQ(bare.TranslateText(QStringLiteral("IDMNU_X"), QStringLiteral("Default")), QStringLiteral("IDMNU_X"));
+  EXPECT_EQ(bare.TranslateText(QStringLiteral("IDMNU_X"), QStringLiteral("Default")),
+            QStringLiteral("IDMNU_X"));
   EXPECT_TRUE(bare.LoadIcon(QStringLiteral("goto")).isNull());
-  EXPECT_EQ(bare.CreatePopup(QStringLiteral("CATALOG_TREE_POPUP"), owner, nullptr, nullptr), nullptr);  // no data
+  EXPECT_EQ(bare.CreatePopup(QStringLiteral("CATALOG_TREE_POPUP"), owner, nullptr, nullptr),
+            nullptr);  // no data
   // Without a receiver of new entries the menu is still built.
   bare.SetMenueData(&defs.data);
   QMenu* menu = bare.CreatePopup(QStringLiteral("CATALOG_TREE_POPUP"), owner, nullptr, nullptr);

@@ -15,7 +15,8 @@ TEST(TreeListViewComboTest, NamesSelectionAndTag) {
   auto add = [&](const QString& pFile, const QString& pXML) {
     testsupport::writeFile(tmp.path() + QLatin1Char('/') + pFile, pXML.toUtf8());
   };
-  add(QStringLiteral("a.XML"), QStringLiteral("<treelist><id>STD</id><name type=\"1\">IDVIEW_STD</name></treelist>"));
+  add(QStringLiteral("a.XML"),
+      QStringLiteral("<treelist><id>STD</id><name type=\"1\">IDVIEW_STD</name></treelist>"));
   add(QStringLiteral("b.XML"), QStringLiteral("<treelist><id>SHORT</id><name>Kurzansicht</name></treelist>"));
   tTreeListViews views([](const QString& k, const QString&, const QString& d) {
     return k == QLatin1String("IDVIEW_STD") ? QStringLiteral("Standard") : d;
@@ -32,7 +33,8 @@ TEST(TreeListViewComboTest, NamesSelectionAndTag) {
   EXPECT_EQ(combo.itemText(0), QStringLiteral("Standard"));
   EXPECT_EQ(combo.itemText(1), QStringLiteral("Kurzansicht"));
   EXPECT_EQ(combo.currentIndex(), 1);
-  EXPECT_EQ(static_cast<tTreeListViewData*>(combo.currentData().value<void*>()), views.Exists(QStringLiteral("SHORT")));
+  EXPECT_EQ(static_cast<tTreeListViewData*>(combo.currentData().value<void*>()),
+            views.Exists(QStringLiteral("SHORT")));
   EXPECT_EQ(combo.property("tag").toInt(), 0);
   ASSERT_FALSE(tagsDuringChange.empty());
   for (int tag : tagsDuringChange) EXPECT_EQ(tag, -1);  // changes while filling are marked

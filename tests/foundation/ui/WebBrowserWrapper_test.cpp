@@ -10,6 +10,7 @@
 
 #include "../LogCapture.h"
 #include "TestSupport.h"
+#include "WebEngineAsan.h"
 #include "WebWait.h"
 
 namespace {
@@ -22,9 +23,10 @@ class WebBrowserWrapperTest : public ::testing::Test {
   }
   QString page(const QString& pName, const QString& pBody) {
     const QString path = tmp.path() + QLatin1Char('/') + pName;
-    EXPECT_TRUE(testsupport::writeFile(
-        path, (QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") + pBody + QStringLiteral("</body></html>"))
-                  .toUtf8()));
+    EXPECT_TRUE(
+        testsupport::writeFile(path, (QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>") +
+                                      pBody + QStringLiteral("</body></html>"))
+                                         .toUtf8()));
     return path;
   }
   QString bodyText() { return RunScript(view.page(), QStringLiteral("document.body.innerText")).toString(); }
@@ -83,8 +85,9 @@ TEST_F(WebBrowserWrapperTest, AFailedNavigationIsReportedAndLogged) {
 }
 
 TEST_F(WebBrowserWrapperTest, LinksToHashAreNotFollowed) {
-  const QString name = page(QStringLiteral("links.htm"),
-                            QStringLiteral("<a id=\"hash\" href=\"#\">oben</a> <a id=\"next\" href=\"next.htm\">weiter</a>"));
+  const QString name =
+      page(QStringLiteral("links.htm"),
+           QStringLiteral("<a id=\"hash\" href=\"#\">oben</a> <a id=\"next\" href=\"next.htm\">weiter</a>"));
   page(QStringLiteral("next.htm"), QStringLiteral("zweite Seite"));
   ASSERT_TRUE(wrapper.NavigateToFile(name));
   const QUrl start = view.url();
@@ -92,7 +95,8 @@ TEST_F(WebBrowserWrapperTest, LinksToHashAreNotFollowed) {
   RunScript(view.page(), QStringLiteral("document.getElementById('hash').click(); 1"));
   RunScript(view.page(), QStringLiteral("1"));
   EXPECT_EQ(view.url(), start);
-  EXPECT_TRUE(log.Has(QStringLiteral("Browser.Navigate Before Navigate: ") + start.toString() + QStringLiteral("# (-1)")))
+  EXPECT_TRUE(log.Has(QStringLiteral("Browser.Navigate Before Navigate: ") + start.toString() +
+                      QStringLiteral("# (-1)")))
       << log.Lines().join(QLatin1Char('\n')).toStdString();
 
   // An ordinary link is followed.
@@ -101,28 +105,38 @@ TEST_F(WebBrowserWrapperTest, LinksToHashAreNotFollowed) {
   while (!view.url().toString().endsWith(QLatin1String("next.htm")) && !deadline.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(log.HasStart(QStringLiteral("Browser.Navigate Before Navigate: ") +
-                           QUrl::fromLocalFile(tmp.path() + QStringLiteral("/next.htm")).toString() + QStringLiteral(" (0)")));
+                           QUrl::fromLocalFile(tmp.path() + QStringLiteral("/next.htm")).toString() +
+                           QStringLiteral(" (0)")));
 }
 
 TEST(WebBrowserWrapperRules, CancelledNavigationsAndZoom) {
   const QUrl page(QStringLiteral("file:///data/Info.htm"));
   EXPECT_TRUE(TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("#")), page));
-  EXPECT_TRUE(TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Info.htm#")), page));
-  EXPECT_FALSE(TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Info.htm#top")), page));
-  EXPECT_FALSE(TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Other.htm#")), page));
-  EXPECT_FALSE(TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Info.htm")), page));
+  EXPECT_TRUE(
+      TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Info.htm#")), page));
+  EXPECT_FALSE(
+      TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Info.htm#top")), page));
+  EXPECT_FALSE(
+      TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Other.htm#")), page));
+  EXPECT_FALSE(
+      TWebBrowserWrapper::IsCancelledNavigation(QUrl(QStringLiteral("file:///data/Info.htm")), page));
   EXPECT_DOUBLE_EQ(TWebBrowserWrapper::ZoomForDpi(96), 1.0);
   EXPECT_DOUBLE_EQ(TWebBrowserWrapper::ZoomForDpi(120), 1.25);
   EXPECT_DOUBLE_EQ(TWebBrowserWrapper::ZoomForDpi(144), 1.5);
 }
 
 TEST_F(WebBrowserWrapperTest, OnlyPagesTallerThanTheViewGetAVerticalScrollBar) {
-  ASSERT_TRUE(wrapper.NavigateToFile(page(QStringLiteral("tall.htm"), QStringLiteral("<div style=\"height:3000px\">lang</div>"))));
-  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.overflowY")).toString(), QStringLiteral("scroll"));
+  ASSERT_TRUE(wrapper.NavigateToFile(
+      page(QStringLiteral("tall.htm"), QStringLiteral("<div style=\"height:3000px\">lang</div>"))));
+  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.overflowY")).toString(),
+            QStringLiteral("scroll"));
   ASSERT_TRUE(wrapper.NavigateToFile(page(QStringLiteral("short.htm"), QStringLiteral("kurz"))));
-  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.overflowY")).toString(), QStringLiteral("auto"));
-  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.overflowX")).toString(), QStringLiteral("auto"));
-  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.borderStyle")).toString(), QStringLiteral("none"));
+  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.overflowY")).toString(),
+            QStringLiteral("auto"));
+  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.overflowX")).toString(),
+            QStringLiteral("auto"));
+  EXPECT_EQ(RunScript(view.page(), QStringLiteral("document.body.style.borderStyle")).toString(),
+            QStringLiteral("none"));
 }
 
 TEST_F(WebBrowserWrapperTest, PageSourceFromStringStreamAndFile) {
@@ -130,7 +144,9 @@ TEST_F(WebBrowserWrapperTest, PageSourceFromStringStreamAndFile) {
   EXPECT_EQ(bodyText(), QStringLiteral("Grüße aus dem Text"));
 
   // The page's own charset declaration decides how its bytes are read.
-  QByteArray ansi = "<html><head><meta charset=\"windows-1252\"></head><body>Gr\xFC\xDF" "e \x80</body></html>";
+  QByteArray ansi =
+      "<html><head><meta charset=\"windows-1252\"></head><body>Gr\xFC\xDF"
+      "e \x80</body></html>";
   QBuffer buffer(&ansi);
   ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
   ASSERT_TRUE(wrapper.LoadFromStream(&buffer));
@@ -143,7 +159,9 @@ TEST_F(WebBrowserWrapperTest, PageSourceFromStringStreamAndFile) {
 }
 
 TEST_F(WebBrowserWrapperTest, GetWritesTheLoadedDocument) {
-  const QString url = QUrl::fromLocalFile(page(QStringLiteral("get.htm"), QStringLiteral("<p id=\"x\">Inhalt</p>"))).toString();
+  const QString url =
+      QUrl::fromLocalFile(page(QStringLiteral("get.htm"), QStringLiteral("<p id=\"x\">Inhalt</p>")))
+          .toString();
   QBuffer out;
   ASSERT_TRUE(out.open(QIODevice::WriteOnly));
   ASSERT_TRUE(wrapper.Get(url, &out));

@@ -36,7 +36,8 @@ TEST(PrintingTextsTest, GermanDefaultsWhenTheLanguageFilesHaveNoText) {
   texts.current = QStringLiteral("EN");
   tdxPrintingSystemLanguageChanger changer(texts.hook());
   changer.SetLangTexts();
-  // The English text is asked for (so debug mode records it), then the current language with the German default.
+  // The English text is asked for (so debug mode records it), then the current language with the German
+  // default.
   EXPECT_TRUE(texts.asked.contains(QStringLiteral("EN/sdxPrintPreview=Print Preview")));
   EXPECT_TRUE(texts.asked.contains(QStringLiteral("EN/sdxPrintPreview=Druckvorschau")));
   EXPECT_TRUE(texts.asked.contains(QStringLiteral("EN/sdxBtnCancel=Cancel")));
@@ -45,7 +46,8 @@ TEST(PrintingTextsTest, GermanDefaultsWhenTheLanguageFilesHaveNoText) {
   QPrintPreviewDialog preview(&printer);
   EXPECT_EQ(preview.windowTitle(), QStringLiteral("Druckvorschau"));
   const QStringList actions = actionTexts(preview);
-  EXPECT_TRUE(actions.contains(QStringLiteral("Nächste Seite"))) << actions.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(actions.contains(QStringLiteral("Nächste Seite")))
+      << actions.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(actions.contains(QStringLiteral("Hochformat")));
   QPrintDialog print(&printer);
   EXPECT_EQ(print.windowTitle(), QStringLiteral("Drucken"));
@@ -67,7 +69,8 @@ TEST(PrintingTextsTest, ALanguageChangeReachesDialogsOpenedAfterwards) {
   {
     QPrintPreviewDialog preview(&printer);
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("Print preview"));
-    EXPECT_TRUE(actionTexts(preview).contains(QStringLiteral("Nächste Seite")));  // no English text: German default
+    EXPECT_TRUE(
+        actionTexts(preview).contains(QStringLiteral("Nächste Seite")));  // no English text: German default
   }
 }
 
@@ -95,7 +98,8 @@ TEST(PrintingTextsTest, TableRowsAreWellFormed) {
   for (int i = 0; i < count; ++i) {
     const QString key = QString::fromLatin1(rows[i].Key);
     EXPECT_TRUE(key.startsWith(QLatin1String("sdx"))) << rows[i].Key;
-    const QString id = QString::fromLatin1(rows[i].Context) + QLatin1Char('/') + QString::fromUtf8(rows[i].Source);
+    const QString id =
+        QString::fromLatin1(rows[i].Context) + QLatin1Char('/') + QString::fromUtf8(rows[i].Source);
     EXPECT_FALSE(seen.contains(id)) << id.toStdString();
     seen.insert(id);
     // A key used for several Qt texts has one German default.

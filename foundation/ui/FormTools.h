@@ -1,4 +1,6 @@
 #pragma once
+// Small helpers shared by the system's forms.
+//
 // While a modal box is shown, the application's stay-on-top windows (the
 // start screen, for one) are set back so that they cannot cover the box;
 // they are restored when the box closes.
@@ -16,3 +18,6 @@ class TTopMostSuspender {
  private:
   QList<QPointer<QWidget>> vLowered;
 };
+
+// A white window background, as every form of the system has.
+void SetWhiteBackground(QWidget* pWidget);

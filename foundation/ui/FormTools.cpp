@@ -1,4 +1,4 @@
-#include "foundation/ui/TopMostWindows.h"
+#include "foundation/ui/FormTools.h"
 
 #include <QApplication>
 
@@ -25,4 +25,11 @@ TTopMostSuspender::TTopMostSuspender(const QWidget* pExcept) {
 TTopMostSuspender::~TTopMostSuspender() {
   for (const QPointer<QWidget>& w : vLowered)
     if (w) setStaysOnTop(w, true);
+}
+
+void SetWhiteBackground(QWidget* pWidget) {
+  QPalette pal = pWidget->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  pWidget->setPalette(pal);
+  pWidget->setAutoFillBackground(true);
 }
