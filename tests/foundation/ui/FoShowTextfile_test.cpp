@@ -92,3 +92,23 @@ TEST_F(FoShowTextfileTest, CheckBoxStateOnlyWhenShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FoShowTextfileScreenshot, TextDialog) {
+  QTemporaryDir tmp;
+  const QString file = tmp.path() + QStringLiteral("/Info.txt");
+  testsupport::writeFile(file, "Willkommen bei Lumora.\n\nDie Preise dieser Ausgabe gelten ab 1. März.\nÄnderungen vorbehalten.");
+  TFoShowTextfile dlg;
+  bool saved = false;
+  WhenModal<TFoShowTextfile>([&](TFoShowTextfile* d) {
+    saved = d->grab().save(testsupport::artefactDir() + QStringLiteral("/FoShowTextfile.png"));
+    d->btOK->click();
+  });
+  bool checked = false;
+  ASSERT_TRUE(dlg.GO(QStringLiteral("Informationen"), QStringLiteral("Schließen"),
+                     QStringLiteral("Diesen Text nicht mehr anzeigen"), file, true, checked));
+  EXPECT_TRUE(saved);
+}
+
+}  // namespace
