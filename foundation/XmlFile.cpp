@@ -70,3 +70,20 @@ bool SaveXmlDocument(const pugi::xml_document& pDoc, const QString& pFileName) {
   }
   return f.commit();
 }
+
+bool LoadXMLFile(const QString& pPath, pugi::xml_document& pDoc) {
+  return LoadXmlDocument(pDoc, pPath) == TXmlLoadResult::Ok;
+}
+
+bool XMLNameIs(const pugi::xml_node& pNode, const char* pName) {
+  return pNode.type() == pugi::node_element &&
+         QString::fromUtf8(pNode.name()).compare(QLatin1String(pName), Qt::CaseInsensitive) == 0;
+}
+
+pugi::xml_node XMLChildNoCase(const pugi::xml_node& pNode, const char* pName) {
+  for (pugi::xml_node c = pNode.first_child(); c; c = c.next_sibling())
+    if (XMLNameIs(c, pName)) return c;
+  return {};
+}
+
+QString XMLText(const char* pText) { return QString::fromUtf8(pText); }

@@ -16,3 +16,13 @@ TXmlLoadResult LoadXmlBuffer(pugi::xml_document& pDoc, QByteArray pBytes, QStrin
 // Writes the document indented as UTF-8 with a declaration, creating the
 // folder; whole or not at all. False on failure.
 bool SaveXmlDocument(const pugi::xml_document& pDoc, const QString& pFileName);
+
+// True when the file loaded and parsed.
+bool LoadXMLFile(const QString& pPath, pugi::xml_document& pDoc);
+
+// Element name comparison without regard to case.
+bool XMLNameIs(const pugi::xml_node& pNode, const char* pName);
+// The first child element with that name, compared without regard to case.
+pugi::xml_node XMLChildNoCase(const pugi::xml_node& pNode, const char* pName);
+// UTF-8 text of pugixml to QString.
+QString XMLText(const char* pText);

@@ -1,0 +1,11 @@
+#pragma once
+// Fills a view selection box with the tree-list views.
+#include <QString>
+
+class QComboBox;
+class tTreeListViews;
+
+// Items are the views' display names (translated when they are text keys) with
+// the view as item data; the view with pDefaultKey is selected. While filling,
+// the box's "tag" property is -1 so that its change handler can ignore it.
+bool FillTreeListViewCombo(const tTreeListViews& pViews, QComboBox* pCombo, const QString& pDefaultKey);
