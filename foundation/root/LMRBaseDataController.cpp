@@ -1,0 +1,594 @@
+#include "foundation/root/LMRBaseDataController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "foundation/CatalogValidityController.h"
+#include "foundation/CommandLineController.h"
+#include "foundation/DBDataset.h"
+#include "foundation/DBHandler.h"
+#include "foundation/FileNameResolver.h"
+#include "foundation/HelpController.h"
+#include "foundation/LMRDataController.h"
+#include "foundation/LMRPathController.h"
+#include "foundation/LangTextController.h"
+#include "foundation/LogFileController.h"
+#include "foundation/LogInfo.h"
+#include "foundation/MenueData.h"
+#include "foundation/NetworkListManagerWrapper.h"
+#include "foundation/SettingsController.h"
+#include "foundation/ToolFunctions.h"
+#include "foundation/TreeListViews.h"
+#include "foundation/WindowsInfo.h"
+#include "foundation/dxPrintingSystemLanguageChanger.h"
+
+namespace {
+
+const QString kDashes35 = QString(35, QLatin1Char('-'));
+const QString kDashes76 = QString(76, QLatin1Char('-'));
+constexpr qint64 kDataFileCacheSize = 10000000;
+constexpr int kMaxOldLogfiles = 3;
+
+QString Flag(bool pValue) { return pValue ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// The platform's currency format number: 0 "€1", 1 "1€", 2 "€ 1", 3 "1 €".
+int CurrencyFormatNumber(const QLocale& pLocale) {
+  const QString lSymbol = pLocale.currencySymbol(QLocale::CurrencySymbol);
+  const QString lText = pLocale.toCurrencyString(1.0);
+  const qsizetype lPos = lSymbol.isEmpty() ? -1 : lText.indexOf(lSymbol);
+  if (lPos < 0) return 0;
+  const bool lPrefix = lPos == 0;
+  const qsizetype lBesidePos = lPrefix ? lSymbol.size() : lPos - 1;
+  const bool lSpace = lBesidePos >= 0 && lBesidePos < lText.size() && lText.at(lBesidePos).isSpace();
+  return (lPrefix ? 0 : 1) + (lSpace ? 2 : 0);
+}
+
+int CurrencyDecimals(const QLocale& pLocale) {
+  const QString lText = pLocale.toCurrencyString(1.0);
+  const qsizetype lPoint = lText.indexOf(pLocale.decimalPoint());
+  if (lPoint < 0) return 0;
+  int lCount = 0;
+  for (qsizetype i = lPoint + pLocale.decimalPoint().size(); i < lText.size() && lText.at(i).isDigit(); ++i)
+    ++lCount;
+  return lCount;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- version info
+
+bool TLMRVersionInfo::LoadFromDS(tDBDataset* pDS) {
+  Clear();
+  if (!pDS || !pDS->Active() || pDS->Eof()) return false;
+  const auto lText = [pDS](const char* pField) {
+    return pDS->AsString(QString::fromLatin1(pField)).value_or(QString());
+  };
+  Version = lText("ID");
+  Copyright = lText("Copyright");
+  OrderNo = lText("OrderNo");
+  ReleaseD = lText("Release");
+  EDIVerStr = lText("EDIVerStr");
+  Comment = lText("Comment");
+  return true;
+}
+
+// ---------------------------------------------------------------- construction
+
+TLMRBaseDataController::TLMRBaseDataController() = default;
+
+void TLMRBaseDataController::Build() {
+  const TLangStringHookFunc lLString = [this](const QString& pKey, const QString& pLangISO,
+                                              const QString& pDefault) {
+    return LString(pKey, pLangISO, pDefault);
+  };
+
+  // 1. Connectivity.
+  vDefaultListpriceTypeStr.clear();
+  vLatestSWRelease.clear();
+  vNetworkListManager = std::make_unique<TNetworkListManagerWrapper>();
+  vNetworkListManager->SetOnConnectivityChanged(
+      [this](TNetworkListManagerWrapper*, const TNLMConnectivities&) { NetworkModeChanged(); });
+
+  // 2. Paths, command line, texts, definitions, settings and the parser.
+  vPathController = CreatePathController();
+  // The database backend and the database header join here.
+  vCommandLineController = std::make_unique<TCommandLineController>();
+  vLanguageController = std::make_unique<TLangStringController>();
+  // The grid view definitions join here (catalogue window subsystem).
+  vMenuData = std::make_unique<TLMRMenueData>();
+  vSettingsController = std::make_unique<TLMRSettingsController>();
+  // The article-details view definition joins here (catalogue window subsystem).
+  // The URL data join here.
+  vParser = std::make_unique<TSWVarController>(
+      [this](TSWVarName pVarName, const QString& pParam) { return GetVarFromName(pVarName, pParam); });
+  // The URL controller joins here.
+
+  // 3. Tree data (catalogue window), pricing, countries and currencies
+  // (article layer) and the node data join here.
+  vTreeListViews = std::make_unique<tTreeListViews>(lLString);
+  vLMRDataController = std::make_unique<tLMRDataController>();
+
+  // 4.-8. Metal factors, contact partners, customer data, option-key
+  // analyser, article loader, external and generic configurators, state
+  // list and search warm-up join here.
+  vPSLanguageChanger = std::make_unique<tdxPrintingSystemLanguageChanger>(lLString);
+  vValidityStageController = std::make_unique<tCatalogValidityController>(lLString);
+
+  // 9.
+  vCurrentDataLanguage.clear();
+  vCurrentGUILanguage.clear();
+  vCurrentRegion.clear();
+}
+
+TLMRBaseDataController::~TLMRBaseDataController() {
+  // In this order; the language controller writes the missing-texts file,
+  // the settings store its writable files.
+  vValidityStageController.reset();
+  vParser.reset();
+  vTreeListViews.reset();
+  vLMRDataController.reset();
+  vCommandLineController.reset();
+  vLanguageController.reset();
+  vPathController.reset();
+  vMenuData.reset();
+  vSettingsController.reset();
+  vPSLanguageChanger.reset();
+  vNetworkListManager.reset();
+}
+
+std::unique_ptr<TLMRPathController> TLMRBaseDataController::CreatePathController() {
+  return std::make_unique<TLMRPathController>();
+}
+
+// ---------------------------------------------------------------- helpers
+
+QString TLMRBaseDataController::LString(const QString& pKey, const QString& pLangISO,
+                                        const QString& pDefault) {
+  return vLanguageController ? vLanguageController->LString(pKey, pLangISO, pDefault) : pDefault;
+}
+
+void TLMRBaseDataController::SplashPlainText(const QString& pText) {
+  if (vUI.SetText) vUI.SetText(pText);
+}
+
+void TLMRBaseDataController::SplashText(const QString& pKey, const QString& pDefault) {
+  if (vUI.SetText) vUI.SetText(LString(pKey, QString(), pDefault));
+}
+
+QString TLMRBaseDataController::ProgramSubPath(const QString& pSubPath) const {
+  const QString lFound = vPathController->FindFullPath(ptProgram, pSubPath);
+  return lFound.isEmpty() ? vPathController->ProgramPath() + pSubPath : lFound;
+}
+
+QString TLMRBaseDataController::ReleaseFolder(const QString& pSubPath) const {
+  return vPathController->FindFullPath(ptData, pSubPath);
+}
+
+// ---------------------------------------------------------------- program start-up
+
+bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode) {
+  // 1. Paths.
+  bool lResult = vPathController->Init(pProgramPath);
+
+  // 2. Texts follow the interface language; debug mode records missing ones.
+  vLanguageController->SetOnGetCurrentLanguage([this] { return CurrentGUILanguage(); });
+  vLanguageController->SetTestMode(pDebugMode);
+  if (pDebugMode && !vPathController->AllUsersPathBase().isEmpty()) {
+    vLanguageController->SetMissingTextsXML(
+        GetFreeFilename(vPathController->AllUsersPathBase() + QStringLiteral("MissingTexts.XML")));
+  }
+
+  // 3. Program settings; the file is optional, but incomplete paths stay a failure.
+  const QString lPSettings = vPathController->FindFullPath(ptProgram, QStringLiteral("Settings/PSettings.ini"));
+  if (!lPSettings.isEmpty()) {
+    const bool lAdded = vSettingsController->AddIniFile(lPSettings, shcSoftwareIni, true);
+    lResult = lResult && lAdded;
+  }
+
+  // 4. Log file, program texts and definitions.
+  if (lResult) {
+    StartLogfile();
+    if (!vPathController->LastError().isEmpty())
+      TLogInfo::AddLog(QStringLiteral("Path controller error: ") + vPathController->LastError());
+    // Clearing and loading the grid view definitions (Settings/CatalogGridDef/)
+    // waits for the catalogue window subsystem.
+    lResult = vLanguageController->AddLSDataPath(ProgramSubPath(QStringLiteral("Common/Texts/")), 2);
+    if (lResult) lResult = vMenuData->AddMenuDataPath(ProgramSubPath(QStringLiteral("Settings/MenueDef/")), 2);
+    if (lResult)
+      lResult = vTreeListViews->LoadFromPath(ProgramSubPath(QStringLiteral("Settings/ShoppingCartViewDef/")));
+  }
+
+  // 5. The user's program settings; without a user folder there is no file.
+  if (!vPathController->UserPathBase().isEmpty()) {
+    vSettingsController->AddIniFile(vPathController->UserPathBase() + QStringLiteral("Userdata.XML"),
+                                    shcUserdataSW, false);
+  }
+
+  // 6.
+  SplashText(QStringLiteral("SPLASH_DBBACKEND"), QStringLiteral("Initialisiere Datenstrukturen"));
+
+  // 7. The database backend (without a master database) and 8. the
+  // program's base database with its URL table join with the backend.
+  return lResult;
+}
+
+bool TLMRBaseDataController::StartLogfile() {
+  // 1. The folder.
+  const QString lFolder = vPathController->LogfilePath();
+  if (lFolder.isEmpty() || !QDir().mkpath(lFolder)) return false;
+
+  // 2. The file, after the older ones of this program are thinned out.
+  const QString lBaseName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  const TLogFileController lLogFiles(lFolder);
+  lLogFiles.RemoveOldLogfiles(lBaseName, kMaxOldLogfiles);
+  TLogInfo::SetLogFile(lLogFiles.GetNewLogfileName(lBaseName));
+  TLogInfo::SetLogParam(true, true);
+
+  // 3. The header.
+  TLogInfo::AddLog(lBaseName);
+  TLogInfo::AddLog(kDashes76);
+  TLogInfo::AddLog(QStringLiteral("SYSLOG System: ") + GetWindowsVersionName());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Software: ") +
+                   GetFileVersionString(QCoreApplication::applicationFilePath()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Programpath: ") + vPathController->ProgramPath());
+  if (vPathController->IsDVDStart())
+    TLogInfo::AddLog(QStringLiteral("SYSLOG Start from DVD"));
+  else if (vPathController->IsNetworkStart())
+    TLogInfo::AddLog(QStringLiteral("SYSLOG Start from Network"));
+  else
+    TLogInfo::AddLog(QStringLiteral("SYSLOG Start Local"));
+  TLogInfo::AddLog(IsUserAdmin() ? QStringLiteral("SYSLOG Userrights complete")
+                                 : QStringLiteral("SYSLOG Userrights normal"));
+  TLogInfo::AddLog(kDashes35);
+  const QLocale lLocale;  // the user's locale unless the program chose another
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency string: ") + lLocale.currencySymbol(QLocale::CurrencySymbol));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Decimal separator: ") + lLocale.decimalPoint());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Thousand separator: ") + lLocale.groupSeparator());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency format: ") + QString::number(CurrencyFormatNumber(lLocale)));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency decimals: ") + QString::number(CurrencyDecimals(lLocale)));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Date format short: ") + lLocale.dateFormat(QLocale::ShortFormat));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Date format long: ") + lLocale.dateFormat(QLocale::LongFormat));
+  TLogInfo::AddLog(kDashes76);
+  return true;
+}
+
+// ---------------------------------------------------------------- data start-up
+
+// The data start-up after its prologue, in this order. Steps without a
+// routine wait for the controller that the named subsystem brings.
+const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitSteps[] = {
+    // 4.-7. Settings of the release, the user and all users; release texts.
+    {"data settings", false, &TLMRBaseDataController::AddDataSettings, nullptr},
+    {"user settings", true, &TLMRBaseDataController::AddUserSettings, nullptr},
+    {"all users settings", true, &TLMRBaseDataController::AddAllUsersSettings, nullptr},
+    {"release texts", true, &TLMRBaseDataController::AddReleaseTexts, nullptr},
+    // 8. Archive and alternate update folders.
+    {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
+    // 9.
+    {"metal factor controller", true, nullptr, "article data and pricing (TLMRMetalFactorController)"},
+    // 10. Languages, region, help file, printing texts (and the proxy).
+    {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
+    // 11.-13. Menu, grid view and cart view definitions of the release.
+    {"release menus", true, &TLMRBaseDataController::AddReleaseMenus, nullptr},
+    {"release grid view definitions", true, nullptr, "catalogue window (tLMRViewDefinitions)"},
+    {"release cart views", true, &TLMRBaseDataController::AddReleaseCartViews, nullptr},
+    // 14. Release base database: URL table, countries and currencies,
+    // version information, org IDs.
+    {"release base data", true, &TLMRBaseDataController::LoadReleaseBaseData, nullptr},
+    // 15.
+    {"customer data", true, nullptr, "customer data (TLMRCustomerDataController)"},
+    // 16.
+    {"release databases and header", true, nullptr, "database backend (tDBBackend, TLMRDBHeader)"},
+    // 17.-19.
+    {"option-key analyser", true, nullptr, "article data and pricing (tXDSAnalyzer)"},
+    {"article loader switches", true, nullptr, "article data and pricing (tPartNoPMDDataLoaderLMR)"},
+    {"metal factor tables", true, nullptr, "article data and pricing (TLMRMetalFactorLoader)"},
+    // 20.
+    {"node data", true, nullptr, "node data (tLMRNodeDataController)"},
+    // 21.
+    {"conditions", true, nullptr, "article data and pricing (TLMRPricingController)"},
+    // 22. Data files.
+    {"data files", true, &TLMRBaseDataController::InitDataFiles, nullptr},
+    // 23.
+    {"article-details definition", true, nullptr, "catalogue window (tLMRViewDefinition)"},
+    // 24. Validity stages.
+    {"validity stages", true, &TLMRBaseDataController::LoadValidityStages, nullptr},
+    // 25.-26.
+    {"contact partners and state list", true, nullptr, "customer data (TKorvaneContactPartnerController)"},
+    {"active customer", true, nullptr, "customer data (TLMRCustomerDataController)"},
+};
+
+bool TLMRBaseDataController::InitData() {
+  // 1. Until the settings say otherwise, the system's language.
+  vCurrentGUILanguage = GetSystemLanguageName();
+  SplashText(QStringLiteral("SPLASH_Datapaths"), QStringLiteral("Prüfe Datenpfade"));
+
+  // 2.
+  if (!vPathController->PathsOK()) return false;
+
+  // 3.
+  TLogInfo::AddLog(kDashes35);
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data release: ") + vPathController->Version());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Personal users datapath: ") + vPathController->UserPath());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG All users datapath: ") + vPathController->AllUsersPath());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Local cache path: ") + vPathController->LocalAllUsersCachePath());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Temp path: ") + GetTempFolder());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data path: ") + vPathController->DataPath());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data nominal DB path: ") + vPathController->DBPath());
+  TLogInfo::AddLog(kDashes35);
+  SplashText(QStringLiteral("SPLASH_Basesettings"), QStringLiteral("Lade Basiseinstellungen"));
+
+  // 4.-26.
+  bool lResult = false;
+  for (const TLMRInitStep& lStep : kDataInitSteps) {
+    if (lStep.vOnlyWhenResult && !lResult) continue;
+    if (lStep.vRun) lResult = (this->*lStep.vRun)(lResult);
+  }
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddDataSettings(bool) {
+  const QString lFile = vPathController->FindFullPath(ptData, QStringLiteral("Settings/DSettings.ini"));
+  const bool lResult = !lFile.isEmpty() && vSettingsController->AddIniFile(lFile, shcDataIni, true);
+  TLogInfo::AddLog(QStringLiteral("Add data ini -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddUserSettings(bool) {
+  const bool lResult = vSettingsController->AddIniFile(
+      vPathController->UserPath() + QStringLiteral("Settings/Userdata.XML"), shcUserdata, false);
+  TLogInfo::AddLog(QStringLiteral("Add user data ini -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddAllUsersSettings(bool) {
+  const bool lResult = vSettingsController->AddIniFile(
+      vPathController->AllUsersPath() + QStringLiteral("Settings/AllUsersData.ini"), shcAllUsersData, false);
+  TLogInfo::AddLog(QStringLiteral("Add all user data ini -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddReleaseTexts(bool) {
+  QString lFolder = ReleaseFolder(QStringLiteral("Common/Texts/"));
+  if (lFolder.isEmpty()) lFolder = vPathController->DataPath() + QStringLiteral("Common/Texts/");
+  const bool lResult = vLanguageController->AddLSDataPath(lFolder, 1);
+  TLogInfo::AddLog(QStringLiteral("Add language xml -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::SetArchiveAndUpdateFolders(bool pResult) {
+  const QString lArchive = vSettingsController->GetValue(QStringLiteral("ordering/archivation/path"), QString());
+  if (!lArchive.isEmpty()) vPathController->SetArchivePathBase(lArchive);
+  const QString lUpdates =
+      vSettingsController->GetValue(QStringLiteral("Catalog/Update/AlternateUpdatePath"), QString());
+  if (!lUpdates.isEmpty()) vPathController->SetAlternateUpdateBasePath(lUpdates);
+  return pResult;
+}
+
+bool TLMRBaseDataController::ReadLanguagesAndRegion(bool pResult) {
+  vCurrentGUILanguage =
+      vSettingsController->GetValue(QStringLiteral("Localization/GUILanguage"), GetSystemLanguageName());
+  vCurrentDataLanguage =
+      vSettingsController->GetValue(QStringLiteral("Localization/DataLanguage"), vCurrentGUILanguage);
+  vCurrentRegion = vSettingsController->GetValue(QStringLiteral("Localization/Region"), QStringLiteral("DE"));
+  SetHelpfile();
+  vPSLanguageChanger->SetLangTexts();
+  // Applying the proxy settings waits for the shell subsystem's HTTP
+  // transfer layer (TInternetTransfer, TProxyData).
+  return pResult;
+}
+
+bool TLMRBaseDataController::AddReleaseMenus(bool pResult) {
+  SplashText(QStringLiteral("SPLASH_Menuedata"), QStringLiteral("Lade Fenstermenüs"));
+  const QString lFolder = ReleaseFolder(QStringLiteral("Settings/MenueDef/"));
+  if (lFolder.isEmpty()) return pResult;
+  const bool lResult = vMenuData->AddMenuDataPath(lFolder, 1);
+  TLogInfo::AddLog(QStringLiteral("Add menu path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddReleaseCartViews(bool pResult) {
+  SplashText(QStringLiteral("SPLASH_CartViewDefs"), QStringLiteral("Load cart views"));
+  const QString lFolder = ReleaseFolder(QStringLiteral("Settings/ShoppingCartViewDef/"));
+  if (lFolder.isEmpty()) return pResult;
+  const bool lResult = vTreeListViews->LoadFromPath(lFolder);
+  TLogInfo::AddLog(QStringLiteral("Add cart views path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  TLogInfo::AddLog(QStringLiteral("cart view count: ") + QString::number(vTreeListViews->Count()));
+  return lResult;
+}
+
+bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
+  SplashText(QStringLiteral("SPLASH_Basedata"), QStringLiteral("Lade Basisdaten"));
+  const QString lFile = vPathController->FindFullPath(ptData, QStringLiteral("Common/Data/Basedata.mdb"));
+  std::unique_ptr<tDBHandler> lDB =
+      lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
+  const bool lOpen = lDB && lDB->OpenDatabase();
+  if (lOpen) {
+    // The URL table joins with the backend; countries and currencies with
+    // the article layer (TLMRCountryCurrencyController).
+    std::unique_ptr<tDBDataset> lDS;
+    if (lDB->TableExists(QStringLiteral("Init_VersionInfos")))
+      lDS = lDB->GetDataset(QStringLiteral("Init_VersionInfos"), dsTable);
+    if (!vVersionInfo.LoadFromDS(lDS.get())) vVersionInfo.Clear();
+  }
+  // The org IDs, read through the same handle, decide the result; loading
+  // them waits for the customer data subsystem (TKorvaneOrgIDLoaderLMR).
+  // Without a handle they cannot load, and the start-up fails here.
+  if (lDB) lDB->CloseDatabase();
+  return lOpen;
+}
+
+bool TLMRBaseDataController::InitDataFiles(bool) {
+  SplashText(QStringLiteral("SPLASH_ZIPfiles"), QStringLiteral("Initialisiere Datendateien"));
+  // The LMData sub-folder is the cache that stays in force.
+  vLMRDataController->Init(vPathController->LocalAllUsersCachePath(), kDataFileCacheSize, true);
+  vLMRDataController->Init(vPathController->LocalAllUsersCachePathMM(), kDataFileCacheSize, true);
+  const QString lZIPFolder = ReleaseFolder(QStringLiteral("LMData/"));
+  if (!lZIPFolder.isEmpty()) vLMRDataController->AddZIPDataPath(lZIPFolder, 1);
+  const QString lDefaults = ReleaseFolder(QStringLiteral("Settings/Default/"));
+  return !lDefaults.isEmpty() && vLMRDataController->AddFileDataPath(lDefaults, 3);
+}
+
+bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
+  vValidityStageController->SetMessagePathRoot(vPathController->DataPath());
+  vValidityStageController->LoadStages(
+      [this](const QString& pKey) { return vSettingsController->GetValue(pKey, QString()); });
+  return pResult;
+}
+
+// ---------------------------------------------------------------- help
+
+void TLMRBaseDataController::SetHelpfile() {
+  const QString lHelpFile = vPathController->FindFullPath(
+      ptProgram, vPathController->GetCurrentHelpSubPath(CurrentGUILanguage()) + QStringLiteral("/TQ55.html"));
+  QString lResult = lHelpFile;
+  // A program on a share is slow to browse: each user reads a copy in a
+  // cache folder of their own.
+  if (!lHelpFile.isEmpty() && vPathController->IsNetworkStart())
+    lResult = tHelpController::CopyToLocalCache(lHelpFile, CurrentGUILanguage());
+  tHelpController::SetHelpFile(lResult);
+}
+
+// ---------------------------------------------------------------- languages and region
+
+QString TLMRBaseDataController::CurrentDataLanguage() {
+  if (vCurrentDataLanguage.isEmpty()) {
+    vCurrentDataLanguage =
+        vSettingsController->GetValue(QStringLiteral("Localization/DataLanguage"), GetSystemLanguageName());
+  }
+  return vCurrentDataLanguage;
+}
+
+void TLMRBaseDataController::SetCurrentDataLanguage(const QString& pValue) {
+  vCurrentDataLanguage = pValue;
+  vSettingsController->SetValue(QStringLiteral("Localization/DataLanguage"), pValue, shcUserdata);
+}
+
+QString TLMRBaseDataController::CurrentGUILanguage() {
+  if (vCurrentGUILanguage.isEmpty()) {
+    vCurrentGUILanguage =
+        vSettingsController->GetValue(QStringLiteral("Localization/GUILanguage"), GetSystemLanguageName());
+  }
+  return vCurrentGUILanguage;
+}
+
+void TLMRBaseDataController::SetCurrentGUILanguage(const QString& pValue) {
+  if (pValue == vCurrentGUILanguage) return;
+  vCurrentGUILanguage = pValue;
+  if (pValue.isEmpty()) return;
+  vSettingsController->SetValue(QStringLiteral("Localization/GUILanguage"), pValue, shcUserdata);
+  SetHelpfile();
+  vPSLanguageChanger->SetLangTexts();
+}
+
+QString TLMRBaseDataController::CurrentRegion() {
+  if (vCurrentRegion.isEmpty())
+    vCurrentRegion = vSettingsController->GetValue(QStringLiteral("Localization/Region"), QStringLiteral("WW"));
+  return vCurrentRegion;
+}
+
+void TLMRBaseDataController::SetCurrentRegion(const QString& pValue) {
+  if (vSettingsController->GetValue(QStringLiteral("Localization/RegionFix"), QStringLiteral("1")) !=
+      QLatin1String("0"))
+    return;
+  vCurrentRegion = pValue.isEmpty() ? BaseRegion() : pValue;
+  vSettingsController->SetValue(QStringLiteral("Localization/Region"), pValue, shcUserdata);
+}
+
+QString TLMRBaseDataController::BaseRegion() {
+  if (vBaseRegion.isEmpty()) {
+    vBaseRegion =
+        vSettingsController->GetValueFrom(shcDataIni, QStringLiteral("Localization/Region"), QStringLiteral("WW"));
+  }
+  return vBaseRegion;
+}
+
+QString TLMRBaseDataController::DefaultListpriceTypeStr() {
+  if (vDefaultListpriceTypeStr.isEmpty()) {
+    vDefaultListpriceTypeStr =
+        vSettingsController->GetValueFrom(shcDataIni, QStringLiteral("Pricing/DefaultPriceType"), QStringLiteral("LP2"));
+  }
+  return vDefaultListpriceTypeStr;
+}
+
+// ---------------------------------------------------------------- online state
+
+bool TLMRBaseDataController::InternetAutoDetectionActive() {
+  return vSettingsController->GetValue(QStringLiteral("Catalog/InternetAutoDetection"), QStringLiteral("1")) ==
+         QLatin1String("1");
+}
+
+bool TLMRBaseDataController::InternetConnectionDetected() {
+  return !InternetAutoDetectionActive() || vNetworkListManager->IsConnectedToInternet();
+}
+
+bool TLMRBaseDataController::ManualOfflineMode() {
+  return vSettingsController->GetValue(QStringLiteral("Catalog/OfflineMode"), QStringLiteral("0")) ==
+         QLatin1String("1");
+}
+
+bool TLMRBaseDataController::CatalogHasInternetAccess() {
+  return InternetConnectionDetected() && !ManualOfflineMode();
+}
+
+bool TLMRBaseDataController::ZOptRepeatedSelectionOK() {
+  return vSettingsController->GetValue(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1")) ==
+         QLatin1String("1");
+}
+
+void TLMRBaseDataController::NetworkModeChanged() {
+  if (FOnNetworkModeChanged) FOnNetworkModeChanged(this);
+}
+
+// ---------------------------------------------------------------- data names and variables
+
+bool TLMRBaseDataController::IsSettingsValueName(const QString& pDataName) {
+  return pDataName.toUpper().startsWith(QLatin1String("SETTINGS."));
+}
+
+QString TLMRBaseDataController::GetValueFromDataName(const QString& pDataName) {
+  if (pDataName.compare(QLatin1String("SETTINGS.CURRENTREGION"), Qt::CaseInsensitive) == 0)
+    return CurrentRegion();
+  return QString();
+}
+
+QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QString&) {
+  switch (pVarName) {
+    case swvDataLanguage:
+    case swvDataLanguageOld:
+      return CurrentDataLanguage();
+    case swvGUILanguage:
+      return CurrentGUILanguage();
+    case swvRegion:
+    case swvRegionOld:
+      return CurrentRegion();
+    case swvDataPathRelease:
+      return vPathController->DataPath();
+    case swvProgramPath:
+      return vPathController->ProgramPath();
+    case swvListPrice:
+      return DefaultListpriceTypeStr();
+    case swvRelease:
+      return vPathController->Version();
+    case swvLTempPath:
+      return vPathController->LocalUserTempPath();
+    case swvConfBasePath:
+      return vPathController->CommonConfiguratorsBasePath();
+    // The shown currency comes with the country and currency controller,
+    // URLs with the URL controller.
+    default:
+      return QString();
+  }
+}
+
+// ---------------------------------------------------------------- start-up driver
+
+bool RunDataInitialisation(TLMRBaseDataController& pController) {
+  const bool lResult = pController.InitData();
+  // The write-rights check is the shell's; the product trees (InitTree)
+  // wait for the catalogue window subsystem's tree store.
+  TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK") : QStringLiteral("Data Initialisation FAIL"));
+  return lResult;
+}

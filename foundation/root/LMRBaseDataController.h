@@ -1,0 +1,215 @@
+#pragma once
+// The composition root of one installation: creates and owns every shared
+// controller of the catalogue, wires their callbacks to each other and to
+// itself, keeps the current data language, interface language and region,
+// and runs the start-up in two phases: InitSW on the program installation
+// alone, then InitData on the catalogue release chosen in between.
+//
+// Build it through Create<T>(), which runs the virtual factories of the
+// most derived class.
+//
+// Controllers of other subsystems join as those subsystems are built: the
+// article layer (article loader, pricing and conditions, countries and
+// currencies, metal factors, option-key analyser, configurators), the
+// catalogue window (tree data, grid view and article-details definitions),
+// the shell (HTTP transfer and proxy data) and the customer data (customer
+// database, contact partners, state list).
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "foundation/SWVarsController.h"
+#include "foundation/SettingsHook.h"
+
+class TCommandLineController;
+class TLMRMenueData;
+class TLMRPathController;
+class TLMRSettingsController;
+class TLangStringController;
+class TNetworkListManagerWrapper;
+class tCatalogValidityController;
+class tDBDataset;
+class tLMRDataController;
+class tTreeListViews;
+class tdxPrintingSystemLanguageChanger;
+
+// One row of Init_VersionInfos of the base database.
+struct TLMRVersionInfo {
+  QString Version;  // column ID
+  QString Copyright;
+  QString OrderNo;
+  QString ReleaseD;  // column Release
+  QString EDIVerStr;
+  QString Comment;
+
+  void Clear() { *this = TLMRVersionInfo(); }
+  // The current row; false (record cleared) without one.
+  bool LoadFromDS(tDBDataset* pDS);
+};
+
+// What the start-up shows the user. The program connects the start screen
+// and the message box (foundation/root/ui/StartScreenUI.h); without that the
+// texts go nowhere and no question can be asked.
+struct TLMRStartUpUI {
+  std::function<void(const QString& pText)> SetText;
+  std::function<void()> ShowProgress;
+  std::function<void()> HideProgress;
+  std::function<void(int pPercent)> SetProgress;
+  // A question with the buttons Yes and No (captions given); the modal
+  // result, 6 for Yes.
+  std::function<int(const QString& pMessage, const QString& pTitle, const QStringList& pCaptions)> AskYesNo;
+};
+
+class TLMRBaseDataController;
+using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
+
+class TLMRBaseDataController {
+ public:
+  // Builds a controller of type T and its owned controllers.
+  template <class T = TLMRBaseDataController, class... TArgs>
+  static std::unique_ptr<T> Create(TArgs&&... pArgs) {
+    std::unique_ptr<T> lResult(new T(std::forward<TArgs>(pArgs)...));
+    lResult->Build();
+    return lResult;
+  }
+
+  // Use Create: the owned controllers are made after construction, so that
+  // the factories of a subclass take part.
+  TLMRBaseDataController();
+  virtual ~TLMRBaseDataController();
+  TLMRBaseDataController(const TLMRBaseDataController&) = delete;
+  TLMRBaseDataController& operator=(const TLMRBaseDataController&) = delete;
+
+  // First start-up phase: paths, program settings, log file, program texts,
+  // menu and cart view definitions, the user's program settings, database
+  // backend, base database and URL table. False ends the program.
+  bool InitSW(const QString& pProgramPath, bool pDebugMode);
+  // Opens this run's log file in the user's Logs folder and writes the header.
+  bool StartLogfile();
+  // Second start-up phase, on the release set on the path controller.
+  virtual bool InitData();
+  void DeInit() {}
+  virtual void SetHelpfile();
+  void NetworkModeChanged();
+
+  // Languages and region (see the settings Localization/...).
+  QString CurrentDataLanguage();
+  void SetCurrentDataLanguage(const QString& pValue);
+  QString CurrentGUILanguage();
+  // An empty value only clears the cache.
+  void SetCurrentGUILanguage(const QString& pValue);
+  QString CurrentRegion();
+  // Only while Localization/RegionFix is "0".
+  void SetCurrentRegion(const QString& pValue);
+  QString BaseRegion();
+  QString DefaultListpriceTypeStr();
+
+  bool InternetAutoDetectionActive();
+  bool InternetConnectionDetected();
+  bool ManualOfflineMode();
+  bool CatalogHasInternetAccess();
+  bool ZOptRepeatedSelectionOK();
+
+  static bool IsSettingsValueName(const QString& pDataName);
+  QString GetValueFromDataName(const QString& pDataName);
+
+  // The answers of the software variables this controller knows.
+  QString GetVarFromName(TSWVarName pVarName, const QString& pParam);
+
+  // Owned controllers.
+  TLMRPathController* PathController() const { return vPathController.get(); }
+  TLMRSettingsController* SettingsController() const { return vSettingsController.get(); }
+  TLangStringController* LanguageController() const { return vLanguageController.get(); }
+  TCommandLineController* CommandLineController() const { return vCommandLineController.get(); }
+  TSWVarController* Parser() const { return vParser.get(); }
+  TLMRMenueData* MenuData() const { return vMenuData.get(); }
+  tTreeListViews* TreeListViewsData() const { return vTreeListViews.get(); }
+  tLMRDataController* LMRDataController() const { return vLMRDataController.get(); }
+  tCatalogValidityController* ValidityStageController() const { return vValidityStageController.get(); }
+  TNetworkListManagerWrapper* NetworkListManager() const { return vNetworkListManager.get(); }
+  const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
+  const QString& CatalogTitle() const { return vCatalogTitle; }
+  void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
+  bool CatalogReleaseIsCurrent() const { return vCatalogReleaseIsCurrent; }
+  void SetCatalogReleaseIsCurrent(bool pValue) { vCatalogReleaseIsCurrent = pValue; }
+  const QString& LatestSWRelease() const { return vLatestSWRelease; }
+  void SetLatestSWRelease(const QString& pValue) { vLatestSWRelease = pValue; }
+
+  // The interface text of the key in the current interface language.
+  QString LString(const QString& pKey, const QString& pLangISO, const QString& pDefault);
+
+  const TLMRStartUpUI& StartUpUI() const { return vUI; }
+  void SetStartUpUI(TLMRStartUpUI pUI) { vUI = std::move(pUI); }
+  void SetOnNetworkModeChanged(TLMRBaseDataNotifyEvent pEvent) { FOnNetworkModeChanged = std::move(pEvent); }
+
+ protected:
+  // Factories, run by Build.
+  virtual std::unique_ptr<TLMRPathController> CreatePathController();
+
+  // Makes every owned controller; Create calls it once.
+  void Build();
+
+  // One step of the data start-up: runs always, or only while the result
+  // is true; gives the new result. A step without a routine waits for the
+  // subsystem that brings its controller.
+  struct TLMRInitStep {
+    const char* vName;
+    bool vOnlyWhenResult;
+    bool (TLMRBaseDataController::*vRun)(bool pResult);
+    const char* vWaitsFor;
+  };
+  static const TLMRInitStep kDataInitSteps[];
+
+  // Steps of the data start-up.
+  bool AddDataSettings(bool pResult);
+  bool AddUserSettings(bool pResult);
+  bool AddAllUsersSettings(bool pResult);
+  bool AddReleaseTexts(bool pResult);
+  bool SetArchiveAndUpdateFolders(bool pResult);
+  bool ReadLanguagesAndRegion(bool pResult);
+  bool AddReleaseMenus(bool pResult);
+  bool AddReleaseCartViews(bool pResult);
+  bool LoadReleaseBaseData(bool pResult);
+  bool InitDataFiles(bool pResult);
+  bool LoadValidityStages(bool pResult);
+
+  // Start screen and questions.
+  void SplashText(const QString& pKey, const QString& pDefault);
+  void SplashPlainText(const QString& pText);
+  // Folder below the program folder (existing name, else as spelled).
+  QString ProgramSubPath(const QString& pSubPath) const;
+  // Folder below the release's data folder; empty when it does not exist.
+  QString ReleaseFolder(const QString& pSubPath) const;
+
+  TLMRVersionInfo vVersionInfo;
+  QString vCatalogTitle;
+  std::unique_ptr<tLMRDataController> vLMRDataController;
+  std::unique_ptr<TLangStringController> vLanguageController;
+  std::unique_ptr<TCommandLineController> vCommandLineController;
+  std::unique_ptr<TLMRMenueData> vMenuData;
+  std::unique_ptr<TSWVarController> vParser;
+  std::unique_ptr<TLMRSettingsController> vSettingsController;
+  std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
+  std::unique_ptr<tCatalogValidityController> vValidityStageController;
+  std::unique_ptr<tTreeListViews> vTreeListViews;
+  bool vCatalogReleaseIsCurrent = false;
+  QString vLatestSWRelease;
+  QString vBaseRegion;
+  QString vDefaultListpriceTypeStr;
+  std::unique_ptr<TNetworkListManagerWrapper> vNetworkListManager;
+  TLMRBaseDataNotifyEvent FOnNetworkModeChanged;
+  QString vCurrentDataLanguage;
+  QString vCurrentGUILanguage;
+  QString vCurrentRegion;
+  std::unique_ptr<TLMRPathController> vPathController;
+
+  TLMRStartUpUI vUI;
+};
+
+// The data start-up as the program's start drives it once the release is
+// set on the path controller: InitData, then the trees, then the log line
+// "Data Initialisation OK" or "Data Initialisation FAIL". Returns whether it
+// succeeded.
+bool RunDataInitialisation(TLMRBaseDataController& pController);

@@ -1,0 +1,229 @@
+#include "foundation/root/LMRBaseDataController.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "TestSupport.h"
+#include "foundation/LMRPathController.h"
+#include "foundation/LogInfo.h"
+#include "foundation/SettingsController.h"
+#include "foundation/WindowsInfo.h"
+#include "tests/foundation/LogCapture.h"
+
+namespace {
+
+using testsupport::readFile;
+using testsupport::writeFile;
+
+// The path controller sees the test's folders and mount table only.
+class TTestBaseDataController : public TLMRBaseDataController {
+ public:
+  TTestBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
+      : vSpecial(pSpecial), vMountTable(pMountTable) {}
+
+ protected:
+  std::unique_ptr<TLMRPathController> CreatePathController() override {
+    auto lPaths = std::make_unique<TLMRPathController>();
+    lPaths->SetSpecialFolders(vSpecial);
+    lPaths->SetMountTableFile(vMountTable);
+    return lPaths;
+  }
+
+ private:
+  TLMRSpecialFolders vSpecial;
+  QString vMountTable;
+};
+
+// A small program installation: program folder, release R1, user folders.
+class BaseDataControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    root = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
+    program = root + "Program/";
+    special.vLocalAppData = root + "local/";
+    special.vCommonAppData = root + "common/";
+    special.vUserName = "tester";
+    mounts = root + "mounts";
+    ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n"));
+    ASSERT_TRUE(writeFile(program + "Settings/PathSettings.ini",
+                          "[Path]\r\nData=..\\Data\r\nUser=..\\Users\r\nAllUsers=..\\AllUsers\r\n"));
+    ASSERT_TRUE(QDir().mkpath(root + "Data/R1"));
+  }
+
+  std::unique_ptr<TTestBaseDataController> Make() {
+    return TLMRBaseDataController::Create<TTestBaseDataController>(special, mounts);
+  }
+
+  QTemporaryDir dir;
+  QString root;
+  QString program;
+  QString mounts;
+  TLMRSpecialFolders special;
+};
+
+TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
+  LogCapture log;
+  {
+    auto c = Make();
+    EXPECT_TRUE(c->InitSW(program, false));
+    EXPECT_TRUE(log.Has("SYSLOG Start Local"));
+    // The user's program settings are writable from the start.
+    ASSERT_NE(c->SettingsController()->GetHook(shcUserdataSW), nullptr);
+    EXPECT_TRUE(c->SettingsController()->SetValue("Catalog/Test", "1", shcUserdataSW));
+  }
+  EXPECT_TRUE(QFileInfo::exists(root + "Users/tester/Userdata.XML"));
+
+  // Without the data folder the paths are incomplete, even with program settings.
+  ASSERT_TRUE(writeFile(program + "Settings/PSettings.ini", "[Localization]\r\nGUILanguage=EN\r\n"));
+  ASSERT_TRUE(QDir(root + "Data").removeRecursively());
+  log.Clear();
+  auto c = Make();
+  EXPECT_FALSE(c->InitSW(program, false));
+  EXPECT_FALSE(log.HasStart("SYSLOG"));
+}
+
+TEST_F(BaseDataControllerTest, DebugModeRecordsMissingTextsUnderAFreeName) {
+  ASSERT_TRUE(writeFile(root + "AllUsers/MissingTexts.XML", "<catalog/>"));
+  {
+    auto c = Make();
+    ASSERT_TRUE(c->InitSW(program, true));
+    EXPECT_EQ(c->LString("IDTEST_MISSING", "DE", "Fehlt"), "Fehlt");
+  }
+  EXPECT_EQ(readFile(root + "AllUsers/MissingTexts.XML"), "<catalog/>");
+  EXPECT_TRUE(readFile(root + "AllUsers/MissingTexts.1.XML").contains("IDTEST_MISSING"));
+}
+
+TEST_F(BaseDataControllerTest, StartLogfileKeepsThreeOlderFilesAndWritesTheHeader) {
+  const QString logs = root + "Users/tester/Logs/";
+  const QString base = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+  for (const char* stamp : {"20200101_080000", "20200102_080000", "20200103_080000", "20200104_080000"})
+    ASSERT_TRUE(writeFile(logs + base + "_" + stamp + ".LOG", "old"));
+  ASSERT_TRUE(writeFile(logs + "Other_20200101_080000.LOG", "other"));
+
+  LogCapture log;
+  auto c = Make();
+  ASSERT_TRUE(c->InitSW(program, false));
+  const QString file = TLogInfo::CurrentLogFileName();
+  TLogInfo::Reset();
+
+  EXPECT_FALSE(QFileInfo::exists(logs + base + "_20200101_080000.LOG"));
+  EXPECT_TRUE(QFileInfo::exists(logs + base + "_20200102_080000.LOG"));
+  EXPECT_TRUE(QFileInfo::exists(logs + "Other_20200101_080000.LOG"));
+  ASSERT_TRUE(file.startsWith(logs + base + "_"));
+  const QString text = QString::fromUtf8(readFile(file));
+  for (const QString& line :
+       {"SYSLOG System: " + GetWindowsVersionName(), "SYSLOG Programpath: " + program,
+        QStringLiteral("SYSLOG Start Local"), QStringLiteral("SYSLOG Decimal separator: ,"),
+        QStringLiteral("SYSLOG Thousand separator: ."), QStringLiteral("SYSLOG Currency string: €"),
+        QStringLiteral("SYSLOG Currency format: 3"), QStringLiteral("SYSLOG Currency decimals: 2")})
+    EXPECT_TRUE(text.contains(": " + line + "\n")) << line.toStdString();
+  EXPECT_TRUE(text.contains(QString(76, '-')));
+}
+
+// Settings as the data start-up leaves them: release data settings (read
+// only) and the user's settings (writable).
+class BaseDataSettingsTest : public BaseDataControllerTest {
+ protected:
+  void SetUp() override {
+    BaseDataControllerTest::SetUp();
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    c->PathController()->SetVersion("R1");
+  }
+  void AddSettings(const QByteArray& data, const QByteArray& user) {
+    ASSERT_TRUE(writeFile(root + "data.ini", data));
+    ASSERT_TRUE(writeFile(root + "user.ini", user));
+    ASSERT_TRUE(c->SettingsController()->AddIniFile(root + "data.ini", shcDataIni, true));
+    ASSERT_TRUE(c->SettingsController()->AddIniFile(root + "user.ini", shcUserdata, false));
+  }
+  QString UserValue(const QString& key) {
+    return c->SettingsController()->GetValueFrom(shcUserdata, key, "<none>");
+  }
+  std::unique_ptr<TTestBaseDataController> c;
+};
+
+TEST_F(BaseDataSettingsTest, RegionIsWrittenOnlyWhenNotFixed) {
+  struct Case {
+    const char* fix;  // Localization/RegionFix in the user's settings; none when null
+    const char* value;
+    const char* region;
+    const char* stored;
+  };
+  for (const Case& k : {Case{nullptr, "AT", "CH", "<none>"}, Case{"1", "AT", "CH", "<none>"},
+                        Case{"0", "AT", "AT", "AT"}, Case{"0", "", "DE", ""}}) {
+    SCOPED_TRACE(k.fix ? k.fix : "missing");
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    QByteArray user = "[Localization]\r\nRegion=CH\r\n";
+    if (k.fix) user += QByteArray("RegionFix=") + k.fix + "\r\n";
+    AddSettings("[Localization]\r\nRegion=DE\r\n", user);
+    EXPECT_EQ(c->CurrentRegion(), "CH");
+    c->SetCurrentRegion(k.value);
+    EXPECT_EQ(c->CurrentRegion(), k.region);
+    const QString stored = UserValue("Localization/Region");
+    EXPECT_EQ(stored == "CH" ? QString("<none>") : stored, k.stored);
+  }
+}
+
+TEST_F(BaseDataSettingsTest, InterfaceLanguageIsStoredOnlyWhenItChanges) {
+  AddSettings("", "[Localization]\r\nGUILanguage=EN\r\n");
+  EXPECT_EQ(c->CurrentGUILanguage(), "EN");
+  c->SetCurrentGUILanguage("EN");
+  EXPECT_EQ(UserValue("Localization/GUILanguage"), "EN");
+  c->SetCurrentGUILanguage("");  // only clears the cache
+  EXPECT_EQ(UserValue("Localization/GUILanguage"), "EN");
+  c->SetCurrentGUILanguage("FR");
+  EXPECT_EQ(c->CurrentGUILanguage(), "FR");
+  EXPECT_EQ(UserValue("Localization/GUILanguage"), "FR");
+  // The data language defaults to the system's language.
+  EXPECT_EQ(c->CurrentDataLanguage(), GetSystemLanguageName());
+  c->SetCurrentDataLanguage("IT");
+  EXPECT_EQ(UserValue("Localization/DataLanguage"), "IT");
+}
+
+TEST_F(BaseDataSettingsTest, DataSettingsAloneGiveBaseRegionAndListPriceType) {
+  AddSettings("[Localization]\r\nRegion=AT\r\n", "[Localization]\r\nRegion=CH\r\n[Pricing]\r\nDefaultPriceType=LP1\r\n");
+  EXPECT_EQ(c->BaseRegion(), "AT");
+  EXPECT_EQ(c->DefaultListpriceTypeStr(), "LP2");
+}
+
+TEST_F(BaseDataSettingsTest, DataNamesAndSoftwareVariables) {
+  AddSettings("[Pricing]\r\nDefaultPriceType=LP1\r\n",
+              "[Localization]\r\nRegion=CH\r\nGUILanguage=EN\r\nDataLanguage=FR\r\n");
+  EXPECT_TRUE(TLMRBaseDataController::IsSettingsValueName("settings.currentregion"));
+  EXPECT_TRUE(TLMRBaseDataController::IsSettingsValueName("SETTINGS.REGION"));
+  EXPECT_FALSE(TLMRBaseDataController::IsSettingsValueName("HEADER.RELEASE"));
+  EXPECT_EQ(c->GetValueFromDataName("settings.currentregion"), "CH");
+  EXPECT_EQ(c->GetValueFromDataName("SETTINGS.REGION"), "");
+
+  EXPECT_EQ(c->Parser()->Parse("[*GUILANG*]|[*LANGID*]|[*COUNTRYISO*]|[*LP*]|[*RELEASE*]|[*PARTNO*]", sweNone),
+            "EN|FR|CH|LP1|R1|");
+  EXPECT_EQ(c->Parser()->Parse("[*DATAPATHRELEASE*]", sweNone), root + "Data/R1/");
+  EXPECT_EQ(c->Parser()->Parse("[*PROGRAMPATH*]", sweNone), program);
+}
+
+TEST_F(BaseDataSettingsTest, OnlineStateFollowsTheSettings) {
+  struct Case {
+    QByteArray user;
+    bool access;
+  };
+  // Without a platform answer the machine counts as connected.
+  for (const Case& k : {Case{"", true}, Case{"[Catalog]\r\nOfflineMode=1\r\n", false},
+                        Case{"[Catalog]\r\nInternetAutoDetection=0\r\n", true}}) {
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    AddSettings("", k.user);
+    EXPECT_EQ(c->CatalogHasInternetAccess(), k.access) << k.user.constData();
+  }
+  int changes = 0;
+  c->SetOnNetworkModeChanged([&](TLMRBaseDataController* s) { changes += s == c.get(); });
+  c->NetworkModeChanged();
+  EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
