@@ -53,6 +53,10 @@ void TDemoIni::set(const QString& pKeyPath, const QString& pValue) {
   tSection.values.emplace_back(tKey, pValue);
 }
 
+void TDemoIni::set(std::initializer_list<std::pair<const char*, QString>> pValues) {
+  for (const auto& [tKeyPath, tValue] : pValues) set(QString::fromLatin1(tKeyPath), tValue);
+}
+
 void TDemoIni::comment(const QString& pSection, const QString& pText) {
   section(pSection).comments.push_back(pText);
 }
@@ -91,29 +95,29 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
   // Every folder of the installation lies inside the demo folder; the values
   // are resolved against the program folder.
   TDemoIni tPath;
-  tPath.set(QStringLiteral("Path/Data"), QStringLiteral("..\\Data"));
-  tPath.set(QStringLiteral("Path/User"), QStringLiteral("..\\Users\\Personal"));
-  tPath.set(QStringLiteral("Path/AllUsers"), QStringLiteral("..\\Users\\AllUsers"));
-  tPath.set(QStringLiteral("Path/Archive"), QStringLiteral("..\\Users\\Archive"));
-  tPath.set(QStringLiteral("Settings/NETWORK"), QStringLiteral("0"));
+  tPath.set({{"Path/Data", QStringLiteral("..\\Data")},
+             {"Path/User", QStringLiteral("..\\Users\\Personal")},
+             {"Path/AllUsers", QStringLiteral("..\\Users\\AllUsers")},
+             {"Path/Archive", QStringLiteral("..\\Users\\Archive")},
+             {"Settings/NETWORK", QStringLiteral("0")}});
   if (!pCtx.writeFile(tL.program(QStringLiteral("Settings/PathSettings.ini")), tPath.bytes())) return false;
 
   TDemoIni tProgram;
-  tProgram.set(QStringLiteral("Localization/GUILanguage"), QStringLiteral("DE"));
-  tProgram.set(QStringLiteral("Localization/DataLanguage"), QStringLiteral("DE"));
-  tProgram.set(QStringLiteral("Localization/Region"), QStringLiteral("DE"));
-  tProgram.set(QStringLiteral("Catalog/InternetAutoDetection"), QStringLiteral("1"));
-  tProgram.set(QStringLiteral("Catalog/OfflineMode"), QStringLiteral("0"));
-  tProgram.set(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1"));
-  tProgram.set(QStringLiteral("Catalog/ArticleDetailsDef"), QString::fromLatin1(kDemoArticleDetailsDef));
-  tProgram.set(QStringLiteral("Catalog/GridDef"), QStringLiteral("Default"));
-  tProgram.set(QStringLiteral("Catalog/SearchGridDefArticle"), QStringLiteral("SearchResultsArticle"));
+  tProgram.set({{"Localization/GUILanguage", QStringLiteral("DE")},
+                {"Localization/DataLanguage", QStringLiteral("DE")},
+                {"Localization/Region", QStringLiteral("DE")},
+                {"Catalog/InternetAutoDetection", QStringLiteral("1")},
+                {"Catalog/OfflineMode", QStringLiteral("0")},
+                {"Catalog/RepeatedZOptSelection", QStringLiteral("1")},
+                {"Catalog/ArticleDetailsDef", QString::fromLatin1(kDemoArticleDetailsDef)},
+                {"Catalog/GridDef", QStringLiteral("Default")},
+                {"Catalog/SearchGridDefArticle", QStringLiteral("SearchResultsArticle")}});
   // A proxy of our own without servers: requests to the loopback services
   // never go through a proxy configured on the machine.
-  tProgram.set(QStringLiteral("Internet/Proxy/SET"), QStringLiteral("1"));
-  tProgram.set(QStringLiteral("Internet/Proxy/HTTP"), QString());
-  tProgram.set(QStringLiteral("Internet/Proxy/HTTPS"), QString());
-  tProgram.set(QStringLiteral("Internet/Proxy/WithLogin"), QStringLiteral("0"));
+  tProgram.set({{"Internet/Proxy/SET", QStringLiteral("1")},
+                {"Internet/Proxy/HTTP", QString()},
+                {"Internet/Proxy/HTTPS", QString()},
+                {"Internet/Proxy/WithLogin", QStringLiteral("0")}});
   if (!pCtx.writeFile(tL.program(QStringLiteral("Settings/PSettings.ini")), tProgram.bytes())) return false;
 
   QByteArray tKey;
@@ -147,26 +151,27 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
     tData.set(QStringLiteral("Database/Database%1").arg(++tNo),
               QStringLiteral("%1,%2,%3").arg(tDB.file).arg(tDB.cache ? 1 : 0).arg(tDB.password ? 1 : 0));
   }
-  tData.set(QStringLiteral("Localization/Region"), QStringLiteral("DE"));
-  tData.set(QStringLiteral("Pricing/DefaultPriceType"), QStringLiteral("LP2"));
-  tData.set(QStringLiteral("Pricing/UseMCPrices"), QStringLiteral("0"));
-  tData.set(QStringLiteral("Pricing/UseLP1"), QStringLiteral("0"));
-  tData.set(QStringLiteral("Pricing/UseLP2"), QStringLiteral("1"));
-  tData.set(QStringLiteral("Pricing/UseMetalTypes"), QStringLiteral("AG AL CU PB AU DY ND"));
-  tData.set(QStringLiteral("Pricing/UseMetalSurcharge"), QStringLiteral("1"));
-  tData.set(QStringLiteral("Pricing/MetalSurchargeRoundValuesOnCent"), QStringLiteral("1"));
-  tData.set(QStringLiteral("Currencies/DatabaseCurrency"), QStringLiteral("EUR"));
-  tData.set(QStringLiteral("Currencies/ShownCurrency"), QStringLiteral("EUR"));
+  tData.set({{"Localization/Region", QStringLiteral("DE")},
+             {"Pricing/DefaultPriceType", QStringLiteral("LP2")},
+             {"Pricing/UseMCPrices", QStringLiteral("0")},
+             {"Pricing/UseLP1", QStringLiteral("0")},
+             {"Pricing/UseLP2", QStringLiteral("1")},
+             {"Pricing/UseMetalTypes", QStringLiteral("AG AL CU PB AU DY ND")},
+             {"Pricing/UseMetalSurcharge", QStringLiteral("1")},
+             {"Pricing/MetalSurchargeRoundValuesOnCent", QStringLiteral("1")},
+             {"Currencies/DatabaseCurrency", QStringLiteral("EUR")},
+             {"Currencies/ShownCurrency", QStringLiteral("EUR")}});
   const char* const kAllowed[] = {"EUR", "CHF", "USD", "GBP", "PLN", "CZK", "SEK"};
   for (int i = 0; i < int(std::size(kAllowed)); ++i)
     tData.set(QStringLiteral("Currencies/Allowed%1").arg(i + 1), QString::fromLatin1(kAllowed[i]));
-  tData.set(QStringLiteral("Catalog/ArticleDetailsDef"), QString::fromLatin1(kDemoArticleDetailsDef));
-  tData.set(QStringLiteral("Catalog/GridDef"), QStringLiteral("Default"));
-  tData.set(QStringLiteral("Catalog/SearchGridDefArticle"), QStringLiteral("SearchResultsArticle"));
-  tData.set(QStringLiteral("ShoppingCarts/OrderCartTemplate"), QString::fromLatin1(kDemoDefaultCartView));
-  tData.set(QStringLiteral("ShoppingCarts/OfferCartTemplate"), QString::fromLatin1(kDemoDefaultCartView));
-  tData.set(QStringLiteral("ShoppingCarts/TemplateCartTemplate"), QString::fromLatin1(kDemoDefaultCartView));
-  tData.set(QStringLiteral("Addresses/Stateslist/Usage"), QStringLiteral("0"));
+  const QString tCartView = QString::fromLatin1(kDemoDefaultCartView);
+  tData.set({{"Catalog/ArticleDetailsDef", QString::fromLatin1(kDemoArticleDetailsDef)},
+             {"Catalog/GridDef", QStringLiteral("Default")},
+             {"Catalog/SearchGridDefArticle", QStringLiteral("SearchResultsArticle")},
+             {"ShoppingCarts/OrderCartTemplate", tCartView},
+             {"ShoppingCarts/OfferCartTemplate", tCartView},
+             {"ShoppingCarts/TemplateCartTemplate", tCartView},
+             {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
   for (const TDemoValidityStage& tStage : DemoValidityStages()) {
     tData.set(QStringLiteral("Validity/Stage%1").arg(tStage.id),
               QStringLiteral("%1,%2,%3").arg(tStage.id).arg(tStage.date).arg(tStage.messageFile));

@@ -5,6 +5,7 @@
 // Version.ini and DSettings.ini.
 #include <QByteArray>
 #include <QString>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@ class TDemoContext;
 class TDemoIni {
  public:
   void set(const QString& pKeyPath, const QString& pValue);
+  void set(std::initializer_list<std::pair<const char*, QString>> pValues);
   void comment(const QString& pSection, const QString& pText);
   QByteArray bytes() const;
 
