@@ -1,0 +1,86 @@
+#include "demo/DemoInstallation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "demo/DemoArchives.h"
+#include "demo/DemoBaseDatabase.h"
+#include "demo/DemoContent.h"
+#include "demo/DemoDefinitions.h"
+#include "demo/DemoReleaseDatabases.h"
+#include "demo/DemoSettings.h"
+#include "demo/DemoTexts.h"
+
+namespace {
+
+// Refuses a folder that holds files of someone else, so that a wrong
+// argument cannot overwrite them.
+bool claimFolder(TDemoContext& pCtx) {
+  const TDemoLayout& tL = pCtx.layout;
+  const QDir tRoot(tL.root);
+  if (tRoot.exists() && !tRoot.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) &&
+      !QFileInfo::exists(tL.ownerMarker())) {
+    return pCtx.fail(QStringLiteral("%1 is not empty and was not made by the demo generator").arg(tL.root));
+  }
+  if (!pCtx.writeFile(tL.ownerMarker(), QByteArrayLiteral("Lumora demo installation\n"))) return false;
+  if (QFileInfo::exists(tL.completeMarker()) && !QFile::remove(tL.completeMarker()))
+    return pCtx.fail(QStringLiteral("Cannot remove %1").arg(tL.completeMarker()));
+  return true;
+}
+
+bool writeProgram(TDemoContext& pCtx) {
+  return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
+         DemoWriteProgramBaseDatabase(pCtx) &&
+         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate);
+}
+
+bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
+  return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
+         DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
+         DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog);
+}
+
+bool writeUserFolders(TDemoContext& pCtx) {
+  const TDemoLayout& tL = pCtx.layout;
+  return pCtx.makeDir(tL.usersDir) && pCtx.makeDir(tL.allUsersDir) && pCtx.makeDir(tL.archiveDir);
+}
+
+}  // namespace
+
+bool DemoInstallCustomerDataTemplate(TDemoContext& pCtx, const QString& pSource) {
+  QString tSource = pSource;
+  if (tSource.isEmpty()) {
+    if (!QCoreApplication::instance()) return true;
+    tSource = QCoreApplication::applicationDirPath() + QStringLiteral("/CustomerData.mdb");
+    if (!QFileInfo(tSource).isFile()) return true;
+  }
+  QFile tFile(tSource);
+  if (!tFile.open(QIODevice::ReadOnly))
+    return pCtx.fail(QStringLiteral("Cannot read the customer database template %1").arg(tSource));
+  return pCtx.writeFile(pCtx.layout.program(QString::fromLatin1(kDemoCustomerTemplate)), tFile.readAll());
+}
+
+bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptions, QString* pError,
+                              TDemoReport* pReport) {
+  QElapsedTimer tTimer;
+  tTimer.start();
+  TDemoContext tCtx(pFolder, pOptions);
+  if (pOptions.articles < 1) tCtx.fail(QStringLiteral("The number of articles must be at least 1"));
+  const TDemoCatalog tCatalog(pOptions.articles);
+  const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
+                   writeUserFolders(tCtx) &&
+                   tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
+                                                                    .arg(QLatin1String(kDemoRelease))
+                                                                    .arg(tCatalog.articleCount())
+                                                                    .toLatin1());
+  if (pError) *pError = tOK ? QString() : tCtx.error();
+  if (pReport) {
+    pReport->articles = tCatalog.articleCount();
+    pReport->oldArticles = tCatalog.oldArticleCount();
+    pReport->milliseconds = tTimer.elapsed();
+  }
+  return tOK;
+}

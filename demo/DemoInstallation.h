@@ -1,0 +1,36 @@
+#pragma once
+// Generates the complete demo installation into one folder:
+//
+//   FOLDER/.lumora-demo        the folder belongs to the generator
+//   FOLDER/.complete           written last; absent after a failed run
+//   FOLDER/Program/            program folder (Lumora's PATH=)
+//   FOLDER/Data/KV2501/        the catalogue release
+//   FOLDER/Users/Personal/     user base folder (the system adds the login name)
+//   FOLDER/Users/AllUsers/     all-users base folder
+//   FOLDER/Users/Archive/      archive of sent orders
+//
+// The writers of each file kind live in their own module (settings, texts,
+// definitions, base database, release databases, archives).
+#include <QString>
+
+#include "demo/DemoLayout.h"
+
+struct TDemoReport {
+  int articles = 0;
+  int oldArticles = 0;
+  qint64 milliseconds = 0;
+};
+
+// Writes the installation; false with pError set when anything failed (the
+// marker .complete is then missing). A non-empty folder that was not made
+// by the generator is refused.
+bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptions, QString* pError,
+                              TDemoReport* pReport = nullptr);
+
+// Copies a customer database template into the program folder
+// (Common/Templates/CustomerData.mdb). An empty source means the default:
+// CustomerData.mdb beside the running executable, when it exists; without
+// one nothing is copied and the result is true.
+bool DemoInstallCustomerDataTemplate(TDemoContext& pCtx, const QString& pSource);
+
+inline constexpr char kDemoCustomerTemplate[] = "Common/Templates/CustomerData.mdb";

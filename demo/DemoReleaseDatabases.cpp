@@ -1,0 +1,843 @@
+#include "demo/DemoReleaseDatabases.h"
+
+#include <cmath>
+#include <deque>
+
+#include "demo/DemoContent.h"
+#include "demo/DemoLayout.h"
+#include "demo/DemoPictures.h"
+
+namespace {
+
+using K = TDemoColumnKind;
+
+constexpr int kFilterColumns = 32;
+constexpr int kMetalPercentSteps = 80;
+const char* const kMetals[] = {"AG", "AL", "CU", "PB", "AU", "DY", "ND"};
+
+// Column names made at run time must outlive the schemas.
+const char* keepName(const QString& pName) {
+  static std::deque<QByteArray> sNames;
+  sNames.push_back(pName.toLatin1());
+  return sNames.back().constData();
+}
+
+std::vector<TDemoColumn> numbered(const char* pPrefix, int pCount, K pKind) {
+  std::vector<TDemoColumn> tOut;
+  for (int i = 1; i <= pCount; ++i)
+    tOut.push_back(
+        {keepName(QStringLiteral("%1%2").arg(QLatin1String(pPrefix)).arg(i, 2, 10, QLatin1Char('0'))),
+         pKind});
+  return tOut;
+}
+
+std::vector<TDemoColumn> operator+(std::vector<TDemoColumn> pA, const std::vector<TDemoColumn>& pB) {
+  pA.insert(pA.end(), pB.begin(), pB.end());
+  return pA;
+}
+
+QStringList cols(std::initializer_list<const char*> pNames) {
+  QStringList tOut;
+  for (const char* tName : pNames) tOut << QString::fromLatin1(tName);
+  return tOut;
+}
+
+std::vector<TDemoColumn> articleDataColumns() {
+  std::vector<TDemoColumn> tCols = {
+      {"PartNo", K::KeyText},
+      {"PartNoNormalized", K::KeyText},
+      {"PartNoKMat", K::Text},
+      {"MasterNode", K::Text},
+      {"EAN", K::KeyText},
+      {"UPC", K::KeyText},
+      {"PartNoSynonym1", K::KeyText},
+      {"PartNoSynonym2", K::KeyText},
+      {"PartNoGroup", K::Text},
+      {"PriceGroup", K::Text},
+      {"HeadOfficePriceGroup", K::Text},
+      {"ListCode", K::Text},
+      {"ProductGroup", K::Text},
+      {"GCK", K::Text},
+      {"Divers1", K::Text},
+      {"Divers2", K::Text},
+      {"Divers3", K::Text},
+      {"Divers4", K::Text},
+      {"Divers5", K::Text},
+      {"CntUnit", K::Text},
+      {"PriceQty", K::Integer},
+      {"PriceQtyUnit", K::Text},
+      {"MinOrderQty", K::Integer},
+      {"PackingQty", K::Integer},
+      {"ProducingCountry", K::Text},
+      {"CommodityCode", K::Text},
+      {"ECCN", K::Text},
+      {"AL", K::Text},
+      {"DeliveryClass", K::Text},
+      {"Weight", K::Real},
+      {"GrossWeight", K::Real},
+      {"WeightUnit", K::Text},
+      {"ImageLink", K::KeyText},
+      {"ImageLinkLarge", K::Text},
+      {"RoHs", K::Date},
+      {"RPProd", K::YesNo},
+      {"SizePackLength", K::Real},
+      {"SizePackHeight", K::Real},
+      {"SizePackWidth", K::Real},
+      {"SizePackUnit", K::Text},
+      {"SizeLength", K::Real},
+      {"SizeHeight", K::Real},
+      {"SizeWidth", K::Real},
+      {"SizeUnit", K::Text},
+      {"UseRMatData", K::YesNo},
+      {"RMatCode", K::Text},
+      {"RMatAbs", K::YesNo},
+  };
+  for (const char* tMetal : kMetals)
+    tCols.push_back({keepName(QStringLiteral("RMatBase_") + QLatin1String(tMetal)), K::Currency});
+  for (const char* tMetal : kMetals)
+    tCols.push_back({keepName(QStringLiteral("RMatWeight_") + QLatin1String(tMetal)), K::Real});
+  for (const char* tMetal : kMetals)
+    tCols.push_back({keepName(QStringLiteral("RMatPROZ_") + QLatin1String(tMetal)), K::Integer});
+  tCols.push_back({"Timestamp", K::Date});
+  return tCols;
+}
+
+TDemoTableSchema articleData(const char* pName) {
+  return {QString::fromLatin1(pName),
+          articleDataColumns(),
+          cols({"PartNo"}),
+          {cols({"EAN"}), cols({"UPC"}), cols({"PartNoSynonym1"}), cols({"PartNoNormalized"})}};
+}
+
+TDemoTableSchema articleTexts(const char* pName) {
+  return {QString::fromLatin1(pName),
+          {{"PartNo", K::KeyText},
+           {"LangISO", K::KeyText},
+           {"DescriptionLong", K::Text},
+           {"DescriptionShort", K::Text},
+           {"DescriptionSearch", K::Text},
+           {"ImageSubtitle", K::Text}},
+          cols({"PartNo", "LangISO"}),
+          {}};
+}
+
+TDemoTableSchema articlePrices(const char* pName) {
+  return {QString::fromLatin1(pName),
+          {{"PartNo", K::KeyText},
+           {"PriceType", K::KeyText},
+           {"PCurrency", K::KeyText},
+           {"ScaleNo", K::Integer},
+           {"PriceScale", K::Integer},
+           {"Price", K::Currency},
+           {"IsNetprice", K::YesNo},
+           {"Encrypted", K::YesNo}},
+          cols({"PartNo", "PriceType", "PCurrency", "ScaleNo"}),
+          {}};
+}
+
+TDemoTableSchema articleImages(const char* pName) {
+  return {QString::fromLatin1(pName),
+          {{"PKey", K::KeyText}, {"Image", K::Blob}, {"ImageSize", K::Integer}},
+          cols({"PKey"}),
+          {}};
+}
+
+TDemoTableSchema header() {
+  return {QStringLiteral("Header"),
+          {{"CatalogID", K::KeyText},
+           {"CatalogVersion", K::Real},
+           {"SWVersion", K::Real},
+           {"DataVersion", K::Date},
+           {"EditorialVersion", K::Date},
+           {"ValidFrom", K::Date},
+           {"ValidTo", K::Date},
+           {"BaseCurrency", K::Text},
+           {"Description", K::Text},
+           {"Release", K::Text},
+           {"DataFrom", K::Date},
+           {"SWRelease", K::Real}},
+          {},
+          {}};
+}
+
+TDemoTableSchema tableDefinitions() {
+  return {QStringLiteral("TableDefinitions"),
+          {{"OrigTableName", K::KeyText},
+           {"sCount", K::Integer},
+           {"PhysTableName", K::KeyText},
+           {"PhysTableDBPath", K::Text},
+           {"DBType", K::Integer},
+           {"LinkToMainDB", K::YesNo},
+           {"DataKeys", K::Text}},
+          {},
+          {cols({"OrigTableName", "sCount"})}};
+}
+
+// The physical price tables of the two databases.
+const char kPricesPart1[] = "Data_ArticlePrices1";
+const char kPricesPart2[] = "Data_ArticlePrices2";
+
+// ADO Access handle, as the database backend numbers its database types.
+constexpr int kDBTypeADOAccess = 2;
+
+// The catalogue's dates, ISO-8601.
+const char kDataVersion[] = "2025-01-15";
+const char kEditorialVersion[] = "2025-01-10";
+const char kValidFrom[] = "2025-02-01";
+const char kValidTo[] = "2030-12-31";
+const char kTimestamp[] = "2025-01-10T06:30:00";
+
+QString imageKey(const TDemoFamily& pF) { return QStringLiteral("T_") + pF.code; }
+QString largeImage(const TDemoFamily& pF) { return QStringLiteral("P_%1.jpg").arg(pF.code); }
+
+void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoArticle& a) {
+  const TDemoFamily& f = pCat.families()[size_t(a.family)];
+  pIns.set("PartNo", a.partNo)
+      .set("PartNoNormalized", a.partNoNormalized)
+      .set("MasterNode", f.leafNodeId)
+      .set("EAN", a.ean)
+      .setText("UPC", a.upc)
+      .set("PartNoGroup", f.code)
+      .set("PriceGroup", f.priceGroup)
+      .set("HeadOfficePriceGroup", f.priceGroup)
+      .set("ListCode", f.listCode)
+      .set("ProductGroup", f.productGroup)
+      .set("GCK", f.gck)
+      .set("CntUnit", f.unit)
+      .set("PriceQty", f.priceQtyCode)
+      .set("PriceQtyUnit", f.unit)
+      .set("MinOrderQty", f.minOrderQty)
+      .set("PackingQty", f.packingQty)
+      .set("ProducingCountry", f.producingCountry)
+      .set("CommodityCode", f.commodityCode)
+      .set("ECCN", "N")
+      .set("AL", "N")
+      .set("DeliveryClass", a.deliveryClass)
+      .set("Weight", a.weightKg)
+      .set("GrossWeight", a.grossWeightKg)
+      .set("WeightUnit", "KG")
+      .set("ImageLink", imageKey(f))
+      .set("ImageLinkLarge", largeImage(f))
+      .set("RoHs", "2023-07-01")
+      .set("RPProd", f.copperKg > 0)
+      .set("SizePackLength", a.sizeL + 10)
+      .set("SizePackHeight", a.sizeH + 10)
+      .set("SizePackWidth", a.sizeW + 10)
+      .set("SizePackUnit", "MM")
+      .set("SizeLength", a.sizeL)
+      .set("SizeHeight", a.sizeH)
+      .set("SizeWidth", a.sizeW)
+      .set("SizeUnit", "MM")
+      .set("Timestamp", kTimestamp);
+  if (a.discontinued)
+    pIns.set("Divers1", a.successor.isEmpty() ? QStringLiteral("Auslauftyp")
+                                              : QStringLiteral("Auslauftyp, Nachfolger %1").arg(a.successor));
+  if (f.copperKg > 0 || f.metalPercentKey > 0) {
+    pIns.set("UseRMatData", true).set("RMatCode", "1").set("RMatAbs", false).set("RMatBase_CU", 150.0);
+    if (f.copperKg > 0)
+      pIns.set("RMatWeight_CU", std::round(f.copperKg * (0.8 + 0.05 * (a.sizeW - 45) / 9) * 1000) / 1000);
+    if (f.metalPercentKey > 0) pIns.set("RMatPROZ_CU", f.metalPercentKey);
+  }
+  pIns.insert();
+}
+
+void writeTextRows(TDemoInserter& pIns, const TDemoArticle& a) {
+  for (const QString& tLang : DemoLanguages()) {
+    pIns.set("PartNo", a.partNo)
+        .set("LangISO", tLang)
+        .set("DescriptionLong", a.longText.in(tLang))
+        .set("DescriptionShort", a.shortText.in(tLang))
+        .set("DescriptionSearch", a.searchText.in(tLang))
+        .set("ImageSubtitle", a.subtitle.in(tLang))
+        .insert();
+  }
+}
+
+void writePriceRow(TDemoInserter& pIns, const QString& pPartNo, const char* pType, int pScaleNo, int pQty,
+                   double pPrice) {
+  pIns.set("PartNo", pPartNo)
+      .set("PriceType", pType)
+      .set("PCurrency", "EUR")
+      .set("ScaleNo", pScaleNo)
+      .set("PriceScale", pQty)
+      .set("Price", pPrice)
+      .insert();
+}
+
+void writeListPrices(TDemoInserter& pIns, const TDemoArticle& a) {
+  int tNo = 0;
+  for (const TDemoPriceScale& tScale : a.listPrice)
+    writePriceRow(pIns, a.partNo, "LP2", ++tNo, tScale.qty, tScale.price);
+}
+
+void writeImageRows(TDemoInserter& pIns, const TDemoCatalog& pCat) {
+  for (const TDemoFamily& f : pCat.families()) {
+    const QByteArray tJpeg = DemoPicture(TDemoPictureKind::Device, f.colour, 80, 60, int(f.code.size()));
+    pIns.set("PKey", imageKey(f)).set("Image", tJpeg).set("ImageSize", qint64(tJpeg.size())).insert();
+  }
+}
+
+// Articles are computed afresh for each table; only the texts table needs
+// their texts, which cost the most to build.
+enum class TTexts { No, Yes };
+
+template <typename TRow>
+void forEachArticle(const TDemoCatalog& pCat, TTexts pTexts, TRow&& pRow) {
+  for (int i = 0; i < pCat.articleCount(); ++i) pRow(pCat.article(i, pTexts == TTexts::Yes));
+}
+
+template <typename TRow>
+void forEachOldArticle(const TDemoCatalog& pCat, TTexts pTexts, TRow&& pRow) {
+  for (int i = 0; i < pCat.oldArticleCount(); ++i) pRow(pCat.oldArticle(i, pTexts == TTexts::Yes));
+}
+
+bool writeTableDefinitions(TDemoDatabase& pDB, const std::vector<TDemoTableDefinition>& pRows) {
+  return DemoWriteTable(pDB, tableDefinitions(), [&](TDemoInserter& pIns) {
+    for (const TDemoTableDefinition& tDef : pRows) {
+      pIns.set("OrigTableName", tDef.logicalName)
+          .set("sCount", tDef.count)
+          .set("PhysTableName", tDef.physicalName)
+          .set("DBType", kDBTypeADOAccess)
+          .set("LinkToMainDB", false)
+          .setText("DataKeys", tDef.dataKeys)
+          .insert();
+    }
+  });
+}
+
+bool writeHeader(TDemoDatabase& pDB) {
+  return DemoWriteTable(pDB, header(), [](TDemoInserter& pIns) {
+    // An older edition stays in the table; readers take the highest version.
+    struct TRow {
+      double version;
+      const char* data;
+      const char* editorial;
+      const char* from;
+      const char* description;
+    };
+    const TRow kRows[] = {{24.2, "2024-07-15", "2024-07-10", "2024-08-01", "Korvane Katalog 2024/2"},
+                          {25.1, kDataVersion, kEditorialVersion, kValidFrom, kDemoReleaseTitle}};
+    for (const TRow& tRow : kRows) {
+      pIns.set("CatalogID", kDemoRelease)
+          .set("CatalogVersion", tRow.version)
+          .set("SWVersion", 5.5)
+          .set("DataVersion", tRow.data)
+          .set("EditorialVersion", tRow.editorial)
+          .set("ValidFrom", tRow.from)
+          .set("ValidTo", kValidTo)
+          .set("BaseCurrency", "EUR")
+          .set("Description", tRow.description)
+          .set("Release", kDemoRelease)
+          .set("DataFrom", tRow.data)
+          .set("SWRelease", 5.5)
+          .insert();
+    }
+  });
+}
+
+// Node-data pages of the demo.
+struct TPageDef {
+  const char* id;
+  TDemoText title;
+  int order;
+  int contentType;
+};
+
+std::vector<TPageDef> pageDefinitions() {
+  return {{"INFO", {QStringLiteral("Produktinformation"), QStringLiteral("Product information")}, 10, 0},
+          {"ORDER", {QStringLiteral("Bestelldaten"), QStringLiteral("Order data")}, 20, 1},
+          {"ACC", {QStringLiteral("&Zubehör"), QStringLiteral("&Accessories")}, 30, 2}};
+}
+
+const TDemoTreeType* treeTypeOf(const TDemoCatalog& pCat, int pTreeType) {
+  for (const TDemoTreeType& tType : pCat.treeTypes())
+    if (tType.treeType == pTreeType) return &tType;
+  return nullptr;
+}
+
+// The family whose tree-1 leaf is the node, or -1.
+int familyOfLeaf(const TDemoCatalog& pCat, const QString& pNodeId) {
+  for (size_t f = 0; f < pCat.families().size(); ++f)
+    if (pCat.families()[f].leafNodeId == pNodeId) return int(f);
+  return -1;
+}
+
+bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
+  const auto& tS = DemoCatalogSchemas();
+  const QString tRef = QString::fromLatin1(kDemoReferenceTable);
+  DemoWriteTable(pDB, tS, "Tree_Types", [&](TDemoInserter& pIns) {
+    for (const TDemoTreeType& tType : pCat.treeTypes()) {
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("TreeType", tType.treeType)
+            .set("Version", tType.version)
+            .set("SortOrder", tType.sortOrder)
+            .set("HasNodeImage", tType.hasNodeImage)
+            .set("CanOrder", tType.canOrder)
+            .set("CustomerArticles", false)
+            .set("DataTablePrefix", tType.dataTablePrefix)
+            .set("ReferenceTable", tRef)
+            .set("ReferenceKeyToTree",
+                 "([ReferenceTable].TreeType = [TreeType]) AND ([ReferenceTable].Version = [Version]) AND "
+                 "([ReferenceTable].NodeID = '[NodeID]')")
+            .set("ReferenceKeyToArticle", "PartNo")
+            .set("ReferenceJoinToFilter",
+                 "([ReferenceTable].PartNo = [FilterTable].PartNo) AND ([ReferenceTable].NodeID = "
+                 "[FilterTable].NodeID) AND ([ReferenceTable].TreeType = [FilterTable].TreeType)")
+            .set("Title", tType.title.in(tLang))
+            .set("DefaultInfoFile", QStringLiteral("Default\\Startseite_%1.htm").arg(tLang))
+            .set("LinkURLKey", "MkInternetKorvaneHome")
+            .set("LangISO", tLang)
+            .insert();
+      }
+    }
+  });
+  DemoWriteTable(pDB, tS, "Tree_Nodes", [&](TDemoInserter& pIns) {
+    int tTecID = 0;
+    for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
+      pIns.set("TreeType", tNode.treeType)
+          .set("Version", 1.0)
+          .set("NodeID", tNode.nodeId)
+          .set("SortOrder", tNode.sortOrder)
+          .setText("ParentID", tNode.parentId)
+          .set("LinkTreeType", 0)
+          .set("LinkVersion", 0.0)
+          .set("TecID", tNode.leaf && tNode.treeType == 1 ? ++tTecID : -1)
+          .insert();
+    }
+  });
+  DemoWriteTable(pDB, tS, "Tree_Names", [&](TDemoInserter& pIns) {
+    for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("TreeType", tNode.treeType)
+            .set("Version", 1.0)
+            .set("NodeID", tNode.nodeId)
+            .set("Title", tNode.title.in(tLang))
+            .set("LangISO", tLang)
+            .insert();
+      }
+    }
+  });
+  DemoWriteTable(pDB, tS, "Tree_ProductCenter", [&](TDemoInserter& pIns) {
+    for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
+      if (tNode.treeType != 1 || tNode.leaf || tNode.parentId.isEmpty()) continue;
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("TreeType", 1)
+            .set("Version", 1.0)
+            .set("NodeID", tNode.nodeId)
+            .set("ImageLink", QStringLiteral("N_%1.jpg").arg(tNode.nodeId))
+            .set("Title", tNode.title.in(tLang))
+            .set("LangISO", tLang)
+            .insert();
+      }
+    }
+  });
+  DemoWriteTable(pDB, tS, "Tree_NodeDataPageDefinition", [&](TDemoInserter& pIns) {
+    for (const TPageDef& tPage : pageDefinitions()) {
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("ID", tPage.id)
+            .set("LangISO", tLang)
+            .set("Text", tPage.title.in(tLang))
+            .set("Order", tPage.order)
+            .set("ContentType", tPage.contentType)
+            .insert();
+      }
+    }
+  });
+  DemoWriteTable(pDB, tS, "Tree_NodeData", [&](TDemoInserter& pIns) {
+    for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
+      const TDemoTreeType* tType = treeTypeOf(pCat, tNode.treeType);
+      const int tFamily = tNode.treeType == 1 ? familyOfLeaf(pCat, tNode.nodeId) : -1;
+      for (const QString& tLang : DemoLanguages()) {
+        auto row = [&](const char* pPage, const char* pType, const QString& pLink, int pOrder) {
+          pIns.set("TreeType", tNode.treeType)
+              .set("Version", 1.0)
+              .set("NodeID", tNode.nodeId)
+              .set("DataPage", pPage)
+              .set("LangISO", tLang)
+              .set("DataType", pType)
+              .set("DataLink", pLink)
+              .set("DataOrder", pOrder)
+              .insert();
+        };
+        if (tType && tType->hasNodeImage) row("*", "JPG", QStringLiteral("N_%1.jpg").arg(tNode.nodeId), 0);
+        row("INFO", "HTM", QStringLiteral("I_%1_%2.htm").arg(tNode.nodeId, tLang), 10);
+        if (tNode.leaf) row("ORDER", "*", QStringLiteral("*"), 20);
+        // Switching devices offer the auxiliary switch blocks as accessories.
+        if (tFamily >= 0 && pCat.families()[size_t(tFamily)].code == QLatin1String("CONTACTOR"))
+          row("ACC", "*", QStringLiteral("Data_ArticleData.PartNoGroup = 'AUXSWITCH'"), 30);
+      }
+    }
+  });
+  DemoWriteTable(pDB, tS, "Tree_DocumentIndex", [&](TDemoInserter& pIns) {
+    for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("TreeType", tNode.treeType)
+            .set("Version", 1.0)
+            .set("NodeID", tNode.nodeId)
+            .set("LangISO", tLang)
+            .set("Text", tNode.title.in(tLang) + QStringLiteral(". ") + tNode.info.in(tLang))
+            .insert();
+      }
+    }
+  });
+  DemoWriteTable(pDB, tS, "TreeFilter_Header", [&](TDemoInserter& pIns) {
+    for (const TDemoFamily& f : pCat.families()) {
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("TreeType", 1).set("Version", 1.0).set("NodeID", f.leafNodeId).set("LangISO", tLang);
+        for (size_t i = 0; i < f.attributes.size(); ++i)
+          pIns.set(keepName(QStringLiteral("Caption%1").arg(i + 1, 2, 10, QLatin1Char('0'))),
+                   f.attributes[i].caption.in(tLang));
+        pIns.insert();
+      }
+    }
+  });
+  return pDB.ok();
+}
+
+// Column names Key01.., Caption01.. looked up once.
+struct TFilterNames {
+  std::vector<const char*> keys;
+  std::vector<const char*> captions;
+  TFilterNames() {
+    for (int i = 1; i <= kFilterColumns; ++i) {
+      keys.push_back(keepName(QStringLiteral("Key%1").arg(i, 2, 10, QLatin1Char('0'))));
+      captions.push_back(keepName(QStringLiteral("Caption%1").arg(i, 2, 10, QLatin1Char('0'))));
+    }
+  }
+};
+
+bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
+  const auto& tS = DemoCatalogSchemas();
+  DemoWriteTable(pDB, tS, "Data_ArticleData", [&](TDemoInserter& pIns) {
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeArticleRow(pIns, pCat, a); });
+  });
+  DemoWriteTable(pDB, tS, "Data_ArticleTexts", [&](TDemoInserter& pIns) {
+    forEachArticle(pCat, TTexts::Yes, [&](const TDemoArticle& a) { writeTextRows(pIns, a); });
+  });
+  DemoWriteTable(pDB, tS, kPricesPart1, [&](TDemoInserter& pIns) {
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeListPrices(pIns, a); });
+  });
+  DemoWriteTable(pDB, tS, "Data_ArticleImageLinks", [&](TDemoInserter& pIns) { writeImageRows(pIns, pCat); });
+  DemoWriteTable(pDB, tS, "Data_ArticleClassification", [&](TDemoInserter& pIns) {
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      const TDemoFamily& f = pCat.families()[size_t(a.family)];
+      pIns.set("PartNo", a.partNo)
+          .set("ClassificationKey", f.classification)
+          .set("Type", 1)
+          .set("Version", 12.0)
+          .insert();
+    });
+  });
+  const TFilterNames tNames;
+  DemoWriteTable(pDB, tS, "Treefilter_Data", [&](TDemoInserter& pIns) {
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      const TDemoFamily& f = pCat.families()[size_t(a.family)];
+      for (const QString& tLang : DemoLanguages()) {
+        pIns.set("TreeType", 1)
+            .set("Version", 1.0)
+            .set("NodeID", f.leafNodeId)
+            .set("LangISO", tLang)
+            .set("PartNo", a.partNo);
+        for (size_t i = 0; i < a.attributes.size() && i < size_t(kFilterColumns); ++i) {
+          pIns.set(tNames.keys[i], a.attributes[i].second.in(tLang));
+          pIns.set(tNames.captions[i], a.attributes[i].first.in(tLang));
+        }
+        pIns.insert();
+      }
+    });
+  });
+  DemoWriteTable(pDB, tS, kDemoReferenceTable, [&](TDemoInserter& pIns) {
+    auto ref = [&](int pTree, const QString& pNode, const QString& pPartNo, int pSort) {
+      pIns.set("TreeType", pTree)
+          .set("Version", 1.0)
+          .set("NodeID", pNode)
+          .set("PartNo", pPartNo)
+          .set("SortOrder", pSort)
+          .insert();
+    };
+    int tSort = 0;
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      const TDemoFamily& f = pCat.families()[size_t(a.family)];
+      ++tSort;
+      ref(1, f.leafNodeId, a.partNo, tSort);
+      if (a.inApplicationTree) ref(2, f.appNodeId, a.partNo, tSort);
+    });
+    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      ref(9, pCat.families()[size_t(a.family)].oldNodeId, a.partNo, ++tSort);
+    });
+  });
+  return pDB.ok();
+}
+
+bool writeCatalogSupportTables(TDemoDatabase& pDB) {
+  const auto& tS = DemoCatalogSchemas();
+  // The option-key tables exist without schemas: no number of the demo is
+  // configurable yet.
+  DemoWriteTable(pDB, tS, "XDS_KTAB", [](TDemoInserter&) {});
+  DemoWriteTable(pDB, tS, "XDS_ETAB", [](TDemoInserter&) {});
+  DemoWriteTable(pDB, tS, "Init_MTab", [](TDemoInserter& pIns) {
+    // Percent keys: base notation, notation step, surcharge percent per step.
+    struct TRow {
+      int key;
+      double base;
+      double step;
+      double percentPerStep;
+    };
+    const TRow kRows[] = {{1, 150.0, 50.0, 0.6}, {2, 250.0, 25.0, 0.35}, {3, 500.0, 100.0, 1.2}};
+    for (const TRow& tRow : kRows) {
+      pIns.set("M_Key", tRow.key).set("ATZ1", tRow.base).set("ATZ2", tRow.step);
+      for (int i = 1; i <= kMetalPercentSteps; ++i)
+        pIns.set(keepName(QStringLiteral("ATZ%1").arg(i + 2)),
+                 std::round(tRow.percentPerStep * i * 100) / 100);
+      pIns.insert();
+    }
+  });
+  DemoWriteTable(pDB, tS, "Init_MetalExcludeList", [](TDemoInserter& pIns) {
+    // Documentation never carries a metal surcharge.
+    pIns.set("ProductGroup", "9310").insert();
+  });
+  return pDB.ok();
+}
+
+bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
+  const auto& tS = DemoArticlesSchemas();
+  writeTableDefinitions(pDB, DemoArticlesTableDefinitions());
+  writeHeader(pDB);
+  DemoWriteTable(pDB, tS, kPricesPart2, [&](TDemoInserter& pIns) {
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      if (a.lp1 > 0) writePriceRow(pIns, a.partNo, "LP1", 1, 1, a.lp1);
+    });
+  });
+  DemoWriteTable(pDB, tS, "Data_ArticleSuccessors", [&](TDemoInserter& pIns) {
+    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      if (!a.successor.isEmpty())
+        pIns.set("PartNo", a.partNo)
+            .set("PartNoSuccessorType", "0")
+            .set("PartNoSuccessor", a.successor)
+            .insert();
+    });
+  });
+  DemoWriteTable(pDB, tS, "OldData_ArticleData", [&](TDemoInserter& pIns) {
+    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeArticleRow(pIns, pCat, a); });
+  });
+  DemoWriteTable(pDB, tS, "OldData_ArticleTexts", [&](TDemoInserter& pIns) {
+    forEachOldArticle(pCat, TTexts::Yes, [&](const TDemoArticle& a) { writeTextRows(pIns, a); });
+  });
+  DemoWriteTable(pDB, tS, "OldData_ArticlePrices", [&](TDemoInserter& pIns) {
+    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeListPrices(pIns, a); });
+  });
+  DemoWriteTable(pDB, tS, "OldData_ArticleImageLinks",
+                 [&](TDemoInserter& pIns) { writeImageRows(pIns, pCat); });
+  return pDB.ok();
+}
+
+}  // namespace
+
+const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
+  static const std::vector<TDemoTableSchema> kSchemas = {
+      tableDefinitions(),
+      header(),
+      articleData("Data_ArticleData"),
+      articleTexts("Data_ArticleTexts"),
+      articlePrices(kPricesPart1),
+      articleImages("Data_ArticleImageLinks"),
+      {QStringLiteral("Data_ArticleClassification"),
+       {{"PartNo", K::KeyText}, {"ClassificationKey", K::Text}, {"Type", K::Integer}, {"Version", K::Real}},
+       {},
+       {cols({"PartNo"})}},
+      {QStringLiteral("Tree_Types"),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"SortOrder", K::Integer},
+        {"HasNodeImage", K::YesNo},
+        {"CanOrder", K::YesNo},
+        {"CustomerArticles", K::YesNo},
+        {"DataTablePrefix", K::Text},
+        {"ReferenceTable", K::Text},
+        {"ReferenceKeyToTree", K::Text},
+        {"ReferenceKeyToArticle", K::Text},
+        {"ReferenceJoinToFilter", K::Text},
+        {"Title", K::Text},
+        {"DefaultInfoFile", K::Text},
+        {"LinkURLKey", K::Text},
+        {"LangISO", K::KeyText}},
+       cols({"TreeType", "Version", "LangISO"}),
+       {}},
+      {QStringLiteral("Tree_Nodes"),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"NodeID", K::KeyText},
+        {"SortOrder", K::Integer},
+        {"ParentID", K::KeyText},
+        {"LinkTreeType", K::Integer},
+        {"LinkVersion", K::Real},
+        {"LinkNodeID", K::KeyText},
+        {"TecID", K::Integer}},
+       cols({"TreeType", "Version", "NodeID"}),
+       {}},
+      {QStringLiteral("Tree_Names"),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"NodeID", K::KeyText},
+        {"Title", K::Text},
+        {"LangISO", K::KeyText}},
+       cols({"TreeType", "Version", "NodeID", "LangISO"}),
+       {}},
+      {QStringLiteral("Tree_ProductCenter"),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"NodeID", K::KeyText},
+        {"ImageLink", K::Text},
+        {"Title", K::Text},
+        {"LangISO", K::KeyText}},
+       cols({"TreeType", "Version", "NodeID", "LangISO"}),
+       {}},
+      {QStringLiteral("Tree_NodeDataPageDefinition"),
+       {{"ID", K::KeyText},
+        {"LangISO", K::KeyText},
+        {"Text", K::Text},
+        {"Order", K::Integer},
+        {"ContentType", K::Integer}},
+       cols({"ID", "LangISO"}),
+       {}},
+      {QStringLiteral("Tree_NodeData"),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"NodeID", K::KeyText},
+        {"DataPage", K::KeyText},
+        {"LangISO", K::KeyText},
+        {"DataType", K::Text},
+        {"DataLink", K::Text},
+        {"DataLinkDescription", K::Text},
+        {"DataOrder", K::Integer}},
+       {},
+       {cols({"TreeType", "Version", "NodeID"})}},
+      {QStringLiteral("Tree_DocumentIndex"),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"NodeID", K::KeyText},
+        {"LangISO", K::KeyText},
+        {"Text", K::Text}},
+       {},
+       {cols({"TreeType", "Version", "NodeID"})}},
+      {QStringLiteral("TreeFilter_Header"),
+       std::vector<TDemoColumn>{
+           {"TreeType", K::Integer}, {"Version", K::Real}, {"NodeID", K::KeyText}, {"LangISO", K::KeyText}} +
+           numbered("Caption", kFilterColumns, K::Text),
+       cols({"TreeType", "Version", "NodeID", "LangISO"}),
+       {}},
+      {QStringLiteral("Treefilter_Data"),
+       std::vector<TDemoColumn>{{"TreeType", K::Integer},
+                                {"Version", K::Real},
+                                {"NodeID", K::KeyText},
+                                {"LangISO", K::KeyText},
+                                {"PartNo", K::KeyText}} +
+           numbered("Key", kFilterColumns, K::Text) + numbered("Caption", kFilterColumns, K::Text),
+       {},
+       {cols({"PartNo"}), cols({"TreeType", "Version", "NodeID", "LangISO"})}},
+      {QString::fromLatin1(kDemoReferenceTable),
+       {{"TreeType", K::Integer},
+        {"Version", K::Real},
+        {"NodeID", K::KeyText},
+        {"PartNo", K::KeyText},
+        {"SortOrder", K::Integer}},
+       cols({"TreeType", "Version", "NodeID", "PartNo"}),
+       {cols({"PartNo"})}},
+      {QStringLiteral("XDS_KTAB"),
+       {{"PNKey", K::KeyText}, {"Sequenz", K::Text}, {"PartNoShape", K::Text}},
+       {},
+       {cols({"PNKey"})}},
+      {QStringLiteral("XDS_ETAB"),
+       {{"PNKey", K::KeyText}, {"SequenzNo", K::Text}, {"MatchingKey", K::Text}, {"PartNoShape", K::Text}},
+       {},
+       {cols({"PNKey"})}},
+      {QStringLiteral("Init_MTab"),
+       std::vector<TDemoColumn>{{"M_Key", K::Integer}, {"ATZ1", K::Currency}, {"ATZ2", K::Currency}} +
+           [] {
+             std::vector<TDemoColumn> tOut;
+             for (int i = 3; i <= kMetalPercentSteps + 2; ++i)
+               tOut.push_back({keepName(QStringLiteral("ATZ%1").arg(i)), K::Real});
+             return tOut;
+           }(),
+       cols({"M_Key"}),
+       {}},
+      {QStringLiteral("Init_MetalExcludeList"),
+       {{"PriceGroupReg", K::Text},
+        {"ListCode", K::Text},
+        {"ProductGroup", K::Text},
+        {"PartNoBase", K::Text},
+        {"PriceGroupHQ", K::Text},
+        {"SalesGCK", K::Text}},
+       {},
+       {}},
+  };
+  return kSchemas;
+}
+
+const std::vector<TDemoTableSchema>& DemoArticlesSchemas() {
+  static const std::vector<TDemoTableSchema> kSchemas = {
+      tableDefinitions(),
+      header(),
+      articlePrices(kPricesPart2),
+      {QStringLiteral("Data_ArticleSuccessors"),
+       {{"PartNo", K::KeyText}, {"PartNoSuccessorType", K::Text}, {"PartNoSuccessor", K::KeyText}},
+       cols({"PartNo"}),
+       {}},
+      articleData("OldData_ArticleData"),
+      articleTexts("OldData_ArticleTexts"),
+      articlePrices("OldData_ArticlePrices"),
+      articleImages("OldData_ArticleImageLinks"),
+  };
+  return kSchemas;
+}
+
+namespace {
+
+// Every table of a database but TableDefinitions, registered under its own
+// name; the price parts under the logical name with their count.
+std::vector<TDemoTableDefinition> definitionsFor(const std::vector<TDemoTableSchema>& pSchemas,
+                                                 bool pWithHeader) {
+  std::vector<TDemoTableDefinition> tOut;
+  for (const TDemoTableSchema& tSchema : pSchemas) {
+    if (tSchema.name == QLatin1String("TableDefinitions")) continue;
+    if (tSchema.name == QLatin1String("Header") && !pWithHeader) continue;
+    if (tSchema.name == QLatin1String(kPricesPart1))
+      tOut.push_back({QStringLiteral("Data_ArticlePrices"), 1, tSchema.name, QStringLiteral("LP2")});
+    else if (tSchema.name == QLatin1String(kPricesPart2))
+      tOut.push_back({QStringLiteral("Data_ArticlePrices"), 2, tSchema.name, QStringLiteral("LP1")});
+    else
+      tOut.push_back({tSchema.name, 1, tSchema.name, QString()});
+  }
+  return tOut;
+}
+
+}  // namespace
+
+std::vector<TDemoTableDefinition> DemoCatalogTableDefinitions() {
+  return definitionsFor(DemoCatalogSchemas(), true);
+}
+
+// Articles.mdb carries a Header of its own for the local-copy check, but
+// registers only the catalogue's: a second count 1 of a logical table
+// would stop the loading of its definitions.
+std::vector<TDemoTableDefinition> DemoArticlesTableDefinitions() {
+  return definitionsFor(DemoArticlesSchemas(), false);
+}
+
+bool DemoWriteReleaseDatabases(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
+  {
+    TDemoDatabase tDB;
+    tDB.create(pCtx.layout.releaseDB(QString::fromLatin1(kDemoCatalogDB)));
+    writeTableDefinitions(tDB, DemoCatalogTableDefinitions());
+    writeHeader(tDB);
+    writeCatalogArticleTables(tDB, pCatalog);
+    writeTreeTables(tDB, pCatalog);
+    writeCatalogSupportTables(tDB);
+    if (!tDB.finish()) return pCtx.fail(tDB.lastError());
+  }
+  TDemoDatabase tDB;
+  tDB.create(pCtx.layout.releaseDB(QString::fromLatin1(kDemoArticlesDB)));
+  writeArticlesDatabase(tDB, pCatalog);
+  if (!tDB.finish()) return pCtx.fail(tDB.lastError());
+  return true;
+}

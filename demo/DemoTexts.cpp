@@ -1,0 +1,193 @@
+#include "demo/DemoTexts.h"
+
+#include <pugixml.hpp>
+
+#include "demo/DemoDefinitions.h"
+#include "demo/DemoLayout.h"
+#include "demo/DemoSettings.h"
+
+namespace {
+
+using TTextList = std::vector<std::pair<QString, TDemoText>>;
+
+void add(TTextList& pList, const char* pKey, const char* pDe, const char* pEn) {
+  pList.emplace_back(QString::fromLatin1(pKey), TDemoText{QString::fromUtf8(pDe), QString::fromUtf8(pEn)});
+}
+
+void buildLanguageFile(pugi::xml_document& pDoc, const TTextList& pTexts) {
+  pugi::xml_node tDecl = pDoc.append_child(pugi::node_declaration);
+  tDecl.append_attribute("version") = "1.0";
+  tDecl.append_attribute("encoding") = "UTF-8";
+  pugi::xml_node tRoot = pDoc.append_child("catalog");
+  pugi::xml_node tSupported = tRoot.append_child("entry");
+  tSupported.append_attribute("id") = "ID_SUPPORTEDLANGUAGES";
+  const std::pair<const char*, const char*> kLanguages[] = {{"DE", "Deutsch"}, {"EN", "English"}};
+  for (const auto& [tISO, tName] : kLanguages) {
+    pugi::xml_node tLang = tSupported.append_child("language");
+    tLang.append_attribute("iso") = tISO;
+    tLang.text().set(tName);
+  }
+  for (const auto& [tKey, tText] : pTexts) {
+    pugi::xml_node tEntry = tRoot.append_child("entry");
+    tEntry.append_attribute("id") = tKey.toUtf8().constData();
+    for (const QString& tISO : DemoLanguages()) {
+      pugi::xml_node tLang = tEntry.append_child("language");
+      tLang.append_attribute("iso") = tISO.toLatin1().constData();
+      tLang.text().set(tText.in(tISO).toUtf8().constData());
+    }
+  }
+}
+
+QByteArray validityMessage(int pStage) {
+  const char* const kDe[] = {
+      "Dieser Katalog ist veraltet. Bitte installieren Sie die aktuelle Ausgabe des Korvane-Katalogs.",
+      "Dieser Katalog ist veraltet. Bestellungen per EDIFACT sind nicht mehr möglich; bitte installieren Sie "
+      "die aktuelle Ausgabe.",
+      "Die Gültigkeit dieses Katalogs ist abgelaufen. Das Programm wird jetzt beendet. Bitte installieren "
+      "Sie die "
+      "aktuelle Ausgabe des Korvane-Katalogs."};
+  const char* const kEn[] = {
+      "This catalogue is out of date. Please install the current edition of the Korvane catalogue.",
+      "This catalogue is out of date. Orders by EDIFACT are no longer possible; please install the current "
+      "edition.",
+      "This catalogue has expired. The program will now close. Please install the current edition of the "
+      "Korvane catalogue."};
+  const int i = std::clamp(pStage, 1, 3) - 1;
+  // Message files are read in the ANSI code page, like the other data files.
+  return DemoAnsi(QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head><meta "
+                                 "charset=\"windows-1252\"><title>Korvane Katalog</title></head>\r\n"
+                                 "<body>\r\n<h2>Hinweis zur Gültigkeit</h2>\r\n<p>%1</p>\r\n<h2>Validity "
+                                 "notice</h2>\r\n<p>%2</p>\r\n"
+                                 "</body>\r\n</html>\r\n")
+                      .arg(QString::fromUtf8(kDe[i]), QString::fromUtf8(kEn[i])));
+}
+
+}  // namespace
+
+TTextList DemoProgramTexts() {
+  TTextList t;
+  // Start screen and start-up.
+  add(t, "SPLASH_DBBACKEND", "Initialisiere Datenstrukturen", "Initialising data structures");
+  add(t, "SPLASH_Basedata", "Lade Basisdaten", "Loading base data");
+  add(t, "SPLASH_Datapaths", "Prüfe Datenpfade", "Checking data paths");
+  add(t, "SPLASH_Basesettings", "Lade Basiseinstellungen", "Loading base settings");
+  add(t, "SPLASH_Menuedata", "Lade Fenstermenüs", "Loading window menus");
+  add(t, "SPLASH_Griddefs", "Lade Gridsettings", "Loading grid settings");
+  add(t, "SPLASH_CartViewDefs", "Lade Warenkorbansichten", "Load cart views");
+  add(t, "SPLASH_Customerdata", "Initialisiere Kundendaten", "Initialising customer data");
+  add(t, "SPLASH_CatalogDB", "Initialisiere Katalogdaten: %s", "Initialising catalogue data: %s");
+  add(t, "SPLASH_XDSInit", "Initialisiere XDS Datenstrukturen", "Initialising XDS data structures");
+  add(t, "SPLASH_Pricedata", "Initialisiere Preistabellen", "Initialising price tables");
+  add(t, "SPLASH_Metaldata", "Initialisiere Metallzuschlagstabellen", "Initialising metal surcharge tables");
+  add(t, "SPLASH_Conditions", "Initialisiere Konditionentabelle", "Initialising condition table");
+  add(t, "SPLASH_ZIPfiles", "Initialisiere Datendateien", "Initialising data files");
+  add(t, "SPLASH_Tree", "Initialisiere Katalogbaum", "Initialising catalogue tree");
+  add(t, "SPLASH_MetalDataDownloadStart", "Lade Metallnotierungen", "Loading metal prices");
+  add(t, "SPLASH_MetalDataDownloadOK", "Metallnotierungen erfolgreich geladen", "Metal prices loaded");
+  add(t, "SPLASH_MetalDataDownloadNOK", "Metallnotierungen NICHT erfolgreich geladen!",
+      "Metal prices NOT loaded!");
+  add(t, "IDCATALOG_CACHEINGYESNO",
+      "Beim Arbeiten von DVD oder im Netzwerk wird ein lokales Datencaching dringend empfohlen.",
+      "When working from DVD or over the network, a local data cache is strongly recommended.");
+  add(t, "IDCATALOG_DONTSHOWAGAIN", "Diesen Dialog nicht mehr anzeigen", "Do not show this dialog again");
+  add(t, "IDCATALOG_EndQuestion", "Möchten Sie den Katalog wirklich beenden?",
+      "Do you really want to quit the catalogue?");
+  add(t, "IDCAT_SelectRelease", "Katalogauswahl", "Catalogue selection");
+  // Buttons.
+  add(t, "IDBUTTON_YES", "Ja", "Yes");
+  add(t, "IDBUTTON_NO", "Nein", "No");
+  add(t, "IDBUTTON_OK", "OK", "OK");
+  add(t, "IDBUTTON_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDBUTTON_CLOSE", "Schließen", "Close");
+  add(t, "IDBUTTON_SAVE", "Speichern", "Save");
+  add(t, "IDBUTTON_Continue", "Weiter", "Continue");
+  add(t, "IDBUTTON_IncExistingPos", "Menge erhöhen", "Increase quantity");
+  // Catalogue window.
+  add(t, "IDCATALOG_DataArea_ProductInformation", "Produktinformation", "Product information");
+  add(t, "IDCATALOG_DataArea_OrderData", "Bestelldaten", "Order data");
+  add(t, "IDCATALOG_DataArea_OrderDataAccessoires", "Zubehör", "Accessories");
+  add(t, "IDCATALOG_DataArea_Configurators", "Konfiguratoren", "Configurators");
+  add(t, "IDCAT_MAINFORM_CustomerNumber", "Kundennummer:", "Customer number:");
+  add(t, "IDCAT_MAINFORM_SearchButton", "Suche", "Search");
+  add(t, "IDCAT_MAINFORM_ShoppingcartButton", " Warenkorb", " Cart");
+  add(t, "IDCAT_MAINFORM_UVPText", "*=unverbindliche Preisempfehlung", "*=recommended retail price");
+  add(t, "IDCAT_MAINFORM_DeliverytimeText", "**=Regellieferzeit", "**=standard delivery time");
+  add(t, "IDGRID_CONDINFO_NPFlag", "netto", "net");
+  add(t, "IDGRID_CONDINFO_Cond1", "Rabatt 1: %s%", "Rebate 1: %s%");
+  add(t, "IDGRID_CONDINFO_Cond2", "Rabatt 2: %s%", "Rebate 2: %s%");
+  add(t, "IDGRID_CONDINFO_Metal", "Metall: %s ", "Metal: %s ");
+  // Article details.
+  add(t, "IDARTDET_Title", "Produktdetails", "Product details");
+  add(t, "IDARTDET_IntoCart", "in den Warenkorb", "into the cart");
+  add(t, "IDARTDET_Readonly", "nicht bestellbar", "cannot be ordered");
+  add(t, "IDARTDET_Notation", "Notierung: ", "Notation: ");
+  add(t, "IDARTDET_Notationdate", "zum %s", "as of %s");
+  add(t, "IDPOSDETAILS_Group_TecData", "Technische Daten (%s)", "Technical data (%s)");
+  add(t, "IDORDER_ERROR_QTYERROR", "Die Bestellmenge muss ein Vielfaches der Mindestbestellmenge sein!",
+      "The order quantity must be a multiple of the minimum order quantity!");
+  add(t, "IDSCPOSEDITERR_POSQTYWRONG", "Die Bestellmenge muß zwischen %s und %s liegen!",
+      "The order quantity must be between %s and %s!");
+  // Quantity units.
+  add(t, "IDUnitText_Piece", "Stück", "piece");
+  add(t, "IDUnitText_Set", "Satz", "set");
+  add(t, "IDUnitText_Meter", "Meter", "metre");
+  add(t, "IDUnitText_Pair", "Paar", "pair");
+  add(t, "IDUnitText_Package", "Packung", "package");
+  // Contacts, configurators.
+  add(t, "IDSELCONTACT_CAPTION", "Wählen Sie Ihren Korvane-Ansprechpartner", "Choose your Korvane contact");
+  add(t, "IDSELCONTACT_PersonalContactRoot", "persönliche Kontakte", "personal contacts");
+  add(t, "IPCINFO_ReadyTitle", "TQ 55 Konfiguratoren", "TQ 55 configurators");
+  add(t, "IPCINFO_ReadyText", "Die VEXEL Konfiguratoren können jetzt verwendet werden.",
+      "The VEXEL configurators can be used now.");
+  add(t, "IPCINFO_ErrorTitle", "TQ 55 Konfiguratorenfehler", "TQ 55 configurator error");
+  add(t, "IPCINFO_ErrorText", "Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!",
+      "The VEXEL configurators could not be initialised correctly!");
+  add(t, "IDVULDLG_TITLE", "Verkaufs- und Lieferbedingungen", "Terms of sale and delivery");
+  for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
+  return t;
+}
+
+TTextList DemoReleaseTexts() {
+  TTextList t;
+  // States offered in address dialogs: key "=" display text.
+  const char* const kStates[][2] = {{"BW=Baden-Württemberg", "BW=Baden-Württemberg"},
+                                    {"BY=Bayern", "BY=Bavaria"},
+                                    {"BE=Berlin", "BE=Berlin"},
+                                    {"BB=Brandenburg", "BB=Brandenburg"},
+                                    {"HB=Bremen", "HB=Bremen"},
+                                    {"HH=Hamburg", "HH=Hamburg"},
+                                    {"HE=Hessen", "HE=Hesse"},
+                                    {"MV=Mecklenburg-Vorpommern", "MV=Mecklenburg-Western Pomerania"},
+                                    {"NI=Niedersachsen", "NI=Lower Saxony"},
+                                    {"NW=Nordrhein-Westfalen", "NW=North Rhine-Westphalia"},
+                                    {"RP=Rheinland-Pfalz", "RP=Rhineland-Palatinate"},
+                                    {"SL=Saarland", "SL=Saarland"},
+                                    {"SN=Sachsen", "SN=Saxony"},
+                                    {"ST=Sachsen-Anhalt", "ST=Saxony-Anhalt"},
+                                    {"SH=Schleswig-Holstein", "SH=Schleswig-Holstein"},
+                                    {"TH=Thüringen", "TH=Thuringia"}};
+  int tNo = 0;
+  for (const auto& tState : kStates)
+    add(t, QStringLiteral("IDSTATESLIST_%1").arg(++tNo).toLatin1().constData(), tState[0], tState[1]);
+  // The release's own wording replaces the program's.
+  add(t, "IDCAT_MAINFORM_UVPText", "*=unverbindliche Preisempfehlung (Stand 01/2025)",
+      "*=recommended retail price (as of 01/2025)");
+  return t;
+}
+
+bool DemoWriteProgramTexts(TDemoContext& pCtx) {
+  pugi::xml_document tDoc;
+  buildLanguageFile(tDoc, DemoProgramTexts());
+  return pCtx.writeXml(pCtx.layout.program(QString::fromLatin1(kDemoProgramTexts)), tDoc);
+}
+
+bool DemoWriteReleaseTexts(TDemoContext& pCtx) {
+  pugi::xml_document tDoc;
+  buildLanguageFile(tDoc, DemoReleaseTexts());
+  if (!pCtx.writeXml(pCtx.layout.release(QString::fromLatin1(kDemoReleaseTexts)), tDoc)) return false;
+  for (const TDemoValidityStage& tStage : DemoValidityStages()) {
+    const QString tFile = QString(tStage.messageFile).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!pCtx.writeFile(pCtx.layout.release(tFile), validityMessage(tStage.id))) return false;
+  }
+  return true;
+}

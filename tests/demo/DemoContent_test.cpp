@@ -1,0 +1,164 @@
+// The synthetic catalogue: order-number masks, shapes the normaliser knows,
+// unique and deterministic articles of any size, check digits.
+#include "demo/DemoContent.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include "DemoTestSupport.h"
+
+namespace {
+
+// The shape of a type order number without blanks and hyphens; from
+// position 4 on it holds no I or O, which the normaliser rewrites.
+bool isTypeOrderNumber(const QString& pNumber) {
+  static const QRegularExpression kShape(
+      QStringLiteral("^[1-9][A-Z]{2}[0-9]{4}([0-9]([A-Z]{2}([0-9]{1,3}([A-Z]{2}[0-9])?)?)?)?$"));
+  QString tCompact = pNumber;
+  tCompact.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
+  return kShape.match(tCompact).hasMatch() &&
+         !tCompact.mid(4).contains(QRegularExpression(QStringLiteral("[IO]")));
+}
+
+}  // namespace
+
+TEST(DemoContent, NumberPatternEnumeratesEveryNumberOnce) {
+  const TDemoNumberPattern tPattern(QStringLiteral("3KT2{0-3}{1-5}-{AB}{0-9}"));
+  EXPECT_EQ(tPattern.capacity(), 4u * 5u * 2u * 10u);
+  EXPECT_EQ(tPattern.slotCount(), 4);
+  QSet<QString> tSeen;
+  for (quint64 i = 0; i < tPattern.capacity(); ++i) {
+    std::vector<int> tChoices;
+    const QString tNumber = tPattern.number(i, &tChoices);
+    EXPECT_EQ(tPattern.indexOf(tNumber), qint64(i)) << tNumber.toStdString();
+    EXPECT_EQ(tChoices.size(), 4u);
+    tSeen << tNumber;
+  }
+  EXPECT_EQ(quint64(tSeen.size()), tPattern.capacity());
+  EXPECT_EQ(tPattern.number(0), QStringLiteral("3KT201-A0"));
+  EXPECT_EQ(tPattern.indexOf(QStringLiteral("3KT201-A")), -1);
+  EXPECT_EQ(tPattern.indexOf(QStringLiteral("3KT291-A0")), -1);
+}
+
+TEST(DemoContent, FamiliesStartWithTheirShowcaseNumbers) {
+  const TDemoCatalog tCatalog(500);
+  QMap<QString, QString> tFirst;
+  for (size_t f = 0; f < tCatalog.families().size(); ++f)
+    tFirst[tCatalog.families()[f].code] = tCatalog.article(tCatalog.familyFirst(int(f))).partNo;
+  EXPECT_EQ(tFirst[QStringLiteral("CONTACTOR")], QStringLiteral("3KT2015-1BB41"));
+  EXPECT_EQ(tFirst[QStringLiteral("MCB")], QStringLiteral("5KY6116-7"));
+  EXPECT_EQ(tFirst[QStringLiteral("PLC")], QStringLiteral("6KS7 214-1AG40-0XB0"));
+}
+
+TEST(DemoContent, OrderNumbersHaveTheShapesOfTheirFamilies) {
+  // One shape per family, as the normaliser's classifier tells them apart.
+  const QMap<QString, QString> kShapes = {
+      {QStringLiteral("AUXSWITCH"), QStringLiteral("^A[A-HJK][A-Z][A-Z0-9]{4}-[0-9]$")},  // A-series
+      {QStringLiteral("SURGE"), QStringLiteral("^U7[0-9]{4}-J-[0-9]{4}$")},               // U-series
+      {QStringLiteral("SENSOR"), QStringLiteral("^[0-9]{2}[A-Z][0-9]+-[0-9][A-Z]$")},   // digit-digit-letter
+      {QStringLiteral("CABLE"), QStringLiteral("^[0-9]{8}$")},                          // eight digits
+      {QStringLiteral("CONNECTOR"), QStringLiteral("^M[0-9]{2}[A-Z]-[0-9]{4}$")},       // M-series
+      {QStringLiteral("GLAND"), QStringLiteral("^[A-Z][0-9][A-Z][0-9]{3}-[0-9]{2}$")},  // letter-digit-letter
+      {QStringLiteral("SPARE"),
+       QStringLiteral("^[A-Z][0-9]{5}-K[0-9]{4}-A[0-9]{3}$")},  // letter-prefixed item
+      {QStringLiteral("KIT"),
+       QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{3}-[0-9]{4}$")},  // dashed sixteen digits
+      {QStringLiteral("MANUAL"), QStringLiteral("^[0-9]{5}\\.[0-9]{2}\\.[0-9]\\.[0-9]{2}$")},  // dotted
+  };
+  const TDemoCatalog tCatalog(3000);
+  QSet<QString> tSeenFamilies;
+  for (int i = 0; i < tCatalog.articleCount(); i += 3) {
+    const TDemoArticle a = tCatalog.article(i, false);
+    const QString tCode = tCatalog.families()[size_t(a.family)].code;
+    tSeenFamilies << tCode;
+    if (kShapes.contains(tCode)) {
+      EXPECT_TRUE(QRegularExpression(kShapes[tCode]).match(a.partNo).hasMatch()) << a.partNo.toStdString();
+    } else {
+      EXPECT_TRUE(isTypeOrderNumber(a.partNo)) << a.partNo.toStdString();
+    }
+  }
+  EXPECT_EQ(size_t(tSeenFamilies.size()), tCatalog.families().size());
+}
+
+TEST(DemoContent, ArticlesAreUniqueAndDeterministicAtAnySize) {
+  struct TCase {
+    int articles;
+    int expectedOld;
+  };
+  const TCase kCases[] = {{1, 18}, {17, 18}, {500, 25}, {40000, 2000}};
+  for (const TCase& tCase : kCases) {
+    const TDemoCatalog tCatalog(tCase.articles);
+    EXPECT_EQ(tCatalog.articleCount(), tCase.articles);
+    EXPECT_EQ(tCatalog.oldArticleCount(), tCase.expectedOld);
+    int tSum = 0;
+    for (size_t f = 0; f < tCatalog.families().size(); ++f) tSum += tCatalog.familyCount(int(f));
+    EXPECT_EQ(tSum, tCase.articles);
+    QSet<QString> tNumbers;
+    for (int i = 0; i < tCatalog.articleCount(); ++i) tNumbers << tCatalog.article(i, false).partNo;
+    for (int i = 0; i < tCatalog.oldArticleCount(); ++i) tNumbers << tCatalog.oldArticle(i, false).partNo;
+    EXPECT_EQ(tNumbers.size(), tCatalog.articleCount() + tCatalog.oldArticleCount()) << tCase.articles;
+  }
+  const TDemoCatalog tA(500);
+  const TDemoCatalog tB(500);
+  for (int i : {0, 1, 77, 250, 499}) {
+    const TDemoArticle a = tA.article(i);
+    const TDemoArticle b = tB.article(i);
+    EXPECT_EQ(a.partNo, b.partNo);
+    EXPECT_EQ(a.longText.de, b.longText.de);
+    EXPECT_EQ(a.listPrice.front().price, b.listPrice.front().price);
+    // The cheap form differs only by the texts.
+    const TDemoArticle c = tA.article(i, false);
+    EXPECT_EQ(c.partNo, a.partNo);
+    EXPECT_EQ(c.ean, a.ean);
+    EXPECT_TRUE(c.shortText.de.isEmpty());
+  }
+}
+
+TEST(DemoContent, TextsInBothLanguages) {
+  const TDemoCatalog tCatalog(500);
+  const TDemoArticle a = tCatalog.article(0);
+  EXPECT_EQ(
+      a.shortText.de,
+      QStringLiteral("Schütz, AC-3, 3 kW/400 V, 1 S, 24 V DC, 3-polig, Baugröße S00, Schraubanschluss"));
+  EXPECT_TRUE(a.longText.de.startsWith(a.shortText.de + QStringLiteral("\r\nBaugröße: S00")));
+  EXPECT_TRUE(a.longText.en.contains(QStringLiteral("\r\nControl supply voltage: 24 V DC")));
+  EXPECT_TRUE(a.searchText.en.startsWith(a.partNo + QLatin1Char(' ')));
+  EXPECT_EQ(a.subtitle.de, QStringLiteral("Schütz 3KT2015-1BB41 (Abbildung ähnlich)"));
+  for (int i = 0; i < tCatalog.articleCount(); i += 11) {
+    const TDemoArticle b = tCatalog.article(i);
+    EXPECT_FALSE(b.shortText.de.contains(QLatin1Char('%'))) << b.shortText.de.toStdString();
+    EXPECT_FALSE(b.shortText.en.contains(QLatin1Char('%'))) << b.shortText.en.toStdString();
+    EXPECT_NE(b.shortText.de, b.shortText.en);
+  }
+}
+
+TEST(DemoContent, CheckDigits) {
+  EXPECT_EQ(DemoEanCheckDigit(QStringLiteral("400638133393")), 1);  // 4006381333931
+  EXPECT_EQ(DemoEanCheckDigit(QStringLiteral("590123412345")), 7);  // 5901234123457
+  EXPECT_EQ(DemoUpcCheckDigit(QStringLiteral("03600029145")), 2);   // 036000291452
+  const TDemoCatalog tCatalog(100);
+  int tUPC = 0;
+  for (int i = 0; i < tCatalog.articleCount(); ++i) {
+    const TDemoArticle a = tCatalog.article(i, false);
+    ASSERT_EQ(a.ean.size(), 13);
+    EXPECT_EQ(a.ean.right(1).toInt(), DemoEanCheckDigit(a.ean.left(12)));
+    if (!a.upc.isEmpty()) {
+      ++tUPC;
+      ASSERT_EQ(a.upc.size(), 12);
+      EXPECT_EQ(a.upc.right(1).toInt(), DemoUpcCheckDigit(a.upc.left(11)));
+    }
+  }
+  EXPECT_GT(tUPC, 0);
+}
+
+TEST(DemoContent, TreesAndFamiliesMeet) {
+  const TDemoCatalog tCatalog(10);
+  QMap<int, QSet<QString>> tNodes;
+  for (const TDemoTreeNode& tNode : tCatalog.treeNodes()) tNodes[tNode.treeType] << tNode.nodeId;
+  EXPECT_EQ(tNodes.keys(), (QList<int>{1, 2, 9}));
+  for (const TDemoFamily& f : tCatalog.families()) {
+    EXPECT_TRUE(tNodes[1].contains(f.leafNodeId)) << f.code.toStdString();
+    EXPECT_TRUE(tNodes[2].contains(f.appNodeId)) << f.code.toStdString();
+    EXPECT_TRUE(tNodes[9].contains(f.oldNodeId)) << f.code.toStdString();
+  }
+}

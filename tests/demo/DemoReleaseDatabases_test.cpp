@@ -1,0 +1,299 @@
+// The release databases: table definitions that the backend can load, the
+// price table split over both files, the header, articles, trees and node
+// data as their readers take them.
+#include "demo/DemoReleaseDatabases.h"
+
+#include <QSet>
+
+#include "DemoTestSupport.h"
+#include "demo/DemoContent.h"
+
+using namespace demotest;
+
+namespace {
+
+QString catalogFile() { return installation().releaseDB(QString::fromLatin1(kDemoCatalogDB)); }
+QString articlesFile() { return installation().releaseDB(QString::fromLatin1(kDemoArticlesDB)); }
+
+const TDemoCatalog& catalog() {
+  static const TDemoCatalog sCatalog(TDemoOptions().articles);
+  return sCatalog;
+}
+
+}  // namespace
+
+TEST(DemoReleaseDatabases, TableDefinitionsPointToTablesThatExist) {
+  // Loaded as the backend does it: each file's own rows, by logical name and
+  // count; a pair seen before would stop the loading of that file.
+  QSet<QString> tSeen;
+  for (const QString& tFile : {catalogFile(), articlesFile()}) {
+    TSqlite tDB(tFile);
+    ASSERT_TRUE(tDB.isOpen());
+    const QStringList tTables = tDB.tables();
+    const auto tRows =
+        tDB.rows(QStringLiteral("SELECT OrigTableName, sCount, PhysTableName, PhysTableDBPath, DBType FROM "
+                                "TableDefinitions ORDER BY OrigTableName, sCount"));
+    ASSERT_FALSE(tRows.isEmpty());
+    for (const QStringList& tRow : tRows) {
+      EXPECT_TRUE(tRow[3].isEmpty());  // the table lies in this very file
+      EXPECT_TRUE(tTables.contains(tRow[2])) << tRow[2].toStdString();
+      EXPECT_GE(tRow[1].toInt(), 1);
+      const QString tPair = tRow[0].toUpper() + QLatin1Char('#') + tRow[1];
+      EXPECT_FALSE(tSeen.contains(tPair)) << tPair.toStdString();
+      tSeen << tPair;
+    }
+    // Every table is registered but the definitions and the second header.
+    EXPECT_EQ(tRows.size() + 1 + (tFile == articlesFile() ? 1 : 0), tTables.size());
+  }
+  for (const char* tLogical :
+       {"Header", "Data_ArticleData", "Data_ArticleTexts", "Data_ArticleImageLinks", "Tree_Types",
+        "Tree_Nodes", "Tree_Names", "Tree_NodeData", "TreeFilter_Header", "XDS_KTAB", "XDS_ETAB", "Init_MTab",
+        "OldData_ArticleData", "Data_ArticleSuccessors"})
+    EXPECT_TRUE(tSeen.contains(QString::fromLatin1(tLogical).toUpper() + QStringLiteral("#1"))) << tLogical;
+}
+
+TEST(DemoReleaseDatabases, PriceTableSplitOverBothDatabases) {
+  TSqlite tCatalog(catalogFile());
+  TSqlite tArticles(articlesFile());
+  const QString tQuery = QStringLiteral(
+      "SELECT sCount, PhysTableName FROM TableDefinitions WHERE OrigTableName = 'data_articleprices'");
+  const auto tPart1 = tCatalog.rows(tQuery);
+  const auto tPart2 = tArticles.rows(tQuery);
+  ASSERT_EQ(tPart1.size(), 1);
+  ASSERT_EQ(tPart2.size(), 1);
+  EXPECT_EQ(tPart1[0][0], QStringLiteral("1"));
+  EXPECT_EQ(tPart2[0][0], QStringLiteral("2"));
+
+  long long tScales = 0;
+  long long tLP1 = 0;
+  for (int i = 0; i < catalog().articleCount(); ++i) {
+    const TDemoArticle a = catalog().article(i, false);
+    tScales += qint64(a.listPrice.size());
+    tLP1 += a.lp1 > 0;
+  }
+  EXPECT_EQ(tCatalog.count(tPart1[0][1]), tScales);
+  EXPECT_EQ(tArticles.count(tPart2[0][1]), tLP1);
+  EXPECT_GT(tLP1, 0);
+  EXPECT_GT(tScales, catalog().articleCount());  // some articles have quantity scales
+
+  // One article's prices come from both parts.
+  const QString tPartNo = catalog().article(0, false).partNo;
+  EXPECT_EQ(tCatalog.value(QStringLiteral("SELECT PriceType FROM %1 WHERE PartNo = ?1").arg(tPart1[0][1]),
+                           {tPartNo}),
+            QStringLiteral("LP2"));
+  EXPECT_EQ(tArticles.value(QStringLiteral("SELECT PriceType FROM %1 WHERE PartNo = ?1").arg(tPart2[0][1]),
+                            {tPartNo}),
+            QStringLiteral("LP1"));
+  EXPECT_EQ(
+      tCatalog.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PCurrency <> 'EUR' OR Encrypted <> 0")
+                         .arg(tPart1[0][1])),
+      QStringLiteral("0"));
+}
+
+TEST(DemoReleaseDatabases, HeaderReadAsTheReadersDo) {
+  const QString tQuery = QStringLiteral(
+      "SELECT CatalogID, CatalogVersion, BaseCurrency, DataVersion, ValidFrom, ValidTo FROM Header ORDER BY "
+      "CatalogVersion DESC");
+  const auto tCatalog = TSqlite(catalogFile()).rows(tQuery);
+  const auto tArticles = TSqlite(articlesFile()).rows(tQuery);
+  ASSERT_EQ(tCatalog.size(), 2);
+  EXPECT_EQ(tCatalog[0][0], QString::fromLatin1(kDemoRelease));
+  EXPECT_DOUBLE_EQ(tCatalog[0][1].toDouble(), 25.1);
+  EXPECT_EQ(tCatalog[0][2], QStringLiteral("EUR"));
+  for (int c = 3; c <= 5; ++c) EXPECT_TRUE(QDate::fromString(tCatalog[0][c], Qt::ISODate).isValid());
+  // The local-copy check compares the first rows of both files.
+  ASSERT_FALSE(tArticles.isEmpty());
+  EXPECT_EQ(tArticles[0], tCatalog[0]);
+}
+
+TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
+  TSqlite tDB(catalogFile());
+  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleData")), catalog().articleCount());
+  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleTexts")), 2LL * catalog().articleCount());
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData a WHERE (SELECT COUNT(*) FROM "
+                                     "Data_ArticleTexts t WHERE t.PartNo = a.PartNo) <> 2")),
+            QStringLiteral("0"));
+
+  struct TCase {
+    const char* partNo;
+    const char* de;
+    const char* en;
+  };
+  const TCase kCases[] = {
+      {"3KT2015-1BB41", "Schütz, AC-3, 3 kW/400 V, 1 S, 24 V DC, 3-polig, Baugröße S00, Schraubanschluss",
+       "Contactor, AC-3, 3 kW/400 V, 1 NO, 24 V DC, 3-pole, size S00, screw terminal"},
+      {"5KY6116-7", "Leitungsschutzschalter 230/400 V, 6 kA, 1-polig, B, 16 A, T=70 mm",
+       "Miniature circuit breaker 230/400 V, 6 kA, 1-pole, B, 16 A, D=70 mm"},
+      {"6KS7 214-1AG40-0XB0", "Kompaktsteuerung CPU 1214C, DC/DC/DC, Arbeitsspeicher 100 KB",
+       "Compact controller CPU 1214C, DC/DC/DC, work memory 100 KB"},
+  };
+  for (const TCase& tCase : kCases) {
+    // Key texts compare without regard to case.
+    const QString tLower = QString::fromLatin1(tCase.partNo).toLower();
+    EXPECT_EQ(
+        tDB.value(QStringLiteral(
+                      "SELECT DescriptionShort FROM Data_ArticleTexts WHERE PartNo = ?1 AND LangISO = 'de'"),
+                  {tLower}),
+        QString::fromUtf8(tCase.de));
+    EXPECT_EQ(
+        tDB.value(QStringLiteral(
+                      "SELECT DescriptionShort FROM Data_ArticleTexts WHERE PartNo = ?1 AND LangISO = 'EN'"),
+                  {tLower}),
+        QString::fromUtf8(tCase.en));
+    EXPECT_EQ(
+        tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticlePrices1 WHERE PartNo = ?1"), {tLower})
+                .toInt() > 0,
+        true);
+  }
+
+  // EANs are unique and carry their check digit; picture links resolve.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT EAN) FROM Data_ArticleData")).toLongLong(),
+            catalog().articleCount());
+  for (const QStringList& tRow :
+       tDB.rows(QStringLiteral("SELECT EAN FROM Data_ArticleData WHERE rowid % 7 = 0")))
+    EXPECT_EQ(tRow[0].right(1).toInt(), DemoEanCheckDigit(tRow[0].left(12))) << tRow[0].toStdString();
+  EXPECT_EQ(
+      tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData a LEFT JOIN Data_ArticleImageLinks i "
+                               "ON a.ImageLink = i.PKey WHERE i.PKey IS NULL")),
+      QStringLiteral("0"));
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleImageLinks WHERE hex(substr(Image, 1, "
+                                     "2)) <> 'FFD8' OR ImageSize <> length(Image)")),
+            QStringLiteral("0"));
+}
+
+TEST(DemoReleaseDatabases, DiscontinuedArticlesAndSuccessors) {
+  TSqlite tArticles(articlesFile());
+  TSqlite tCatalog(catalogFile());
+  EXPECT_EQ(tArticles.count(QStringLiteral("OldData_ArticleData")), catalog().oldArticleCount());
+  EXPECT_EQ(tArticles.count(QStringLiteral("OldData_ArticleTexts")), 2LL * catalog().oldArticleCount());
+  QSet<QString> tCurrent;
+  for (const QStringList& tRow : tCatalog.rows(QStringLiteral("SELECT PartNo FROM Data_ArticleData")))
+    tCurrent << tRow[0];
+  for (const QStringList& tRow : tArticles.rows(QStringLiteral("SELECT PartNo FROM OldData_ArticleData")))
+    EXPECT_FALSE(tCurrent.contains(tRow[0])) << tRow[0].toStdString();
+  const auto tSuccessors = tArticles.rows(
+      QStringLiteral("SELECT PartNo, PartNoSuccessorType, PartNoSuccessor FROM Data_ArticleSuccessors"));
+  EXPECT_EQ(tSuccessors.size(), catalog().oldArticleCount());
+  for (const QStringList& tRow : tSuccessors) {
+    EXPECT_EQ(tRow[1], QStringLiteral("0"));
+    EXPECT_TRUE(tCurrent.contains(tRow[2])) << tRow[2].toStdString();
+  }
+}
+
+TEST(DemoReleaseDatabases, TreesHaveOneRootAndConnectedNodes) {
+  TSqlite tDB(catalogFile());
+  const auto tTypes = tDB.rows(QStringLiteral(
+      "SELECT TreeType, Version, LangISO, DataTablePrefix, CanOrder FROM Tree_Types ORDER BY SortOrder"));
+  ASSERT_EQ(tTypes.size(), 6);  // three trees in two languages
+  for (const QStringList& tType : tTypes) {
+    const QString tTree = tType[0];
+    EXPECT_EQ(
+        tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes WHERE TreeType = ?1 AND ParentID IS NULL"),
+                  {tTree}),
+        QStringLiteral("1"));
+    EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = ?1 AND "
+                                       "n.ParentID IS NOT NULL AND NOT EXISTS "
+                                       "(SELECT 1 FROM Tree_Nodes p WHERE p.TreeType = n.TreeType AND "
+                                       "p.Version = n.Version AND p.NodeID = n.ParentID)"),
+                        {tTree}),
+              QStringLiteral("0"));
+    // Siblings with equal sort orders would not all be attached.
+    EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tree_Nodes WHERE TreeType = ?1 "
+                                       "GROUP BY ParentID, SortOrder HAVING COUNT(*) > 1)"),
+                        {tTree}),
+              QStringLiteral("0"));
+  }
+  EXPECT_EQ(tDB.count(QStringLiteral("Tree_Names")), 2 * tDB.count(QStringLiteral("Tree_Nodes")));
+  EXPECT_EQ(
+      tDB.value(QStringLiteral(
+          "SELECT Title FROM Tree_Names WHERE TreeType = 1 AND NodeID = '0010101010' AND LangISO = 'DE'")),
+      QStringLiteral("Schütze"));
+  EXPECT_EQ(tDB.value(QStringLiteral(
+                "SELECT DataTablePrefix FROM Tree_Types WHERE TreeType = 9 AND LangISO = 'EN'")),
+            QStringLiteral("OldData_"));
+}
+
+TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
+  TSqlite tDB(catalogFile());
+  const QString tCondition = tDB.value(
+      QStringLiteral("SELECT ReferenceKeyToTree FROM Tree_Types WHERE TreeType = 1 AND LangISO = 'DE'"));
+  const QString tRef = tDB.value(
+      QStringLiteral("SELECT ReferenceTable FROM Tree_Types WHERE TreeType = 1 AND LangISO = 'DE'"));
+  ASSERT_FALSE(tCondition.isEmpty());
+  long long tTotal = 0;
+  for (const TDemoFamily& f : catalog().families()) {
+    const QString tWhere = QString(tCondition)
+                               .replace(QStringLiteral("[ReferenceTable]"), tRef)
+                               .replace(QStringLiteral("[TreeType]"), QStringLiteral("1"))
+                               .replace(QStringLiteral("[Version]"), QStringLiteral("1.0"))
+                               .replace(QStringLiteral("[NodeID]"), f.leafNodeId);
+    const long long tCount =
+        tDB.value(
+               QStringLiteral(
+                   "SELECT COUNT(*) FROM Data_ArticleData A INNER JOIN %1 ON A.PartNo = %1.PartNo WHERE %2")
+                   .arg(tRef, tWhere))
+            .toLongLong();
+    EXPECT_GT(tCount, 0) << f.code.toStdString();
+    tTotal += tCount;
+  }
+  EXPECT_EQ(tTotal, catalog().articleCount());
+  // Every reference of the ordering trees names a current article; those of
+  // the discontinued tree name discontinued ones.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 r LEFT JOIN Data_ArticleData a ON a.PartNo = "
+                                     "r.PartNo WHERE r.TreeType <> 9 AND a.PartNo IS NULL")
+                          .arg(tRef)),
+            QStringLiteral("0"));
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TreeType = 9").arg(tRef)).toLongLong(),
+            catalog().oldArticleCount());
+}
+
+TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
+  TSqlite tDB(catalogFile());
+  EXPECT_EQ(
+      tDB.value(QStringLiteral(
+          "SELECT COUNT(*) FROM Tree_NodeData d WHERE d.DataPage <> '*' AND NOT EXISTS "
+          "(SELECT 1 FROM Tree_NodeDataPageDefinition p WHERE p.ID = d.DataPage AND p.LangISO = d.LangISO)")),
+      QStringLiteral("0"));
+  // The accessory page's link is a condition on the article table.
+  const QString tLink =
+      tDB.value(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataPage = 'ACC' LIMIT 1"));
+  ASSERT_FALSE(tLink.isEmpty());
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE ") + tLink).toInt(), 0);
+
+  EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")), 2LL * catalog().articleCount());
+  EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")), 2LL * qint64(catalog().families().size()));
+  // The technical data of an article: captions of the header, values of its row.
+  const auto tTech = tDB.rows(QStringLiteral(
+      "SELECT H.Caption01, D.Key01, H.Caption02, D.Key02 FROM Treefilter_Data D INNER JOIN TreeFilter_Header "
+      "H ON "
+      "D.LangISO = H.LangISO AND D.NodeID = H.NodeID AND D.Version = H.Version AND D.TreeType = H.TreeType "
+      "WHERE D.PartNo = '3KT2015-1BB41' AND D.LangISO = 'DE'"));
+  ASSERT_EQ(tTech.size(), 1);
+  EXPECT_EQ(tTech[0], (QStringList{QStringLiteral("Baugröße"), QStringLiteral("S00"),
+                                   QStringLiteral("Bemessungsleistung AC-3"), QStringLiteral("3")}));
+}
+
+TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
+  TSqlite tDB(catalogFile());
+  EXPECT_EQ(tDB.count(QStringLiteral("XDS_KTAB")), 0);
+  EXPECT_EQ(tDB.count(QStringLiteral("XDS_ETAB")), 0);
+  const auto tMetal = tDB.rows(QStringLiteral("SELECT M_Key, ATZ1, ATZ2, ATZ3, ATZ82 FROM Init_MTab"));
+  ASSERT_EQ(tMetal.size(), 3);
+  for (const QStringList& tRow : tMetal) {
+    EXPECT_GT(tRow[0].toInt(), 0);
+    EXPECT_GT(tRow[2].toDouble(), 0.0);  // a step width of 0 cannot be computed with
+    EXPECT_FALSE(tRow[4].isEmpty());
+  }
+  EXPECT_GT(
+      tDB.value(QStringLiteral(
+                    "SELECT COUNT(*) FROM Data_ArticleData WHERE UseRMatData = 1 AND RMatWeight_CU > 0"))
+          .toInt(),
+      0);
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE UseRMatData = 1 AND "
+                                     "RMatPROZ_CU IN (SELECT M_Key FROM Init_MTab)"))
+                .toInt(),
+            0);
+  EXPECT_EQ(tDB.value(QStringLiteral(
+                "SELECT COUNT(*) FROM Data_ArticleData WHERE UseRMatData IS NULL OR RPProd IS NULL")),
+            QStringLiteral("0"));
+}
