@@ -7,10 +7,13 @@
 
 #include "foundation/CatalogValidityController.h"
 #include "foundation/CommandLineController.h"
+#include "foundation/DBBackend.h"
 #include "foundation/DBDataset.h"
 #include "foundation/DBHandler.h"
 #include "foundation/FileNameResolver.h"
 #include "foundation/HelpController.h"
+#include "foundation/DeploymentSettings.h"
+#include "foundation/LMRDBHeader.h"
 #include "foundation/LMRDataController.h"
 #include "foundation/LMRPathController.h"
 #include "foundation/LangTextController.h"
@@ -19,8 +22,10 @@
 #include "foundation/MenueData.h"
 #include "foundation/NetworkListManagerWrapper.h"
 #include "foundation/SettingsController.h"
+#include "foundation/SyncFileOperation.h"
 #include "foundation/ToolFunctions.h"
 #include "foundation/TreeListViews.h"
+#include "foundation/URLController.h"
 #include "foundation/WindowsInfo.h"
 #include "foundation/dxPrintingSystemLanguageChanger.h"
 
@@ -93,17 +98,19 @@ void TLMRBaseDataController::Build() {
 
   // 2. Paths, command line, texts, definitions, settings and the parser.
   vPathController = CreatePathController();
-  // The database backend and the database header join here.
+  vDBBackend = std::make_unique<tDBBackend>();
+  vDBHeader = std::make_unique<TLMRDBHeader>();
   vCommandLineController = std::make_unique<TCommandLineController>();
   vLanguageController = std::make_unique<TLangStringController>();
   // The grid view definitions join here (catalogue window subsystem).
   vMenuData = std::make_unique<TLMRMenueData>();
   vSettingsController = std::make_unique<TLMRSettingsController>();
   // The article-details view definition joins here (catalogue window subsystem).
-  // The URL data join here.
+  vURLData = std::make_unique<TURLData>();
   vParser = std::make_unique<TSWVarController>(
       [this](TSWVarName pVarName, const QString& pParam) { return GetVarFromName(pVarName, pParam); });
-  // The URL controller joins here.
+  vURLController = std::make_unique<TURLController>(
+      vURLData.get(), [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
 
   // 3. Tree data (catalogue window), pricing, countries and currencies
   // (article layer) and the node data join here.
@@ -127,14 +134,18 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   // the settings store its writable files.
   vValidityStageController.reset();
   vParser.reset();
+  vURLController.reset();
+  vURLData.reset();
   vTreeListViews.reset();
   vLMRDataController.reset();
+  vDBBackend.reset();
   vCommandLineController.reset();
   vLanguageController.reset();
   vPathController.reset();
   vMenuData.reset();
   vSettingsController.reset();
   vPSLanguageChanger.reset();
+  vDBHeader.reset();
   vNetworkListManager.reset();
 }
 
@@ -209,8 +220,20 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
   // 6.
   SplashText(QStringLiteral("SPLASH_DBBACKEND"), QStringLiteral("Initialisiere Datenstrukturen"));
 
-  // 7. The database backend (without a master database) and 8. the
-  // program's base database with its URL table join with the backend.
+  // 7. The backend starts without a master database; the release's databases join it later.
+  if (lResult) lResult = vDBBackend->Init(QString(), dtADOACC);
+
+  // 8. The program's base database with the URL table; a missing one changes nothing.
+  if (lResult) {
+    SplashText(QStringLiteral("SPLASH_Basedata"), QStringLiteral("Lade Basisdaten"));
+    const QString lFile = vPathController->FindFullPath(ptProgram, QStringLiteral("Common/Data/Basedata.mdb"));
+    std::unique_ptr<tDBHandler> lDB =
+        lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
+    if (lDB && lDB->OpenDatabase()) {
+      lResult = vURLData->LoadURLList(lDB.get(), TURLData::kURLTableName);
+      lDB->CloseDatabase();
+    }
+  }
   return lResult;
 }
 
@@ -280,7 +303,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 15.
     {"customer data", true, nullptr, "customer data (TLMRCustomerDataController)"},
     // 16.
-    {"release databases and header", true, nullptr, "database backend (tDBBackend, TLMRDBHeader)"},
+    {"release databases and header", true, &TLMRBaseDataController::AddReleaseDatabases, nullptr},
     // 17.-19.
     {"option-key analyser", true, nullptr, "article data and pricing (tXDSAnalyzer)"},
     {"article loader switches", true, nullptr, "article data and pricing (tPartNoPMDDataLoaderLMR)"},
@@ -406,8 +429,10 @@ bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
       lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
   const bool lOpen = lDB && lDB->OpenDatabase();
   if (lOpen) {
-    // The URL table joins with the backend; countries and currencies with
-    // the article layer (TLMRCountryCurrencyController).
+    // The release's URLs win over the program's.
+    vURLData->LoadURLList(lDB.get(), TURLData::kURLTableName);
+    // Countries and currencies, with the allowed currencies from the
+    // settings, wait for the article layer (TLMRCountryCurrencyController).
     std::unique_ptr<tDBDataset> lDS;
     if (lDB->TableExists(QStringLiteral("Init_VersionInfos")))
       lDS = lDB->GetDataset(QStringLiteral("Init_VersionInfos"), dsTable);
@@ -418,6 +443,126 @@ bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
   // Without a handle they cannot load, and the start-up fails here.
   if (lDB) lDB->CloseDatabase();
   return lOpen;
+}
+
+bool TLMRBaseDataController::AddReleaseDatabases(bool pResult) {
+  bool lResult = pResult;
+  // Only the release's own list counts, not what other levels may hold.
+  TSettingsHook* lDataIni = vSettingsController->GetHook(shcDataIni);
+  if (lDataIni) {
+    TLogInfo::AddLog(kDashes35);
+    TLogInfo::AddLog(QStringLiteral("Data release databases"));
+    vCachingAnswer = caNotAsked;
+    const bool lCachingStart = vPathController->IsDVDStart() || vPathController->IsNetworkStart();
+    for (int n = 1;; ++n) {
+      const QString lEntry = lDataIni->GetValue(QStringLiteral("Database/Database") + QString::number(n), QString());
+      const QStringList lFields = lEntry.split(QLatin1Char(','));
+      const QString lFileName = lFields.value(0);
+      if (lEntry.isEmpty() || lFileName.isEmpty()) break;
+      const bool lCache = lFields.value(1).trimmed() == QLatin1String("1");
+      const bool lProtected = lFields.value(2).trimmed() == QLatin1String("1");
+      // The name stays inside the database folder.
+      const QString lFile = ResolveFileNoCase(vPathController->DBPath(), lFileName);
+      if (lFile.isEmpty() || !QFileInfo(lFile).isFile()) continue;
+      const QString lPath = lCache && lCachingStart ? LocalDatabaseCopy(lFile) : lFile;
+      if (vUI.SetText) {
+        vUI.SetText(FillPlaceholders(
+            LString(QStringLiteral("SPLASH_CatalogDB"), QString(), QStringLiteral("Initialisiere Katalogdaten: %s")),
+            {lPath}));
+      }
+      const QString lPassword = lProtected ? GetDatabasePassword(lFileName) : QString();
+      lResult = vDBBackend->AddAdditionalDB(lPath, QFileInfo(lPath).absolutePath() + QLatin1Char('/'), dtADOACC,
+                                            lPassword);
+      TLogInfo::AddLog(QStringLiteral("SYSLOG DB: ") + lPath);
+      if (!lResult) break;
+    }
+    TLogInfo::AddLog(kDashes35);
+    // Every program of ours counts as the catalogue's executable here; the
+    // search warm-up (TLMRPreloadController) joins with the node data.
+  }
+
+  // The header of the release.
+  const tDBLogicalTableInfo* lHeaderTable = vDBBackend->GetLogicalTableInfo(TLMRDBHeader::DBTableName());
+  if (lHeaderTable && !lHeaderTable->PhysTableList().empty()) {
+    const tDBPhysTableInfo& lFirst = lHeaderTable->PhysTableList().front();
+    vDBHeader->LoadFromTable(lFirst.DBHandler, lFirst.TableName);
+  }
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Catalog version: ") + vDBHeader->CatalogVersion().ValueAsStrF(3));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Editorial release: ") +
+                   QString::number(vDBHeader->EditorialVersion().GetAsInteger()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data release: ") + QString::number(vDBHeader->DataVersion().GetAsInteger()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data currency: ") + vDBHeader->BaseCurrency().vValue);
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data description: ") + vDBHeader->Description().vValue);
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Valid from: ") + QString::number(vDBHeader->ValidFrom().GetAsInteger()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Valid to: ") + QString::number(vDBHeader->ValidTo().GetAsInteger()));
+  SplashText(QStringLiteral("SPLASH_XDSInit"), QStringLiteral("Initialisiere XDS Datenstrukturen"));
+  return lResult;
+}
+
+QString TLMRBaseDataController::LocalDatabaseCopy(const QString& pDBFile) {
+  if (vCachingAnswer == caNo) return pDBFile;
+  const QString lFolder = vPathController->LocalAllUsersCachePathDB();
+  if (lFolder.isEmpty()) return pDBFile;
+  const QString lCopy = lFolder + QFileInfo(pDBFile).fileName();
+
+  // A copy of another catalogue state is stale.
+  if (QFileInfo::exists(lCopy)) {
+    TLMRDBHeader lSourceHeader;
+    TLMRDBHeader lCopyHeader;
+    {
+      std::unique_ptr<tDBHandler> lSourceDB = tDBHandler::CreateDBHandlerFromType(pDBFile, dtADOACC);
+      std::unique_ptr<tDBHandler> lCopyDB = tDBHandler::CreateDBHandlerFromType(lCopy, dtADOACC);
+      lSourceHeader.LoadFromTable(lSourceDB.get(), TLMRDBHeader::DBTableName());
+      lCopyHeader.LoadFromTable(lCopyDB.get(), TLMRDBHeader::DBTableName());
+    }
+    if (!lSourceHeader.IsEqual(lCopyHeader)) {
+      TLogInfo::AddLog(QStringLiteral("Local database copy out of date: ") + lCopy);
+      ForceDeleteFile(lCopy);
+    }
+  }
+
+  if (!QFileInfo::exists(lCopy) && AskForCaching()) CopyDatabase(pDBFile, lCopy);
+  return QFileInfo::exists(lCopy) ? lCopy : pDBFile;
+}
+
+bool TLMRBaseDataController::AskForCaching() {
+  if (vCachingAnswer == caNotAsked) {
+    const QString lMessage =
+        LString(QStringLiteral("IDCATALOG_CACHEINGYESNO"), QString(),
+                QStringLiteral("Beim Arbeiten von DVD oder im Netzwerk wird ein lokales Datencaching dringend "
+                               "empfohlen.")) +
+        QStringLiteral("\nMöchten Sie dies jetzt durchführen?");
+    const QStringList lCaptions{LString(QStringLiteral("IDBUTTON_Yes"), QString(), QStringLiteral("Ja")),
+                                LString(QStringLiteral("IDBUTTON_No"), QString(), QStringLiteral("Nein"))};
+    // Without a user to ask, nothing is copied.
+    const bool lYes = vUI.AskYesNo && vUI.AskYesNo(lMessage, QString(), lCaptions) == 6;
+    vCachingAnswer = lYes ? caYes : caNo;
+    if (lYes) TLogInfo::AddLog(QStringLiteral("Database cacheing enabled"));
+  }
+  return vCachingAnswer == caYes;
+}
+
+bool TLMRBaseDataController::CopyDatabase(const QString& pSource, const QString& pTarget) {
+  if (!QDir().mkpath(QFileInfo(pTarget).absolutePath())) {
+    SplashPlainText(QStringLiteral("ERROR creating Targetdirectory for ") + pTarget);
+    return false;
+  }
+  SplashPlainText(QStringLiteral("Cacheing ") + QFileInfo(pSource).fileName());
+  if (vUI.ShowProgress) vUI.ShowProgress();
+  TSyncFileOperation lCopy;
+  lCopy.SetOnProgress([this](TSyncFileOperation*, double pDone, double pTotal) {
+    if (vUI.SetProgress && pTotal > 0) vUI.SetProgress(qRound(pDone * 100 / pTotal));
+  });
+  lCopy.SetOnError([](TSyncFileOperation*, const QString& pMessage) {
+    TLogInfo::AddLog(QStringLiteral("Local database copy failed: ") + pMessage);
+  });
+  const bool lResult = lCopy.CopyFile(pSource, pTarget, false);
+  if (vUI.HideProgress) vUI.HideProgress();
+  return lResult;
+}
+
+QString TLMRBaseDataController::GetDatabasePassword(const QString&) {
+  return TDeploymentSettings(vPathController->ProgramPath()).DatabasePassword();
 }
 
 bool TLMRBaseDataController::InitDataFiles(bool) {
@@ -554,7 +699,7 @@ QString TLMRBaseDataController::GetValueFromDataName(const QString& pDataName) {
   return QString();
 }
 
-QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QString&) {
+QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QString& pParam) {
   switch (pVarName) {
     case swvDataLanguage:
     case swvDataLanguageOld:
@@ -576,8 +721,9 @@ QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QStrin
       return vPathController->LocalUserTempPath();
     case swvConfBasePath:
       return vPathController->CommonConfiguratorsBasePath();
-    // The shown currency comes with the country and currency controller,
-    // URLs with the URL controller.
+    case swvURL:
+      return vURLController->GetURL(pParam);
+    // The shown currency comes with the country and currency controller.
     default:
       return QString();
   }

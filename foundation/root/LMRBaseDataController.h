@@ -24,12 +24,16 @@
 #include "foundation/SettingsHook.h"
 
 class TCommandLineController;
+class TLMRDBHeader;
 class TLMRMenueData;
 class TLMRPathController;
 class TLMRSettingsController;
 class TLangStringController;
 class TNetworkListManagerWrapper;
+class TURLController;
+class TURLData;
 class tCatalogValidityController;
+class tDBBackend;
 class tDBDataset;
 class tLMRDataController;
 class tTreeListViews;
@@ -90,6 +94,9 @@ class TLMRBaseDataController {
   bool StartLogfile();
   // Second start-up phase, on the release set on the path controller.
   virtual bool InitData();
+  // The password of every protected release database, from the
+  // installation's deployment settings; never logged.
+  virtual QString GetDatabasePassword(const QString& pFilename);
   void DeInit() {}
   virtual void SetHelpfile();
   void NetworkModeChanged();
@@ -119,6 +126,10 @@ class TLMRBaseDataController {
   QString GetVarFromName(TSWVarName pVarName, const QString& pParam);
 
   // Owned controllers.
+  tDBBackend* DBBackend() const { return vDBBackend.get(); }
+  TLMRDBHeader* DBHeader() const { return vDBHeader.get(); }
+  TURLData* URLData() const { return vURLData.get(); }
+  TURLController* URLController() const { return vURLController.get(); }
   TLMRPathController* PathController() const { return vPathController.get(); }
   TLMRSettingsController* SettingsController() const { return vSettingsController.get(); }
   TLangStringController* LanguageController() const { return vLanguageController.get(); }
@@ -172,8 +183,15 @@ class TLMRBaseDataController {
   bool AddReleaseMenus(bool pResult);
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
+  bool AddReleaseDatabases(bool pResult);
   bool InitDataFiles(bool pResult);
   bool LoadValidityStages(bool pResult);
+
+  // The local copy of a release database for a start from DVD or network,
+  // or the database itself.
+  QString LocalDatabaseCopy(const QString& pDBFile);
+  bool AskForCaching();
+  bool CopyDatabase(const QString& pSource, const QString& pTarget);
 
   // Start screen and questions.
   void SplashText(const QString& pKey, const QString& pDefault);
@@ -185,10 +203,13 @@ class TLMRBaseDataController {
 
   TLMRVersionInfo vVersionInfo;
   QString vCatalogTitle;
+  std::unique_ptr<TLMRDBHeader> vDBHeader;
   std::unique_ptr<tLMRDataController> vLMRDataController;
   std::unique_ptr<TLangStringController> vLanguageController;
   std::unique_ptr<TCommandLineController> vCommandLineController;
   std::unique_ptr<TLMRMenueData> vMenuData;
+  std::unique_ptr<TURLData> vURLData;
+  std::unique_ptr<TURLController> vURLController;
   std::unique_ptr<TSWVarController> vParser;
   std::unique_ptr<TLMRSettingsController> vSettingsController;
   std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
@@ -203,9 +224,12 @@ class TLMRBaseDataController {
   QString vCurrentDataLanguage;
   QString vCurrentGUILanguage;
   QString vCurrentRegion;
+  std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
 
   TLMRStartUpUI vUI;
+  // The answer to the caching question in this start-up.
+  enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
 };
 
 // The data start-up as the program's start drives it once the release is

@@ -5,12 +5,21 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "foundation/DBBackend.h"
+#include "foundation/DBHandler.h"
+#include "foundation/LMRDBHeader.h"
+#include "foundation/LMRDataController.h"
 #include "foundation/LMRPathController.h"
 #include "foundation/LogInfo.h"
+#include "foundation/CatalogValidityController.h"
+#include "foundation/MenueData.h"
 #include "foundation/SettingsController.h"
+#include "foundation/TreeListViews.h"
+#include "foundation/URLController.h"
 #include "foundation/WindowsInfo.h"
 #include "tests/foundation/LogCapture.h"
 
@@ -224,6 +233,176 @@ TEST_F(BaseDataSettingsTest, OnlineStateFollowsTheSettings) {
   c->SetOnNetworkModeChanged([&](TLMRBaseDataController* s) { changes += s == c.get(); });
   c->NetworkModeChanged();
   EXPECT_EQ(changes, 1);
+}
+
+// ---------------------------------------------------------------- the demo installation
+
+const QString kRelease = QStringLiteral("KV2501");
+
+// A freshly generated demo installation per test; the caching question is
+// answered by the test.
+class DemoStartUpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    root = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
+    demo = root + "demo/";
+    QProcess gen;
+    gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    gen.start(LUMORA_DEMO_GEN, {demo});
+    ASSERT_TRUE(gen.waitForFinished(120000));
+    ASSERT_EQ(gen.exitCode(), 0);
+    program = demo + "Program/";
+    release = demo + "Data/" + kRelease + "/";
+    special.vLocalAppData = root + "local/";
+    special.vCommonAppData = root + "common/";
+    special.vUserName = "tester";
+    mounts = root + "mounts";
+    StartLocal();
+  }
+
+  void StartLocal() { ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n")); }
+  // The installation's folder is a mounted catalogue DVD.
+  void StartFromDVD() {
+    ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n/dev/sr0 " + demo.chopped(1).toUtf8() +
+                                      " iso9660 ro 0 0\n"));
+  }
+
+  // InitSW, the release, and the data start-up as the program drives them.
+  bool Start(bool pAnswerYes = true) {
+    c = TLMRBaseDataController::Create<TTestBaseDataController>(special, mounts);
+    TLMRStartUpUI ui;
+    ui.SetText = [this](const QString& t) { splash << t; };
+    ui.AskYesNo = [this, pAnswerYes](const QString& m, const QString&, const QStringList& captions) {
+      questions << m;
+      EXPECT_EQ(captions, QStringList({"Ja", "Nein"}));
+      return pAnswerYes ? 6 : 7;
+    };
+    c->SetStartUpUI(ui);
+    if (!c->InitSW(program, false)) return false;
+    c->SetCurrentGUILanguage(QString());
+    c->PathController()->SetVersion(kRelease);
+    return RunDataInitialisation(*c);
+  }
+
+  QString CacheDB() const { return root + "common/Korvane/TQ55/Cache/" + kRelease + "/DB/"; }
+
+  QTemporaryDir dir;
+  QString root;
+  QString demo;
+  QString program;
+  QString release;
+  QString mounts;
+  TLMRSpecialFolders special;
+  std::unique_ptr<TTestBaseDataController> c;
+  QStringList splash;
+  QStringList questions;
+};
+
+TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
+  LogCapture log;
+  ASSERT_TRUE(Start());
+  const QString logFile = TLogInfo::CurrentLogFileName();
+  TLogInfo::Reset();
+
+  // The log file of this run in the user's Logs folder.
+  EXPECT_TRUE(logFile.startsWith(demo + "Users/Personal/tester/Logs/")) << logFile.toStdString();
+  const QString text = QString::fromUtf8(readFile(logFile));
+  for (const char* line : {"SYSLOG Start Local", "SYSLOG Data release: KV2501", "Add data ini -> 1",
+                           "Add user data ini -> 1", "Add all user data ini -> 1", "Add language xml -> 1",
+                           "cart view count: 2", "SYSLOG Data release: 20250115",
+                           "SYSLOG Data currency: EUR", "Data Initialisation OK"})
+    EXPECT_TRUE(text.contains(QStringLiteral(": ") + line + "\n")) << line;
+  EXPECT_TRUE(text.contains(": SYSLOG DB: " + release + "DB/Catalog.mdb\n"));
+  EXPECT_TRUE(text.contains(": SYSLOG DB: " + release + "DB/Articles.mdb\n"));
+  EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.1);
+  EXPECT_TRUE(text.contains(": SYSLOG Catalog version: " + c->DBHeader()->CatalogVersion().ValueAsStrF(3) + "\n"));
+  EXPECT_FALSE(text.contains("Vasquint")) << "the database password is never logged";
+  EXPECT_TRUE(questions.isEmpty()) << "a local start never asks for a local copy";
+
+  // What the start-up loaded.
+  EXPECT_EQ(c->CurrentGUILanguage(), "DE");
+  EXPECT_EQ(c->CurrentDataLanguage(), "DE");
+  EXPECT_EQ(c->CurrentRegion(), "DE");
+  EXPECT_EQ(c->DBHeader()->CatalogID(), kRelease);
+  EXPECT_GT(c->DBBackend()->GetPhysTableCount("Data_ArticlePrices"), 1);
+  EXPECT_GT(c->URLData()->Count(), 0);
+  EXPECT_TRUE(c->URLController()->GetURL("RMAT_NOTIERUNGENURL").startsWith("http://127.0.0.1"));
+  EXPECT_FALSE(c->VersionInfo().Version.isEmpty());
+  EXPECT_GE(c->MenuData()->EntryCount(), 2);
+  EXPECT_EQ(c->ValidityStageController()->Stages().Count(), 3);
+  EXPECT_FALSE(c->LMRDataController()->GetAsString("Startseite_DE.htm").isEmpty());
+  EXPECT_TRUE(splash.contains("Initialisiere Katalogdaten: " + release + "DB/Catalog.mdb"));
+}
+
+TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
+  struct Case {
+    const char* remove;     // below the release folder
+    const char* lastLine;   // the line of the failing step
+    const char* neverLine;  // a step after it
+  };
+  for (const Case& k : {Case{"Settings/DSettings.ini", "Add data ini -> 0", "Add user data ini -> 1"},
+                        Case{"Settings/Default", "SYSLOG DB: ", "SETTINGS GET: Validity/Stage1"}}) {
+    SCOPED_TRACE(k.remove);
+    SetUp();
+    const QString path = release + k.remove;
+    ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
+    LogCapture log;
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(log.HasStart(k.lastLine));
+    EXPECT_FALSE(log.HasStart(k.neverLine));
+    EXPECT_TRUE(log.Has("Data Initialisation FAIL"));
+  }
+}
+
+TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
+  StartFromDVD();
+  LogCapture log;
+  ASSERT_TRUE(Start(true));
+  EXPECT_TRUE(log.Has("SYSLOG Start from DVD"));
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions.value(0).endsWith("empfohlen.\nMöchten Sie dies jetzt durchführen?"));
+  for (const char* db : {"Catalog.mdb", "Articles.mdb"}) {
+    EXPECT_TRUE(QFileInfo::exists(CacheDB() + db)) << db;
+    EXPECT_TRUE(log.Has("SYSLOG DB: " + CacheDB() + db)) << db;
+  }
+  EXPECT_EQ(c->DBBackend()->GetPhysTableInfo("Header", 1).DBHandler->DatabasePath(), CacheDB() + "Catalog.mdb");
+
+  // Current copies are used without a question.
+  questions.clear();
+  ASSERT_TRUE(Start(true));
+  EXPECT_TRUE(questions.isEmpty());
+
+  // A release database of another catalogue state makes its copy stale.
+  {
+    std::unique_ptr<tDBHandler> db =
+        tDBHandler::CreateDBHandlerFromType(release + "DB/Catalog.mdb", dtADOACC);
+    ASSERT_TRUE(db->OpenDatabase());
+    ASSERT_TRUE(db->SQLExecute("UPDATE Header SET CatalogVersion = 25.2 WHERE CatalogVersion > 25"));
+  }
+  const QByteArray articlesCopy = readFile(CacheDB() + "Articles.mdb");
+  log.Clear();
+  ASSERT_TRUE(Start(true));
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.2);
+  TLMRDBHeader copyHeader;
+  {
+    std::unique_ptr<tDBHandler> copy = tDBHandler::CreateDBHandlerFromType(CacheDB() + "Catalog.mdb", dtADOACC);
+    ASSERT_TRUE(copyHeader.LoadFromTable(copy.get(), "Header"));
+  }
+  EXPECT_DOUBLE_EQ(copyHeader.CatalogVersion().vValue, 25.2);
+  EXPECT_EQ(readFile(CacheDB() + "Articles.mdb"), articlesCopy);
+}
+
+TEST_F(DemoStartUpTest, DeclinedCachingHoldsForTheWholeStartUp) {
+  StartFromDVD();
+  LogCapture log;
+  ASSERT_TRUE(Start(false));
+  EXPECT_EQ(questions.size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(CacheDB() + "Catalog.mdb"));
+  EXPECT_FALSE(QFileInfo::exists(CacheDB() + "Articles.mdb"));
+  EXPECT_TRUE(log.Has("SYSLOG DB: " + release + "DB/Catalog.mdb"));
+  EXPECT_FALSE(log.Has("Database cacheing enabled"));
 }
 
 }  // namespace
