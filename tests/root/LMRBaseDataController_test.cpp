@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 #include "foundation/DBBackend.h"
 #include "foundation/DBHandler.h"
+#include "foundation/HelpController.h"
 #include "foundation/LMRDBHeader.h"
 #include "foundation/LMRDataController.h"
 #include "foundation/LMRPathController.h"
@@ -132,6 +133,31 @@ TEST_F(BaseDataControllerTest, StartLogfileKeepsThreeOlderFilesAndWritesTheHeade
         QStringLiteral("SYSLOG Currency format: 3"), QStringLiteral("SYSLOG Currency decimals: 2")})
     EXPECT_TRUE(text.contains(": " + line + "\n")) << line.toStdString();
   EXPECT_TRUE(text.contains(QString(76, '-')));
+}
+
+TEST_F(BaseDataControllerTest, HelpFileOfTheInterfaceLanguageIsCopiedOnANetworkStart) {
+  ASSERT_TRUE(writeFile(program + "Common/Help/DE/TQ55.html", "Hilfe"));
+  ASSERT_TRUE(writeFile(program + "Common/Help/DE/3022.html", "Thema"));
+  ASSERT_TRUE(writeFile(program + "Settings/PSettings.ini", "[Localization]\r\nGUILanguage=DE\r\n"));
+  auto c = Make();
+  ASSERT_TRUE(c->InitSW(program, false));
+  c->SetHelpfile();
+  EXPECT_EQ(tHelpController::HelpFile(), program + "Common/Help/DE/TQ55.html");
+  c->SetCurrentGUILanguage("EN");  // no English help: none
+  EXPECT_EQ(tHelpController::HelpFile(), "");
+
+  // A share: each user reads a copy of the whole help folder in a cache of their own.
+  ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\nsrv:/catalog " + root.chopped(1).toUtf8() +
+                                    " nfs4 rw 0 0\n"));
+  c = Make();
+  ASSERT_TRUE(c->InitSW(program, false));
+  c->SetHelpfile();
+  const QString copy = tHelpController::HelpFile();
+  EXPECT_TRUE(copy.endsWith("/Help/DE/TQ55.html")) << copy.toStdString();
+  EXPECT_FALSE(copy.startsWith(root));
+  EXPECT_EQ(readFile(QFileInfo(copy).dir().filePath("3022.html")), "Thema");
+  QDir(QFileInfo(copy).dir().absolutePath()).removeRecursively();
+  tHelpController::SetHelpFile(QString());
 }
 
 // Settings as the data start-up leaves them: release data settings (read
