@@ -32,7 +32,8 @@ const TInstallation& Installation() {
     const QString lRoot = lInst->dir.path() + QStringLiteral("/demo");
     QProcess lGen;
     lGen.setProcessChannelMode(QProcess::ForwardedChannels);
-    lGen.start(QStringLiteral(LUMORA_DEMO_GEN), {lRoot, QStringLiteral("--articles"), QString::number(kArticles)});
+    lGen.start(QStringLiteral(LUMORA_DEMO_GEN),
+               {lRoot, QStringLiteral("--articles"), QString::number(kArticles)});
     lInst->ok = lGen.waitForFinished(-1) && lGen.exitStatus() == QProcess::NormalExit && lGen.exitCode() == 0;
     lInst->program = lRoot + QStringLiteral("/Program/");
     lInst->special.vLocalAppData = lInst->dir.path() + QStringLiteral("/local/");

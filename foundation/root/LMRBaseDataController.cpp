@@ -10,9 +10,9 @@
 #include "foundation/DBBackend.h"
 #include "foundation/DBDataset.h"
 #include "foundation/DBHandler.h"
+#include "foundation/DeploymentSettings.h"
 #include "foundation/FileNameResolver.h"
 #include "foundation/HelpController.h"
-#include "foundation/DeploymentSettings.h"
 #include "foundation/LMRDBHeader.h"
 #include "foundation/LMRDataController.h"
 #include "foundation/LMRPathController.h"
@@ -110,7 +110,8 @@ void TLMRBaseDataController::Build() {
   vParser = std::make_unique<TSWVarController>(
       [this](TSWVarName pVarName, const QString& pParam) { return GetVarFromName(pVarName, pParam); });
   vURLController = std::make_unique<TURLController>(
-      vURLData.get(), [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
+      vURLData.get(),
+      [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
 
   // 3. Tree data (catalogue window), pricing, countries and currencies
   // (article layer) and the node data join here.
@@ -192,7 +193,8 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
   }
 
   // 3. Program settings; the file is optional, but incomplete paths stay a failure.
-  const QString lPSettings = vPathController->FindFullPath(ptProgram, QStringLiteral("Settings/PSettings.ini"));
+  const QString lPSettings =
+      vPathController->FindFullPath(ptProgram, QStringLiteral("Settings/PSettings.ini"));
   if (!lPSettings.isEmpty()) {
     const bool lAdded = vSettingsController->AddIniFile(lPSettings, shcSoftwareIni, true);
     lResult = lResult && lAdded;
@@ -206,7 +208,8 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
     // Clearing and loading the grid view definitions (Settings/CatalogGridDef/)
     // waits for the catalogue window subsystem.
     lResult = vLanguageController->AddLSDataPath(ProgramSubPath(QStringLiteral("Common/Texts/")), 2);
-    if (lResult) lResult = vMenuData->AddMenuDataPath(ProgramSubPath(QStringLiteral("Settings/MenueDef/")), 2);
+    if (lResult)
+      lResult = vMenuData->AddMenuDataPath(ProgramSubPath(QStringLiteral("Settings/MenueDef/")), 2);
     if (lResult)
       lResult = vTreeListViews->LoadFromPath(ProgramSubPath(QStringLiteral("Settings/ShoppingCartViewDef/")));
   }
@@ -226,7 +229,8 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
   // 8. The program's base database with the URL table; a missing one changes nothing.
   if (lResult) {
     SplashText(QStringLiteral("SPLASH_Basedata"), QStringLiteral("Lade Basisdaten"));
-    const QString lFile = vPathController->FindFullPath(ptProgram, QStringLiteral("Common/Data/Basedata.mdb"));
+    const QString lFile =
+        vPathController->FindFullPath(ptProgram, QStringLiteral("Common/Data/Basedata.mdb"));
     std::unique_ptr<tDBHandler> lDB =
         lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
     if (lDB && lDB->OpenDatabase()) {
@@ -266,10 +270,12 @@ bool TLMRBaseDataController::StartLogfile() {
                                  : QStringLiteral("SYSLOG Userrights normal"));
   TLogInfo::AddLog(kDashes35);
   const QLocale lLocale;  // the user's locale unless the program chose another
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency string: ") + lLocale.currencySymbol(QLocale::CurrencySymbol));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency string: ") +
+                   lLocale.currencySymbol(QLocale::CurrencySymbol));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Decimal separator: ") + lLocale.decimalPoint());
   TLogInfo::AddLog(QStringLiteral("SYSLOG Thousand separator: ") + lLocale.groupSeparator());
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency format: ") + QString::number(CurrencyFormatNumber(lLocale)));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency format: ") +
+                   QString::number(CurrencyFormatNumber(lLocale)));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Currency decimals: ") + QString::number(CurrencyDecimals(lLocale)));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Date format short: ") + lLocale.dateFormat(QLocale::ShortFormat));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Date format long: ") + lLocale.dateFormat(QLocale::LongFormat));
@@ -382,7 +388,8 @@ bool TLMRBaseDataController::AddReleaseTexts(bool) {
 }
 
 bool TLMRBaseDataController::SetArchiveAndUpdateFolders(bool pResult) {
-  const QString lArchive = vSettingsController->GetValue(QStringLiteral("ordering/archivation/path"), QString());
+  const QString lArchive =
+      vSettingsController->GetValue(QStringLiteral("ordering/archivation/path"), QString());
   if (!lArchive.isEmpty()) vPathController->SetArchivePathBase(lArchive);
   const QString lUpdates =
       vSettingsController->GetValue(QStringLiteral("Catalog/Update/AlternateUpdatePath"), QString());
@@ -417,7 +424,8 @@ bool TLMRBaseDataController::AddReleaseCartViews(bool pResult) {
   const QString lFolder = ReleaseFolder(QStringLiteral("Settings/ShoppingCartViewDef/"));
   if (lFolder.isEmpty()) return pResult;
   const bool lResult = vTreeListViews->LoadFromPath(lFolder);
-  TLogInfo::AddLog(QStringLiteral("Add cart views path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  TLogInfo::AddLog(QStringLiteral("Add cart views path -> ") + lFolder + QStringLiteral(" / ") +
+                   Flag(lResult));
   TLogInfo::AddLog(QStringLiteral("cart view count: ") + QString::number(vTreeListViews->Count()));
   return lResult;
 }
@@ -455,7 +463,8 @@ bool TLMRBaseDataController::AddReleaseDatabases(bool pResult) {
     vCachingAnswer = caNotAsked;
     const bool lCachingStart = vPathController->IsDVDStart() || vPathController->IsNetworkStart();
     for (int n = 1;; ++n) {
-      const QString lEntry = lDataIni->GetValue(QStringLiteral("Database/Database") + QString::number(n), QString());
+      const QString lEntry =
+          lDataIni->GetValue(QStringLiteral("Database/Database") + QString::number(n), QString());
       const QStringList lFields = lEntry.split(QLatin1Char(','));
       const QString lFileName = lFields.value(0);
       if (lEntry.isEmpty() || lFileName.isEmpty()) break;
@@ -466,13 +475,13 @@ bool TLMRBaseDataController::AddReleaseDatabases(bool pResult) {
       if (lFile.isEmpty() || !QFileInfo(lFile).isFile()) continue;
       const QString lPath = lCache && lCachingStart ? LocalDatabaseCopy(lFile) : lFile;
       if (vUI.SetText) {
-        vUI.SetText(FillPlaceholders(
-            LString(QStringLiteral("SPLASH_CatalogDB"), QString(), QStringLiteral("Initialisiere Katalogdaten: %s")),
-            {lPath}));
+        vUI.SetText(FillPlaceholders(LString(QStringLiteral("SPLASH_CatalogDB"), QString(),
+                                             QStringLiteral("Initialisiere Katalogdaten: %s")),
+                                     {lPath}));
       }
       const QString lPassword = lProtected ? GetDatabasePassword(lFileName) : QString();
-      lResult = vDBBackend->AddAdditionalDB(lPath, QFileInfo(lPath).absolutePath() + QLatin1Char('/'), dtADOACC,
-                                            lPassword);
+      lResult = vDBBackend->AddAdditionalDB(lPath, QFileInfo(lPath).absolutePath() + QLatin1Char('/'),
+                                            dtADOACC, lPassword);
       TLogInfo::AddLog(QStringLiteral("SYSLOG DB: ") + lPath);
       if (!lResult) break;
     }
@@ -490,11 +499,14 @@ bool TLMRBaseDataController::AddReleaseDatabases(bool pResult) {
   TLogInfo::AddLog(QStringLiteral("SYSLOG Catalog version: ") + vDBHeader->CatalogVersion().ValueAsStrF(3));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Editorial release: ") +
                    QString::number(vDBHeader->EditorialVersion().GetAsInteger()));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Data release: ") + QString::number(vDBHeader->DataVersion().GetAsInteger()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Data release: ") +
+                   QString::number(vDBHeader->DataVersion().GetAsInteger()));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Data currency: ") + vDBHeader->BaseCurrency().vValue);
   TLogInfo::AddLog(QStringLiteral("SYSLOG Data description: ") + vDBHeader->Description().vValue);
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Valid from: ") + QString::number(vDBHeader->ValidFrom().GetAsInteger()));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Valid to: ") + QString::number(vDBHeader->ValidTo().GetAsInteger()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Valid from: ") +
+                   QString::number(vDBHeader->ValidFrom().GetAsInteger()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Valid to: ") +
+                   QString::number(vDBHeader->ValidTo().GetAsInteger()));
   SplashText(QStringLiteral("SPLASH_XDSInit"), QStringLiteral("Initialisiere XDS Datenstrukturen"));
   return lResult;
 }
@@ -517,7 +529,7 @@ QString TLMRBaseDataController::LocalDatabaseCopy(const QString& pDBFile) {
     }
     if (!lSourceHeader.IsEqual(lCopyHeader)) {
       TLogInfo::AddLog(QStringLiteral("Local database copy out of date: ") + lCopy);
-      ForceDeleteFile(lCopy);
+      if (!ForceDeleteFile(lCopy)) return pDBFile;
     }
   }
 
@@ -528,9 +540,10 @@ QString TLMRBaseDataController::LocalDatabaseCopy(const QString& pDBFile) {
 bool TLMRBaseDataController::AskForCaching() {
   if (vCachingAnswer == caNotAsked) {
     const QString lMessage =
-        LString(QStringLiteral("IDCATALOG_CACHEINGYESNO"), QString(),
-                QStringLiteral("Beim Arbeiten von DVD oder im Netzwerk wird ein lokales Datencaching dringend "
-                               "empfohlen.")) +
+        LString(
+            QStringLiteral("IDCATALOG_CACHEINGYESNO"), QString(),
+            QStringLiteral("Beim Arbeiten von DVD oder im Netzwerk wird ein lokales Datencaching dringend "
+                           "empfohlen.")) +
         QStringLiteral("\nMöchten Sie dies jetzt durchführen?");
     const QStringList lCaptions{LString(QStringLiteral("IDBUTTON_Yes"), QString(), QStringLiteral("Ja")),
                                 LString(QStringLiteral("IDBUTTON_No"), QString(), QStringLiteral("Nein"))};
@@ -598,12 +611,22 @@ void TLMRBaseDataController::SetHelpfile() {
 
 // ---------------------------------------------------------------- languages and region
 
-QString TLMRBaseDataController::CurrentDataLanguage() {
-  if (vCurrentDataLanguage.isEmpty()) {
-    vCurrentDataLanguage =
-        vSettingsController->GetValue(QStringLiteral("Localization/DataLanguage"), GetSystemLanguageName());
+QString TLMRBaseDataController::CachedSetting(QString& pCache, const QString& pKey, const QString& pDefault,
+                                              TSettingsHookContent pOnlyFrom) {
+  if (pCache.isEmpty()) {
+    pCache = pOnlyFrom == shcNONE ? vSettingsController->GetValue(pKey, pDefault)
+                                  : vSettingsController->GetValueFrom(pOnlyFrom, pKey, pDefault);
   }
-  return vCurrentDataLanguage;
+  return pCache;
+}
+
+bool TLMRBaseDataController::SettingIs(const QString& pKey, const QString& pDefault, const QString& pValue) {
+  return vSettingsController->GetValue(pKey, pDefault) == pValue;
+}
+
+QString TLMRBaseDataController::CurrentDataLanguage() {
+  return CachedSetting(vCurrentDataLanguage, QStringLiteral("Localization/DataLanguage"),
+                       GetSystemLanguageName());
 }
 
 void TLMRBaseDataController::SetCurrentDataLanguage(const QString& pValue) {
@@ -612,11 +635,8 @@ void TLMRBaseDataController::SetCurrentDataLanguage(const QString& pValue) {
 }
 
 QString TLMRBaseDataController::CurrentGUILanguage() {
-  if (vCurrentGUILanguage.isEmpty()) {
-    vCurrentGUILanguage =
-        vSettingsController->GetValue(QStringLiteral("Localization/GUILanguage"), GetSystemLanguageName());
-  }
-  return vCurrentGUILanguage;
+  return CachedSetting(vCurrentGUILanguage, QStringLiteral("Localization/GUILanguage"),
+                       GetSystemLanguageName());
 }
 
 void TLMRBaseDataController::SetCurrentGUILanguage(const QString& pValue) {
@@ -629,40 +649,28 @@ void TLMRBaseDataController::SetCurrentGUILanguage(const QString& pValue) {
 }
 
 QString TLMRBaseDataController::CurrentRegion() {
-  if (vCurrentRegion.isEmpty())
-    vCurrentRegion = vSettingsController->GetValue(QStringLiteral("Localization/Region"), QStringLiteral("WW"));
-  return vCurrentRegion;
+  return CachedSetting(vCurrentRegion, QStringLiteral("Localization/Region"), QStringLiteral("WW"));
 }
 
 void TLMRBaseDataController::SetCurrentRegion(const QString& pValue) {
-  if (vSettingsController->GetValue(QStringLiteral("Localization/RegionFix"), QStringLiteral("1")) !=
-      QLatin1String("0"))
-    return;
+  if (!SettingIs(QStringLiteral("Localization/RegionFix"), QStringLiteral("1"), QStringLiteral("0"))) return;
   vCurrentRegion = pValue.isEmpty() ? BaseRegion() : pValue;
   vSettingsController->SetValue(QStringLiteral("Localization/Region"), pValue, shcUserdata);
 }
 
 QString TLMRBaseDataController::BaseRegion() {
-  if (vBaseRegion.isEmpty()) {
-    vBaseRegion =
-        vSettingsController->GetValueFrom(shcDataIni, QStringLiteral("Localization/Region"), QStringLiteral("WW"));
-  }
-  return vBaseRegion;
+  return CachedSetting(vBaseRegion, QStringLiteral("Localization/Region"), QStringLiteral("WW"), shcDataIni);
 }
 
 QString TLMRBaseDataController::DefaultListpriceTypeStr() {
-  if (vDefaultListpriceTypeStr.isEmpty()) {
-    vDefaultListpriceTypeStr =
-        vSettingsController->GetValueFrom(shcDataIni, QStringLiteral("Pricing/DefaultPriceType"), QStringLiteral("LP2"));
-  }
-  return vDefaultListpriceTypeStr;
+  return CachedSetting(vDefaultListpriceTypeStr, QStringLiteral("Pricing/DefaultPriceType"),
+                       QStringLiteral("LP2"), shcDataIni);
 }
 
 // ---------------------------------------------------------------- online state
 
 bool TLMRBaseDataController::InternetAutoDetectionActive() {
-  return vSettingsController->GetValue(QStringLiteral("Catalog/InternetAutoDetection"), QStringLiteral("1")) ==
-         QLatin1String("1");
+  return SettingIs(QStringLiteral("Catalog/InternetAutoDetection"), QStringLiteral("1"), QStringLiteral("1"));
 }
 
 bool TLMRBaseDataController::InternetConnectionDetected() {
@@ -670,8 +678,7 @@ bool TLMRBaseDataController::InternetConnectionDetected() {
 }
 
 bool TLMRBaseDataController::ManualOfflineMode() {
-  return vSettingsController->GetValue(QStringLiteral("Catalog/OfflineMode"), QStringLiteral("0")) ==
-         QLatin1String("1");
+  return SettingIs(QStringLiteral("Catalog/OfflineMode"), QStringLiteral("0"), QStringLiteral("1"));
 }
 
 bool TLMRBaseDataController::CatalogHasInternetAccess() {
@@ -679,8 +686,7 @@ bool TLMRBaseDataController::CatalogHasInternetAccess() {
 }
 
 bool TLMRBaseDataController::ZOptRepeatedSelectionOK() {
-  return vSettingsController->GetValue(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1")) ==
-         QLatin1String("1");
+  return SettingIs(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1"), QStringLiteral("1"));
 }
 
 void TLMRBaseDataController::NetworkModeChanged() {
@@ -735,6 +741,7 @@ bool RunDataInitialisation(TLMRBaseDataController& pController) {
   const bool lResult = pController.InitData();
   // The write-rights check is the shell's; the product trees (InitTree)
   // wait for the catalogue window subsystem's tree store.
-  TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK") : QStringLiteral("Data Initialisation FAIL"));
+  TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
+                           : QStringLiteral("Data Initialisation FAIL"));
   return lResult;
 }

@@ -193,6 +193,11 @@ class TLMRBaseDataController {
   bool AskForCaching();
   bool CopyDatabase(const QString& pSource, const QString& pTarget);
 
+  // The setting, read once into the cache (from one level only, unless shcNONE).
+  QString CachedSetting(QString& pCache, const QString& pKey, const QString& pDefault,
+                        TSettingsHookContent pOnlyFrom = shcNONE);
+  bool SettingIs(const QString& pKey, const QString& pDefault, const QString& pValue);
+
   // Start screen and questions.
   void SplashText(const QString& pKey, const QString& pDefault);
   void SplashPlainText(const QString& pText);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "foundation/CatalogValidityController.h"
 #include "foundation/DBBackend.h"
 #include "foundation/DBHandler.h"
 #include "foundation/HelpController.h"
@@ -16,7 +17,6 @@
 #include "foundation/LMRDataController.h"
 #include "foundation/LMRPathController.h"
 #include "foundation/LogInfo.h"
-#include "foundation/CatalogValidityController.h"
 #include "foundation/MenueData.h"
 #include "foundation/SettingsController.h"
 #include "foundation/TreeListViews.h"
@@ -147,8 +147,8 @@ TEST_F(BaseDataControllerTest, HelpFileOfTheInterfaceLanguageIsCopiedOnANetworkS
   EXPECT_EQ(tHelpController::HelpFile(), "");
 
   // A share: each user reads a copy of the whole help folder in a cache of their own.
-  ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\nsrv:/catalog " + root.chopped(1).toUtf8() +
-                                    " nfs4 rw 0 0\n"));
+  ASSERT_TRUE(writeFile(
+      mounts, "/dev/sda1 / ext4 rw 0 0\nsrv:/catalog " + root.chopped(1).toUtf8() + " nfs4 rw 0 0\n"));
   c = Make();
   ASSERT_TRUE(c->InitSW(program, false));
   c->SetHelpfile();
@@ -222,7 +222,8 @@ TEST_F(BaseDataSettingsTest, InterfaceLanguageIsStoredOnlyWhenItChanges) {
 }
 
 TEST_F(BaseDataSettingsTest, DataSettingsAloneGiveBaseRegionAndListPriceType) {
-  AddSettings("[Localization]\r\nRegion=AT\r\n", "[Localization]\r\nRegion=CH\r\n[Pricing]\r\nDefaultPriceType=LP1\r\n");
+  AddSettings("[Localization]\r\nRegion=AT\r\n",
+              "[Localization]\r\nRegion=CH\r\n[Pricing]\r\nDefaultPriceType=LP1\r\n");
   EXPECT_EQ(c->BaseRegion(), "AT");
   EXPECT_EQ(c->DefaultListpriceTypeStr(), "LP2");
 }
@@ -236,8 +237,9 @@ TEST_F(BaseDataSettingsTest, DataNamesAndSoftwareVariables) {
   EXPECT_EQ(c->GetValueFromDataName("settings.currentregion"), "CH");
   EXPECT_EQ(c->GetValueFromDataName("SETTINGS.REGION"), "");
 
-  EXPECT_EQ(c->Parser()->Parse("[*GUILANG*]|[*LANGID*]|[*COUNTRYISO*]|[*LP*]|[*RELEASE*]|[*PARTNO*]", sweNone),
-            "EN|FR|CH|LP1|R1|");
+  EXPECT_EQ(
+      c->Parser()->Parse("[*GUILANG*]|[*LANGID*]|[*COUNTRYISO*]|[*LP*]|[*RELEASE*]|[*PARTNO*]", sweNone),
+      "EN|FR|CH|LP1|R1|");
   EXPECT_EQ(c->Parser()->Parse("[*DATAPATHRELEASE*]", sweNone), root + "Data/R1/");
   EXPECT_EQ(c->Parser()->Parse("[*PROGRAMPATH*]", sweNone), program);
 }
@@ -290,8 +292,8 @@ class DemoStartUpTest : public ::testing::Test {
   void StartLocal() { ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n")); }
   // The installation's folder is a mounted catalogue DVD.
   void StartFromDVD() {
-    ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n/dev/sr0 " + demo.chopped(1).toUtf8() +
-                                      " iso9660 ro 0 0\n"));
+    ASSERT_TRUE(writeFile(
+        mounts, "/dev/sda1 / ext4 rw 0 0\n/dev/sr0 " + demo.chopped(1).toUtf8() + " iso9660 ro 0 0\n"));
   }
 
   // InitSW, the release, and the data start-up as the program drives them.
@@ -334,15 +336,16 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   // The log file of this run in the user's Logs folder.
   EXPECT_TRUE(logFile.startsWith(demo + "Users/Personal/tester/Logs/")) << logFile.toStdString();
   const QString text = QString::fromUtf8(readFile(logFile));
-  for (const char* line : {"SYSLOG Start Local", "SYSLOG Data release: KV2501", "Add data ini -> 1",
-                           "Add user data ini -> 1", "Add all user data ini -> 1", "Add language xml -> 1",
-                           "cart view count: 2", "SYSLOG Data release: 20250115",
-                           "SYSLOG Data currency: EUR", "Data Initialisation OK"})
+  for (const char* line :
+       {"SYSLOG Start Local", "SYSLOG Data release: KV2501", "Add data ini -> 1", "Add user data ini -> 1",
+        "Add all user data ini -> 1", "Add language xml -> 1", "cart view count: 2",
+        "SYSLOG Data release: 20250115", "SYSLOG Data currency: EUR", "Data Initialisation OK"})
     EXPECT_TRUE(text.contains(QStringLiteral(": ") + line + "\n")) << line;
   EXPECT_TRUE(text.contains(": SYSLOG DB: " + release + "DB/Catalog.mdb\n"));
   EXPECT_TRUE(text.contains(": SYSLOG DB: " + release + "DB/Articles.mdb\n"));
   EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.1);
-  EXPECT_TRUE(text.contains(": SYSLOG Catalog version: " + c->DBHeader()->CatalogVersion().ValueAsStrF(3) + "\n"));
+  EXPECT_TRUE(
+      text.contains(": SYSLOG Catalog version: " + c->DBHeader()->CatalogVersion().ValueAsStrF(3) + "\n"));
   EXPECT_FALSE(text.contains("Vasquint")) << "the database password is never logged";
   EXPECT_TRUE(questions.isEmpty()) << "a local start never asks for a local copy";
 
@@ -392,7 +395,8 @@ TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
     EXPECT_TRUE(QFileInfo::exists(CacheDB() + db)) << db;
     EXPECT_TRUE(log.Has("SYSLOG DB: " + CacheDB() + db)) << db;
   }
-  EXPECT_EQ(c->DBBackend()->GetPhysTableInfo("Header", 1).DBHandler->DatabasePath(), CacheDB() + "Catalog.mdb");
+  EXPECT_EQ(c->DBBackend()->GetPhysTableInfo("Header", 1).DBHandler->DatabasePath(),
+            CacheDB() + "Catalog.mdb");
 
   // Current copies are used without a question.
   questions.clear();
@@ -413,7 +417,8 @@ TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
   EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.2);
   TLMRDBHeader copyHeader;
   {
-    std::unique_ptr<tDBHandler> copy = tDBHandler::CreateDBHandlerFromType(CacheDB() + "Catalog.mdb", dtADOACC);
+    std::unique_ptr<tDBHandler> copy =
+        tDBHandler::CreateDBHandlerFromType(CacheDB() + "Catalog.mdb", dtADOACC);
     ASSERT_TRUE(copyHeader.LoadFromTable(copy.get(), "Header"));
   }
   EXPECT_DOUBLE_EQ(copyHeader.CatalogVersion().vValue, 25.2);
