@@ -1,0 +1,69 @@
+#pragma once
+// Shared by the database tests: a log capture, a scratch folder that also
+// takes the Access copies, and small helpers to make SQLite databases.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "TestSupport.h"
+#include "foundation/AccessConverter.h"
+#include "foundation/DAOTools.h"
+#include "foundation/DBHandler.h"
+#include "foundation/LogInfo.h"
+
+class tLogCapture {
+ public:
+  tLogCapture() {
+    TLogInfo::Reset();
+    TLogInfo::SetLogParam(false, false);
+    TLogInfo::SetOnAddLog([this](const QString& pLine) { Lines.append(pLine); });
+    TLogInfo::StartLog();
+  }
+  ~tLogCapture() { TLogInfo::Reset(); }
+  int Count(const QString& pText) const {
+    int n = 0;
+    for (const QString& l : Lines) n += l.contains(pText) ? 1 : 0;
+    return n;
+  }
+  bool Contains(const QString& pText) const { return Count(pText) > 0; }
+  QStringList Lines;
+};
+
+class tDBTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vDir.isValid());
+    tAccessConverter::SetCacheFolder(CacheFolder());
+  }
+  void TearDown() override { tAccessConverter::SetCacheFolder(QString()); }
+
+  QString CacheFolder() const { return vDir.path() + QStringLiteral("/cache"); }
+  QString Path(const QString& pName) const { return vDir.path() + QLatin1Char('/') + pName; }
+  static QString Fixture(const QString& pName) {
+    return testsupport::sharedFixtureDir() + QStringLiteral("/access/") + pName;
+  }
+  // A new SQLite database holding what pSQL creates, opened read-write.
+  std::unique_ptr<tDBHandler> NewDB(const QString& pName, const QString& pSQL = QString(),
+                                    edbDatabaseType pType = dtADOACC) {
+    const QString lPath = Path(pName);
+    EXPECT_EQ(TDAOTools::CreateDatabase(lPath), lPath);
+    auto lDB = tDBHandler::CreateDBHandlerFromType(lPath, pType);
+    EXPECT_TRUE(lDB->OpenDatabase());
+    if (!pSQL.isEmpty()) {
+      EXPECT_TRUE(lDB->SQLExecute(pSQL)) << pSQL.toStdString();
+    }
+    return lDB;
+  }
+  // The values of the first column of a query, as text.
+  static QStringList Column(tDBHandler& pDB, const QString& pSQL, const QVariantList& pParams = {}) {
+    QStringList lValues;
+    auto lDS = pDB.GetDataset(pSQL, dsSQL, pParams);
+    if (!lDS) return {QStringLiteral("<no data set>")};
+    for (; !lDS->Eof(); lDS->Next()) lValues.append(lDS->AsString(0).value_or(QStringLiteral("<null>")));
+    return lValues;
+  }
+
+  QTemporaryDir vDir;
+};
