@@ -49,7 +49,7 @@ std::optional<qint64> ToInteger(const QVariant& pValue) {
     case QMetaType::Double: {
       const double d = pValue.toDouble();
       if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
-      return std::llround(d);
+      return qint64(std::nearbyint(d));  // a tie goes to the even neighbour
     }
     case QMetaType::QString: {
       const QString s = pValue.toString().trimmed();
@@ -270,8 +270,7 @@ bool tDBDataset::Open() {
     vBof = true;
     vEof = false;
   }
-  if (!vActive) return false;  // the first step failed
-  return true;
+  return vActive;  // false when the first step failed
 }
 
 void tDBDataset::Close() {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include "foundation/AccessConverter.h"
 #include "foundation/LogInfo.h"
@@ -103,7 +104,8 @@ void tDBHandler::LoadTableList() {
 
 bool tDBHandler::OpenConnection(const QString& pFile, bool pReadOnly) {
   sqlite3* lDB = nullptr;
-  const int lFlags = pReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  // URI names only for attached files; an absolute path is never taken as one.
+  const int lFlags = (pReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
   int rc = sqlite3_open_v2(QFile::encodeName(pFile).constData(), &lDB, lFlags, nullptr);
   QString lError;
   if (rc == SQLITE_OK) {
@@ -178,7 +180,7 @@ void tDBHandler::CloseDatabase() {
   sqlite3_close_v2(vDB);  // rolls back an open transaction
   vDB = nullptr;
   vTableList.clear();
-  vLinkSchemas.clear();
+  vAttached.clear();
   vLinkViews.clear();
   vOpenedPath.clear();
   vAccessOrigin = false;
@@ -324,6 +326,11 @@ sqlite3_stmt* tDBHandler::PrepareBound(const QString& pSQL, const QVariantList& 
 }
 
 bool tDBHandler::ExecuteStatement(sqlite3_stmt* pStmt) {
+  // The table list is a cache; a statement that changes the schema ends it.
+  static const QRegularExpression kSchemaChange(QStringLiteral("^\\s*(CREATE|DROP|ALTER)\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+  if (!sqlite3_stmt_readonly(pStmt) && kSchemaChange.match(QString::fromUtf8(sqlite3_sql(pStmt))).hasMatch())
+    vTableList.clear();
   int rc;
   while ((rc = sqlite3_step(pStmt)) == SQLITE_ROW) {
   }
@@ -462,6 +469,7 @@ bool tDBHandler::TransactionCommit() {
 void tDBHandler::TransactionRollback() {
   vTransactionCounter = 0;
   if (TransactionActive()) ExecInternal(QStringLiteral("ROLLBACK"));
+  vTableList.clear();  // tables made in the transaction are gone
 }
 
 bool tDBHandler::TransactionsEnabled() const { return true; }
@@ -592,6 +600,36 @@ bool tDBHandler::CreateTableFromSource(const QString& pTargetTableName, const QS
   return lOK;
 }
 
+QString tDBHandler::AttachFile(const QString& pDBPath) {
+  const QString lSource = QFileInfo(pDBPath).absoluteFilePath();
+  if (vAttached.contains(lSource)) return vAttached.value(lSource);
+  QString lFile = lSource;
+  if (IsAccessFileFormat(DetectDatabaseFileFormat(lSource))) {
+    QString lError;
+    lFile = tAccessConverter::GetSQLiteCopy(lSource, &lError);
+    if (lFile.isEmpty()) LogEngineError(lError, tErrorContext::ecOpenDatabase);
+  }
+  if (lFile.isEmpty() || !QFileInfo(lFile).isFile()) {
+    LogEngineError(QStringLiteral("database not available: ") + pDBPath, tErrorContext::ecOpenDatabase);
+    return {};
+  }
+  // Other databases are only read through this connection.
+  const QString lUri = QUrl::fromLocalFile(lFile).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=ro");
+  const QString lSchema = QStringLiteral("db%1").arg(vAttached.size() + 1);
+  if (!ExecInternal(QStringLiteral("ATTACH DATABASE ? AS ") + lSchema, {lUri})) return {};
+  vAttached.insert(lSource, lSchema);
+  return lSchema;
+}
+
+QString tDBHandler::AttachDatabase(const QString& pDBPath) {
+  if (!vDB) return {};
+  if (TransactionActive() && !vAttached.contains(QFileInfo(pDBPath).absoluteFilePath())) {
+    LogEngineError(QStringLiteral("no database can be attached inside a transaction"), tErrorContext::ecExecute);
+    return {};
+  }
+  return AttachFile(pDBPath);
+}
+
 bool tDBHandler::AttachLinks() {
   QList<QVariantList> lRows;
   if (!QueryRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
@@ -603,33 +641,17 @@ bool tDBHandler::AttachLinks() {
                  {}, lRows))
     return false;
   bool lOK = true;
-  QHash<QString, QString> lSchemas;  // source file -> attached schema
   for (const QVariantList& lRow : lRows) {
     const QString lLink = lRow.value(0).toString();
-    const QString lSource = QFileInfo(lRow.value(1).toString()).absoluteFilePath();
-    const QString lSourceTable = lRow.value(2).toString();
-    QString lSchema = lSchemas.value(lSource);
+    const QString lSchema = AttachFile(lRow.value(1).toString());
     if (lSchema.isEmpty()) {
-      QString lFile = lSource;
-      if (IsAccessFileFormat(DetectDatabaseFileFormat(lSource))) {
-        QString lError;
-        lFile = tAccessConverter::GetSQLiteCopy(lSource, &lError);
-        if (lFile.isEmpty()) LogEngineError(lError, tErrorContext::ecOpenDatabase);
-      }
-      const QString lName = QStringLiteral("link%1").arg(vLinkSchemas.size() + 1);
-      if (lFile.isEmpty() || !QFileInfo(lFile).isFile() ||
-          !ExecInternal(QStringLiteral("ATTACH DATABASE ? AS ") + lName, {lFile})) {
-        TLogInfo::AddLog(QStringLiteral("Link source not available: ") + lSource);
-        lOK = false;
-        continue;
-      }
-      vLinkSchemas.append(lName);
-      lSchemas.insert(lSource, lName);
-      lSchema = lName;
+      TLogInfo::AddLog(QStringLiteral("Link source not available: ") + lRow.value(1).toString());
+      lOK = false;
+      continue;
     }
     const QString lView = SQLTools::QuoteIdentifier(lLink);
     if (!ExecInternal(QStringLiteral("CREATE TEMP VIEW ") + lView + QStringLiteral(" AS SELECT * FROM ") + lSchema +
-                      QLatin1Char('.') + SQLTools::QuoteIdentifier(lSourceTable))) {
+                      QLatin1Char('.') + SQLTools::QuoteIdentifier(lRow.value(2).toString()))) {
       lOK = false;
       continue;
     }
@@ -644,21 +666,16 @@ bool tDBHandler::AttachLinks() {
   return lOK;
 }
 
-void tDBHandler::DetachLinks() {
-  for (const QString& lView : std::as_const(vLinkViews))
-    ExecInternal(QStringLiteral("DROP VIEW IF EXISTS temp.") + SQLTools::QuoteIdentifier(lView));
-  for (const QString& lSchema : std::as_const(vLinkSchemas)) ExecInternal(QStringLiteral("DETACH DATABASE ") + lSchema);
-  vLinkViews.clear();
-  vLinkSchemas.clear();
-}
-
 bool tDBHandler::RefreshLinks() {
   if (!vDB) return false;
   if (TransactionActive()) {
     LogEngineError(QStringLiteral("links cannot change inside a transaction"), tErrorContext::ecExecute);
     return false;
   }
-  DetachLinks();
+  // The views go; attached files stay, for other links and joins.
+  for (const QString& lView : std::as_const(vLinkViews))
+    ExecInternal(QStringLiteral("DROP VIEW IF EXISTS temp.") + SQLTools::QuoteIdentifier(lView));
+  vLinkViews.clear();
   const bool lOK = AttachLinks();
   ClearTableList();
   return lOK;

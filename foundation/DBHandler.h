@@ -1,6 +1,6 @@
 #pragma once
 // A database handle: one object per database file. Opens and closes it,
-// lists its tables, hands out data sets for a table or an SELECT, executes
+// lists its tables, hands out data sets for a table or a SELECT, executes
 // statements and counts nested transactions.
 //
 // Every database is SQLite. An Access file (Jet 3, Jet 4, ACE) is recognised
@@ -14,6 +14,7 @@
 // connection has the collation NOCASEU and a LIKE that ignore case for all of
 // Unicode (SQLiteText.h); text columns of tables the system creates are
 // declared "COLLATE NOCASEU".
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,8 @@ class tDBHandler {
   // The database password. Kept for the Access origin only (whose password
   // does not encipher the data) and never written to a log.
   void SetDBPassword(const QString& pPassword) { vDBPassword = pPassword; }
-  // The table names (system tables left out), loaded on demand.
+  // The table names (system tables left out), loaded on demand and loaded
+  // again after a statement of the handle that creates, drops or alters.
   QStringList TableList();
   int TransactionCounter() const { return vTransactionCounter; }
 
@@ -111,14 +113,21 @@ class tDBHandler {
   QString QuotedTableName(const QString& pTableName);
   // The checked and quoted field name of the table, empty when it does not exist.
   QString QuotedFieldName(const QString& pTableName, const QString& pFieldName);
-  // The field names of a table or view in column order; empty when missing.
+  // The field names of a table or view of the open database in column order;
+  // empty when it is missing or the database is closed.
   QStringList GetFieldNames(const QString& pTableName);
   // Statements that create pNewName with the structure of the table pTableName
   // (with its own indexes when asked), for this or another database.
   bool BuildTableCopySQL(const QString& pTableName, const QString& pNewName, bool pWithIndexes,
                          QStringList& pStatements);
-  // Attaches the sources of the link definitions again and rebuilds the linked
-  // tables. Not possible inside a transaction.
+  // Attaches another database file (an Access file through its copy) to this
+  // connection, read-only, and gives its schema name for "name.table" in
+  // statements (joins across databases); the same file keeps its name until
+  // the database closes. Empty on failure; a new file cannot be attached
+  // inside a transaction.
+  QString AttachDatabase(const QString& pDBPath);
+  // Rebuilds the linked tables from the link definitions. Not possible inside
+  // a transaction.
   bool RefreshLinks();
   void ClearTableList() { vTableList.clear(); }
   qint64 LastInsertRowID() const;
@@ -150,8 +159,8 @@ class tDBHandler {
   // Unlogged work of the handle itself.
   bool ExecInternal(const QString& pSQL, const QVariantList& pParams = {});
   bool QueryRows(const QString& pSQL, const QVariantList& pParams, QList<QVariantList>& pRows);
+  QString AttachFile(const QString& pDBPath);
   bool AttachLinks();
-  void DetachLinks();
 
   QString vdbPath;
   edbDatabaseType vDBType;
@@ -167,7 +176,7 @@ class tDBHandler {
   QString vOpenedPath;
   mutable QString vLastError;
   int vRowsAffected = 0;
-  QStringList vLinkSchemas;  // attached link sources
-  QStringList vLinkViews;    // temporary views of the links
+  QHash<QString, QString> vAttached;  // attached file (absolute) -> schema name
+  QStringList vLinkViews;             // temporary views of the links
   std::set<tDBDataset*> vDatasets;
 };

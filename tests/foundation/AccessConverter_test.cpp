@@ -143,3 +143,29 @@ TEST_F(AccessConverterTest, AnUnreadableAccessFileLeavesNothingBehind) {
   tDBHandler lDB(Path("broken.mdb"), dtADOACC);
   EXPECT_FALSE(lDB.OpenDatabase());
 }
+
+// Search workers open handles of their own on the same release at once.
+TEST_F(AccessConverterTest, HandlesOnSeveralThreadsShareOneCopy) {
+  const QString lSource = Path("Shared.mdb");
+  ASSERT_TRUE(QFile::copy(Fixture("V2003-test.mdb"), lSource));
+  constexpr int kThreads = 4;
+  QString lCopies[kThreads];
+  int lRows[kThreads] = {};
+  std::vector<std::unique_ptr<QThread>> lThreads;
+  for (int i = 0; i < kThreads; ++i) {
+    lThreads.emplace_back(QThread::create([&, i] {
+      tDBHandler lDB(lSource, dtADOACC);
+      if (!lDB.OpenDatabase()) return;
+      lCopies[i] = lDB.OpenedFilePath();
+      auto lDS = lDB.GetDataset("Table1", dsTable);
+      lRows[i] = lDS ? lDS->RecordCount() : -1;
+    }));
+    lThreads.back()->start();
+  }
+  for (auto& lThread : lThreads) ASSERT_TRUE(lThread->wait(60000));
+  for (int i = 0; i < kThreads; ++i) {
+    EXPECT_EQ(lCopies[i], tAccessConverter::CopyFileName(lSource));
+    EXPECT_EQ(lRows[i], 2);
+  }
+  EXPECT_EQ(CacheFiles().size(), 1);
+}

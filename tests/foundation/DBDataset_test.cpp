@@ -32,6 +32,8 @@ TEST(DBValue, ConversionsOfStoredValues) {
   EXPECT_EQ(ToString(QVariant(444.555)), "444.555");
   EXPECT_EQ(ToString(QVariant(QString())), QString(""));  // empty, not NULL
   EXPECT_EQ(ToInteger(QVariant(2.6)), 3);
+  EXPECT_EQ(ToInteger(QVariant(2.5)), 2);
+  EXPECT_EQ(ToInteger(QVariant(-3.5)), -4);
   EXPECT_EQ(ToInteger(QVariant(QStringLiteral(" 17 "))), 17);
   EXPECT_FALSE(ToInteger(QVariant(QStringLiteral("17a"))));
   EXPECT_EQ(ToFloat(QVariant(QStringLiteral("3.5"))), 3.5);  // stored texts use ".", whatever the locale

@@ -62,6 +62,16 @@ TEST_F(DBHandlerTest, TableListLeavesOutSystemTables) {
   EXPECT_EQ(lDB->GetTableName("counter"), "Counter");
   EXPECT_TRUE(lDB->FieldExistsInTable("header", "catalogid"));
   EXPECT_FALSE(lDB->FieldExistsInTable("Header", "Release"));
+  // Tables made or dropped through the handle show at once.
+  ASSERT_TRUE(lDB->SQLExecute("CREATE TABLE Fresh (x)"));
+  EXPECT_TRUE(lDB->TableExists("fresh"));
+  ASSERT_TRUE(lDB->SQLExecute("ALTER TABLE Fresh RENAME TO Renamed"));
+  EXPECT_FALSE(lDB->TableExists("Fresh"));
+  ASSERT_TRUE(lDB->TransactionStart());
+  ASSERT_TRUE(lDB->SQLExecute("DROP TABLE Renamed"));
+  EXPECT_FALSE(lDB->TableExists("Renamed"));
+  lDB->TransactionRollback();
+  EXPECT_TRUE(lDB->TableExists("Renamed"));
   // A closed handle opens for the list and closes again, keeping the answer.
   lDB->CloseDatabase();
   EXPECT_TRUE(lDB->TableExists("Counter"));
@@ -288,4 +298,33 @@ TEST_F(DBHandlerTest, AnAccessDatabaseOpensAsItsReadOnlyCopy) {
   EXPECT_EQ(Column(lDB, "SELECT B FROM Table1 WHERE A = ?", {QStringLiteral("ABCDEFG")}), QStringList({"hijklmnop"}));
   EXPECT_TRUE(lDB.TransactionCommit());
   EXPECT_TRUE(lLog.Contains("Open ADO Connection: " + Fixture("V2003-test.mdb") + " -> "));
+}
+
+TEST_F(DBHandlerTest, OtherDatabasesAttachReadOnlyForJoins) {
+  auto lMain = NewDB("main.db",
+                     "CREATE TABLE Articles (PartNo TEXT COLLATE NOCASEU, TextId INTEGER);"
+                     "INSERT INTO Articles VALUES ('3RV2011', 7);");
+  auto lTexts = NewDB("Texts ?#%ä.db", "CREATE TABLE Texts (TextId INTEGER, Text TEXT);"
+                                        "INSERT INTO Texts VALUES (7, 'Leistungsschalter');");
+  const QString lSchema = lMain->AttachDatabase(lTexts->DatabasePath());
+  ASSERT_FALSE(lSchema.isEmpty());
+  EXPECT_EQ(lMain->AttachDatabase(lTexts->DatabasePath()), lSchema);
+  EXPECT_EQ(Column(*lMain,
+                   "SELECT T.Text FROM Articles A INNER JOIN " + lSchema +
+                       ".Texts T ON A.TextId = T.TextId WHERE A.PartNo = ?",
+                   {QStringLiteral("3rv2011")}),
+            QStringList({"Leistungsschalter"}));
+  EXPECT_FALSE(lMain->SQLExecute("DELETE FROM " + lSchema + ".Texts"));
+  EXPECT_EQ(lMain->TableList(), QStringList({"Articles"}));
+
+  const QString lAccess = lMain->AttachDatabase(Fixture("V2003-test.mdb"));
+  ASSERT_FALSE(lAccess.isEmpty());
+  EXPECT_NE(lAccess, lSchema);
+  EXPECT_EQ(Column(*lMain, "SELECT E FROM " + lAccess + ".Table1 WHERE A = 'ABCDEFG'"), QStringList({"333333333"}));
+  EXPECT_TRUE(lMain->AttachDatabase(Path("nothing.db")).isEmpty());
+
+  ASSERT_TRUE(lMain->TransactionStart());
+  EXPECT_EQ(lMain->AttachDatabase(lTexts->DatabasePath()), lSchema);  // known already
+  EXPECT_TRUE(lMain->AttachDatabase(Fixture("V2016-currency.accdb")).isEmpty());
+  lMain->TransactionRollback();
 }
