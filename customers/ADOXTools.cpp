@@ -30,13 +30,14 @@ bool IsConstantDefault(const QString& pDefault) {
 
 QString TADOXTools::CreateDatabase(const QString& pDBPath) { return TDAOTools::CreateDatabase(pDBPath); }
 
-bool TADOXTools::CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB, const QString& pSourceTableName,
-                                         const QString& pDestTableName) {
+bool TADOXTools::CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
+                                         const QString& pSourceTableName, const QString& pDestTableName) {
   if (!IsOpen(pSourceDB) || !IsOpen(pDestDB)) return false;
   return TDAOTools::CreateTableFromTemplate(pSourceDB, pDestDB, pSourceTableName, pDestTableName);
 }
 
-QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName, const QString& pColumnName) {
+QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                           const QString& pColumnName) {
   if (!IsOpen(pDB)) return {};
   const QString table = pDB->GetTableName(pTableName);
   if (table.isEmpty()) return {};
@@ -45,11 +46,12 @@ QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTabl
   int notNull = 0;
   int primaryKey = 0;
   if (sqlite3_table_column_metadata(pDB->SQLiteHandle(), "main", table.toUtf8().constData(),
-                                    pColumnName.toUtf8().constData(), &declType, &collation, &notNull, &primaryKey,
-                                    nullptr) != SQLITE_OK)
+                                    pColumnName.toUtf8().constData(), &declType, &collation, &notNull,
+                                    &primaryKey, nullptr) != SQLITE_OK)
     return {};
-  auto ds = pDB->GetDataset(QStringLiteral("SELECT dflt_value FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"),
-                            dsSQL, {table, pColumnName});
+  auto ds = pDB->GetDataset(
+      QStringLiteral("SELECT dflt_value FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), dsSQL,
+      {table, pColumnName});
   const std::optional<QString> defaultValue = ds && !ds->Eof() ? ds->AsString(0) : std::nullopt;
 
   QString definition = SQLTools::QuoteIdentifier(pColumnName);
@@ -59,7 +61,9 @@ QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTabl
   if (!coll.isEmpty() && coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
     definition += QStringLiteral(" COLLATE ") + SQLTools::QuoteIdentifier(coll);
   // A key cannot be added to a table that exists; the column comes as a plain one.
-  if (primaryKey) TLogInfo::AddLog(QStringLiteral("Key column added as plain column: ") + table + QLatin1Char('.') + pColumnName);
+  if (primaryKey)
+    TLogInfo::AddLog(QStringLiteral("Key column added as plain column: ") + table + QLatin1Char('.') +
+                     pColumnName);
   const bool usableDefault = defaultValue && IsConstantDefault(*defaultValue);
   // The engine adds NOT NULL only together with a default for the rows there.
   if (notNull && usableDefault && defaultValue->trimmed().toUpper() != QLatin1String("NULL"))
@@ -69,7 +73,8 @@ QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTabl
 }
 
 bool TADOXTools::AddMissingTableFieldsFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
-                                                   const QString& pSourceTableName, const QString& pDestTableName) {
+                                                   const QString& pSourceTableName,
+                                                   const QString& pDestTableName) {
   if (!IsOpen(pSourceDB) || !IsOpen(pDestDB)) return false;
   const QString destTable = pDestDB->GetTableName(pDestTableName);
   if (destTable.isEmpty() || pSourceDB->GetTableName(pSourceTableName).isEmpty()) return false;
@@ -148,7 +153,7 @@ bool TADOXTools::CompressDatabase(const QString& pSourceDB, const QString& pDest
 }
 
 bool TADOXTools::ConvertToAccess2003(const QString& pSourceDB, const QString& pDestDB) {
-  TLogInfo::AddLog(QStringLiteral("ConvertToAccess2003: an Access database cannot be written here: ") + pSourceDB +
-                   QStringLiteral(" -> ") + pDestDB);
+  TLogInfo::AddLog(QStringLiteral("ConvertToAccess2003: an Access database cannot be written here: ") +
+                   pSourceDB + QStringLiteral(" -> ") + pDestDB);
   return false;
 }

@@ -19,13 +19,14 @@ class TADOXTools {
   static QString CreateDatabase(const QString& pDBPath);
   // A new table pDestTableName with the columns and indexes of the template
   // table (keys between tables are not copied).
-  static bool CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB, const QString& pSourceTableName,
-                                      const QString& pDestTableName);
+  static bool CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
+                                      const QString& pSourceTableName, const QString& pDestTableName);
   // Adds the template's columns that pDestTableName lacks, in the
   // template's order; existing columns keep their definition and data, no
   // index is added. True when nothing was missing or the last copy worked.
   static bool AddMissingTableFieldsFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
-                                                const QString& pSourceTableName, const QString& pDestTableName);
+                                                const QString& pSourceTableName,
+                                                const QString& pDestTableName);
   // False when the same link exists already (file and table compared
   // without regard to case) or a table of another kind has the name; a link
   // to another source is replaced. The password is never stored.
@@ -51,5 +52,6 @@ class TADOXTools {
 
   // The definition of one template column as ALTER TABLE ADD COLUMN takes
   // it; empty when the column does not exist.
-  static QString ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName, const QString& pColumnName);
+  static QString ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                        const QString& pColumnName);
 };

@@ -36,7 +36,8 @@ bool tCustomerAddress::LoadFrom(const tDBDataset* pDS) {
   if (!ReadText(pDS, QStringLiteral("ID"), ID)) return false;
   if (!pDS->FieldExists(QStringLiteral("AddressType"))) return false;
   const qint64 type = pDS->AsInteger(QStringLiteral("AddressType")).value_or(catUndefined);
-  AddressType = (type == catCompanyAddress || type == catDeliveryAddress) ? tCustomerAddressType(type) : catUndefined;
+  AddressType =
+      (type == catCompanyAddress || type == catDeliveryAddress) ? tCustomerAddressType(type) : catUndefined;
   if (!ReadText(pDS, QStringLiteral("Company1"), Company1)) return false;
   if (!ReadText(pDS, QStringLiteral("Company2"), Company2)) return false;
   ReadOptionalText(pDS, QStringLiteral("Company3"), Company3);
@@ -91,8 +92,8 @@ QString tCustomerAddress::Company() const {
 QString tCustomerAddress::CompleteText() const {
   const QString country = CountryName.isEmpty() ? CountryCode : QString();
   const QString place =
-      (((country + QLatin1Char(' ') + State).trimmed() + QLatin1Char(' ') + ZipCode).trimmed() + QLatin1Char(' ') +
-       City)
+      (((country + QLatin1Char(' ') + State).trimmed() + QLatin1Char(' ') + ZipCode).trimmed() +
+       QLatin1Char(' ') + City)
           .trimmed();
   return JoinNonEmptyLines({Company1, Company2, Company3, Street, PointOfDelivery, place, CountryName});
 }

@@ -10,22 +10,18 @@ const QString kNumbers = QStringLiteral("CustomerNumbers");
 const QString kAddresses = QStringLiteral("CustomerAddresses");
 const QString kContacts = QStringLiteral("CustomerContacts");
 
-// Columns written for an address, after ID and CustomerNumber.
+// Columns written for an address or a contact, after ID and CustomerNumber.
+const QStringList kAddressColumns{"AddressType", "Company1", "Company2", "Company3", "CountryCode",
+                                  "State",       "ZipCode",  "City",     "Street",   "PointOfDelivery"};
 QVariantList AddressValues(const tCustomerAddress& pData) {
-  return {int(pData.AddressType), pData.Company1, pData.Company2, pData.Company3,        pData.CountryCode,
-          pData.State,            pData.ZipCode,  pData.City,     pData.Street,          pData.PointOfDelivery};
+  return {int(pData.AddressType), pData.Company1,       pData.Company2, pData.Company3,
+          pData.CountryCode,      pData.State,          pData.ZipCode,  pData.City,
+          pData.Street,           pData.PointOfDelivery};
 }
-const char kAddressColumns[] =
-    "AddressType, Company1, Company2, Company3, CountryCode, State, ZipCode, City, Street, PointOfDelivery";
-const char kAddressSet[] =
-    "AddressType = ?, Company1 = ?, Company2 = ?, Company3 = ?, CountryCode = ?, State = ?, ZipCode = ?, "
-    "City = ?, Street = ?, PointOfDelivery = ?";
-
+const QStringList kContactColumns{"Name1", "Name2", "Division", "Phone", "eMail"};
 QVariantList ContactValues(const TCustomerContact& pData) {
   return {pData.Firstname, pData.Lastname, pData.Division, pData.Phone, pData.eMail};
 }
-const char kContactColumns[] = "Name1, Name2, Division, Phone, eMail";
-const char kContactSet[] = "Name1 = ?, Name2 = ?, Division = ?, Phone = ?, eMail = ?";
 
 // A stored NULL counts as the empty text; texts compare as the columns do.
 QString SameText(const char* pColumn) {
@@ -42,7 +38,8 @@ void TLMRCustomerBaseData::Clear() {
   vCustomerKorvaneContact.Clear();
 }
 
-TLMRCustomerBaseDataController::TLMRCustomerBaseDataController(tDBBackend* pDBBackend) : vDBBackend(pDBBackend) {}
+TLMRCustomerBaseDataController::TLMRCustomerBaseDataController(tDBBackend* pDBBackend)
+    : vDBBackend(pDBBackend) {}
 
 TLMRCustomerBaseDataController::~TLMRCustomerBaseDataController() = default;
 
@@ -50,10 +47,9 @@ tCustomerTable TLMRCustomerBaseDataController::Table(const QString& pLogicalName
   return tCustomerTable::Resolve(vDBBackend, pLogicalName);
 }
 
-std::unique_ptr<tDBDataset> TLMRCustomerBaseDataController::SelectCustomerRows(const tCustomerTable& pTable,
-                                                                               const QStringList& pOrderColumns,
-                                                                               const QString& pID,
-                                                                               const QString& pCustomerNumber) {
+std::unique_ptr<tDBDataset> TLMRCustomerBaseDataController::SelectCustomerRows(
+    const tCustomerTable& pTable, const QStringList& pOrderColumns, const QString& pID,
+    const QString& pCustomerNumber) {
   if (!pTable.IsValid()) return nullptr;
   QString sql = QStringLiteral("SELECT * FROM ") + pTable.Quoted;
   QVariantList params;
@@ -68,7 +64,8 @@ std::unique_ptr<tDBDataset> TLMRCustomerBaseDataController::SelectCustomerRows(c
   QStringList order;
   for (const QString& column : pOrderColumns) order << SQLTools::QuoteIdentifier(column);
   // Without sort columns "the first row" is the first one stored.
-  sql += QStringLiteral(" ORDER BY ") + (order.isEmpty() ? QStringLiteral("rowid") : order.join(QStringLiteral(", ")));
+  sql += QStringLiteral(" ORDER BY ") +
+         (order.isEmpty() ? QStringLiteral("rowid") : order.join(QStringLiteral(", ")));
   return pTable.Query(sql, params);
 }
 
@@ -86,7 +83,8 @@ bool TLMRCustomerBaseDataController::LoadRecord(const QString& pLogicalName, con
   return pData.LoadFrom(ds.get());
 }
 
-bool TLMRCustomerBaseDataController::LoadCustomerNumber(const QString& pCustomerNumber, TCustomerNumber& pData) {
+bool TLMRCustomerBaseDataController::LoadCustomerNumber(const QString& pCustomerNumber,
+                                                        TCustomerNumber& pData) {
   if (pCustomerNumber.isEmpty()) return false;
   auto ds = SelectCustomerRows(Table(kNumbers), {}, QString(), pCustomerNumber);
   if (!ds || ds->IsEmpty()) return false;
@@ -100,12 +98,13 @@ bool TLMRCustomerBaseDataController::SaveCustomerNumber(const QString& pOrigCust
   const tCustomerTable table = Table(kNumbers);
   if (!table.IsValid()) return false;
   if (!pOrigCustomerNumber.isEmpty() && HasRows(kNumbers, QString(), pOrigCustomerNumber))
-    return table.Execute(QStringLiteral("UPDATE ") + table.Quoted +
-                             QStringLiteral(" SET CustomerNumber = ?, CustomerGroup = ? WHERE CustomerNumber = ?"),
-                         {pData.Number(), pData.PriceGroup(), pOrigCustomerNumber});
-  return table.Execute(
-      QStringLiteral("INSERT INTO ") + table.Quoted + QStringLiteral(" (CustomerNumber, CustomerGroup) VALUES (?, ?)"),
-      {pData.Number(), pData.PriceGroup()});
+    return table.Execute(
+        QStringLiteral("UPDATE ") + table.Quoted +
+            QStringLiteral(" SET CustomerNumber = ?, CustomerGroup = ? WHERE CustomerNumber = ?"),
+        {pData.Number(), pData.PriceGroup(), pOrigCustomerNumber});
+  return table.Execute(QStringLiteral("INSERT INTO ") + table.Quoted +
+                           QStringLiteral(" (CustomerNumber, CustomerGroup) VALUES (?, ?)"),
+                       {pData.Number(), pData.PriceGroup()});
 }
 
 bool TLMRCustomerBaseDataController::LoadCustomerAddress(const QString& pCustomerNumber, const QString& pID,
@@ -113,18 +112,11 @@ bool TLMRCustomerBaseDataController::LoadCustomerAddress(const QString& pCustome
   return LoadRecord(kAddresses, pCustomerNumber, pID, pData);
 }
 
-bool TLMRCustomerBaseDataController::SaveCustomerAddress(const QString& pCustomerNumber, const QString& pOriginalID,
+bool TLMRCustomerBaseDataController::SaveCustomerAddress(const QString& pCustomerNumber,
+                                                         const QString& pOriginalID,
                                                          const tCustomerAddress& pData) {
-  const tCustomerTable table = Table(kAddresses);
-  if (!table.IsValid()) return false;
-  if (!pOriginalID.isEmpty() && HasRows(kAddresses, pOriginalID, pCustomerNumber))
-    return table.Execute(QStringLiteral("UPDATE ") + table.Quoted + QStringLiteral(" SET ID = ?, CustomerNumber = ?, ") +
-                             QLatin1String(kAddressSet) + QStringLiteral(" WHERE CustomerNumber = ? AND ID = ?"),
-                         QVariantList{pData.ID, pData.CustomerNumber} + AddressValues(pData) +
-                             QVariantList{pCustomerNumber, pOriginalID});
-  return table.Execute(QStringLiteral("INSERT INTO ") + table.Quoted + QStringLiteral(" (CustomerNumber, ID, ") +
-                           QLatin1String(kAddressColumns) + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                       QVariantList{pCustomerNumber, pData.ID} + AddressValues(pData));
+  return SaveKeyedRow(kAddresses, pCustomerNumber, pOriginalID, pData.CustomerNumber, pData.ID,
+                      kAddressColumns, AddressValues(pData));
 }
 
 bool TLMRCustomerBaseDataController::LoadCustomerContact(const QString& pCustomerNumber, const QString& pID,
@@ -132,18 +124,33 @@ bool TLMRCustomerBaseDataController::LoadCustomerContact(const QString& pCustome
   return LoadRecord(kContacts, pCustomerNumber, pID, pData);
 }
 
-bool TLMRCustomerBaseDataController::SaveCustomerContact(const QString& pCustomerNumber, const QString& pOriginalID,
+bool TLMRCustomerBaseDataController::SaveCustomerContact(const QString& pCustomerNumber,
+                                                         const QString& pOriginalID,
                                                          const TCustomerContact& pData) {
-  const tCustomerTable table = Table(kContacts);
+  return SaveKeyedRow(kContacts, pCustomerNumber, pOriginalID, pData.CustomerNumber, pData.ID,
+                      kContactColumns, ContactValues(pData));
+}
+
+bool TLMRCustomerBaseDataController::SaveKeyedRow(const QString& pLogicalName, const QString& pCustomerNumber,
+                                                  const QString& pOriginalID, const QString& pRecordNumber,
+                                                  const QString& pRecordID, const QStringList& pColumns,
+                                                  const QVariantList& pValues) {
+  const tCustomerTable table = Table(pLogicalName);
   if (!table.IsValid()) return false;
-  if (!pOriginalID.isEmpty() && HasRows(kContacts, pOriginalID, pCustomerNumber))
-    return table.Execute(QStringLiteral("UPDATE ") + table.Quoted + QStringLiteral(" SET ID = ?, CustomerNumber = ?, ") +
-                             QLatin1String(kContactSet) + QStringLiteral(" WHERE CustomerNumber = ? AND ID = ?"),
-                         QVariantList{pData.ID, pData.CustomerNumber} + ContactValues(pData) +
-                             QVariantList{pCustomerNumber, pOriginalID});
-  return table.Execute(QStringLiteral("INSERT INTO ") + table.Quoted + QStringLiteral(" (CustomerNumber, ID, ") +
-                           QLatin1String(kContactColumns) + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       QVariantList{pCustomerNumber, pData.ID} + ContactValues(pData));
+  if (!pOriginalID.isEmpty() && HasRows(pLogicalName, pOriginalID, pCustomerNumber)) {
+    QString set = QStringLiteral("ID = ?, CustomerNumber = ?");
+    for (const QString& column : pColumns) set += QStringLiteral(", ") + column + QStringLiteral(" = ?");
+    return table.Execute(
+        QStringLiteral("UPDATE ") + table.Quoted + QStringLiteral(" SET ") + set +
+            QStringLiteral(" WHERE CustomerNumber = ? AND ID = ?"),
+        QVariantList{pRecordID, pRecordNumber} + pValues + QVariantList{pCustomerNumber, pOriginalID});
+  }
+  // A new row belongs to the customer named by the caller.
+  QStringList marks(pColumns.size() + 2, QStringLiteral("?"));
+  return table.Execute(QStringLiteral("INSERT INTO ") + table.Quoted +
+                           QStringLiteral(" (CustomerNumber, ID, ") + pColumns.join(QStringLiteral(", ")) +
+                           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                       QVariantList{pCustomerNumber, pRecordID} + pValues);
 }
 
 bool TLMRCustomerBaseDataController::DeleteRows(const QString& pLogicalName, const QString& pCustomerNumber,
@@ -170,7 +177,8 @@ bool TLMRCustomerBaseDataController::DeleteCustomerNumber(const QString& pCustom
   return result;
 }
 
-bool TLMRCustomerBaseDataController::DeleteCustomerContact(const QString& pCustomerNumber, const QString& pID) {
+bool TLMRCustomerBaseDataController::DeleteCustomerContact(const QString& pCustomerNumber,
+                                                           const QString& pID) {
   return DeleteRows(kContacts, pCustomerNumber, &pID);
 }
 
@@ -183,11 +191,13 @@ bool TLMRCustomerBaseDataController::CustomerNumberExists(const QString& pCustom
   return HasRows(kNumbers, QString(), pCustomerNumber);
 }
 
-bool TLMRCustomerBaseDataController::CustomerAddressIDExists(const QString& pCustomerNumber, const QString& pID) {
+bool TLMRCustomerBaseDataController::CustomerAddressIDExists(const QString& pCustomerNumber,
+                                                             const QString& pID) {
   return HasRows(kAddresses, pID, pCustomerNumber);
 }
 
-bool TLMRCustomerBaseDataController::CustomerContactIDExists(const QString& pCustomerNumber, const QString& pID) {
+bool TLMRCustomerBaseDataController::CustomerContactIDExists(const QString& pCustomerNumber,
+                                                             const QString& pID) {
   return HasRows(kContacts, pID, pCustomerNumber);
 }
 
@@ -198,10 +208,14 @@ bool TLMRCustomerBaseDataController::CustomerAddressExists(const tCustomerAddres
                 QStringLiteral(" WHERE CustomerNumber = ? AND COALESCE(AddressType, 0) = ?");
   QVariantList params{pCustomerAdress.CustomerNumber, int(pCustomerAdress.AddressType)};
   const std::pair<const char*, const QString*> columns[] = {
-      {"Company1", &pCustomerAdress.Company1}, {"Company2", &pCustomerAdress.Company2},
-      {"Company3", &pCustomerAdress.Company3}, {"CountryCode", &pCustomerAdress.CountryCode},
-      {"State", &pCustomerAdress.State},       {"ZipCode", &pCustomerAdress.ZipCode},
-      {"City", &pCustomerAdress.City},         {"Street", &pCustomerAdress.Street},
+      {"Company1", &pCustomerAdress.Company1},
+      {"Company2", &pCustomerAdress.Company2},
+      {"Company3", &pCustomerAdress.Company3},
+      {"CountryCode", &pCustomerAdress.CountryCode},
+      {"State", &pCustomerAdress.State},
+      {"ZipCode", &pCustomerAdress.ZipCode},
+      {"City", &pCustomerAdress.City},
+      {"Street", &pCustomerAdress.Street},
       {"PointOfDelivery", &pCustomerAdress.PointOfDelivery}};
   for (const auto& [column, value] : columns) {
     sql += SameText(column);
@@ -254,7 +268,8 @@ bool TLMRCustomerBaseDataController::FillCustomerNumberStringList(QStringList& p
 }
 
 template <typename T>
-bool TLMRCustomerBaseDataController::FillObjectList(const QString& pLogicalName, const QStringList& pOrderColumns,
+bool TLMRCustomerBaseDataController::FillObjectList(const QString& pLogicalName,
+                                                    const QStringList& pOrderColumns,
                                                     const QString& pCustomerNumber,
                                                     std::vector<std::unique_ptr<T>>& pList) {
   pList.clear();
@@ -276,15 +291,16 @@ bool TLMRCustomerBaseDataController::FillObjectList(const QString& pLogicalName,
 bool TLMRCustomerBaseDataController::FillCustomerAddressObjectlist(const QString& pCustomerNumber,
                                                                    TCustomerAddressList& pList) {
   return FillObjectList(kAddresses,
-                       {QStringLiteral("Company1"), QStringLiteral("Company2"), QStringLiteral("Company3"),
-                        QStringLiteral("PointOfDelivery"), QStringLiteral("Street"), QStringLiteral("ZipCode"),
-                        QStringLiteral("City")},
-                       pCustomerNumber, pList);
+                        {QStringLiteral("Company1"), QStringLiteral("Company2"), QStringLiteral("Company3"),
+                         QStringLiteral("PointOfDelivery"), QStringLiteral("Street"),
+                         QStringLiteral("ZipCode"), QStringLiteral("City")},
+                        pCustomerNumber, pList);
 }
 
 bool TLMRCustomerBaseDataController::FillCustomerContactObjectlist(const QString& pCustomerNumber,
                                                                    TCustomerContactList& pList) {
-  return FillObjectList(kContacts, {QStringLiteral("Name2"), QStringLiteral("Name1")}, pCustomerNumber, pList);
+  return FillObjectList(kContacts, {QStringLiteral("Name2"), QStringLiteral("Name1")}, pCustomerNumber,
+                        pList);
 }
 
 bool TLMRCustomerBaseDataController::LoadCustomerBasedata(const QString& pCustomerNumber,
@@ -328,7 +344,8 @@ void TLMRCustomerBaseDataController::SetCustomerBasedataSettings(const QString& 
                                    pKorvaneContactID);
 }
 
-bool TLMRCustomerBaseDataController::LoadKorvaneContactPartner(const QString& pID, TKorvaneContactPartner& pData) {
+bool TLMRCustomerBaseDataController::LoadKorvaneContactPartner(const QString& pID,
+                                                               TKorvaneContactPartner& pData) {
   if (!FOnLoadKorvaneContactData) {
     pData.Clear();
     return false;

@@ -22,12 +22,13 @@ using TCustomerAddressList = std::vector<std::unique_ptr<tCustomerAddress>>;
 using TCustomerContactList = std::vector<std::unique_ptr<TCustomerContact>>;
 
 // Customer number; out contact ID, out maker contact ID, out delivery address ID.
-using TOnGetCustomerBasedataSettings = std::function<bool(const QString& pCustomerNumber, QString& pContactID,
-                                                          QString& pKorvaneContactID, QString& pDeliveryAddressID)>;
+using TOnGetCustomerBasedataSettings =
+    std::function<bool(const QString& pCustomerNumber, QString& pContactID, QString& pKorvaneContactID,
+                       QString& pDeliveryAddressID)>;
 // Customer number, contact ID, delivery address ID, maker contact ID.
 using TOnSetCustomerBasedataSettings =
-    std::function<void(const QString& pCustomerNumber, const QString& pContactID, const QString& pDeliveryAddressID,
-                       const QString& pKorvaneContactID)>;
+    std::function<void(const QString& pCustomerNumber, const QString& pContactID,
+                       const QString& pDeliveryAddressID, const QString& pKorvaneContactID)>;
 using TOnSetDefaultCustomerNumber = std::function<void(const QString& pCustomerNumber)>;
 using TOnLoadKorvaneContactData = std::function<bool(const QString& pID, TKorvaneContactPartner& pData)>;
 
@@ -73,9 +74,11 @@ class TLMRCustomerBaseDataController {
   bool LoadCustomerAddress(const QString& pCustomerNumber, const QString& pID, tCustomerAddress& pData);
   // Updates the row (customer number, original ID) when it exists, else
   // inserts under pCustomerNumber; the statement's result.
-  bool SaveCustomerAddress(const QString& pCustomerNumber, const QString& pOriginalID, const tCustomerAddress& pData);
+  bool SaveCustomerAddress(const QString& pCustomerNumber, const QString& pOriginalID,
+                           const tCustomerAddress& pData);
   bool LoadCustomerContact(const QString& pCustomerNumber, const QString& pID, TCustomerContact& pData);
-  bool SaveCustomerContact(const QString& pCustomerNumber, const QString& pOriginalID, const TCustomerContact& pData);
+  bool SaveCustomerContact(const QString& pCustomerNumber, const QString& pOriginalID,
+                           const TCustomerContact& pData);
   // The number row, then (only after success) its addresses, then its contacts.
   bool DeleteCustomerNumber(const QString& pCustomerNumber);
   bool DeleteCustomerContact(const QString& pCustomerNumber, const QString& pID);
@@ -88,7 +91,8 @@ class TLMRCustomerBaseDataController {
   bool CustomerAddressExists(const tCustomerAddress& pCustomerAdress);
   bool CustomerContactExists(const TCustomerContact& pCustomerContact);
   // "Contact"/"Delivery" + the first number from 1 not used by the customer.
-  QString CreateUniqueCustomerContactID(const QString& pCustomerNumber, const TCustomerContact* pData = nullptr);
+  QString CreateUniqueCustomerContactID(const QString& pCustomerNumber,
+                                        const TCustomerContact* pData = nullptr);
   QString CreateUniqueCustomerDeliveryAddressID(const QString& pCustomerNumber,
                                                 const tCustomerAddress* pData = nullptr);
 
@@ -102,7 +106,8 @@ class TLMRCustomerBaseDataController {
   bool GetCustomerBasedataSettings(const QString& pCustomerNumber, QString& pCustomercontactID,
                                    QString& pKorvaneContactID, QString& pCustomerDeliveryAddressID);
   void SetCustomerBasedataSettings(const QString& pCustomerNumber, const QString& pCustomercontactID,
-                                   const QString& pKorvaneContactID, const QString& pCustomerDeliveryAddressID);
+                                   const QString& pKorvaneContactID,
+                                   const QString& pCustomerDeliveryAddressID);
   bool LoadKorvaneContactPartner(const QString& pID, TKorvaneContactPartner& pData);
 
   TLMRCustomerBaseData& CurrentCustomer() { return vCurrentCustomer; }
@@ -115,22 +120,30 @@ class TLMRCustomerBaseDataController {
   void SetOnSetDefaultCustomerNumber(TOnSetDefaultCustomerNumber pHook) {
     FOnSetDefaultCustomerNumber = std::move(pHook);
   }
-  void SetOnLoadKorvaneContactData(TOnLoadKorvaneContactData pHook) { FOnLoadKorvaneContactData = std::move(pHook); }
+  void SetOnLoadKorvaneContactData(TOnLoadKorvaneContactData pHook) {
+    FOnLoadKorvaneContactData = std::move(pHook);
+  }
 
  protected:
   tCustomerTable Table(const QString& pLogicalName) const;
   // The rows of the customer (and ID, for addresses and contacts), sorted by
   // pOrderColumns or else in database order; none when the table is not valid.
-  std::unique_ptr<tDBDataset> SelectCustomerRows(const tCustomerTable& pTable, const QStringList& pOrderColumns,
-                                                 const QString& pID, const QString& pCustomerNumber);
+  std::unique_ptr<tDBDataset> SelectCustomerRows(const tCustomerTable& pTable,
+                                                 const QStringList& pOrderColumns, const QString& pID,
+                                                 const QString& pCustomerNumber);
 
  private:
   bool HasRows(const QString& pLogicalName, const QString& pID, const QString& pCustomerNumber);
+  // Updates the row (customer number, original ID) when it exists, else
+  // inserts one under pCustomerNumber; pColumns are fixed column names.
+  bool SaveKeyedRow(const QString& pLogicalName, const QString& pCustomerNumber, const QString& pOriginalID,
+                    const QString& pRecordNumber, const QString& pRecordID, const QStringList& pColumns,
+                    const QVariantList& pValues);
   // Rows of the customer; with pID only those of that ID.
   bool DeleteRows(const QString& pLogicalName, const QString& pCustomerNumber, const QString* pID);
   template <typename T>
-  bool FillObjectList(const QString& pLogicalName, const QStringList& pOrderColumns, const QString& pCustomerNumber,
-                      std::vector<std::unique_ptr<T>>& pList);
+  bool FillObjectList(const QString& pLogicalName, const QStringList& pOrderColumns,
+                      const QString& pCustomerNumber, std::vector<std::unique_ptr<T>>& pList);
   template <typename T>
   bool LoadRecord(const QString& pLogicalName, const QString& pCustomerNumber, const QString& pID, T& pData);
 

@@ -30,10 +30,11 @@ bool TCustomerContact::LoadFrom(const tDBDataset* pDS) {
   using DatasetTools::ReadText;
   if (!pDS || !pDS->Active() || pDS->Eof()) return false;
   Clear();
-  return ReadText(pDS, QStringLiteral("CustomerNumber"), CustomerNumber) && ReadText(pDS, QStringLiteral("ID"), ID) &&
-         ReadText(pDS, QStringLiteral("Name1"), Firstname) && ReadText(pDS, QStringLiteral("Name2"), Lastname) &&
-         ReadText(pDS, QStringLiteral("Division"), Division) && ReadText(pDS, QStringLiteral("Phone"), Phone) &&
-         ReadText(pDS, QStringLiteral("eMail"), eMail);
+  return ReadText(pDS, QStringLiteral("CustomerNumber"), CustomerNumber) &&
+         ReadText(pDS, QStringLiteral("ID"), ID) && ReadText(pDS, QStringLiteral("Name1"), Firstname) &&
+         ReadText(pDS, QStringLiteral("Name2"), Lastname) &&
+         ReadText(pDS, QStringLiteral("Division"), Division) &&
+         ReadText(pDS, QStringLiteral("Phone"), Phone) && ReadText(pDS, QStringLiteral("eMail"), eMail);
 }
 
 bool TCustomerContact::LoadFrom(pugi::xml_node pNode, const QString& pNodeName) {

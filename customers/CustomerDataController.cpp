@@ -33,14 +33,15 @@ void CopyMissingTableDefinitions(tDBHandler& pTemplate, tDBHandler& pCustomerDB)
   for (; !rows->Eof(); rows->Next()) {
     const QVariant name = rows->Value(0);
     const QVariant count = rows->Value(1);
-    auto existing = pCustomerDB.GetDataset(QStringLiteral("SELECT 1 FROM ") + target +
-                                               QStringLiteral(" WHERE OrigTableName = ? COLLATE BINARY AND sCount IS ?"),
-                                           dsSQL, {name, count});
+    auto existing =
+        pCustomerDB.GetDataset(QStringLiteral("SELECT 1 FROM ") + target +
+                                   QStringLiteral(" WHERE OrigTableName = ? COLLATE BINARY AND sCount IS ?"),
+                               dsSQL, {name, count});
     if (existing && !existing->IsEmpty()) continue;
     QVariantList values;
     for (int i = 0; i < 7; ++i) values << rows->Value(i);
-    if (!pCustomerDB.SQLExecute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") + kDefinitionColumns +
-                                    QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?)"),
+    if (!pCustomerDB.SQLExecute(QStringLiteral("INSERT INTO ") + target + QStringLiteral(" (") +
+                                    kDefinitionColumns + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?)"),
                                 values))
       Log(QStringLiteral("TableDefinitions row not copied: ") + name.toString());
   }
@@ -111,7 +112,8 @@ bool TLMRCustomerDataController::CreateCustomerDatabase() {
   const QString part = fileName + QStringLiteral(".part");
   QFile::remove(part);
   bool ok = QFile::copy(templatePath, part);
-  ok = ok && QFile::setPermissions(part, QFile::permissions(part) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+  ok = ok && QFile::setPermissions(
+                 part, QFile::permissions(part) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
   ok = ok && QFile::rename(part, fileName);
   if (!ok) {
     QFile::remove(part);

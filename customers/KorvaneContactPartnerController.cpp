@@ -9,16 +9,18 @@ namespace {
 
 const QString kSupplierContacts = QStringLiteral("SupplierContacts");
 const char kWrittenColumns[] =
-    "OrgID, Title, Contact, Company1, Company2, Division, CountryCode, State, ZipCode, City, Street1, Street2, "
+    "OrgID, Title, Contact, Company1, Company2, Division, CountryCode, State, ZipCode, City, Street1, "
+    "Street2, "
     "Phone, Fax, eMail";
 const char kWrittenSet[] =
-    "OrgID = ?, Title = ?, Contact = ?, Company1 = ?, Company2 = ?, Division = ?, CountryCode = ?, State = ?, "
+    "OrgID = ?, Title = ?, Contact = ?, Company1 = ?, Company2 = ?, Division = ?, CountryCode = ?, State = "
+    "?, "
     "ZipCode = ?, City = ?, Street1 = ?, Street2 = ?, Phone = ?, Fax = ?, eMail = ?";
 
 QVariantList WrittenValues(const TKorvaneContactPartner& pData) {
-  return {pData.OrgID,    int(pData.Title), pData.Contact, pData.Company1, pData.Company2,
-          pData.Division, pData.CountryCode, pData.State,  pData.ZipCode,  pData.City,
-          pData.Street1,  pData.Street2,    pData.Phone,   pData.Fax,      pData.EMail};
+  return {pData.OrgID,    int(pData.Title),  pData.Contact, pData.Company1, pData.Company2,
+          pData.Division, pData.CountryCode, pData.State,   pData.ZipCode,  pData.City,
+          pData.Street1,  pData.Street2,     pData.Phone,   pData.Fax,      pData.EMail};
 }
 
 // A personal contact's ID: a text that reads as a number.
@@ -86,7 +88,8 @@ TKorvaneContactPartner* TKorvaneContactPartnerController::Contact(int pIndex) co
   return pIndex >= 0 && pIndex < ContactCount() ? vContacts[size_t(pIndex)].get() : nullptr;
 }
 
-std::unique_ptr<TKorvaneContactPartner> TKorvaneContactPartnerController::CreatePersonalSupplierContact() const {
+std::unique_ptr<TKorvaneContactPartner> TKorvaneContactPartnerController::CreatePersonalSupplierContact()
+    const {
   return std::make_unique<TKorvaneContactPartner>();
 }
 
@@ -122,11 +125,13 @@ bool TKorvaneContactPartnerController::ReloadPersonalSupplierContacts() {
   return true;
 }
 
-bool TKorvaneContactPartnerController::LoadPersonalSupplierContact(const QString& pID, TKorvaneContactPartner& pData) {
+bool TKorvaneContactPartnerController::LoadPersonalSupplierContact(const QString& pID,
+                                                                   TKorvaneContactPartner& pData) {
   double id = 0;
   const tCustomerTable table = Table();
   if (!table.IsValid() || !NumericID(pID, id)) return false;
-  auto ds = table.Query(QStringLiteral("SELECT * FROM ") + table.Quoted + QStringLiteral(" WHERE ID = ?"), {id});
+  auto ds =
+      table.Query(QStringLiteral("SELECT * FROM ") + table.Quoted + QStringLiteral(" WHERE ID = ?"), {id});
   return ds && !ds->IsEmpty() && pData.LoadFrom(ds.get());
 }
 
@@ -156,7 +161,8 @@ bool TKorvaneContactPartnerController::SavePersonalSupplierContact(TKorvaneConta
       return true;
     });
   } catch (const std::exception& e) {
-    TLogInfo::AddLog(QStringLiteral("Error: SavePersonalSupplierContact failed: ") + QString::fromUtf8(e.what()));
+    TLogInfo::AddLog(QStringLiteral("Error: SavePersonalSupplierContact failed: ") +
+                     QString::fromUtf8(e.what()));
     return false;
   }
 }

@@ -43,7 +43,8 @@ class TKorvaneContactPartnerController {
   // A new empty contact owned by the caller; with a template, its copy
   // without ID.
   std::unique_ptr<TKorvaneContactPartner> CreatePersonalSupplierContact() const;
-  std::unique_ptr<TKorvaneContactPartner> CreatePersonalSupplierContact(const TKorvaneContactPartner& pTemplate) const;
+  std::unique_ptr<TKorvaneContactPartner> CreatePersonalSupplierContact(
+      const TKorvaneContactPartner& pTemplate) const;
   bool LoadPersonalSupplierContact(const QString& pID, TKorvaneContactPartner& pData);
   // Updates the row of a numeric ID; otherwise inserts with the next free ID
   // (from 100001), which pData receives. Info is never written.

@@ -21,7 +21,8 @@ bool TKorvaneContactPartner::LoadFrom(const tDBDataset* pDS) {
   using namespace DatasetTools;
   Clear();
   if (!pDS || !pDS->Active() || pDS->Eof()) return false;
-  if (!ReadText(pDS, QStringLiteral("ID"), ID) || !ReadText(pDS, QStringLiteral("OrgID"), OrgID)) return false;
+  if (!ReadText(pDS, QStringLiteral("ID"), ID) || !ReadText(pDS, QStringLiteral("OrgID"), OrgID))
+    return false;
   if (pDS->FieldExists(QStringLiteral("Title"))) {
     const qint64 title = pDS->AsInteger(QStringLiteral("Title")).value_or(ctNone);
     Title = (title >= ctNone && title <= ctBailiff) ? TContactTitle(title) : ctNone;
@@ -37,15 +38,16 @@ bool TKorvaneContactPartner::LoadFrom(const tDBDataset* pDS) {
     Contact = Contact.trimmed();
     IsPersonal = true;
   }
-  if (!ReadText(pDS, QStringLiteral("Company1"), Company1) || !ReadText(pDS, QStringLiteral("Company2"), Company2) ||
+  if (!ReadText(pDS, QStringLiteral("Company1"), Company1) ||
+      !ReadText(pDS, QStringLiteral("Company2"), Company2) ||
       !ReadText(pDS, QStringLiteral("Division"), Division) ||
       !ReadText(pDS, QStringLiteral("CountryCode"), CountryCode))
     return false;
   ReadOptionalText(pDS, QStringLiteral("State"), State);
   if (!ReadText(pDS, QStringLiteral("ZipCode"), ZipCode) || !ReadText(pDS, QStringLiteral("City"), City) ||
-      !ReadText(pDS, QStringLiteral("Street1"), Street1) || !ReadText(pDS, QStringLiteral("Street2"), Street2) ||
-      !ReadText(pDS, QStringLiteral("Phone"), Phone) || !ReadText(pDS, QStringLiteral("Fax"), Fax) ||
-      !ReadText(pDS, QStringLiteral("eMail"), EMail))
+      !ReadText(pDS, QStringLiteral("Street1"), Street1) ||
+      !ReadText(pDS, QStringLiteral("Street2"), Street2) || !ReadText(pDS, QStringLiteral("Phone"), Phone) ||
+      !ReadText(pDS, QStringLiteral("Fax"), Fax) || !ReadText(pDS, QStringLiteral("eMail"), EMail))
     return false;
   ReadOptionalText(pDS, QStringLiteral("Info"), Info);
   return true;
@@ -94,8 +96,8 @@ pugi::xml_node TKorvaneContactPartner::SaveToXML(pugi::xml_node pParent, const Q
   pugi::xml_node node = pParent.append_child(pNodeName.toUtf8().constData());
   const auto write = [&](const tPartnerChild& pChild) {
     const QString& value = this->*pChild.vField;
-    const bool hasValue = pChild.vField == &TKorvaneContactPartner::State ? !value.trimmed().isEmpty()
-                                                                           : !value.isEmpty();
+    const bool hasValue =
+        pChild.vField == &TKorvaneContactPartner::State ? !value.trimmed().isEmpty() : !value.isEmpty();
     if (pChild.vAlways || hasValue) AppendTextChild(node, pChild.vName, value);
   };
   for (const tPartnerChild& child : kLeadingChildren) write(child);
@@ -106,7 +108,8 @@ pugi::xml_node TKorvaneContactPartner::SaveToXML(pugi::xml_node pParent, const Q
 }
 
 QString TKorvaneContactPartner::CompleteText(bool pOnlyAddress) const {
-  const QString place = ((CountryCode + QLatin1Char(' ') + ZipCode).trimmed() + QLatin1Char(' ') + City).trimmed();
+  const QString place =
+      ((CountryCode + QLatin1Char(' ') + ZipCode).trimmed() + QLatin1Char(' ') + City).trimmed();
   QStringList parts{Contact, Company1, Company2, Division, Street1, Street2, place, State.trimmed()};
   if (!pOnlyAddress) parts << Phone << EMail;
   return JoinNonEmptyLines(parts);
@@ -133,10 +136,13 @@ bool TContactSite::AddContact(TKorvaneContactPartner* pContact) {
   return vContacts.Find(pContact->ID) != nullptr;
 }
 
-bool TLMROrgIDController::AddOrgID(const QString& pOrgID, const QString& pOrgIDfPwd, const QString& pEDIMailAddr) {
+bool TLMROrgIDController::AddOrgID(const QString& pOrgID, const QString& pOrgIDfPwd,
+                                   const QString& pEDIMailAddr) {
   vOrgIDList.push_back(std::make_unique<TLMROrgID>(pOrgID, pOrgIDfPwd, pEDIMailAddr));
   vOrgIDIndex.Add(pOrgID.toUpper(), vOrgIDList.back().get());
   return true;
 }
 
-TLMROrgID* TLMROrgIDController::GetData(const QString& pOrgID) const { return vOrgIDIndex.Find(pOrgID.toUpper()); }
+TLMROrgID* TLMROrgIDController::GetData(const QString& pOrgID) const {
+  return vOrgIDIndex.Find(pOrgID.toUpper());
+}

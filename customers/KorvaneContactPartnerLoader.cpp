@@ -20,13 +20,15 @@ bool TKorvaneContactPartnerLoaderLMR::Load(tDBHandler* pSource) {
   auto sites = pSource->GetDataset(QStringLiteral("ContactSites"), dsTable);
   if (!sites) return false;
   for (; !sites->Eof(); sites->Next())
-    vData->AddSite(Text(*sites, "SiteID"), Text(*sites, "LKZ"))->AddName(Text(*sites, "LangISO"), Text(*sites, "City"));
+    vData->AddSite(Text(*sites, "SiteID"), Text(*sites, "LKZ"))
+        ->AddName(Text(*sites, "LangISO"), Text(*sites, "City"));
   sites.reset();
 
   auto mapping = pSource->GetDataset(QStringLiteral("ContactMapping"), dsTable);
   const bool result = mapping != nullptr;
   if (mapping)
-    for (; !mapping->Eof(); mapping->Next()) vData->AddMapping(Text(*mapping, "PartnerID"), Text(*mapping, "SiteID"));
+    for (; !mapping->Eof(); mapping->Next())
+      vData->AddMapping(Text(*mapping, "PartnerID"), Text(*mapping, "SiteID"));
   mapping.reset();
 
   if (vCountryData) {
@@ -44,6 +46,7 @@ bool TKorvaneOrgIDLoaderLMR::Load(tDBHandler* pSource) {
   auto rows = pSource->GetDataset(QStringLiteral("Init_OrgIDMailAddress"), dsTable);
   if (!rows) return false;
   for (; !rows->Eof(); rows->Next())
-    vData->OrgIDController()->AddOrgID(Text(*rows, "OrgID"), Text(*rows, "OrgIDOld"), Text(*rows, "EDIMailAddress"));
+    vData->OrgIDController()->AddOrgID(Text(*rows, "OrgID"), Text(*rows, "OrgIDOld"),
+                                       Text(*rows, "EDIMailAddress"));
   return true;
 }

@@ -14,16 +14,20 @@ QString PartNoFilter(const QString& pPartNo, const QString& pCustPartNo, QVarian
     conditions << QStringLiteral("CustPartNo = ?");
     pParams << pCustPartNo;
   }
-  return conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+  return conditions.isEmpty() ? QString()
+                              : QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
 }
 }  // namespace
 
 tDBPhysTableInfo TLMRCustomerPartNoController::PhysTableInfo() const {
-  if (!vDBBackend || vDBBackend->GetPhysTableCount(kLogicalName) < 1) return tDBPhysTableInfo::Create(nullptr);
+  if (!vDBBackend || vDBBackend->GetPhysTableCount(kLogicalName) < 1)
+    return tDBPhysTableInfo::Create(nullptr);
   return vDBBackend->GetPhysTableInfo(kLogicalName, 1);
 }
 
-tCustomerTable TLMRCustomerPartNoController::Table() const { return tCustomerTable::Resolve(vDBBackend, kLogicalName); }
+tCustomerTable TLMRCustomerPartNoController::Table() const {
+  return tCustomerTable::Resolve(vDBBackend, kLogicalName);
+}
 
 bool TLMRCustomerPartNoController::AddCustomerPartNo(const TLMRCustomerPartNo& pData) {
   return AddCustomerPartNo(pData.PartNo, pData.CustomerPartNo, pData.Description);
@@ -39,9 +43,9 @@ bool TLMRCustomerPartNoController::AddCustomerPartNo(const QString& pPartNo, con
         QStringLiteral("UPDATE ") + table.Quoted +
             QStringLiteral(" SET PartNo = ?, CustPartNo = ?, CustText = ? WHERE PartNo = ?"),
         {pPartNo, pCustomerPartNo, text, pPartNo});
-  return table.ExecuteInTransaction(
-      QStringLiteral("INSERT INTO ") + table.Quoted + QStringLiteral(" (PartNo, CustPartNo, CustText) VALUES (?, ?, ?)"),
-      {pPartNo, pCustomerPartNo, text});
+  return table.ExecuteInTransaction(QStringLiteral("INSERT INTO ") + table.Quoted +
+                                        QStringLiteral(" (PartNo, CustPartNo, CustText) VALUES (?, ?, ?)"),
+                                    {pPartNo, pCustomerPartNo, text});
 }
 
 bool TLMRCustomerPartNoController::RemoveCustomerPartNo(const QString& pPartNo, const QString& pCustPartNo) {
@@ -70,7 +74,8 @@ TLMRCustomerPartNo TLMRCustomerPartNoController::GetCustomerPartNoRecord(const Q
   return result;
 }
 
-bool TLMRCustomerPartNoController::CustomerPartNoExists(const QString& pPartNo, const QString& pCustPartNo) const {
+bool TLMRCustomerPartNoController::CustomerPartNoExists(const QString& pPartNo,
+                                                        const QString& pCustPartNo) const {
   return !GetCustomerPartNoRecord(pPartNo, pCustPartNo).PartNo.isEmpty();
 }
 

@@ -15,7 +15,8 @@ struct TLMRCustomerPartNo {
   QString Description;
 
   TLMRCustomerPartNo() = default;
-  TLMRCustomerPartNo(const QString& pCustPartNo, const QString& pPartNo, const QString& pDescription = QString())
+  TLMRCustomerPartNo(const QString& pCustPartNo, const QString& pPartNo,
+                     const QString& pDescription = QString())
       : CustomerPartNo(pCustPartNo), PartNo(pPartNo), Description(pDescription) {}
 };
 

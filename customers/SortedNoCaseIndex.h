@@ -41,12 +41,14 @@ class TSortedNoCaseIndex {
  private:
   static int Compare(const QString& pA, const QString& pB) { return pA.compare(pB, Qt::CaseInsensitive); }
   typename std::vector<std::pair<QString, T*>>::const_iterator LowerBound(const QString& pKey) const {
-    return std::lower_bound(vItems.begin(), vItems.end(), pKey,
-                            [](const auto& pItem, const QString& pK) { return Compare(pItem.first, pK) < 0; });
+    return std::lower_bound(vItems.begin(), vItems.end(), pKey, [](const auto& pItem, const QString& pK) {
+      return Compare(pItem.first, pK) < 0;
+    });
   }
   typename std::vector<std::pair<QString, T*>>::iterator LowerBound(const QString& pKey) {
-    return std::lower_bound(vItems.begin(), vItems.end(), pKey,
-                            [](const auto& pItem, const QString& pK) { return Compare(pItem.first, pK) < 0; });
+    return std::lower_bound(vItems.begin(), vItems.end(), pKey, [](const auto& pItem, const QString& pK) {
+      return Compare(pItem.first, pK) < 0;
+    });
   }
 
   std::vector<std::pair<QString, T*>> vItems;

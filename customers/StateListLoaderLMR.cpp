@@ -4,7 +4,8 @@ bool TAddressStateListLoaderLMR::LoadList(int pUsage, const TLangStringHookFunc&
   if (!pOnGetLString) return true;
   try {
     for (int n = 1;; ++n) {
-      const QString text = pOnGetLString(QStringLiteral("IDSTATESLIST_") + QString::number(n), QString(), QString());
+      const QString text =
+          pOnGetLString(QStringLiteral("IDSTATESLIST_") + QString::number(n), QString(), QString());
       if (text.isEmpty()) return true;
       const qsizetype eq = text.indexOf(QLatin1Char('='));
       const QString key = (eq < 0 ? text : text.left(eq)).trimmed();

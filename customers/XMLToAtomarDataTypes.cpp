@@ -44,8 +44,8 @@ QString ToLocaleNumber(const QString& pText) {
 QString CurrencyText(Currency pValue) {
   const qint64 s = pValue.Scaled();
   const quint64 mag = s < 0 ? 0 - static_cast<quint64>(s) : static_cast<quint64>(s);
-  return (s < 0 ? QStringLiteral("-") : QString()) + QString::number(mag / Currency::kScale) + QLatin1Char('.') +
-         QString::number(mag % Currency::kScale).rightJustified(4, QLatin1Char('0'));
+  return (s < 0 ? QStringLiteral("-") : QString()) + QString::number(mag / Currency::kScale) +
+         QLatin1Char('.') + QString::number(mag % Currency::kScale).rightJustified(4, QLatin1Char('0'));
 }
 
 }  // namespace
@@ -66,7 +66,8 @@ bool TADTConvert::AttrToBool(pugi::xml_node pNode, const char* pAttr, bool pDefa
 
 // ---- plain text and string ---------------------------------------------------
 
-pugi::xml_node TADTConvert::StringToXML(pugi::xml_node pParent, const QString& pData, const QString& pNameAttr) {
+pugi::xml_node TADTConvert::StringToXML(pugi::xml_node pParent, const QString& pData,
+                                        const QString& pNameAttr) {
   pugi::xml_node node = NewEntry(pParent, "string", pNameAttr);
   SetAttr(node, "assigned", BoolToAttr(true));
   SetText(node, pData);

@@ -22,14 +22,16 @@ class TADTConvert {
   static pugi::xml_node StringToXML(pugi::xml_node pParent, const QString& pData, const QString& pNameAttr);
   static QString XMLToString(pugi::xml_node pNode, const QString& pNameAttr);
 
-  static pugi::xml_node AStringToXML(pugi::xml_node pParent, const TAtomarString& pData, const QString& pNameAttr);
+  static pugi::xml_node AStringToXML(pugi::xml_node pParent, const TAtomarString& pData,
+                                     const QString& pNameAttr);
   static TAtomarString XMLToAString(pugi::xml_node pNode, const QString& pNameAttr);
 
   static pugi::xml_node AIntegerToXML(pugi::xml_node pParent, const TAtomarInteger& pData,
                                       const QString& pNameAttr);
   static TAtomarInteger XMLToAInteger(pugi::xml_node pNode, const QString& pNameAttr);
 
-  static pugi::xml_node AFloatToXML(pugi::xml_node pParent, const TAtomarFloat& pData, const QString& pNameAttr);
+  static pugi::xml_node AFloatToXML(pugi::xml_node pParent, const TAtomarFloat& pData,
+                                    const QString& pNameAttr);
   static TAtomarFloat XMLToAFloat(pugi::xml_node pNode, const QString& pNameAttr);
 
   static pugi::xml_node ACurrencyToXML(pugi::xml_node pParent, const TAtomarCurrency& pData,
@@ -44,7 +46,8 @@ class TADTConvert {
                                       const QString& pNameAttr);
   static TAtomarBoolean XMLToABoolean(pugi::xml_node pNode, const QString& pNameAttr);
 
-  static pugi::xml_node ALangTextToXML(pugi::xml_node pParent, const TLangText& pData, const QString& pNameAttr);
+  static pugi::xml_node ALangTextToXML(pugi::xml_node pParent, const TLangText& pData,
+                                       const QString& pNameAttr);
   // A new language text owned by the caller, or none.
   static std::unique_ptr<TLangText> XMLToALangText(pugi::xml_node pNode, const QString& pNameAttr);
 

@@ -8,8 +8,8 @@ QString Text(TLMRCustomerDataController& pController, const char* pKey, const ch
   return pController.GetLString(QString::fromLatin1(pKey), QString(), QString::fromUtf8(pDefault));
 }
 
-const void* ChooseObject(TLMRCustomerDataController& pController, TFoSelectCustomerData& pForm, int pX, int pY,
-                         const char* pTitleKey, const char* pTitleDefault, int pHelpContext) {
+const void* ChooseObject(TLMRCustomerDataController& pController, TFoSelectCustomerData& pForm, int pX,
+                         int pY, const char* pTitleKey, const char* pTitleDefault, int pHelpContext) {
   return pForm.GO1(pX, pY, Text(pController, pTitleKey, pTitleDefault),
                    Text(pController, "IDBUTTON_SAVE", "Speichern"),
                    Text(pController, "IDBUTTON_CANCEL", "Abbrechen"), pHelpContext);
@@ -23,8 +23,8 @@ QString DialogSelectCustomerNumber(TLMRCustomerDataController& pController, int 
   TFoSelectCustomerData form;
   for (const QString& number : numbers) form.Add(number);
   return form.GO2(pX, pY, Text(pController, "IDCNUMBERSELDLG_Title", "Kundennummer wählen"),
-                  Text(pController, "IDBUTTON_SAVE", "Speichern"), Text(pController, "IDBUTTON_CANCEL", "Abbrechen"),
-                  3050);
+                  Text(pController, "IDBUTTON_SAVE", "Speichern"),
+                  Text(pController, "IDBUTTON_CANCEL", "Abbrechen"), 3050);
 }
 
 bool DialogSelectCustomerAddress(TLMRCustomerDataController& pController, int pX, int pY,

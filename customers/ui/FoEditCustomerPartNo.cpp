@@ -28,7 +28,8 @@ QLabel* MandatoryMark(QWidget* pParent) {
 }  // namespace
 
 TFoEditCustomerPartNo::TFoEditCustomerPartNo(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pParent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FoEditCustomerPartNo"));
   setAutoFillBackground(true);
   QPalette white = palette();
@@ -88,8 +89,9 @@ void TFoEditCustomerPartNo::UpdateOK() {
 }
 
 void TFoEditCustomerPartNo::SetLangstrings() {
-  setWindowTitle(vEdCustomerPartNo->text().isEmpty() ? GetLString("IDCPNE_TitleCreate", "Kundenerzeugnisnummer")
-                                                     : GetLString("IDCPNE_Title", "Kundenerzeugnisnummer"));
+  setWindowTitle(vEdCustomerPartNo->text().isEmpty()
+                     ? GetLString("IDCPNE_TitleCreate", "Kundenerzeugnisnummer")
+                     : GetLString("IDCPNE_Title", "Kundenerzeugnisnummer"));
   vLaCustomerPartNo->setText(GetLString("IDCPNE_CustPartNo", "Kundenerzeugnisnummer"));
   vLaPartNo->setText(GetLString("IDCPNE_PartNo", "Artikelnummer"));
   vLaDescription->setText(GetLString("IDCPNE_Description", "Information"));
@@ -111,7 +113,8 @@ void TFoEditCustomerPartNo::Prepare(const QString& pCustomerPartNo, const QStrin
 bool TFoEditCustomerPartNo::Start(int pX, int pY, QString& pCustomerPartNo, QString& pPartNo,
                                   QString& pDescription) {
   if (pX >= 0 && pY >= 0) {
-    QRect area = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
+    QRect area =
+        QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry() : QRect();
     int left = pX;
     int top = pY;
     if (area.isValid()) {
@@ -128,9 +131,9 @@ bool TFoEditCustomerPartNo::Start(int pX, int pY, QString& pCustomerPartNo, QStr
   return true;
 }
 
-bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pParentForm, const QString& pPartNo,
-                        const QString& pCustPartNo, const TOnPartNoExists& pOnPartNoExists,
-                        const TCustomerPartNoEditUI* pUI) {
+bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pParentForm,
+                        const QString& pPartNo, const QString& pCustPartNo,
+                        const TOnPartNoExists& pOnPartNoExists, const TCustomerPartNoEditUI* pUI) {
   const TLangStringHookFunc& hook = pController.OnGetLString();
   const auto text = [&](const char* pKey, const char* pDefault) { return Lookup(hook, pKey, pDefault); };
 
@@ -142,7 +145,9 @@ bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pPar
   TFoEditCustomerPartNo dialog(pParentForm);
   dialog.SetOnGetLString(hook);
   TCustomerPartNoEditUI ui;
-  ui.Start = [&](QString& pCust, QString& pPart, QString& pDesc) { return dialog.Start(-1, -1, pCust, pPart, pDesc); };
+  ui.Start = [&](QString& pCust, QString& pPart, QString& pDesc) {
+    return dialog.Start(-1, -1, pCust, pPart, pDesc);
+  };
   ui.Ask = [&](const QString& pText, bool pOnlyOK) {
     QMessageBox box(QMessageBox::NoIcon, QString(), pText, QMessageBox::NoButton, pParentForm);
     if (pOnlyOK) {
@@ -174,7 +179,7 @@ bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pPar
                      "Die Artikelnummer (%s) existiert nicht im aktuellen TQ 55.\r\n"
                      "Möchten Sie die Kundenerzeugnisnummer dennoch anlegen?")
                     .replace(QLatin1String("%s"), partNo),
-                 false))
+                false))
       continue;
     const TLMRCustomerPartNo stored = pController.GetCustomerPartNoRecord(partNo, QString());
     if (!stored.PartNo.isEmpty() &&

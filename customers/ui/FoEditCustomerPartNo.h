@@ -59,6 +59,6 @@ struct TCustomerPartNoEditUI {
 
 // True when an entry was stored. An empty pPartNo means a new entry whose
 // article the user types; it is checked against the catalogue.
-bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pParentForm, const QString& pPartNo,
-                        const QString& pCustPartNo, const TOnPartNoExists& pOnPartNoExists,
-                        const TCustomerPartNoEditUI* pUI = nullptr);
+bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pParentForm,
+                        const QString& pPartNo, const QString& pCustPartNo,
+                        const TOnPartNoExists& pOnPartNoExists, const TCustomerPartNoEditUI* pUI = nullptr);

@@ -9,7 +9,8 @@
 #include "foundation/HelpController.h"
 
 TFoSelectCustomerData::TFoSelectCustomerData(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pParent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FoSelectCustomerData"));
   setAutoFillBackground(true);
   QPalette white = palette();
@@ -37,8 +38,9 @@ TFoSelectCustomerData::TFoSelectCustomerData(QWidget* pParent)
   layout->addWidget(vLiData);
   layout->addLayout(buttons);
 
-  connect(vLiData, &QListWidget::itemSelectionChanged, this,
-          [this] { vBtSelect->setEnabled(vLiData->currentRow() >= 0 && !vLiData->selectedItems().isEmpty()); });
+  connect(vLiData, &QListWidget::itemSelectionChanged, this, [this] {
+    vBtSelect->setEnabled(vLiData->currentRow() >= 0 && !vLiData->selectedItems().isEmpty());
+  });
   connect(vLiData, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
   connect(vBtSelect, &QPushButton::clicked, this, &QDialog::accept);
   connect(vBtCancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -20,8 +20,8 @@ class TFoSelectCustomerData : public QDialog {
   void Add(const QString& pText) { Add(pText, nullptr); }
 
   // The object of the chosen entry; none when cancelled.
-  const void* GO1(int pX, int pY, const QString& pTitle, const QString& pSelButton, const QString& pCancelButton,
-                  int pHelpContext);
+  const void* GO1(int pX, int pY, const QString& pTitle, const QString& pSelButton,
+                  const QString& pCancelButton, int pHelpContext);
   // The text of the chosen entry; empty when cancelled.
   QString GO2(int pX, int pY, const QString& pTitle, const QString& pSelButton, const QString& pCancelButton,
               int pHelpContext);
@@ -32,8 +32,8 @@ class TFoSelectCustomerData : public QDialog {
 
  private:
   // The chosen index, or -1.
-  int ShowSelection(int pX, int pY, const QString& pTitle, const QString& pSelButton, const QString& pCancelButton,
-                    int pHelpContext);
+  int ShowSelection(int pX, int pY, const QString& pTitle, const QString& pSelButton,
+                    const QString& pCancelButton, int pHelpContext);
 
   std::vector<std::pair<QString, const void*>> vList;
   QListWidget* vLiData;

@@ -19,7 +19,8 @@ QTreeWidgetItem* NewNode(const QString& pText, TKorvaneContactPartner* pContact 
 }  // namespace
 
 TFoSelectKorvaneContactPartnerDialog::TFoSelectKorvaneContactPartnerDialog(QWidget* pParent)
-    : QDialog(pParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(pParent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FoSelectKorvaneContactPartnerDialog"));
   setAutoFillBackground(true);
   QPalette white = palette();
@@ -75,7 +76,8 @@ void TFoSelectKorvaneContactPartnerDialog::UpdateOK() {
   vBtOK->setEnabled(item && item->childCount() == 0);
 }
 
-void TFoSelectKorvaneContactPartnerDialog::AddSiteNodes(QTreeWidgetItem* pParent, const TContactCountry& pCountry,
+void TFoSelectKorvaneContactPartnerDialog::AddSiteNodes(QTreeWidgetItem* pParent,
+                                                        const TContactCountry& pCountry,
                                                         const QString& pLangISO) {
   for (int s = 0; s < pCountry.SiteCount(); ++s) {
     const TContactSite* site = pCountry.GetSiteByIndex(s);

@@ -17,7 +17,8 @@ TEST(MultiLangText, LanguageLookupIgnoresCaseAndKeepsTheCodeAsGiven) {
 
 TEST(MultiLangText, SettingALanguageAgainReplacesItsTextAndDate) {
   TMultiLangText text;
-  text.SetLangText(QStringLiteral("DE"), TAtomarString::Create("alt"), TAtomarDateTime::Create(qint32(20240101)));
+  text.SetLangText(QStringLiteral("DE"), TAtomarString::Create("alt"),
+                   TAtomarDateTime::Create(qint32(20240101)));
   text.SetLangText(QStringLiteral("de"), QStringLiteral("neu"));
   ASSERT_EQ(text.Count(), 1);
   EXPECT_EQ(text.Items(0)->Text().vValue, QStringLiteral("neu"));

@@ -36,7 +36,8 @@ TEST_F(CustomerDataControllerTest, FirstStartCreatesAWritableDatabaseFromAReadOn
 
   tDBHandler db(CustomerDBFile(), dtADOACC);
   ASSERT_TRUE(db.OpenDatabase());
-  EXPECT_TRUE(db.SQLExecute(QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber) VALUES (?)"), {"K1"}));
+  EXPECT_TRUE(
+      db.SQLExecute(QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber) VALUES (?)"), {"K1"}));
   EXPECT_EQ(Column(db, QStringLiteral("SELECT COUNT(*) FROM TableDefinitions")), QStringList{"9"});
 }
 
@@ -87,9 +88,11 @@ TEST_F(CustomerDataControllerTest, TemplateWithANewTableAndColumnUpgradesAnOldDa
   }
   ChangeTemplate(QStringLiteral(
       "ALTER TABLE CustomerNumbers ADD COLUMN Remark TEXT COLLATE NOCASEU NOT NULL DEFAULT 'none';"
-      "CREATE TABLE Projects (ProjectID TEXT COLLATE NOCASEU NOT NULL, Name TEXT, PRIMARY KEY (ProjectID, Name));"
+      "CREATE TABLE Projects (ProjectID TEXT COLLATE NOCASEU NOT NULL, Name TEXT, PRIMARY KEY (ProjectID, "
+      "Name));"
       "CREATE INDEX Projects_Name ON Projects (Name);"
-      "INSERT INTO TableDefinitions (OrigTableName, sCount, PhysTableName, DBType) VALUES ('Projects', 1, 'Projects', 2);"
+      "INSERT INTO TableDefinitions (OrigTableName, sCount, PhysTableName, DBType) VALUES ('Projects', 1, "
+      "'Projects', 2);"
       "UPDATE TableDefinitions SET DataKeys = 'template' WHERE OrigTableName = 'CustomerPartNo'"));
 
   ASSERT_TRUE(RunInit());
@@ -105,9 +108,11 @@ TEST_F(CustomerDataControllerTest, TemplateWithANewTableAndColumnUpgradesAnOldDa
             (QStringList{"Name", "ProjectID,Name"}));
   // Only the missing row came; rows that exist keep their values.
   EXPECT_EQ(Column(db, QStringLiteral("SELECT COUNT(*) FROM TableDefinitions")), QStringList{"10"});
-  EXPECT_EQ(Column(db, QStringLiteral("SELECT DataKeys FROM TableDefinitions WHERE OrigTableName = 'CustomerPartNo'")),
+  EXPECT_EQ(Column(db, QStringLiteral(
+                           "SELECT DataKeys FROM TableDefinitions WHERE OrigTableName = 'CustomerPartNo'")),
             QStringList{"kept"});
-  EXPECT_EQ(Column(db, QStringLiteral("SELECT PhysTableName FROM TableDefinitions WHERE OrigTableName = 'Projects'")),
+  EXPECT_EQ(Column(db, QStringLiteral(
+                           "SELECT PhysTableName FROM TableDefinitions WHERE OrigTableName = 'Projects'")),
             QStringList{"Projects"});
 }
 
@@ -117,7 +122,8 @@ TEST_F(CustomerDataControllerTest, ANewColumnAloneCopiesNoTableDefinitions) {
   {
     tDBHandler db(CustomerDBFile(), dtADOACC);
     ASSERT_TRUE(db.OpenDatabase());
-    ASSERT_TRUE(db.SQLExecute(QStringLiteral("DELETE FROM TableDefinitions WHERE OrigTableName = 'Conditions'")));
+    ASSERT_TRUE(
+        db.SQLExecute(QStringLiteral("DELETE FROM TableDefinitions WHERE OrigTableName = 'Conditions'")));
   }
   ChangeTemplate(QStringLiteral("ALTER TABLE CustomerContacts ADD COLUMN Fax TEXT COLLATE NOCASEU"));
   ASSERT_TRUE(RunInit());
@@ -131,14 +137,14 @@ TEST_F(CustomerDataControllerTest, AnOldDatabaseWithoutTheOptionalAddressColumns
   InstallTemplate();
   QDir().mkpath(vPaths->AllUsersPath());
   {
-    const QString file = CustomerDBFile();
-    ASSERT_EQ(TDAOTools::CreateDatabase(file), file);
-    tDBHandler db(file, dtADOACC);
-    ASSERT_TRUE(db.OpenDatabase());
-    ASSERT_TRUE(db.SQLExecute(QStringLiteral(
-        "CREATE TABLE CustomerAddresses (CustomerNumber TEXT, ID TEXT, AddressType INTEGER, Company1 TEXT,"
-        " Company2 TEXT, CountryCode TEXT, ZipCode TEXT, City TEXT, Street TEXT, PointOfDelivery TEXT);"
-        "INSERT INTO CustomerAddresses VALUES ('K1', 'company', 1, 'Müller', '', 'DE', '80331', 'München', 'Weg 1', '')")));
+    MakeSQLiteDB(
+        CustomerDBFile(),
+        QStringLiteral(
+            "CREATE TABLE CustomerAddresses (CustomerNumber TEXT, ID TEXT, AddressType INTEGER, Company1 "
+            "TEXT,"
+            " Company2 TEXT, CountryCode TEXT, ZipCode TEXT, City TEXT, Street TEXT, PointOfDelivery TEXT);"
+            "INSERT INTO CustomerAddresses VALUES ('K1', 'company', 1, 'Müller', '', 'DE', '80331', "
+            "'München', 'Weg 1', '')"));
   }
   ASSERT_TRUE(RunInit());
   tDBHandler db(CustomerDBFile(), dtADOACC);
@@ -164,9 +170,9 @@ TEST_F(CustomerDataControllerTest, TextsComeFromTheHookOrTheDefault) {
 class CustomerDatabaseTest : public tCustomerDatabase {};
 
 TEST_F(CustomerDatabaseTest, RegisteredDatabaseKnowsItsLogicalTablesAndIsWritable) {
-  for (const char* name : {"CustomerNumbers", "CustomerAddresses", "CustomerContacts", "SupplierContacts",
-                           "CustomerPartNo", "Conditions", "CustData_ArticleData", "CustData_ArticlePrices",
-                           "CustData_ArticleTexts"})
+  for (const char* name :
+       {"CustomerNumbers", "CustomerAddresses", "CustomerContacts", "SupplierContacts", "CustomerPartNo",
+        "Conditions", "CustData_ArticleData", "CustData_ArticlePrices", "CustData_ArticleTexts"})
     EXPECT_TRUE(vBackend->GetPhysTableInfo(QString::fromLatin1(name), 1).IsValid()) << name;
   EXPECT_FALSE(vDB->GetReadOnly());
   EXPECT_TRUE(vDB->SQLExecute(QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber) VALUES ('X')")));

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <ostream>
+#include <pugixml.hpp>
+#include <sstream>
 
 #include "TestSupport.h"
 #include "customers/CustomerDataController.h"
@@ -24,6 +26,33 @@
 
 // Readable test failures.
 inline void PrintTo(const QString& pText, std::ostream* pOut) { *pOut << '"' << pText.toStdString() << '"'; }
+
+// An element as compact XML text.
+inline QString SerializeXml(pugi::xml_node pNode) {
+  std::ostringstream out;
+  pNode.print(out, "", pugi::format_raw);
+  return QString::fromStdString(out.str());
+}
+
+// The values of the first column of a query, as text ("<null>" for NULL).
+inline QStringList QueryColumn(tDBHandler& pDB, const QString& pSQL, const QVariantList& pParams = {}) {
+  QStringList values;
+  auto ds = pDB.GetDataset(pSQL, dsSQL, pParams);
+  if (!ds) return {QStringLiteral("<no data set>")};
+  for (; !ds->Eof(); ds->Next()) values.append(ds->AsString(0).value_or(QStringLiteral("<null>")));
+  return values;
+}
+
+// A new SQLite database at pPath holding what pSQL makes, opened read-write.
+inline std::unique_ptr<tDBHandler> MakeSQLiteDB(const QString& pPath, const QString& pSQL) {
+  EXPECT_EQ(TDAOTools::CreateDatabase(pPath), pPath);
+  auto db = std::make_unique<tDBHandler>(pPath, dtADOACC);
+  EXPECT_TRUE(db->OpenDatabase());
+  if (!pSQL.isEmpty()) {
+    EXPECT_TRUE(db->SQLExecute(pSQL)) << pSQL.toStdString();
+  }
+  return db;
+}
 
 class tCustomerLogCapture {
  public:
@@ -79,13 +108,8 @@ class tCustomerInstallation : public ::testing::Test {
     ASSERT_TRUE(db.OpenDatabase());
     ASSERT_TRUE(db.SQLExecute(pSQL)) << pSQL.toStdString();
   }
-  // The values of the first column of a query, as text ("<null>" for NULL).
   static QStringList Column(tDBHandler& pDB, const QString& pSQL, const QVariantList& pParams = {}) {
-    QStringList values;
-    auto ds = pDB.GetDataset(pSQL, dsSQL, pParams);
-    if (!ds) return {QStringLiteral("<no data set>")};
-    for (; !ds->Eof(); ds->Next()) values.append(ds->AsString(0).value_or(QStringLiteral("<null>")));
-    return values;
+    return QueryColumn(pDB, pSQL, pParams);
   }
 
   QTemporaryDir vDir;
