@@ -1,7 +1,5 @@
 #include "foundation/DBBackend.h"
 
-#include <sqlite3.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -18,6 +16,9 @@ const QString kHeaderTableName = QStringLiteral("Header");
 
 QString Ms(const QElapsedTimer& pTimer) { return QString::number(pTimer.elapsed()); }
 
+// Handles registered without opening open on first use.
+bool EnsureOpen(tDBHandler* pDB) { return pDB && (pDB->DatabaseActive() || pDB->OpenDatabase()); }
+
 QString FolderOf(const QString& pPath) { return QFileInfo(pPath).absolutePath(); }
 
 QString WithSlash(const QString& pFolder) {
@@ -33,7 +34,7 @@ TAtomarDateTime DateValue(const tDBDataset& pDS, const QString& pField) {
 
 QString NormalizeDBPath(const QString& pDBPath) {
   if (pDBPath.isEmpty()) return {};
-  const QString lPath = QDir::cleanPath(NormalizePathSeparators(pDBPath));
+  const QString lPath = QDir::cleanPath(QFileInfo(NormalizePathSeparators(pDBPath)).absoluteFilePath());
   if (QFileInfo::exists(lPath)) return lPath;
   const QString lReal = ResolvePathNoCase(lPath);
   return lReal.isEmpty() || lReal.endsWith(QLatin1Char('/')) ? lPath : lReal;
@@ -41,8 +42,9 @@ QString NormalizeDBPath(const QString& pDBPath) {
 
 // ---- tDBPhysTableInfo --------------------------------------------------------
 
-tDBPhysTableInfo tDBPhysTableInfo::Create(const QString& pLogTableName, const QString& pPhysTableName, qint32 pCount,
-                                          tDBHandler* pDBHandler, bool pLinkedToMainDB, const QString& pDataKeys) {
+tDBPhysTableInfo tDBPhysTableInfo::Create(const QString& pLogTableName, const QString& pPhysTableName,
+                                          qint32 pCount, tDBHandler* pDBHandler, bool pLinkedToMainDB,
+                                          const QString& pDataKeys) {
   tDBPhysTableInfo lInfo;
   lInfo.LogTableName = pLogTableName;
   lInfo.TableName = pPhysTableName;
@@ -136,23 +138,26 @@ tDBBackend::~tDBBackend() {
 }
 
 bool tDBBackend::Init(const QString& pMasterDBPath, edbDatabaseType pMasterDBType) {
-  const QString lLink =
-      pMasterDBPath.isEmpty() ? QString() : WithSlash(FolderOf(NormalizeDBPath(pMasterDBPath))) + kLinkDBFileName;
+  const QString lLink = pMasterDBPath.isEmpty()
+                            ? QString()
+                            : WithSlash(FolderOf(NormalizeDBPath(pMasterDBPath))) + kLinkDBFileName;
   return Init(pMasterDBPath, pMasterDBType, lLink);
 }
 
-bool tDBBackend::Init(const QString& pMasterDBPath, edbDatabaseType pMasterDBType, const QString& pLinkDBPath) {
-  const QString lRoot = pMasterDBPath.isEmpty() ? QString() : WithSlash(FolderOf(NormalizeDBPath(pMasterDBPath)));
+bool tDBBackend::Init(const QString& pMasterDBPath, edbDatabaseType pMasterDBType,
+                      const QString& pLinkDBPath) {
+  const QString lRoot =
+      pMasterDBPath.isEmpty() ? QString() : WithSlash(FolderOf(NormalizeDBPath(pMasterDBPath)));
   return Init(pMasterDBPath, lRoot, pMasterDBType, pLinkDBPath);
 }
 
-bool tDBBackend::Init(const QString& pMasterDBPath, const QString& pAlternativeDBRoot, edbDatabaseType pMasterDBType,
-                      const QString& pLinkDBPath) {
+bool tDBBackend::Init(const QString& pMasterDBPath, const QString& pAlternativeDBRoot,
+                      edbDatabaseType pMasterDBType, const QString& pLinkDBPath) {
   return Init(pMasterDBPath, pAlternativeDBRoot, pMasterDBType, pLinkDBPath, QString());
 }
 
-bool tDBBackend::Init(const QString& pMasterDBPath, const QString& pAlternativeDBRoot, edbDatabaseType pMasterDBType,
-                      const QString& pLinkDBPath, const QString& pDBPassword) {
+bool tDBBackend::Init(const QString& pMasterDBPath, const QString& pAlternativeDBRoot,
+                      edbDatabaseType pMasterDBType, const QString& pLinkDBPath, const QString& pDBPassword) {
   TLogInfo::AddLog(QStringLiteral("Master DB Path: ") + pMasterDBPath);
   TLogInfo::AddLog(QStringLiteral("DB Root Path: ") + pAlternativeDBRoot);
   TLogInfo::AddLog(QStringLiteral("Link DB Path: ") + pLinkDBPath);
@@ -170,8 +175,8 @@ bool tDBBackend::Init(const QString& pMasterDBPath, const QString& pAlternativeD
   return lResult;
 }
 
-bool tDBBackend::AddAdditionalDB(const QString& pDBPath, const QString& pAlternativeDBRoot, edbDatabaseType pDBType,
-                                 const QString& pDBPassword) {
+bool tDBBackend::AddAdditionalDB(const QString& pDBPath, const QString& pAlternativeDBRoot,
+                                 edbDatabaseType pDBType, const QString& pDBPassword) {
   return LoadTableDefinitions(NormalizeDBPath(pDBPath), pAlternativeDBRoot, pDBType, pDBPassword);
 }
 
@@ -208,7 +213,7 @@ bool tDBBackend::LoadDataFromPhysicalTableList(const QString& pLogicalTableName,
       const tDBPhysTableInfo lInfo = lTable->GetPhysTableInfo(lCount);
       if (!lInfo.IsValid() || !lInfo.DBHandler || !lInfo.DataKeysMatch(pMatchParam)) continue;
       tDBHandler* lDB = lInfo.DBHandler;
-      if (!lDB->DatabaseActive() && !lDB->OpenDatabase()) continue;
+      if (!EnsureOpen(lDB)) continue;
       // The placeholder takes the name as the schema has it, quoted for SQL.
       const QString lName = pDSType == dsSQL ? lDB->QuotedTableName(lInfo.TableName) : lInfo.TableName;
       if (lName.isEmpty()) continue;
@@ -240,20 +245,31 @@ bool tDBBackend::LoadDataFromPhysicalTableList(const QString& pLogicalTableName,
   return true;
 }
 
+namespace {
+
+// The quoted reference of the second table of a join on the first table's
+// handle: schema.table when it lives in another database, which is then
+// attached to the first one. Empty when that fails.
+QString SecondTableRef(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable) {
+  const QString lTable = SQLTools::QuoteIdentifier(pSecondTable.TableName);
+  if (!pFirstTable.DBHandler || !pSecondTable.DBHandler ||
+      pFirstTable.DBHandler->DatabasePath() == pSecondTable.DBHandler->DatabasePath())
+    return lTable;
+  tDBHandler* lDB = pFirstTable.DBHandler;
+  if (!EnsureOpen(lDB)) return {};
+  const QString lSchema = lDB->AttachDatabase(pSecondTable.DBHandler->DatabasePath());
+  return lSchema.isEmpty() ? QString() : SQLTools::QuoteIdentifier(lSchema) + QLatin1Char('.') + lTable;
+}
+
+}  // namespace
+
 bool tDBBackend::GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                                     QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,
                                     const QString& pConnectionPart) {
   if (pFirstTable.TableName.isEmpty() || pSecondTable.TableName.isEmpty()) return false;
   const QString lFirst = SQLTools::QuoteIdentifier(pFirstTable.TableName);
-  QString lSecond = SQLTools::QuoteIdentifier(pSecondTable.TableName);
+  const QString lSecond = SecondTableRef(pFirstTable, pSecondTable);
   if (lFirst.isEmpty() || lSecond.isEmpty()) return false;
-  if (pFirstTable.DBHandler && pSecondTable.DBHandler &&
-      pFirstTable.DBHandler->DatabasePath() != pSecondTable.DBHandler->DatabasePath()) {
-    // The statement runs on the first table's handle; the other database
-    // is attached there under its alias.
-    if (!AttachDatabase(pFirstTable.DBHandler, pSecondTable.DBHandler)) return false;
-    lSecond = SQLTools::QuoteIdentifier(DatabaseAlias(pSecondTable.DBHandler)) + QLatin1Char('.') + lSecond;
-  }
   QString lJoin;
   switch (pJoinType) {
     case mjtInner:
@@ -275,36 +291,17 @@ bool tDBBackend::GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const t
 bool tDBBackend::GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                                     QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,
                                     const QString& pFirstField, const QString& pSecondField) {
-  if (!pFirstTable.DBHandler || !pSecondTable.DBHandler) return false;
+  if (!EnsureOpen(pFirstTable.DBHandler) || !EnsureOpen(pSecondTable.DBHandler)) return false;
   const QString lFirstField = pFirstTable.DBHandler->QuotedFieldName(pFirstTable.TableName, pFirstField);
   const QString lSecondField = pSecondTable.DBHandler->QuotedFieldName(pSecondTable.TableName, pSecondField);
-  if (lFirstField.isEmpty() || lSecondField.isEmpty()) return false;
-  QString lSecondRef = SQLTools::QuoteIdentifier(pSecondTable.TableName);
-  // Qualified by the alias too, so equal table names of two databases stay apart.
-  if (pFirstTable.DBHandler->DatabasePath() != pSecondTable.DBHandler->DatabasePath())
-    lSecondRef = SQLTools::QuoteIdentifier(DatabaseAlias(pSecondTable.DBHandler)) + QLatin1Char('.') + lSecondRef;
-  const QString lConnection = SQLTools::QuoteIdentifier(pFirstTable.TableName) + QLatin1Char('.') + lFirstField +
-                              QStringLiteral(" = ") + lSecondRef + QLatin1Char('.') + lSecondField;
-  return GetJoinTableString(pFirstTable, pSecondTable, pResult, pAddFirstTableRefToString, pJoinType, lConnection);
-}
-
-QString tDBBackend::DatabaseAlias(const tDBHandler* pDB) const {
-  for (size_t i = 0; i < vDBList.size(); ++i)
-    if (vDBList[i].get() == pDB) return QStringLiteral("lmrdb%1").arg(i + 1);
-  return {};
-}
-
-bool tDBBackend::AttachDatabase(tDBHandler* pTarget, tDBHandler* pSource) {
-  if (!pTarget || !pSource) return false;
-  if (pTarget == pSource) return true;
-  const QString lAlias = DatabaseAlias(pSource);
-  if (lAlias.isEmpty()) return false;
-  if (!pTarget->DatabaseActive() && !pTarget->OpenDatabase()) return false;
-  if (sqlite3_db_filename(pTarget->SQLiteHandle(), lAlias.toUtf8().constData()) != nullptr) return true;
-  // An Access database is attached through its SQLite copy.
-  if (!pSource->DatabaseActive() && !pSource->OpenDatabase()) return false;
-  return pTarget->SQLExecute(QStringLiteral("ATTACH DATABASE ? AS ") + SQLTools::QuoteIdentifier(lAlias),
-                             {pSource->OpenedFilePath()});
+  // Qualified by the schema too, so equal table names of two databases stay apart.
+  const QString lSecondRef = SecondTableRef(pFirstTable, pSecondTable);
+  if (lFirstField.isEmpty() || lSecondField.isEmpty() || lSecondRef.isEmpty()) return false;
+  const QString lConnection = SQLTools::QuoteIdentifier(pFirstTable.TableName) + QLatin1Char('.') +
+                              lFirstField + QStringLiteral(" = ") + lSecondRef + QLatin1Char('.') +
+                              lSecondField;
+  return GetJoinTableString(pFirstTable, pSecondTable, pResult, pAddFirstTableRefToString, pJoinType,
+                            lConnection);
 }
 
 QVariant tDBBackend::GetDataFromFieldname(const tDBDataset* pDS, const QString& pFieldName) {
@@ -383,7 +380,7 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
     }
     lDB = GetDBHandler(pDBPath);
   }
-  if (!lDB->DatabaseActive() && !lDB->OpenDatabase()) {
+  if (!EnsureOpen(lDB)) {
     TLogInfo::AddLog(QStringLiteral("Init Data ERROR: database not available: ") + pDBPath);
     return false;
   }
@@ -403,7 +400,7 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
   tDBHandler* lLinkDB = LinkDB();
   if (lLinkDB) {
     TLogInfo::AddLog(QStringLiteral("Link DB check: ") + lLinkDB->DatabasePath());
-    if (lLinkDB->DatabaseActive() || lLinkDB->OpenDatabase())
+    if (EnsureOpen(lLinkDB))
       TLogInfo::AddLog(QStringLiteral("Link DB Assigned: ") + lLinkDB->DatabasePath());
     else
       lLinkDB = nullptr;
@@ -431,9 +428,11 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
     if (!lRelPath.isEmpty()) {
       lRow.vDBFile = DefinitionDBFile(lRoot, lRelPath);
       if (lRow.vDBFile.isEmpty())
-        TLogInfo::AddLog(QStringLiteral("Init Data ERROR: database path refused, it leaves the database root: ") +
-                         lRelPath);
-      const std::optional<qint64> lType = lHasDBType ? lDS->AsInteger(QStringLiteral("DBType")) : std::nullopt;
+        TLogInfo::AddLog(
+            QStringLiteral("Init Data ERROR: database path refused, it leaves the database root: ") +
+            lRelPath);
+      const std::optional<qint64> lType =
+          lHasDBType ? lDS->AsInteger(QStringLiteral("DBType")) : std::nullopt;
       if (lType && *lType >= dtNone && *lType <= dtADOACC) lRow.vDBType = edbDatabaseType(*lType);
     } else {
       lRow.vDBFile = lDB->DatabasePath();
@@ -442,8 +441,8 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
     if (!lOK)
       TLogInfo::AddLog(QStringLiteral("Init Data ERROR: TableDefinitions row ") + QString::number(lRowNo) +
                        QStringLiteral(" of ") + pDBPath + QStringLiteral(" failed: ") + lRow.vLogicalName +
-                       QStringLiteral(", count ") + QString::number(lRow.vCount) + QStringLiteral(", database ") +
-                       lRow.vDBFile);
+                       QStringLiteral(", count ") + QString::number(lRow.vCount) +
+                       QStringLiteral(", database ") + lRow.vDBFile);
   }
   lDS->Close();
   return lOK;
@@ -482,16 +481,18 @@ void tDBBackend::LoadHeaderData() {
   const tDBPhysTableInfo lInfo = GetPhysTableInfo(kHeaderTableName, 1);
   if (!lInfo.IsValid() || !lInfo.DBHandler) return;
   tDBHandler* lDB = lInfo.DBHandler;
-  if (!lDB->DatabaseActive() && !lDB->OpenDatabase()) return;
+  if (!EnsureOpen(lDB)) return;
   const QString lTable = lDB->QuotedTableName(lInfo.TableName);
   if (lTable.isEmpty()) return;
   std::unique_ptr<tDBDataset> lDS = lDB->GetDataset(QStringLiteral("Select * from ") + lTable, dsSQL);
   if (!lDS || lDS->Eof()) return;
   // A missing column or NULL leaves that value unassigned.
-  if (const auto lValue = lDS->AsString(QStringLiteral("Release"))) vHeaderData.Release = TAtomarString::Create(*lValue);
+  if (const auto lValue = lDS->AsString(QStringLiteral("Release")))
+    vHeaderData.Release = TAtomarString::Create(*lValue);
   vHeaderData.ValidFrom = DateValue(*lDS, QStringLiteral("ValidFrom"));
   vHeaderData.DataFrom = DateValue(*lDS, QStringLiteral("DataFrom"));
-  if (const auto lValue = lDS->AsFloat(QStringLiteral("SWRelease"))) vHeaderData.SWRelease = TAtomarFloat::Create(*lValue);
+  if (const auto lValue = lDS->AsFloat(QStringLiteral("SWRelease")))
+    vHeaderData.SWRelease = TAtomarFloat::Create(*lValue);
   if (const auto lValue = lDS->AsString(QStringLiteral("Description")))
     vHeaderData.Description = TAtomarString::Create(*lValue);
   lDS->Close();

@@ -129,17 +129,17 @@ class tDBBackend {
   // such table ends the walk. An unknown logical table gives true and no
   // data; a failure in the walk gives false.
   bool LoadDataFromPhysicalTableList(const QString& pLogicalTableName, const QString& pMatchParam,
-                                     const QString& pCommand, edbDatasetType pDSType, bool pStopAfterFirstFound,
-                                     const tDataFillFunctionParam& pFillFunction, bool& pDataFound,
-                                     const QVariantList& pParams = {});
+                                     const QString& pCommand, edbDatasetType pDSType,
+                                     bool pStopAfterFirstFound, const tDataFillFunctionParam& pFillFunction,
+                                     bool& pDataFound, const QVariantList& pParams = {});
 
   // Appends " LEFT JOIN "/" INNER JOIN "/" RIGHT JOIN " + second table +
   // " ON " + connection part to pResult (first set to the first table when
   // pAddFirstTableRefToString). Table names are quoted; a second table of
-  // another database is addressed as alias.table, and that database is
-  // attached to the first table's handle under the alias. The statement is
-  // meant for the first table's handle. False, appending nothing, when a
-  // table name is empty, a field does not exist or the attach fails.
+  // another database is addressed as schema.table, that database being
+  // attached (read-only) to the first table's handle, which the statement
+  // is meant for. False, appending nothing, when a table name is empty, a
+  // field does not exist or the attach fails.
   bool GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                           QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,
                           const QString& pConnectionPart);
@@ -147,14 +147,6 @@ class tDBBackend {
   bool GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                           QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,
                           const QString& pFirstField, const QString& pSecondField);
-
-  // The alias under which a registered database is attached to others
-  // ("lmrdb" + its position from 1); empty for a handle not registered here.
-  QString DatabaseAlias(const tDBHandler* pDB) const;
-  // Attaches the database of pSource (registered here) to pTarget's
-  // connection under its alias, opening pSource when needed; true when it
-  // is attached already. The path is bound, never pasted.
-  bool AttachDatabase(tDBHandler* pTarget, tDBHandler* pSource);
 
   // The field's value; an invalid QVariant when the field does not exist.
   static QVariant GetDataFromFieldname(const tDBDataset* pDS, const QString& pFieldName);
@@ -189,7 +181,8 @@ class tDBBackend {
   bool AddLogicalTable(const QString& pName);
   bool LoadTableDefinitions(const QString& pDBPath, const QString& pDBRoot, edbDatabaseType pDBType,
                             const QString& pDBPassword);
-  bool AddPhysTableFromDefinition(const tDefinitionRow& pRow, tDBHandler* pLinkDB, const QString& pDBPassword);
+  bool AddPhysTableFromDefinition(const tDefinitionRow& pRow, tDBHandler* pLinkDB,
+                                  const QString& pDBPassword);
   void LoadHeaderData();
   // A database file named by a definition row, below the root; empty when
   // the name would leave the root.
@@ -206,6 +199,6 @@ class tDBBackend {
   bool vWithDBOpen = true;
 };
 
-// A database path as the backend keys it: "\" as "/", cleaned, and the
-// file's real name when only a case-insensitive match exists.
+// A database path as the backend keys it: "\" as "/", absolute and cleaned,
+// and the file's real name when only a case-insensitive match exists.
 QString NormalizeDBPath(const QString& pDBPath);

@@ -11,7 +11,7 @@ namespace {
 
 const QStringList& HeaderColumns() {
   static const QStringList lColumns = {
-      QStringLiteral("CatalogID"),  QStringLiteral("CatalogVersion"),   QStringLiteral("SWVersion"),
+      QStringLiteral("CatalogID"),   QStringLiteral("CatalogVersion"),   QStringLiteral("SWVersion"),
       QStringLiteral("DataVersion"), QStringLiteral("EditorialVersion"), QStringLiteral("ValidFrom"),
       QStringLiteral("ValidTo"),     QStringLiteral("BaseCurrency"),     QStringLiteral("Description")};
   return lColumns;
@@ -70,17 +70,18 @@ bool TLMRDBHeader::LoadFromTable(tDBHandler* pDB, const QString& pTableName) {
   if (!pDB || (!pDB->DatabaseActive() && !pDB->OpenDatabase())) return false;
   const QString lTable = pDB->QuotedTableName(pTableName);
   if (lTable.isEmpty()) return false;
-  std::unique_ptr<tDBDataset> lDS =
-      pDB->GetDataset(QStringLiteral("Select * from ") + lTable + QStringLiteral(" order by CatalogVersion DESC"), dsSQL);
+  std::unique_ptr<tDBDataset> lDS = pDB->GetDataset(
+      QStringLiteral("Select * from ") + lTable + QStringLiteral(" order by CatalogVersion DESC"), dsSQL);
   return LoadFrom(lDS.get());
 }
 
 bool TLMRDBHeader::IsEqual(const TLMRDBHeader& pData) const {
   return vCatalogID == pData.vCatalogID && vBaseCurrency.vValue == pData.vBaseCurrency.vValue &&
          vCatalogVersion.vValue == pData.vCatalogVersion.vValue &&
-         vSoftwareVersion.vValue == pData.vSoftwareVersion.vValue && vDataVersion.vValue == pData.vDataVersion.vValue &&
-         vEditorialVersion.vValue == pData.vEditorialVersion.vValue && vValidFrom.vValue == pData.vValidFrom.vValue &&
-         vValidTo.vValue == pData.vValidTo.vValue;
+         vSoftwareVersion.vValue == pData.vSoftwareVersion.vValue &&
+         vDataVersion.vValue == pData.vDataVersion.vValue &&
+         vEditorialVersion.vValue == pData.vEditorialVersion.vValue &&
+         vValidFrom.vValue == pData.vValidFrom.vValue && vValidTo.vValue == pData.vValidTo.vValue;
 }
 
 bool TLMRDBHeader::GetValueFromDataName(const QString& pValueName, QString& pValue) const {

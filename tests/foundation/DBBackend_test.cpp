@@ -39,22 +39,24 @@ class DBBackendTest : public tDBTest {
     QDir().mkpath(QFileInfo(Path(pName)).absolutePath());
     auto lDB = NewDB(pName, (pWithDefinitions ? kDefinitions : QString()) + pSQL);
     for (const tDefRow& r : pRows) {
-      EXPECT_TRUE(lDB->SQLExecute(
-          QStringLiteral("INSERT INTO TableDefinitions VALUES (?, ?, ?, ?, ?, ?, ?)"),
-          {r.vName, r.vCount, r.vPhys.isNull() ? QVariant() : QVariant(r.vPhys),
-           r.vPath.isNull() ? QVariant() : QVariant(r.vPath), r.vDBType, r.vLink, r.vKeys}));
+      EXPECT_TRUE(
+          lDB->SQLExecute(QStringLiteral("INSERT INTO TableDefinitions VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {r.vName, r.vCount, r.vPhys.isNull() ? QVariant() : QVariant(r.vPhys),
+                           r.vPath.isNull() ? QVariant() : QVariant(r.vPath), r.vDBType, r.vLink, r.vKeys}));
     }
     lDB->CloseDatabase();
     return Path(pName);
   }
 
   // Part numbers of a [*PTNT*] query over the logical table, in the order read.
-  QStringList PartNos(tDBBackend& pBackend, const QString& pTable, const QString& pKeys, bool pStop, bool& pFound,
-                      bool* pResult = nullptr, const QString& pWhere = QString(), const QVariantList& pParams = {}) {
+  QStringList PartNos(tDBBackend& pBackend, const QString& pTable, const QString& pKeys, bool pStop,
+                      bool& pFound, bool* pResult = nullptr, const QString& pWhere = QString(),
+                      const QVariantList& pParams = {}) {
     QStringList lParts;
     const bool lResult = pBackend.LoadDataFromPhysicalTableList(
-        pTable, pKeys, QStringLiteral("Select PartNo from [*ptnt*]") + pWhere + QStringLiteral(" order by PartNo"),
-        dsSQL, pStop,
+        pTable, pKeys,
+        QStringLiteral("Select PartNo from [*ptnt*]") + pWhere + QStringLiteral(" order by PartNo"), dsSQL,
+        pStop,
         [&](tDBDataset* pDS) {
           for (; !pDS->Eof(); pDS->Next())
             lParts.append(QString::number(pDS->Tag()) + QLatin1Char(':') + *pDS->AsString(0));
@@ -141,7 +143,8 @@ TEST_F(DBBackendTest, MissingTablesAndCountsGiveEmptyRecords) {
   ASSERT_TRUE(lBackend.AddAdditionalDB(lDB, QString(), dtADOACC, QString()));
   EXPECT_EQ(lBackend.GetLogicalTableInfo("Nowhere"), nullptr);
   EXPECT_EQ(lBackend.GetPhysTableCount("Nowhere"), 0);
-  for (const auto& [lName, lCount] : std::vector<std::pair<QString, int>>{{"Nowhere", 1}, {"Split", 3}, {"Split", 0}}) {
+  for (const auto& [lName, lCount] :
+       std::vector<std::pair<QString, int>>{{"Nowhere", 1}, {"Split", 3}, {"Split", 0}}) {
     const tDBPhysTableInfo lInfo = lBackend.GetPhysTableInfo(lName, lCount);
     EXPECT_EQ(lInfo.sCount, -1) << lName.toStdString() << lCount;
     EXPECT_FALSE(lInfo.IsValid());
@@ -154,11 +157,10 @@ TEST_F(DBBackendTest, MissingTablesAndCountsGiveEmptyRecords) {
 }
 
 TEST_F(DBBackendTest, AFailingRowStopsTheLoadAndIsReported) {
-  const QString lDB =
-      MakeDB("rows.db", "CREATE TABLE A (x); CREATE TABLE C (x);",
-             {{"A", 1, "", "", {}, false, ""},
-              {"B", 1, "", "missing.db", 2, false, ""},  // sorted between A and C
-              {"C", 1, "", "", {}, false, ""}});
+  const QString lDB = MakeDB("rows.db", "CREATE TABLE A (x); CREATE TABLE C (x);",
+                             {{"A", 1, "", "", {}, false, ""},
+                              {"B", 1, "", "missing.db", 2, false, ""},  // sorted between A and C
+                              {"C", 1, "", "", {}, false, ""}});
   tLogCapture lLog;
   tDBBackend lBackend;
   EXPECT_FALSE(lBackend.AddAdditionalDB(lDB, QString(), dtADOACC, QString()));
@@ -169,8 +171,9 @@ TEST_F(DBBackendTest, AFailingRowStopsTheLoadAndIsReported) {
 }
 
 TEST_F(DBBackendTest, InitTablesOfAMissingDatabaseAreSkippedQuietly) {
-  const QString lDB = MakeDB("init.db", "CREATE TABLE A (x);",
-                             {{"A", 1, "", "", {}, false, ""}, {"Init_Versions", 1, "", "gone.db", 2, false, ""}});
+  const QString lDB =
+      MakeDB("init.db", "CREATE TABLE A (x);",
+             {{"A", 1, "", "", {}, false, ""}, {"Init_Versions", 1, "", "gone.db", 2, false, ""}});
   tDBBackend lBackend;
   EXPECT_TRUE(lBackend.AddAdditionalDB(lDB, QString(), dtADOACC, QString()));
   EXPECT_EQ(lBackend.GetPhysTableCount("Init_Versions"), 0);
@@ -178,11 +181,13 @@ TEST_F(DBBackendTest, InitTablesOfAMissingDatabaseAreSkippedQuietly) {
 }
 
 TEST_F(DBBackendTest, ACountTakenByAnotherDatabaseStopsTheSecondLoad) {
-  const QString lOne = MakeDB("one.db", "CREATE TABLE Articles (x);", {{"Articles", 1, "", "", {}, false, ""}});
-  const QString lTwo = MakeDB("two.db", "CREATE TABLE Articles (x); CREATE TABLE Aaa (x); CREATE TABLE Zzz (x);",
-                              {{"Aaa", 1, "", "", {}, false, ""},
-                               {"Articles", 1, "", "", {}, false, ""},
-                               {"Zzz", 1, "", "", {}, false, ""}});
+  const QString lOne =
+      MakeDB("one.db", "CREATE TABLE Articles (x);", {{"Articles", 1, "", "", {}, false, ""}});
+  const QString lTwo =
+      MakeDB("two.db", "CREATE TABLE Articles (x); CREATE TABLE Aaa (x); CREATE TABLE Zzz (x);",
+             {{"Aaa", 1, "", "", {}, false, ""},
+              {"Articles", 1, "", "", {}, false, ""},
+              {"Zzz", 1, "", "", {}, false, ""}});
   tDBBackend lBackend;
   ASSERT_TRUE(lBackend.AddAdditionalDB(lOne, QString(), dtADOACC, QString()));
   EXPECT_FALSE(lBackend.AddAdditionalDB(lTwo, QString(), dtADOACC, QString()));
@@ -203,11 +208,11 @@ TEST_F(DBBackendTest, DatabasePathsFromDataNeverLeaveTheRoot) {
                                            {"../root/inside.db", false},
                                            {"\\inside.db", true},
                                            {"INSIDE.DB", true}}) {
-    const QString lDB =
-        MakeDB("root/defs.db", "", {{"Articles", 1, "", c.vPath, 2, false, ""}});
+    const QString lDB = MakeDB("root/defs.db", "", {{"Articles", 1, "", c.vPath, 2, false, ""}});
     tLogCapture lLog;
     tDBBackend lBackend;
-    EXPECT_EQ(lBackend.AddAdditionalDB(lDB, Path("root/"), dtADOACC, QString()), c.vAccepted) << c.vPath.toStdString();
+    EXPECT_EQ(lBackend.AddAdditionalDB(lDB, Path("root/"), dtADOACC, QString()), c.vAccepted)
+        << c.vPath.toStdString();
     EXPECT_EQ(lBackend.FindDBHandlerByPath(Path("outside.db")), nullptr);
     EXPECT_EQ(lBackend.GetPhysTableCount("Articles"), c.vAccepted ? 1 : 0);
     EXPECT_EQ(lLog.Contains("database path refused"), !c.vAccepted) << c.vPath.toStdString();
@@ -224,7 +229,8 @@ TEST_F(DBBackendTest, DataKeysMatchAnywhereWithoutRegardToCase) {
     QString vKeys;
     bool vMatch;
   };
-  for (const tCase& c : std::vector<tCase>{{"", true}, {"EN", true}, {"de,EN", true}, {"IT", false}, {"en,de", false}})
+  for (const tCase& c :
+       std::vector<tCase>{{"", true}, {"EN", true}, {"de,EN", true}, {"IT", false}, {"en,de", false}})
     EXPECT_EQ(lInfo.DataKeysMatch(c.vKeys), c.vMatch) << c.vKeys.toStdString();
   EXPECT_TRUE(tDBPhysTableInfo::Create("L", "P", 1, nullptr, false, "").DataKeysMatch(""));
   EXPECT_FALSE(tDBPhysTableInfo::Create("L", "P", 1, nullptr, false, "").DataKeysMatch("DE"));
@@ -270,7 +276,8 @@ TEST_F(DBBackendSplitTest, QueriesRunOnEveryMatchingPhysicalTable) {
        }) {
     bool lFound = false;
     bool lResult = false;
-    EXPECT_EQ(PartNos(vBackend, "articles", c.vKeys, c.vStop, lFound, &lResult), c.vParts) << c.vKeys.toStdString();
+    EXPECT_EQ(PartNos(vBackend, "articles", c.vKeys, c.vStop, lFound, &lResult), c.vParts)
+        << c.vKeys.toStdString();
     EXPECT_TRUE(lResult);
     EXPECT_EQ(lFound, !c.vParts.isEmpty());
   }
@@ -296,8 +303,8 @@ TEST_F(DBBackendSplitTest, DataFoundInAnyTableCountsAndStopsWhenAsked) {
     bool lFound = false;
     // Takes data only from the first table it sees.
     EXPECT_TRUE(vBackend.LoadDataFromPhysicalTableList(
-        "Articles", "", "Select * from [*PTNT*]", dsSQL, lStop,
-        [&](tDBDataset*) { return ++lCalls == 1; }, lFound));
+        "Articles", "", "Select * from [*PTNT*]", dsSQL, lStop, [&](tDBDataset*) { return ++lCalls == 1; },
+        lFound));
     EXPECT_TRUE(lFound);
     EXPECT_EQ(lCalls, lStop ? 1 : 2);
   }
@@ -328,11 +335,11 @@ TEST_F(DBBackendSplitTest, JoinsAddressOtherDatabasesByAnAttachedAlias) {
   ASSERT_TRUE(vBackend.GetJoinTableString(lA, lEmpty, lJoin, true, mjtInner, "PartNo", "partno"));
   EXPECT_EQ(lJoin, R"("Articles_A" INNER JOIN "Empty" ON "Articles_A"."PartNo" = "Empty"."PartNo")");
 
-  const QString lAlias = vBackend.DatabaseAlias(lB.DBHandler);
-  EXPECT_EQ(lAlias, "lmrdb2");
   lJoin.clear();
   ASSERT_TRUE(vBackend.GetJoinTableString(lA, lB, lJoin, true, mjtLeft, "PartNo", "PartNo"));
-  EXPECT_EQ(lJoin, R"("Articles_A" LEFT JOIN "lmrdb2"."Articles_B" ON "Articles_A"."PartNo" = "lmrdb2"."Articles_B"."PartNo")");
+  EXPECT_EQ(
+      lJoin,
+      R"("Articles_A" LEFT JOIN "db1"."Articles_B" ON "Articles_A"."PartNo" = "db1"."Articles_B"."PartNo")");
   // The statement runs on the first table's handle.
   tDBHandler* lDB = lA.DBHandler;
   EXPECT_EQ(Column(*lDB, "Select count(*) from " + lJoin), QStringList({"2"}));
@@ -340,19 +347,22 @@ TEST_F(DBBackendSplitTest, JoinsAddressOtherDatabasesByAnAttachedAlias) {
   // The full form appends to what is there; a right join in the other direction.
   QString lChain = "\"Articles_A\"";
   ASSERT_TRUE(vBackend.GetJoinTableString(lA, lB, lChain, false, mjtRight, "1 = 1"));
-  EXPECT_EQ(lChain, R"("Articles_A" RIGHT JOIN "lmrdb2"."Articles_B" ON 1 = 1)");
+  EXPECT_EQ(lChain, R"("Articles_A" RIGHT JOIN "db1"."Articles_B" ON 1 = 1)");
   EXPECT_EQ(Column(*lDB, "Select count(*) from " + lChain), QStringList({"6"}));
 
   // Nothing is appended for a missing table or field.
   QString lNone = "keep";
-  EXPECT_FALSE(vBackend.GetJoinTableString(lA, tDBPhysTableInfo::Create(nullptr), lNone, true, mjtLeft, "1 = 1"));
+  EXPECT_FALSE(
+      vBackend.GetJoinTableString(lA, tDBPhysTableInfo::Create(nullptr), lNone, true, mjtLeft, "1 = 1"));
   EXPECT_FALSE(vBackend.GetJoinTableString(lA, lB, lNone, true, mjtLeft, "PartNo", "PartNo; DROP TABLE x"));
   EXPECT_EQ(lNone, "keep");
 
-  // The attachment is made again after the handle reopened.
+  // After the handle closed, a new join string attaches the database again.
   lDB->CloseDatabase();
-  ASSERT_TRUE(vBackend.AttachDatabase(lDB, lB.DBHandler));
-  EXPECT_EQ(Column(*lDB, "Select count(*) from " + lJoin), QStringList({"2"}));
+  QString lAgain;
+  ASSERT_TRUE(vBackend.GetJoinTableString(lA, lB, lAgain, true, mjtLeft, "PartNo", "PartNo"));
+  EXPECT_EQ(lAgain, lJoin);
+  EXPECT_EQ(Column(*lDB, "Select count(*) from " + lAgain), QStringList({"2"}));
 }
 
 TEST_F(DBBackendTest, ClosedHandlesOpenWhenTheirTablesAreRead) {
@@ -369,8 +379,9 @@ TEST_F(DBBackendTest, ClosedHandlesOpenWhenTheirTablesAreRead) {
 }
 
 TEST_F(DBBackendTest, SuffixAndLinksFollowTheSwitches) {
-  const QString lMaster = MakeDB("master/Master.db", ArticleRows("Articles", 1, 3) + "CREATE TABLE T (x);",
-                                 {{"Articles", 1, "Articles", "", {}, false, ""}, {"T", 1, "T", "", {}, true, ""}});
+  const QString lMaster =
+      MakeDB("master/Master.db", ArticleRows("Articles", 1, 3) + "CREATE TABLE T (x);",
+             {{"Articles", 1, "Articles", "", {}, false, ""}, {"T", 1, "T", "", {}, true, ""}});
   ASSERT_FALSE(TDAOTools::CreateDatabase(Path("master/" + tDBBackend::kLinkDBFileName)).isEmpty());
   {
     tDBBackend lBackend;
@@ -436,4 +447,24 @@ TEST(DBHeaderDataTest, DataNamesAreComparedWithCase) {
   EXPECT_TRUE(tDBHeaderData::IsHeaderDataName("HEADER.X"));
   EXPECT_FALSE(tDBHeaderData::IsHeaderDataName("Header.X"));
   EXPECT_FALSE(tDBHeaderData::IsHeaderDataName("HEADER"));
+}
+
+TEST_F(DBBackendTest, OneFileGetsOneHandleHoweverItIsNamed) {
+  MakeDB("same/Data.db", ArticleRows("Art", 1, 1), {}, false);
+  const QString lDefs = MakeDB("same/Defs.db", "CREATE TABLE Local (x);",
+                               {{"Articles", 1, "Art", "data.DB", 2, false, ""},
+                                {"Local", 1, "", "", {}, false, ""},
+                                {"Self", 1, "Local", ".\\defs.db", 2, false, ""}});
+  const QString lOld = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Path("same")));
+  tDBBackend lBackend;
+  const bool lAdded = lBackend.AddAdditionalDB("Defs.db", QString(), dtADOACC, QString());
+  const bool lAgain = lBackend.AddAdditionalDB("./sub/../Data.db", QString(), dtADOACC, QString());
+  QDir::setCurrent(lOld);
+  EXPECT_TRUE(lAdded);
+  EXPECT_TRUE(lAgain);
+  EXPECT_EQ(lBackend.DBListCount(), 2);
+  EXPECT_EQ(lBackend.GetPhysTableInfo("Self", 1).DBHandler, lBackend.FindDBHandlerByPath(lDefs));
+  EXPECT_EQ(lBackend.GetPhysTableInfo("Articles", 1).DBHandler,
+            lBackend.FindDBHandlerByPath(Path("SAME/DATA.DB")));
 }

@@ -11,7 +11,8 @@ const QString kHeaderTable = QStringLiteral(
 
 QString HeaderRow(const QString& pVersion, const QString& pDescription) {
   return QStringLiteral(
-             "INSERT INTO Header VALUES ('KV-CAT', %1, 1234.5, '2024-03-01 00:00:00', '2024-02-15', '2024-04-01', "
+             "INSERT INTO Header VALUES ('KV-CAT', %1, 1234.5, '2024-03-01 00:00:00', '2024-02-15', "
+             "'2024-04-01', "
              "'2025-03-31 00:00:00', 'EUR', '%2');")
       .arg(pVersion, pDescription);
 }
@@ -78,7 +79,8 @@ TEST_F(LMRDBHeaderTest, DataNamesGiveTheValuesInTheirForms) {
 }
 
 TEST_F(LMRDBHeaderTest, LoadFromRefusesMissingDataAndLeavesTheHeaderAlone) {
-  auto lDB = NewDB("empty.db", kHeaderTable + "CREATE TABLE Short (CatalogID TEXT); INSERT INTO Short VALUES ('X');");
+  auto lDB = NewDB("empty.db",
+                   kHeaderTable + "CREATE TABLE Short (CatalogID TEXT); INSERT INTO Short VALUES ('X');");
   TLMRDBHeader lHeader = Load("loaded.db", HeaderRow("3", "kept"));
   ASSERT_TRUE(lHeader.Loaded());
 
@@ -117,7 +119,8 @@ TEST_F(LMRDBHeaderTest, EqualityIgnoresTheDescriptionOnly) {
   const TLMRDBHeader lA = Load("a.db", HeaderRow("2.2", "one"));
   const TLMRDBHeader lB = Load("b.db", HeaderRow("2.2", "two"));
   const TLMRDBHeader lC = Load("c.db", HeaderRow("2.3", "one"));
-  auto lDB = NewDB("d.db", kHeaderTable + HeaderRow("2.2", "one") + "UPDATE Header SET CatalogID = 'kv-cat';");
+  auto lDB =
+      NewDB("d.db", kHeaderTable + HeaderRow("2.2", "one") + "UPDATE Header SET CatalogID = 'kv-cat';");
   TLMRDBHeader lD;
   ASSERT_TRUE(lD.LoadFromTable(lDB.get(), "Header"));
   EXPECT_TRUE(lA.IsEqual(lB));
@@ -132,11 +135,12 @@ TEST_F(LMRDBHeaderTest, EqualityIgnoresTheDescriptionOnly) {
 }
 
 TEST_F(LMRDBHeaderTest, ReadThroughTheBackendsHeaderTable) {
-  auto lDB = NewDB("release.db",
-                   kHeaderTable + HeaderRow("1", "r") +
-                       "CREATE TABLE TableDefinitions (OrigTableName TEXT, sCount INTEGER, PhysTableName TEXT, "
-                       "PhysTableDBPath TEXT, DBType INTEGER, LinkToMainDB INTEGER, DataKeys TEXT);"
-                       "INSERT INTO TableDefinitions VALUES ('Header', 1, 'Header', NULL, NULL, 0, NULL);");
+  auto lDB =
+      NewDB("release.db",
+            kHeaderTable + HeaderRow("1", "r") +
+                "CREATE TABLE TableDefinitions (OrigTableName TEXT, sCount INTEGER, PhysTableName TEXT, "
+                "PhysTableDBPath TEXT, DBType INTEGER, LinkToMainDB INTEGER, DataKeys TEXT);"
+                "INSERT INTO TableDefinitions VALUES ('Header', 1, 'Header', NULL, NULL, 0, NULL);");
   lDB->CloseDatabase();
   tDBBackend lBackend;
   ASSERT_TRUE(lBackend.AddAdditionalDB(Path("release.db"), QString(), dtADOACC, QString()));

@@ -9,7 +9,8 @@ const QString kURLTable = QStringLiteral("CREATE TABLE URLList (URLID TEXT, URL 
 
 QString URLRows(const std::vector<std::pair<QString, QString>>& pRows) {
   QString lSQL = kURLTable;
-  for (const auto& [lKey, lURL] : pRows) lSQL += QStringLiteral("INSERT INTO URLList VALUES ('%1', '%2');").arg(lKey, lURL);
+  for (const auto& [lKey, lURL] : pRows)
+    lSQL += QStringLiteral("INSERT INTO URLList VALUES ('%1', '%2');").arg(lKey, lURL);
   return lSQL;
 }
 
@@ -24,7 +25,8 @@ class URLControllerTest : public tDBTest {
 };
 
 TEST_F(URLControllerTest, KeysIgnoreCaseAndALaterRowWins) {
-  auto lDB = NewDB("base.db", URLRows({{"abc", "http://first/"}, {"Other", "http://other/"}, {"ABC", "http://second/"}}));
+  auto lDB = NewDB(
+      "base.db", URLRows({{"abc", "http://first/"}, {"Other", "http://other/"}, {"ABC", "http://second/"}}));
   TURLData lData;
   ASSERT_TRUE(lData.LoadURLList(lDB.get(), TURLData::kURLTableName));
   EXPECT_EQ(lData.Count(), 2);
@@ -35,8 +37,9 @@ TEST_F(URLControllerTest, KeysIgnoreCaseAndALaterRowWins) {
 TEST_F(URLControllerTest, ReleaseTableMergesOverTheProgramTableWithExpansion) {
   auto lProgram = NewDB("program.db", URLRows({{"UPDATECHECKURLV3", "http://127.0.0.1/old/[*DATALANG*]"},
                                                {"ServiceSupportURL", "http://127.0.0.1/support"}}));
-  auto lRelease = NewDB("release.db", URLRows({{"updatecheckurlv3", "http://127.0.0.1/upd?lang=[*DATALANG*]&r=[*REGION*]"},
-                                               {"RMAT_NOTIERUNGENURL", "http://127.0.0.1/metal"}}));
+  auto lRelease = NewDB("release.db",
+                        URLRows({{"updatecheckurlv3", "http://127.0.0.1/upd?lang=[*DATALANG*]&r=[*REGION*]"},
+                                 {"RMAT_NOTIERUNGENURL", "http://127.0.0.1/metal"}}));
   TURLData lData;
   ASSERT_TRUE(lData.LoadURLList(lProgram.get(), "URLList"));
   ASSERT_TRUE(lData.LoadURLList(lRelease.get(), "urllist"));
@@ -52,9 +55,8 @@ TEST_F(URLControllerTest, ReleaseTableMergesOverTheProgramTableWithExpansion) {
         return {};
     }
   });
-  TURLController lController(&lData, [&](const QString& pText, TSWVarEncodeType pEncode) {
-    return lVars.Parse(pText, pEncode);
-  });
+  TURLController lController(
+      &lData, [&](const QString& pText, TSWVarEncodeType pEncode) { return lVars.Parse(pText, pEncode); });
   EXPECT_EQ(lController.GetURL("UpdateCheckURLV3"), "http://127.0.0.1/upd?lang=DE&r=A%26B");
   EXPECT_EQ(lController.URL("SERVICESUPPORTURL"), "http://127.0.0.1/support");
   EXPECT_EQ(lController.GetURL("RMAT_NotierungenURL"), "http://127.0.0.1/metal");
