@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
 #include "foundation/HelpController.h"
+#include "foundation/ui/FoMessageBox.h"
 
 namespace {
 constexpr int kHelpContext = 3011;
@@ -149,16 +149,12 @@ bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pPar
     return dialog.Start(-1, -1, pCust, pPart, pDesc);
   };
   ui.Ask = [&](const QString& pText, bool pOnlyOK) {
-    QMessageBox box(QMessageBox::NoIcon, QString(), pText, QMessageBox::NoButton, pParentForm);
     if (pOnlyOK) {
-      box.addButton(text("IDBUTTON_OK", "OK"), QMessageBox::AcceptRole);
-      box.exec();
+      ShowMessageBox(pParentForm, pText, QString(), mbtOK, {text("IDBUTTON_OK", "OK")});
       return true;
     }
-    QAbstractButton* yes = box.addButton(text("IDBUTTON_YES", "Ja"), QMessageBox::YesRole);
-    box.addButton(text("IDBUTTON_NO", "Nein"), QMessageBox::NoRole);
-    box.exec();
-    return box.clickedButton() == yes;
+    return ShowMessageBox(pParentForm, pText, QString(), mbtYes | mbtNo,
+                          {text("IDBUTTON_YES", "Ja"), text("IDBUTTON_NO", "Nein")}) == mrYes;
   };
   if (pUI) ui = *pUI;
 
