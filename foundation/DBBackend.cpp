@@ -34,7 +34,7 @@ TAtomarDateTime DateValue(const tDBDataset& pDS, const QString& pField) {
 
 QString NormalizeDBPath(const QString& pDBPath) {
   if (pDBPath.isEmpty()) return {};
-  const QString lPath = QDir::cleanPath(NormalizePathSeparators(pDBPath));
+  const QString lPath = QDir::cleanPath(QFileInfo(NormalizePathSeparators(pDBPath)).absoluteFilePath());
   if (QFileInfo::exists(lPath)) return lPath;
   const QString lReal = ResolvePathNoCase(lPath);
   return lReal.isEmpty() || lReal.endsWith(QLatin1Char('/')) ? lPath : lReal;

@@ -199,6 +199,6 @@ class tDBBackend {
   bool vWithDBOpen = true;
 };
 
-// A database path as the backend keys it: "\" as "/", cleaned, and the
-// file's real name when only a case-insensitive match exists.
+// A database path as the backend keys it: "\" as "/", absolute and cleaned,
+// and the file's real name when only a case-insensitive match exists.
 QString NormalizeDBPath(const QString& pDBPath);

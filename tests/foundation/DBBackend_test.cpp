@@ -448,3 +448,23 @@ TEST(DBHeaderDataTest, DataNamesAreComparedWithCase) {
   EXPECT_FALSE(tDBHeaderData::IsHeaderDataName("Header.X"));
   EXPECT_FALSE(tDBHeaderData::IsHeaderDataName("HEADER"));
 }
+
+TEST_F(DBBackendTest, OneFileGetsOneHandleHoweverItIsNamed) {
+  MakeDB("same/Data.db", ArticleRows("Art", 1, 1), {}, false);
+  const QString lDefs = MakeDB("same/Defs.db", "CREATE TABLE Local (x);",
+                               {{"Articles", 1, "Art", "data.DB", 2, false, ""},
+                                {"Local", 1, "", "", {}, false, ""},
+                                {"Self", 1, "Local", ".\\defs.db", 2, false, ""}});
+  const QString lOld = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(Path("same")));
+  tDBBackend lBackend;
+  const bool lAdded = lBackend.AddAdditionalDB("Defs.db", QString(), dtADOACC, QString());
+  const bool lAgain = lBackend.AddAdditionalDB("./sub/../Data.db", QString(), dtADOACC, QString());
+  QDir::setCurrent(lOld);
+  EXPECT_TRUE(lAdded);
+  EXPECT_TRUE(lAgain);
+  EXPECT_EQ(lBackend.DBListCount(), 2);
+  EXPECT_EQ(lBackend.GetPhysTableInfo("Self", 1).DBHandler, lBackend.FindDBHandlerByPath(lDefs));
+  EXPECT_EQ(lBackend.GetPhysTableInfo("Articles", 1).DBHandler,
+            lBackend.FindDBHandlerByPath(Path("SAME/DATA.DB")));
+}
