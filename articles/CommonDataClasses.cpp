@@ -1,7 +1,6 @@
 #include "articles/CommonDataClasses.h"
 
-TLangText::TLangText(const QString& pLangISO)
-    : vLangISO(pLangISO), vText(TAtomarString::Create(QString())) {}
+TLangText::TLangText(const QString& pLangISO) : vLangISO(pLangISO), vText(TAtomarString::Create(QString())) {}
 
 TLangText::TLangText(const QString& pLangISO, const TAtomarString& pVal) : vLangISO(pLangISO), vText(pVal) {}
 
@@ -43,7 +42,9 @@ bool TMultiLangText::LoadFromSource(const TMultiLangText& pSource) {
   return true;
 }
 
-bool TMultiLangText::LangISOExists(const QString& pLangISO) const { return GetAsLangText(pLangISO) != nullptr; }
+bool TMultiLangText::LangISOExists(const QString& pLangISO) const {
+  return GetAsLangText(pLangISO) != nullptr;
+}
 
 TLangText* TMultiLangText::GetAsLangText(const QString& pLangISO) const {
   const QString iso = pLangISO.toUpper();
