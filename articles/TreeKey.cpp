@@ -1,0 +1,70 @@
+#include "articles/TreeKey.h"
+
+#include <cmath>
+
+#include "foundation/AtomarDataTypes.h"
+#include "foundation/ToolFunctions.h"
+
+namespace {
+
+const QString kKeyPrefix = QStringLiteral("KEY_");
+
+// The version in thousandths; the single is widened first so that 1.1 gives 1100.
+qint64 VersionThousandths(float pVersion) { return qint64(std::trunc(double(pVersion) * 1000.0 + 0.5)); }
+
+TAtomarFloat RoundedVersion(float pVersion) {
+  return TAtomarFloat::Create(double(VersionThousandths(pVersion)) / 1000.0);
+}
+
+qint32 IntOrZero(const QString& pText) {
+  bool lOK = false;
+  const qint32 lValue = pText.toInt(&lOK);
+  return lOK ? lValue : 0;
+}
+
+}  // namespace
+
+TLMRTreeKey TLMRTreeKey::Create(qint32 pTreeType, float pTreeVersion, const QString& pNodeID) {
+  TLMRTreeKey lKey;
+  lKey.TreeType = pTreeType;
+  lKey.TreeVersion = pTreeVersion;
+  lKey.NodeID = pNodeID;
+  return lKey;
+}
+
+TLMRTreeKey TLMRTreeKey::Create(const QString& pTreeID) {
+  TLMRTreeKey lKey;
+  if (!pTreeID.startsWith(kKeyPrefix)) {
+    lKey.NodeID = pTreeID;
+    return lKey;
+  }
+  QString lRest = pTreeID;
+  CutToken(lRest, kKeyPrefix);
+  const QString lTypeText = CutToken(lRest, QStringLiteral("_"));
+  if (lRest.isEmpty()) {
+    lKey.NodeID = lTypeText;
+    return lKey;
+  }
+  lKey.TreeType = IntOrZero(lTypeText);
+  lKey.TreeVersion = float(IntOrZero(CutToken(lRest, QStringLiteral("_"))) / 1000.0);
+  // A node id with "_" keeps only its part before the first one.
+  lKey.NodeID = CutToken(lRest, QStringLiteral("_"));
+  return lKey;
+}
+
+QString TLMRTreeKey::GetKeyStr() const {
+  QString lKey = kKeyPrefix;
+  if (TreeType >= 0 && TreeVersion > 0)
+    lKey += QString::asprintf("%.2d_%.6lld", int(TreeType),
+                              static_cast<long long>(VersionThousandths(TreeVersion)));
+  if (!NodeID.isEmpty()) lKey += QLatin1Char('_') + QString(NodeID).remove(QLatin1Char('-'));
+  return lKey;
+}
+
+QString TLMRTreeKey::TreeTypeAsString() const { return QString::number(TreeType); }
+
+QString TLMRTreeKey::TreeVersionAsString() const { return RoundedVersion(TreeVersion).GetAsString(); }
+
+QString TLMRTreeKey::TreeVersionAsString(const QString& pDecimalSign) const {
+  return RoundedVersion(TreeVersion).ValueAsStrF(pDecimalSign);
+}

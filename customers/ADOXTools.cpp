@@ -1,0 +1,159 @@
+#include "customers/ADOXTools.h"
+
+#include <sqlite3.h>
+
+#include "foundation/DAOTools.h"
+#include "foundation/DBHandler.h"
+#include "foundation/LogInfo.h"
+#include "foundation/SQLTools.h"
+
+namespace {
+
+bool IsOpen(tDBHandler* pDB) { return pDB && pDB->DatabaseActive(); }
+
+// Declared types are copied only when they are plain words, so nothing but
+// a type can reach the statement.
+bool IsPlainTypeName(const QString& pType) {
+  for (const QChar c : pType)
+    if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('_') || c == QLatin1Char('(') ||
+          c == QLatin1Char(')') || c == QLatin1Char(',')))
+      return false;
+  return true;
+}
+
+bool IsConstantDefault(const QString& pDefault) {
+  const QString upper = pDefault.trimmed().toUpper();
+  return !upper.startsWith(QLatin1String("CURRENT_")) && !upper.startsWith(QLatin1Char('('));
+}
+
+}  // namespace
+
+QString TADOXTools::CreateDatabase(const QString& pDBPath) { return TDAOTools::CreateDatabase(pDBPath); }
+
+bool TADOXTools::CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
+                                         const QString& pSourceTableName, const QString& pDestTableName) {
+  if (!IsOpen(pSourceDB) || !IsOpen(pDestDB)) return false;
+  return TDAOTools::CreateTableFromTemplate(pSourceDB, pDestDB, pSourceTableName, pDestTableName);
+}
+
+QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                           const QString& pColumnName) {
+  if (!IsOpen(pDB)) return {};
+  const QString table = pDB->GetTableName(pTableName);
+  if (table.isEmpty()) return {};
+  const char* declType = nullptr;
+  const char* collation = nullptr;
+  int notNull = 0;
+  int primaryKey = 0;
+  if (sqlite3_table_column_metadata(pDB->SQLiteHandle(), "main", table.toUtf8().constData(),
+                                    pColumnName.toUtf8().constData(), &declType, &collation, &notNull,
+                                    &primaryKey, nullptr) != SQLITE_OK)
+    return {};
+  auto ds = pDB->GetDataset(
+      QStringLiteral("SELECT dflt_value FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), dsSQL,
+      {table, pColumnName});
+  const std::optional<QString> defaultValue = ds && !ds->Eof() ? ds->AsString(0) : std::nullopt;
+
+  QString definition = SQLTools::QuoteIdentifier(pColumnName);
+  const QString type = declType ? QString::fromUtf8(declType) : QString();
+  if (!type.isEmpty() && IsPlainTypeName(type)) definition += QLatin1Char(' ') + type;
+  const QString coll = collation ? QString::fromUtf8(collation) : QString();
+  if (!coll.isEmpty() && coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+    definition += QStringLiteral(" COLLATE ") + SQLTools::QuoteIdentifier(coll);
+  // A key cannot be added to a table that exists; the column comes as a plain one.
+  if (primaryKey)
+    TLogInfo::AddLog(QStringLiteral("Key column added as plain column: ") + table + QLatin1Char('.') +
+                     pColumnName);
+  const bool usableDefault = defaultValue && IsConstantDefault(*defaultValue);
+  // The engine adds NOT NULL only together with a default for the rows there.
+  if (notNull && usableDefault && defaultValue->trimmed().toUpper() != QLatin1String("NULL"))
+    definition += QStringLiteral(" NOT NULL");
+  if (usableDefault) definition += QStringLiteral(" DEFAULT ") + *defaultValue;
+  return definition;
+}
+
+bool TADOXTools::AddMissingTableFieldsFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
+                                                   const QString& pSourceTableName,
+                                                   const QString& pDestTableName) {
+  if (!IsOpen(pSourceDB) || !IsOpen(pDestDB)) return false;
+  const QString destTable = pDestDB->GetTableName(pDestTableName);
+  if (destTable.isEmpty() || pSourceDB->GetTableName(pSourceTableName).isEmpty()) return false;
+  const QStringList sourceFields = pSourceDB->GetFieldNames(pSourceTableName);
+  const QStringList destFields = pDestDB->GetFieldNames(destTable);
+  bool result = true;
+  for (const QString& field : sourceFields) {
+    if (destFields.contains(field, Qt::CaseInsensitive)) continue;
+    const QString definition = ColumnDefinitionForAdd(pSourceDB, pSourceTableName, field);
+    result = !definition.isEmpty() &&
+             pDestDB->SQLExecute(QStringLiteral("ALTER TABLE ") + SQLTools::QuoteIdentifier(destTable) +
+                                 QStringLiteral(" ADD COLUMN ") + definition);
+    if (!result) break;
+  }
+  pDestDB->ClearTableList();
+  return result;
+}
+
+bool TADOXTools::CreateLink(const QString& pSrcDBPath, const QString& pSrcTableName, tDBHandler* pDestDB,
+                            const QString& pDestTableName) {
+  return CreateLink(pSrcDBPath, pSrcTableName, pDestDB, pDestTableName, QString());
+}
+
+bool TADOXTools::CreateLink(const QString& pSrcDBPath, const QString& pSrcTableName, tDBHandler* pDestDB,
+                            const QString& pDestTableName, const QString& pDBPassword) {
+  if (!IsOpen(pDestDB) || pDestTableName.isEmpty()) return false;
+  QString linkPath, linkTable;
+  if (GetLinkSourceFromTable(pDestDB, pDestTableName, linkPath, linkTable)) {
+    const bool same = linkPath.compare(pSrcDBPath, Qt::CaseInsensitive) == 0 &&
+                      linkTable.compare(pSrcTableName, Qt::CaseInsensitive) == 0;
+    if (!same) TDAOTools::RemoveLink(pDestDB, pDestTableName);
+  }
+  if (TableExists(pDestDB, pDestTableName)) return false;
+  return TDAOTools::CreateLink(pSrcDBPath, pSrcTableName, pDestDB, pDestTableName, pDBPassword);
+}
+
+bool TADOXTools::GetLinkSourceFromTable(tDBHandler* pLinkedDB, const QString& pLinkedTableName,
+                                        QString& pSourceDBPath, QString& pSourceTableName) {
+  pSourceDBPath.clear();
+  pSourceTableName.clear();
+  if (!IsOpen(pLinkedDB)) return false;
+  return TDAOTools::GetLinkSourceFromTable(pLinkedDB, pLinkedTableName, pSourceDBPath, pSourceTableName);
+}
+
+bool TADOXTools::IsLinkedTable(tDBHandler* pLinkDB, const QString& pTableName) {
+  QString path, table;
+  return GetLinkSourceFromTable(pLinkDB, pTableName, path, table);
+}
+
+bool TADOXTools::IsSystemTable(tDBHandler* pDB, const QString& pTableName) {
+  if (!TableExists(pDB, pTableName)) return false;
+  return pTableName.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive) ||
+         pTableName.startsWith(QLatin1String("MSys"), Qt::CaseInsensitive);
+}
+
+bool TADOXTools::IsNormalTable(tDBHandler* pDB, const QString& pTableName) {
+  return TableExists(pDB, pTableName) && !IsSystemTable(pDB, pTableName) && !IsLinkedTable(pDB, pTableName);
+}
+
+bool TADOXTools::RemoveLink(tDBHandler* pLinkDB, const QString& pLinkedTableName) {
+  return IsLinkedTable(pLinkDB, pLinkedTableName) && TDAOTools::RemoveLink(pLinkDB, pLinkedTableName);
+}
+
+int TADOXTools::GetTableCount(tDBHandler* pDB) { return IsOpen(pDB) ? TDAOTools::GetTableCount(pDB) : 0; }
+
+QString TADOXTools::GetTableName(tDBHandler* pDB, int pIndex) {
+  return IsOpen(pDB) ? TDAOTools::GetTableName(pDB, pIndex) : QString();
+}
+
+bool TADOXTools::TableExists(tDBHandler* pDB, const QString& pTableName) {
+  return IsOpen(pDB) && TDAOTools::TableExists(pDB, pTableName);
+}
+
+bool TADOXTools::CompressDatabase(const QString& pSourceDB, const QString& pDestDB) {
+  return TDAOTools::CompressDatabase(pSourceDB, pDestDB);
+}
+
+bool TADOXTools::ConvertToAccess2003(const QString& pSourceDB, const QString& pDestDB) {
+  TLogInfo::AddLog(QStringLiteral("ConvertToAccess2003: an Access database cannot be written here: ") +
+                   pSourceDB + QStringLiteral(" -> ") + pDestDB);
+  return false;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The physical table behind a logical table of the customer database: its
+// handle and its checked, quoted name. Column names in the statements are
+// fixed texts of the callers; values are always bound.
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+#include "foundation/DBDataset.h"
+
+class tDBBackend;
+class tDBHandler;
+
+struct tCustomerTable {
+  tDBHandler* DB = nullptr;
+  QString Name;    // as the schema spells it
+  QString Quoted;  // ready for the statement text
+
+  // The first physical table of the logical table; an invalid one when the
+  // backend has none or its database lacks the table.
+  static tCustomerTable Resolve(tDBBackend* pBackend, const QString& pLogicalName);
+  bool IsValid() const { return DB && !Quoted.isEmpty(); }
+  bool HasField(const QString& pField) const;
+
+  std::unique_ptr<tDBDataset> Query(const QString& pSQL, const QVariantList& pParams = {}) const;
+  bool Execute(const QString& pSQL, const QVariantList& pParams = {}) const;
+  // Runs one statement inside a transaction when the handle has them:
+  // committed on success, rolled back on failure.
+  bool ExecuteInTransaction(const QString& pSQL, const QVariantList& pParams) const;
+};

@@ -1,0 +1,34 @@
+#include "customers/CustomerTemplate.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "customers/CustomerSchemaSQL.h"
+#include "foundation/DAOTools.h"
+#include "foundation/DBHandler.h"
+#include "foundation/LogInfo.h"
+
+QString CustomerDataTemplateSQL() { return QString::fromUtf8(kCustomerDataSchemaSQL); }
+
+QString CustomerDataTemplateBuildPath() { return QString::fromUtf8(kCustomerDataTemplateBuildPath); }
+
+bool CreateCustomerDataTemplate(const QString& pPath) {
+  if (pPath.isEmpty() || QFileInfo::exists(pPath)) {
+    TLogInfo::AddLog(QStringLiteral("CreateCustomerDataTemplate: target exists already: ") + pPath);
+    return false;
+  }
+  const QString part = pPath + QStringLiteral(".part");
+  QFile::remove(part);
+  bool ok = TDAOTools::CreateDatabase(part) == part;
+  if (ok) {
+    tDBHandler db(part, dtADOACC);
+    ok = db.OpenDatabase() && db.SQLExecute(CustomerDataTemplateSQL());
+    db.CloseDatabase();
+  }
+  ok = ok && QFile::rename(part, pPath);
+  if (!ok) {
+    QFile::remove(part);
+    TLogInfo::AddLog(QStringLiteral("CreateCustomerDataTemplate failed: ") + pPath);
+  }
+  return ok;
+}

@@ -1,0 +1,18 @@
+#include "customers/DatasetTools.h"
+
+#include "foundation/DBDataset.h"
+
+namespace DatasetTools {
+
+bool ReadText(const tDBDataset* pDS, const QString& pField, QString& pValue) {
+  if (!pDS->FieldExists(pField)) return false;
+  pValue = pDS->AsString(pField).value_or(QString());
+  return true;
+}
+
+void ReadOptionalText(const tDBDataset* pDS, const QString& pField, QString& pValue) {
+  pValue.clear();
+  if (pDS->FieldExists(pField)) ReadText(pDS, pField, pValue);
+}
+
+}  // namespace DatasetTools
