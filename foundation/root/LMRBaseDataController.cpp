@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "customers/CustomerBaseDataController.h"
+#include "customers/CustomerDataController.h"
+#include "customers/KorvaneContactPartnerController.h"
+#include "customers/KorvaneContactPartnerLoader.h"
+#include "customers/StateListLoaderLMR.h"
 #include "foundation/CatalogValidityController.h"
 #include "foundation/CommandLineController.h"
 #include "foundation/DBBackend.h"
@@ -15,7 +20,10 @@
 #include "foundation/HelpController.h"
 #include "foundation/LMRDBHeader.h"
 #include "foundation/LMRDataController.h"
+#include "foundation/LMRNodeDataController.h"
+#include "foundation/LMRNodeDataLoader.h"
 #include "foundation/LMRPathController.h"
+#include "foundation/LMRPreloadController.h"
 #include "foundation/LangTextController.h"
 #include "foundation/LogFileController.h"
 #include "foundation/LogInfo.h"
@@ -114,14 +122,36 @@ void TLMRBaseDataController::Build() {
       [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
 
   // 3. Tree data (catalogue window), pricing, countries and currencies
-  // (article layer) and the node data join here.
+  // (article layer) join here.
   vTreeListViews = std::make_unique<tTreeListViews>(lLString);
   vLMRDataController = std::make_unique<tLMRDataController>();
+  vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
 
-  // 4.-8. Metal factors, contact partners, customer data, option-key
-  // analyser, article loader, external and generic configurators, state
-  // list and search warm-up join here.
+  // 4. Metal factors join here (article layer).
+
+  // 5. Contact partners and the customer data, whose questions this controller answers.
+  vKorvaneContactPartnerController = std::make_unique<TKorvaneContactPartnerController>(vDBBackend.get());
+  vCustomerDataController = CreateCustomerDataController();
+  vCustomerDataController->SetOnGetLString(lLString);
+  TLMRCustomerBaseDataController* lCustomers = vCustomerDataController->CustomerData();
+  lCustomers->SetOnSetDefaultCustomerNumber(
+      [this](const QString& pCustomerNumber) { ActiveCustomerChanged(pCustomerNumber); });
+  lCustomers->SetOnGetCustomerBasedataSettings(
+      [this](const QString& pNumber, QString& pContactID, QString& pKorvaneContactID, QString& pDeliveryID) {
+        return GetCustomerListSettings(pNumber, pContactID, pKorvaneContactID, pDeliveryID);
+      });
+  lCustomers->SetOnSetCustomerBasedataSettings(nullptr);
+  lCustomers->SetOnLoadKorvaneContactData(
+      [this](const QString& pID, TKorvaneContactPartner& pData) { return LoadKorvaneContact(pID, pData); });
+
+  // 6.-7. Option-key analyser, article loader and external configurators
+  // join here (article layer).
+
+  // 8. Generic configurators join here (article layer).
+  vStatesList = std::make_unique<TAddressStateListLoaderLMR>();
   vPSLanguageChanger = std::make_unique<tdxPrintingSystemLanguageChanger>(lLString);
+  vPreloadController = std::make_unique<TLMRPreloadController>(vDBBackend.get());
+  vPreloadController->SetOnGetCurrentLanguage([this] { return CurrentDataLanguage(); });
   vValidityStageController = std::make_unique<tCatalogValidityController>(lLString);
 
   // 9.
@@ -132,13 +162,18 @@ void TLMRBaseDataController::Build() {
 
 TLMRBaseDataController::~TLMRBaseDataController() {
   // In this order; the language controller writes the missing-texts file,
-  // the settings store its writable files.
+  // the settings store its writable files. The warm-up thread ends before
+  // the backend goes.
   vValidityStageController.reset();
   vParser.reset();
   vURLController.reset();
   vURLData.reset();
+  vLMRNodeDataController.reset();
+  vKorvaneContactPartnerController.reset();
+  vCustomerDataController.reset();
   vTreeListViews.reset();
   vLMRDataController.reset();
+  vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
   vLanguageController.reset();
@@ -147,11 +182,76 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vSettingsController.reset();
   vPSLanguageChanger.reset();
   vDBHeader.reset();
+  vStatesList.reset();
   vNetworkListManager.reset();
 }
 
 std::unique_ptr<TLMRPathController> TLMRBaseDataController::CreatePathController() {
   return std::make_unique<TLMRPathController>();
+}
+
+std::unique_ptr<TLMRCustomerDataController> TLMRBaseDataController::CreateCustomerDataController() {
+  return std::make_unique<TLMRCustomerDataController>(vDBBackend.get());
+}
+
+bool TLMRBaseDataController::LoadContactPartners(bool pResult) {
+  const QString lFile =
+      vPathController->FindFullPath(ptData, QStringLiteral("Common/Data/ContactPartners.mdb"));
+  std::unique_ptr<tDBHandler> lDB =
+      lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
+  if (!lDB || !lDB->OpenDatabase()) return pResult;
+  bool lUsageOK = false;
+  int lUsage =
+      vSettingsController->GetValue(QStringLiteral("Addresses/Stateslist/Usage"), QStringLiteral("0"))
+          .toInt(&lUsageOK);
+  if (!lUsageOK) lUsage = 0;
+  vStatesList->LoadList(lUsage,
+                        [this](const QString& pKey, const QString& pLangISO, const QString& pDefault) {
+                          return LString(pKey, pLangISO, pDefault);
+                        });
+  // The country names of the contacts join with the country and currency
+  // controller (article layer).
+  TKorvaneContactPartnerLoaderLMR lLoader;
+  lLoader.SetData(vKorvaneContactPartnerController.get());
+  const bool lResult = lLoader.Load(lDB.get());
+  lDB->CloseDatabase();
+  return lResult;
+}
+
+bool TLMRBaseDataController::SetActiveCustomer(bool pResult) {
+  vCustomerDataController->SetActiveCustomerNumber(
+      vSettingsController->GetValue(QStringLiteral("ActiveCustomer/Number"), QString()));
+  return pResult;
+}
+
+// ---------------------------------------------------------------- customer handlers
+
+void TLMRBaseDataController::ActiveCustomerChanged(const QString& pCustomerNumber) {
+  vSettingsController->SetValue(QStringLiteral("ActiveCustomer/Number"), pCustomerNumber, shcUserdata);
+  TCustomerNumber& lNumber = vCustomerDataController->CustomerData()->CurrentCustomer().Number();
+  if (lNumber.PricingType().isEmpty()) lNumber.SetPricingType(DefaultListpriceTypeStr());
+  if (FOnActiveCustomerChanged) FOnActiveCustomerChanged(this);
+}
+
+bool TLMRBaseDataController::GetCustomerListSettings(const QString& pCustomerNumber, QString& pContactID,
+                                                     QString& pKorvaneContactID,
+                                                     QString& pDeliveryAddressID) {
+  const QString lBase = QStringLiteral("Customerlist/") + pCustomerNumber + QLatin1Char('/');
+  pContactID = vSettingsController->GetValue(lBase + QStringLiteral("Contact"), QString());
+  pDeliveryAddressID = vSettingsController->GetValue(lBase + QStringLiteral("DeliveryAddress"),
+                                                     TLMRCustomerBaseDataController::kCompanyAddressID);
+  pKorvaneContactID = vSettingsController->GetValue(lBase + QStringLiteral("KorvaneContact"), QString());
+  return true;
+}
+
+bool TLMRBaseDataController::LoadKorvaneContact(const QString& pID, TKorvaneContactPartner& pData) {
+  pData.Clear();
+  pData.LoadFrom(vKorvaneContactPartnerController->GetContactByID(pID));
+  return pData.ID == pID;
+}
+
+QString TLMRBaseDataController::CurrentPriceTypeStr() const {
+  return vCustomerDataController->CustomerData()->CurrentCustomer().Number().PricingType();
 }
 
 // ---------------------------------------------------------------- helpers
@@ -307,7 +407,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // version information, org IDs.
     {"release base data", true, &TLMRBaseDataController::LoadReleaseBaseData, nullptr},
     // 15.
-    {"customer data", true, nullptr, "customer data (TLMRCustomerDataController)"},
+    {"customer data", true, &TLMRBaseDataController::InitCustomerData, nullptr},
     // 16.
     {"release databases and header", true, &TLMRBaseDataController::AddReleaseDatabases, nullptr},
     // 17.-19.
@@ -315,7 +415,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     {"article loader switches", true, nullptr, "article data and pricing (tPartNoPMDDataLoaderLMR)"},
     {"metal factor tables", true, nullptr, "article data and pricing (TLMRMetalFactorLoader)"},
     // 20.
-    {"node data", true, nullptr, "node data (tLMRNodeDataController)"},
+    {"node data", true, &TLMRBaseDataController::InitNodeData, nullptr},
     // 21.
     {"conditions", true, nullptr, "article data and pricing (TLMRPricingController)"},
     // 22. Data files.
@@ -325,8 +425,8 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 24. Validity stages.
     {"validity stages", true, &TLMRBaseDataController::LoadValidityStages, nullptr},
     // 25.-26.
-    {"contact partners and state list", true, nullptr, "customer data (TKorvaneContactPartnerController)"},
-    {"active customer", true, nullptr, "customer data (TLMRCustomerDataController)"},
+    {"contact partners and state list", true, &TLMRBaseDataController::LoadContactPartners, nullptr},
+    {"active customer", true, &TLMRBaseDataController::SetActiveCustomer, nullptr},
 };
 
 bool TLMRBaseDataController::InitData() {
@@ -446,11 +546,12 @@ bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
       lDS = lDB->GetDataset(QStringLiteral("Init_VersionInfos"), dsTable);
     if (!vVersionInfo.LoadFromDS(lDS.get())) vVersionInfo.Clear();
   }
-  // The org IDs, read through the same handle, decide the result; loading
-  // them waits for the customer data subsystem (TKorvaneOrgIDLoaderLMR).
-  // Without a handle they cannot load, and the start-up fails here.
+  // The maker's org IDs decide; without a base database they cannot load.
+  TKorvaneOrgIDLoaderLMR lOrgIDs;
+  lOrgIDs.SetData(vKorvaneContactPartnerController.get());
+  const bool lResult = lOrgIDs.Load(lOpen ? lDB.get() : nullptr);
   if (lDB) lDB->CloseDatabase();
-  return lOpen;
+  return lResult;
 }
 
 bool TLMRBaseDataController::AddReleaseDatabases(bool pResult) {
@@ -486,8 +587,9 @@ bool TLMRBaseDataController::AddReleaseDatabases(bool pResult) {
       if (!lResult) break;
     }
     TLogInfo::AddLog(kDashes35);
-    // Every program of ours counts as the catalogue's executable here; the
-    // search warm-up (TLMRPreloadController) joins with the node data.
+    // Every program of ours counts as the catalogue's executable here.
+    vPreloadController->SetDBPassword(GetDatabasePassword(QString()));
+    vPreloadController->DoPreload();
   }
 
   // The header of the release.
@@ -576,6 +678,16 @@ bool TLMRBaseDataController::CopyDatabase(const QString& pSource, const QString&
 
 QString TLMRBaseDataController::GetDatabasePassword(const QString&) {
   return TDeploymentSettings(vPathController->ProgramPath()).DatabasePassword();
+}
+
+bool TLMRBaseDataController::InitCustomerData(bool) {
+  SplashText(QStringLiteral("SPLASH_Customerdata"), QStringLiteral("Initialisiere Kundendaten"));
+  return vCustomerDataController->Init(vPathController.get()) && vCustomerDataController->AddToDBBackend();
+}
+
+bool TLMRBaseDataController::InitNodeData(bool) {
+  return vLMRNodeDataController->Init(std::make_unique<TLMRNodeDataLoaderCAT>(),
+                                      std::make_unique<TLMRNodeDataDefinitionLoaderCAT>());
 }
 
 bool TLMRBaseDataController::InitDataFiles(bool) {

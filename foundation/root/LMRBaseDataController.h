@@ -12,8 +12,7 @@
 // article layer (article loader, pricing and conditions, countries and
 // currencies, metal factors, option-key analyser, configurators), the
 // catalogue window (tree data, grid view and article-details definitions),
-// the shell (HTTP transfer and proxy data) and the customer data (customer
-// database, contact partners, state list).
+// and the shell (HTTP transfer and proxy data).
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,7 +22,12 @@
 #include "foundation/SWVarsController.h"
 #include "foundation/SettingsHook.h"
 
+class TAddressStateListLoaderLMR;
 class TCommandLineController;
+class TKorvaneContactPartner;
+class TKorvaneContactPartnerController;
+class TLMRCustomerDataController;
+class TLMRPreloadController;
 class TLMRDBHeader;
 class TLMRMenueData;
 class TLMRPathController;
@@ -35,6 +39,7 @@ class TURLData;
 class tCatalogValidityController;
 class tDBBackend;
 class tDBDataset;
+class tLMRNodeDataController;
 class tLMRDataController;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
@@ -113,6 +118,9 @@ class TLMRBaseDataController {
   QString BaseRegion();
   QString DefaultListpriceTypeStr();
 
+  // The price type that the active customer's prices start from.
+  QString CurrentPriceTypeStr() const;
+
   bool InternetAutoDetectionActive();
   bool InternetConnectionDetected();
   bool ManualOfflineMode();
@@ -140,6 +148,13 @@ class TLMRBaseDataController {
   tLMRDataController* LMRDataController() const { return vLMRDataController.get(); }
   tCatalogValidityController* ValidityStageController() const { return vValidityStageController.get(); }
   TNetworkListManagerWrapper* NetworkListManager() const { return vNetworkListManager.get(); }
+  tLMRNodeDataController* LMRNodeDataController() const { return vLMRNodeDataController.get(); }
+  TKorvaneContactPartnerController* KorvaneContactPartnerController() const {
+    return vKorvaneContactPartnerController.get();
+  }
+  TLMRCustomerDataController* CustomerDataController() const { return vCustomerDataController.get(); }
+  TAddressStateListLoaderLMR* StatesList() const { return vStatesList.get(); }
+  TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -154,10 +169,22 @@ class TLMRBaseDataController {
   const TLMRStartUpUI& StartUpUI() const { return vUI; }
   void SetStartUpUI(TLMRStartUpUI pUI) { vUI = std::move(pUI); }
   void SetOnNetworkModeChanged(TLMRBaseDataNotifyEvent pEvent) { FOnNetworkModeChanged = std::move(pEvent); }
+  void SetOnActiveCustomerChanged(TLMRBaseDataNotifyEvent pEvent) {
+    FOnActiveCustomerChanged = std::move(pEvent);
+  }
+
+  // Handlers lent to the customer data: the active customer became known;
+  // a customer's contact, delivery address and maker contact from the
+  // settings; a maker contact copied from the contact catalogue.
+  void ActiveCustomerChanged(const QString& pCustomerNumber);
+  bool GetCustomerListSettings(const QString& pCustomerNumber, QString& pContactID,
+                               QString& pKorvaneContactID, QString& pDeliveryAddressID);
+  bool LoadKorvaneContact(const QString& pID, TKorvaneContactPartner& pData);
 
  protected:
   // Factories, run by Build.
   virtual std::unique_ptr<TLMRPathController> CreatePathController();
+  virtual std::unique_ptr<TLMRCustomerDataController> CreateCustomerDataController();
 
   // Makes every owned controller; Create calls it once.
   void Build();
@@ -184,6 +211,10 @@ class TLMRBaseDataController {
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
+  bool InitCustomerData(bool pResult);
+  bool InitNodeData(bool pResult);
+  bool LoadContactPartners(bool pResult);
+  bool SetActiveCustomer(bool pResult);
   bool InitDataFiles(bool pResult);
   bool LoadValidityStages(bool pResult);
 
@@ -209,6 +240,7 @@ class TLMRBaseDataController {
   TLMRVersionInfo vVersionInfo;
   QString vCatalogTitle;
   std::unique_ptr<TLMRDBHeader> vDBHeader;
+  std::unique_ptr<tLMRNodeDataController> vLMRNodeDataController;
   std::unique_ptr<tLMRDataController> vLMRDataController;
   std::unique_ptr<TLangStringController> vLanguageController;
   std::unique_ptr<TCommandLineController> vCommandLineController;
@@ -217,20 +249,25 @@ class TLMRBaseDataController {
   std::unique_ptr<TURLController> vURLController;
   std::unique_ptr<TSWVarController> vParser;
   std::unique_ptr<TLMRSettingsController> vSettingsController;
+  std::unique_ptr<TKorvaneContactPartnerController> vKorvaneContactPartnerController;
   std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
+  std::unique_ptr<TLMRPreloadController> vPreloadController;
   std::unique_ptr<tCatalogValidityController> vValidityStageController;
   std::unique_ptr<tTreeListViews> vTreeListViews;
   bool vCatalogReleaseIsCurrent = false;
   QString vLatestSWRelease;
   QString vBaseRegion;
+  std::unique_ptr<TAddressStateListLoaderLMR> vStatesList;
   QString vDefaultListpriceTypeStr;
   std::unique_ptr<TNetworkListManagerWrapper> vNetworkListManager;
+  TLMRBaseDataNotifyEvent FOnActiveCustomerChanged;
   TLMRBaseDataNotifyEvent FOnNetworkModeChanged;
   QString vCurrentDataLanguage;
   QString vCurrentGUILanguage;
   QString vCurrentRegion;
   std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
+  std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
 
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.

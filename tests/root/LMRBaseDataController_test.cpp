@@ -9,12 +9,16 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "customers/CustomerDataController.h"
+#include "customers/KorvaneContactPartnerController.h"
+#include "customers/StateListLoaderLMR.h"
 #include "foundation/CatalogValidityController.h"
 #include "foundation/DBBackend.h"
 #include "foundation/DBHandler.h"
 #include "foundation/HelpController.h"
 #include "foundation/LMRDBHeader.h"
 #include "foundation/LMRDataController.h"
+#include "foundation/LMRNodeDataController.h"
 #include "foundation/LMRPathController.h"
 #include "foundation/LogInfo.h"
 #include "foundation/MenueData.h"
@@ -287,6 +291,18 @@ class DemoStartUpTest : public ::testing::Test {
     special.vUserName = "tester";
     mounts = root + "mounts";
     StartLocal();
+    log = std::make_unique<LogCapture>();
+  }
+  void TearDown() override {
+    Finish();
+    log.reset();
+  }
+
+  // Ends the controller (and its search warm-up) and delivers the log lines
+  // still on their way.
+  void Finish() {
+    c.reset();
+    QCoreApplication::sendPostedEvents();
   }
 
   void StartLocal() { ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n")); }
@@ -322,16 +338,15 @@ class DemoStartUpTest : public ::testing::Test {
   QString release;
   QString mounts;
   TLMRSpecialFolders special;
+  std::unique_ptr<LogCapture> log;
   std::unique_ptr<TTestBaseDataController> c;
   QStringList splash;
   QStringList questions;
 };
 
 TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
-  LogCapture log;
   ASSERT_TRUE(Start());
   const QString logFile = TLogInfo::CurrentLogFileName();
-  TLogInfo::Reset();
 
   // The log file of this run in the user's Logs folder.
   EXPECT_TRUE(logFile.startsWith(demo + "Users/Personal/tester/Logs/")) << logFile.toStdString();
@@ -362,6 +377,47 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_EQ(c->ValidityStageController()->Stages().Count(), 3);
   EXPECT_FALSE(c->LMRDataController()->GetAsString("Startseite_DE.htm").isEmpty());
   EXPECT_TRUE(splash.contains("Initialisiere Katalogdaten: " + release + "DB/Catalog.mdb"));
+  EXPECT_GT(c->LMRNodeDataController()->Definitions().Count(), 1);
+  EXPECT_TRUE(log->Has("Search preload started"));
+
+  // The customer database is made from the template and joins the backend;
+  // the maker's contacts, org IDs and the state list are loaded.
+  const QString customerDB = c->CustomerDataController()->CustomerDBPath();
+  ASSERT_FALSE(customerDB.isEmpty());
+  EXPECT_NE(c->DBBackend()->FindDBHandlerByPath(customerDB), nullptr);
+  EXPECT_GT(c->KorvaneContactPartnerController()->ContactCount(), 0);
+  EXPECT_GT(c->KorvaneContactPartnerController()->OrgIDController()->Count(), 0);
+  EXPECT_GT(c->StatesList()->Count(), 0);
+}
+
+TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
+  ASSERT_TRUE(Start());
+  TLMRSettingsController* settings = c->SettingsController();
+  int changes = 0;
+  c->SetOnActiveCustomerChanged([&](TLMRBaseDataController*) { ++changes; });
+  // A customer without a price type of its own starts from the list price.
+  c->ActiveCustomerChanged("4711");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(settings->GetValueFrom(shcUserdata, "ActiveCustomer/Number", ""), "4711");
+  EXPECT_EQ(c->CurrentPriceTypeStr(), "LP2");
+
+  QString contact, korvane, delivery;
+  ASSERT_TRUE(c->GetCustomerListSettings("4711", contact, korvane, delivery));
+  EXPECT_EQ(delivery, "company");
+  ASSERT_TRUE(settings->SetValue("Customerlist/4711/DeliveryAddress", "Delivery2", shcUserdata));
+  ASSERT_TRUE(settings->SetValue("Customerlist/4711/Contact", "Contact1", shcUserdata));
+  ASSERT_TRUE(c->GetCustomerListSettings("4711", contact, korvane, delivery));
+  EXPECT_EQ(contact, "Contact1");
+  EXPECT_EQ(delivery, "Delivery2");
+  EXPECT_EQ(korvane, "");
+
+  TKorvaneContactPartner partner;
+  const TKorvaneContactPartner* first = c->KorvaneContactPartnerController()->Contact(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(c->LoadKorvaneContact(first->ID, partner));
+  EXPECT_EQ(partner.ID, first->ID);
+  EXPECT_FALSE(c->LoadKorvaneContact("no such contact", partner));
+  EXPECT_EQ(partner.ID, "");
 }
 
 TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
@@ -373,27 +429,26 @@ TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
   for (const Case& k : {Case{"Settings/DSettings.ini", "Add data ini -> 0", "Add user data ini -> 1"},
                         Case{"Settings/Default", "SYSLOG DB: ", "SETTINGS GET: Validity/Stage1"}}) {
     SCOPED_TRACE(k.remove);
+    TearDown();
     SetUp();
     const QString path = release + k.remove;
     ASSERT_TRUE(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path));
-    LogCapture log;
     EXPECT_FALSE(Start());
-    EXPECT_TRUE(log.HasStart(k.lastLine));
-    EXPECT_FALSE(log.HasStart(k.neverLine));
-    EXPECT_TRUE(log.Has("Data Initialisation FAIL"));
+    EXPECT_TRUE(log->HasStart(k.lastLine));
+    EXPECT_FALSE(log->HasStart(k.neverLine));
+    EXPECT_TRUE(log->Has("Data Initialisation FAIL"));
   }
 }
 
 TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
   StartFromDVD();
-  LogCapture log;
   ASSERT_TRUE(Start(true));
-  EXPECT_TRUE(log.Has("SYSLOG Start from DVD"));
+  EXPECT_TRUE(log->Has("SYSLOG Start from DVD"));
   EXPECT_EQ(questions.size(), 1);
   EXPECT_TRUE(questions.value(0).endsWith("empfohlen.\nMöchten Sie dies jetzt durchführen?"));
   for (const char* db : {"Catalog.mdb", "Articles.mdb"}) {
     EXPECT_TRUE(QFileInfo::exists(CacheDB() + db)) << db;
-    EXPECT_TRUE(log.Has("SYSLOG DB: " + CacheDB() + db)) << db;
+    EXPECT_TRUE(log->Has("SYSLOG DB: " + CacheDB() + db)) << db;
   }
   EXPECT_EQ(c->DBBackend()->GetPhysTableInfo("Header", 1).DBHandler->DatabasePath(),
             CacheDB() + "Catalog.mdb");
@@ -411,7 +466,7 @@ TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
     ASSERT_TRUE(db->SQLExecute("UPDATE Header SET CatalogVersion = 25.2 WHERE CatalogVersion > 25"));
   }
   const QByteArray articlesCopy = readFile(CacheDB() + "Articles.mdb");
-  log.Clear();
+  log->Clear();
   ASSERT_TRUE(Start(true));
   EXPECT_EQ(questions.size(), 1);
   EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.2);
@@ -427,13 +482,12 @@ TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
 
 TEST_F(DemoStartUpTest, DeclinedCachingHoldsForTheWholeStartUp) {
   StartFromDVD();
-  LogCapture log;
   ASSERT_TRUE(Start(false));
   EXPECT_EQ(questions.size(), 1);
   EXPECT_FALSE(QFileInfo::exists(CacheDB() + "Catalog.mdb"));
   EXPECT_FALSE(QFileInfo::exists(CacheDB() + "Articles.mdb"));
-  EXPECT_TRUE(log.Has("SYSLOG DB: " + release + "DB/Catalog.mdb"));
-  EXPECT_FALSE(log.Has("Database cacheing enabled"));
+  EXPECT_TRUE(log->Has("SYSLOG DB: " + release + "DB/Catalog.mdb"));
+  EXPECT_FALSE(log->Has("Database cacheing enabled"));
 }
 
 }  // namespace
