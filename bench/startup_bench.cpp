@@ -71,6 +71,10 @@ void BM_InitSWAndInitData(benchmark::State& state) {
       break;
     }
     benchmark::DoNotOptimize(lController.get());
+    // Ending the run (and the search warm-up it started) is not start-up time.
+    state.PauseTiming();
+    lController.reset();
+    state.ResumeTiming();
   }
   TLogInfo::StopLog();
 }
