@@ -52,18 +52,32 @@ class TTestBaseDataController : public TLMRBaseDataController {
   QString vMountTable;
 };
 
-// A small program installation: program folder, release R1, user folders.
-class BaseDataControllerTest : public ::testing::Test {
+// A scratch folder stands in for the machine: its special folders and a
+// mount table with the local disk only.
+class ScratchMachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     root = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
-    program = root + "Program/";
     special.vLocalAppData = root + "local/";
     special.vCommonAppData = root + "common/";
     special.vUserName = "tester";
     mounts = root + "mounts";
     ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n"));
+  }
+
+  QTemporaryDir dir;
+  QString root;
+  QString mounts;
+  TLMRSpecialFolders special;
+};
+
+// A small program installation: program folder, release R1, user folders.
+class BaseDataControllerTest : public ScratchMachineTest {
+ protected:
+  void SetUp() override {
+    ScratchMachineTest::SetUp();
+    program = root + "Program/";
     ASSERT_TRUE(writeFile(program + "Settings/PathSettings.ini",
                           "[Path]\r\nData=..\\Data\r\nUser=..\\Users\r\nAllUsers=..\\AllUsers\r\n"));
     ASSERT_TRUE(QDir().mkpath(root + "Data/R1"));
@@ -73,11 +87,7 @@ class BaseDataControllerTest : public ::testing::Test {
     return TLMRBaseDataController::Create<TTestBaseDataController>(special, mounts);
   }
 
-  QTemporaryDir dir;
-  QString root;
   QString program;
-  QString mounts;
-  TLMRSpecialFolders special;
 };
 
 TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
@@ -273,11 +283,10 @@ const QString kRelease = QStringLiteral("KV2501");
 
 // A freshly generated demo installation per test; the caching question is
 // answered by the test.
-class DemoStartUpTest : public ::testing::Test {
+class DemoStartUpTest : public ScratchMachineTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    root = QFileInfo(dir.path()).canonicalFilePath() + QLatin1Char('/');
+    ScratchMachineTest::SetUp();
     demo = root + "demo/";
     QProcess gen;
     gen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -286,11 +295,6 @@ class DemoStartUpTest : public ::testing::Test {
     ASSERT_EQ(gen.exitCode(), 0);
     program = demo + "Program/";
     release = demo + "Data/" + kRelease + "/";
-    special.vLocalAppData = root + "local/";
-    special.vCommonAppData = root + "common/";
-    special.vUserName = "tester";
-    mounts = root + "mounts";
-    StartLocal();
     log = std::make_unique<LogCapture>();
   }
   void TearDown() override {
@@ -305,7 +309,6 @@ class DemoStartUpTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents();
   }
 
-  void StartLocal() { ASSERT_TRUE(writeFile(mounts, "/dev/sda1 / ext4 rw 0 0\n")); }
   // The installation's folder is a mounted catalogue DVD.
   void StartFromDVD() {
     ASSERT_TRUE(writeFile(
@@ -331,13 +334,9 @@ class DemoStartUpTest : public ::testing::Test {
 
   QString CacheDB() const { return root + "common/Korvane/TQ55/Cache/" + kRelease + "/DB/"; }
 
-  QTemporaryDir dir;
-  QString root;
   QString demo;
   QString program;
   QString release;
-  QString mounts;
-  TLMRSpecialFolders special;
   std::unique_ptr<LogCapture> log;
   std::unique_ptr<TTestBaseDataController> c;
   QStringList splash;
