@@ -25,6 +25,9 @@ struct LogState {
   bool useNewLogFile = false;
   bool started = false;
   bool paused = false;
+  // Bumped whenever the callback changes, so a line queued from a worker
+  // never reaches a callback (and the object behind it) that was replaced.
+  quint64 callbackGeneration = 0;
 };
 
 LogState& state() {
@@ -74,12 +77,25 @@ void reopenForAppend(LogState& s) {
   s.file = std::move(f);
 }
 
-// The callback belongs to the GUI; a line from a worker is queued there.
-void deliver(const TProcAddLog& cb, const QString& line) {
+// The callback belongs to the GUI; a line from a worker is queued there and
+// delivered only if the callback is still the one it was logged for.
+void deliver(const TProcAddLog& cb, quint64 generation, const QString& line) {
   if (!cb) return;
   QCoreApplication* app = QCoreApplication::instance();
   if (app && QThread::currentThread() != app->thread()) {
-    QMetaObject::invokeMethod(app, [cb, line] { cb(line); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [generation, line] {
+          TProcAddLog current;
+          {
+            auto& s = state();
+            std::lock_guard lock(s.mutex);
+            if (s.callbackGeneration != generation) return;
+            current = s.onAddLog;
+          }
+          if (current) current(line);
+        },
+        Qt::QueuedConnection);
   } else {
     cb(line);
   }
@@ -143,6 +159,7 @@ void TLogInfo::PauseLog(bool pONOFF) {
 void TLogInfo::AddLog(const QString& pText) {
   auto& s = state();
   TProcAddLog cb;
+  quint64 generation = 0;
   QString line;
   {
     std::lock_guard lock(s.mutex);
@@ -154,14 +171,16 @@ void TLogInfo::AddLog(const QString& pText) {
       s.file->flush();
     }
     cb = s.onAddLog;
+    generation = s.callbackGeneration;
   }
-  deliver(cb, line);
+  deliver(cb, generation, line);
 }
 
 void TLogInfo::SetOnAddLog(TProcAddLog pProc) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.onAddLog = std::move(pProc);
+  ++s.callbackGeneration;
 }
 
 void TLogInfo::SetOnStartLog(TProcNotify pProc) {
@@ -199,6 +218,7 @@ void TLogInfo::Reset() {
   std::lock_guard lock(s.mutex);
   closeFile(s);
   s.onAddLog = nullptr;
+  ++s.callbackGeneration;
   s.onStartLog = nullptr;
   s.onStopLog = nullptr;
   s.logFileName.clear();

@@ -206,4 +206,33 @@ TEST_F(LogInfoTest, LinesFromSeveralThreadsReachFileAndMainThreadCallback) {
   }
 }
 
+TEST_F(LogInfoTest, QueuedLinesNeverReachAReplacedOrRemovedCallback) {
+  // A worker's line waits for the event loop; by then the callback (and what
+  // it captured) may be gone.
+  for (const bool reset : {false, true}) {
+    SCOPED_TRACE(reset ? "reset" : "replaced");
+    QStringList oldLines, newLines;
+    TLogInfo::Reset();
+    TLogInfo::SetOnAddLog([&](const QString& l) { oldLines << l; });
+    TLogInfo::StartLog();
+    std::thread([] { TLogInfo::AddLog(QStringLiteral("from worker")); }).join();
+    if (reset) {
+      TLogInfo::Reset();
+    } else {
+      TLogInfo::SetOnAddLog([&](const QString& l) { newLines << l; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(oldLines.isEmpty());
+    EXPECT_TRUE(newLines.isEmpty());
+
+    // Lines logged after the change still arrive.
+    if (!reset) {
+      std::thread([] { TLogInfo::AddLog(QStringLiteral("later")); }).join();
+      QCoreApplication::processEvents();
+      ASSERT_EQ(newLines.size(), 1);
+      EXPECT_TRUE(newLines.front().endsWith(QStringLiteral(": later")));
+    }
+  }
+}
+
 }  // namespace
