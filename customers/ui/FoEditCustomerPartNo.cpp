@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "foundation/ui/FormTools.h"
 #include "foundation/HelpController.h"
 #include "foundation/ui/FoMessageBox.h"
 
@@ -31,10 +32,7 @@ TFoEditCustomerPartNo::TFoEditCustomerPartNo(QWidget* pParent)
     : QDialog(pParent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FoEditCustomerPartNo"));
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetWhiteBackground(this);
   resize(293, 211);
 
   vLaCustomerPartNo = new QLabel(QStringLiteral("Kundenerzeugnisnummer"), this);

@@ -6,16 +6,14 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "foundation/ui/FormTools.h"
 #include "foundation/HelpController.h"
 
 TFoSelectCustomerData::TFoSelectCustomerData(QWidget* pParent)
     : QDialog(pParent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FoSelectCustomerData"));
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetWhiteBackground(this);
   resize(494, 174);
 
   vLiData = new QListWidget(this);

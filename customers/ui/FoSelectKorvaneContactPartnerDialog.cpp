@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ui/FormTools.h"
 #include "foundation/HelpController.h"
 
 namespace {
@@ -22,10 +23,7 @@ TFoSelectKorvaneContactPartnerDialog::TFoSelectKorvaneContactPartnerDialog(QWidg
     : QDialog(pParent,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("FoSelectKorvaneContactPartnerDialog"));
-  setAutoFillBackground(true);
-  QPalette white = palette();
-  white.setColor(QPalette::Window, Qt::white);
-  setPalette(white);
+  SetWhiteBackground(this);
   resize(328, 430);
 
   vTree = new QTreeWidget(this);
