@@ -79,7 +79,7 @@ QString tCatalogValidityController::CurrentStageMessageFile() const {
     return {};
   }
   const QString root = NormalizePathSeparators(vMsgPathRoot);
-  const QString folder = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+  const QString folder = WithTrailingSlash(root);
   const QString found = ResolveFileNoCase(folder, file);
   // A missing file is still named, so that the window tells what it misses.
   return found.isEmpty() ? folder + NormalizePathSeparators(file) : found;

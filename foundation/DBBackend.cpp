@@ -21,10 +21,6 @@ bool EnsureOpen(tDBHandler* pDB) { return pDB && (pDB->DatabaseActive() || pDB->
 
 QString FolderOf(const QString& pPath) { return QFileInfo(pPath).absolutePath(); }
 
-QString WithSlash(const QString& pFolder) {
-  return pFolder.endsWith(QLatin1Char('/')) ? pFolder : pFolder + QLatin1Char('/');
-}
-
 TAtomarDateTime DateValue(const tDBDataset& pDS, const QString& pField) {
   const std::optional<QDateTime> lValue = pDS.AsDateTime(pField);
   return lValue ? TAtomarDateTime::Create(QDateTimeToDateTime(*lValue)) : TAtomarDateTime{};
@@ -140,14 +136,14 @@ tDBBackend::~tDBBackend() {
 bool tDBBackend::Init(const QString& pMasterDBPath, edbDatabaseType pMasterDBType) {
   const QString lLink = pMasterDBPath.isEmpty()
                             ? QString()
-                            : WithSlash(FolderOf(NormalizeDBPath(pMasterDBPath))) + kLinkDBFileName;
+                            : WithTrailingSlash(FolderOf(NormalizeDBPath(pMasterDBPath))) + kLinkDBFileName;
   return Init(pMasterDBPath, pMasterDBType, lLink);
 }
 
 bool tDBBackend::Init(const QString& pMasterDBPath, edbDatabaseType pMasterDBType,
                       const QString& pLinkDBPath) {
   const QString lRoot =
-      pMasterDBPath.isEmpty() ? QString() : WithSlash(FolderOf(NormalizeDBPath(pMasterDBPath)));
+      pMasterDBPath.isEmpty() ? QString() : WithTrailingSlash(FolderOf(NormalizeDBPath(pMasterDBPath)));
   return Init(pMasterDBPath, lRoot, pMasterDBType, pLinkDBPath);
 }
 
@@ -367,7 +363,7 @@ QString tDBBackend::DefinitionDBFile(const QString& pDBRoot, const QString& pRel
   if (lRel.isEmpty() || lRel.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return {};
   const QString lFound = ResolveFileNoCase(pDBRoot, lRel);
   if (!lFound.isEmpty() && !lFound.endsWith(QLatin1Char('/'))) return QDir::cleanPath(lFound);
-  return QDir::cleanPath(WithSlash(pDBRoot) + lRel);
+  return QDir::cleanPath(WithTrailingSlash(pDBRoot) + lRel);
 }
 
 bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDBRoot, edbDatabaseType pDBType,
@@ -406,7 +402,7 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
       lLinkDB = nullptr;
   }
 
-  const QString lRoot = pDBRoot.isEmpty() ? WithSlash(FolderOf(pDBPath)) : NormalizePathSeparators(pDBRoot);
+  const QString lRoot = pDBRoot.isEmpty() ? WithTrailingSlash(FolderOf(pDBPath)) : NormalizePathSeparators(pDBRoot);
   const bool lHasDBType = lDS->FieldExists(QStringLiteral("DBType"));
   bool lOK = true;
   int lRowNo = 0;

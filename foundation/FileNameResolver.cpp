@@ -10,8 +10,6 @@ bool endsWithSeparator(const QString& p) {
   return p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'));
 }
 
-QString withSlash(const QString& p) { return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/'); }
-
 // The entry of folder whose name equals name without regard to case; when
 // several do (a case-sensitive file system), the first in name order.
 QString findEntryNoCase(const QString& folder, const QString& name) {
@@ -24,18 +22,18 @@ QString findEntryNoCase(const QString& folder, const QString& name) {
 
 QString resolveParts(QString current, const QStringList& parts, bool wantFolder) {
   for (const QString& part : parts) {
-    const QString exact = withSlash(current) + part;
+    const QString exact = WithTrailingSlash(current) + part;
     if (QFileInfo::exists(exact)) {
       current = exact;
       continue;
     }
     const QString real = findEntryNoCase(current, part);
     if (real.isEmpty()) return {};
-    current = withSlash(current) + real;
+    current = WithTrailingSlash(current) + real;
   }
   const QFileInfo info(current);
   if (!info.exists()) return {};
-  if (info.isDir()) return withSlash(current);
+  if (info.isDir()) return WithTrailingSlash(current);
   return wantFolder ? QString() : current;
 }
 
@@ -58,6 +56,10 @@ QString NormalizePathSeparators(const QString& pPath) {
   return s;
 }
 
+QString WithTrailingSlash(const QString& pFolder) {
+  return pFolder.endsWith(QLatin1Char('/')) ? pFolder : pFolder + QLatin1Char('/');
+}
+
 QString ResolveFileNoCase(const QString& pBaseFolder, const QString& pRelativePath) {
   if (pBaseFolder.isEmpty()) return {};
   const QString rel = NormalizePathSeparators(pRelativePath);
@@ -68,10 +70,10 @@ QString ResolveFileNoCase(const QString& pBaseFolder, const QString& pRelativePa
   const bool wantFolder = parts.isEmpty() || endsWithSeparator(pRelativePath);
   // Most names are spelled right; one stat answers them.
   if (!parts.isEmpty()) {
-    const QString direct = withSlash(base) + parts.join(QLatin1Char('/'));
+    const QString direct = WithTrailingSlash(base) + parts.join(QLatin1Char('/'));
     const QFileInfo info(direct);
     if (info.exists()) {
-      if (info.isDir()) return withSlash(direct);
+      if (info.isDir()) return WithTrailingSlash(direct);
       if (!wantFolder) return direct;
       return {};
     }

@@ -7,6 +7,9 @@
 // Turns "\" into "/"; data and settings use "\" as the separator.
 QString NormalizePathSeparators(const QString& pPath);
 
+// The folder with a trailing "/" (added only when missing).
+QString WithTrailingSlash(const QString& pFolder);
+
 // Looks up pRelativePath (parts separated by "\" or "/") below pBaseFolder,
 // which is taken as it is. Each part is matched exactly first, then without
 // regard to case. Returns the existing path (base + the real names), with a

@@ -16,10 +16,6 @@ namespace {
 
 constexpr int kMaxBlockFiles = 100;
 
-QString WithSlash(const QString& pPath) {
-  return pPath.endsWith(QLatin1Char('/')) ? pPath : pPath + QLatin1Char('/');
-}
-
 QString DecodeAnsi(const QByteArray& pBytes) {
   QStringDecoder ansi("Windows-1252");
   return ansi.isValid() ? QString(ansi(pBytes)) : QString::fromLatin1(pBytes);
@@ -58,7 +54,7 @@ void TLMRFileCache::SetCachePath(const QString& pCachePath) {
   const QString path =
       pCachePath.isEmpty()
           ? QString()
-          : WithSlash(QDir::cleanPath(QFileInfo(NormalizePathSeparators(pCachePath)).absoluteFilePath()));
+          : WithTrailingSlash(QDir::cleanPath(QFileInfo(NormalizePathSeparators(pCachePath)).absoluteFilePath()));
   if (path == vCachePath) return;
   if (!path.isEmpty()) QDir().mkpath(path);
   // The old folder keeps its files: a folder left behind may be a finished
@@ -296,7 +292,7 @@ QString TLMRDataLoaderZIP::GetFilePath(const QString& pFName) {
 
 bool TLMRDataLoaderDir::Init(const QString& pPath) {
   if (pPath.isEmpty() || !QFileInfo(pPath).isDir()) return false;
-  vPath = WithSlash(NormalizePathSeparators(pPath));
+  vPath = WithTrailingSlash(NormalizePathSeparators(pPath));
   return true;
 }
 

@@ -18,11 +18,6 @@ const QString kPathSettings = QStringLiteral("Settings/PathSettings.ini");
 const QString kPathSection = QStringLiteral("Path");
 const QString kLineBreak = QStringLiteral("\n");
 
-QString withSlash(const QString& p) {
-  if (p.isEmpty()) return p;
-  return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/');
-}
-
 QString parentFolder(const QString& folder) {
   QString p = folder;
   while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
@@ -37,7 +32,7 @@ QString subFolder(const QString& base, const QString& name) {
   while (n.endsWith(QLatin1Char('/'))) n.chop(1);
   if (n.isEmpty()) return base;
   const QString real = ResolveFileNoCase(base, n + QLatin1Char('/'));
-  return real.isEmpty() ? withSlash(base) + n + QLatin1Char('/') : real;
+  return real.isEmpty() ? WithTrailingSlash(base) + n + QLatin1Char('/') : real;
 }
 
 QString created(const QString& folder) {
@@ -46,7 +41,8 @@ QString created(const QString& folder) {
 }
 
 QString standardFolder(QStandardPaths::StandardLocation loc) {
-  return withSlash(QStandardPaths::writableLocation(loc));
+  const QString folder = QStandardPaths::writableLocation(loc);
+  return folder.isEmpty() ? folder : WithTrailingSlash(folder);
 }
 
 QString loginName() {
@@ -83,14 +79,14 @@ QString TLMRPathController::DataAccessDLLFilename() const { return QStringLitera
 QString TLMRPathController::FolderSetting(const QString& pValue) const {
   const QString v = NormalizePathSeparators(pValue.trimmed());
   if (v.isEmpty()) return {};
-  if (QDir::isAbsolutePath(v)) return withSlash(v);
+  if (QDir::isAbsolutePath(v)) return WithTrailingSlash(v);
   if (vProgramPath.isEmpty()) return {};
-  return withSlash(ResolveRelativePath(vProgramPath, v));
+  return WithTrailingSlash(ResolveRelativePath(vProgramPath, v));
 }
 
 bool TLMRPathController::Init(const QString& pProgramPath) {
   const QString given = NormalizePathSeparators(pProgramPath.trimmed());
-  vProgramPath = given.isEmpty() ? QString() : withSlash(QFileInfo(given).absoluteFilePath());
+  vProgramPath = given.isEmpty() ? QString() : WithTrailingSlash(QFileInfo(given).absoluteFilePath());
   vVersion.clear();
   vDBPath.clear();
   vINIDBPath.clear();
@@ -317,7 +313,7 @@ QString TLMRPathController::FindCatalogDVD() const {
   const QString release = GetReleaseSubFolder() + QStringLiteral("Data/") + vVersion + QLatin1Char('/');
   for (const TMountEntry& e : table) {
     if (!TMountTable::IsOpticalFs(e.vFsType)) continue;
-    const QString root = withSlash(e.vMountPoint);
+    const QString root = WithTrailingSlash(e.vMountPoint);
     if (ResolveFileNoCase(root, program).isEmpty()) continue;
     if (!vVersion.isEmpty() && ResolveFileNoCase(root, release).isEmpty()) continue;
     return root;

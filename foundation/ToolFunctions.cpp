@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "foundation/FileNameResolver.h"
 #include "foundation/ValueConversion.h"
 #include "foundation/WindowsInfo.h"
 
@@ -366,8 +367,7 @@ bool ForceDeleteFile(const QString& pFileName) {
 }
 
 bool IsFolderWritable(const QString& pFolder) {
-  QString folder = toNative(pFolder);
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  const QString folder = WithTrailingSlash(toNative(pFolder));
   if (!QFileInfo(folder).isDir()) {
     errno = ENOENT;
     return false;
@@ -412,6 +412,5 @@ bool ExecuteFile(const QString& pFileName, const QString& pParams, bool pWait) {
 }
 
 QString GetTempFolder() {
-  const QString temp = QDir::tempPath();
-  return temp.endsWith(QLatin1Char('/')) ? temp : temp + QLatin1Char('/');
+  return WithTrailingSlash(QDir::tempPath());
 }
