@@ -35,6 +35,8 @@ int toByte(char16_t c) {
 
 namespace Codepage {
 
+QChar DecodeWindows1252Char(unsigned char pByte) { return QChar(toUnicode(pByte)); }
+
 QString DecodeWindows1252(const QByteArray& pBytes) {
   QString out(pBytes.size(), Qt::Uninitialized);
   QChar* d = out.data();

@@ -10,6 +10,8 @@ namespace Codepage {
 // (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same value, as
 // Windows does, so any byte string survives a round trip.
 QString DecodeWindows1252(const QByteArray& pBytes);
+// The character of one byte.
+QChar DecodeWindows1252Char(unsigned char pByte);
 
 // Characters without a Windows-1252 byte become '?'. pLossless, when given,
 // tells whether every character could be represented.

@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringEncoder>
 
+#include "foundation/Codepage.h"
 #include "foundation/FileNameResolver.h"
 #include "foundation/LMRDataLoader.h"
 #include "foundation/LogInfo.h"
@@ -98,8 +98,7 @@ QString tLMRDataController::CreateTextfileToCache(const QString& pFName, const Q
   if (QFileInfo::exists(target) && !TLMRFileCache::RemoveCacheFile(target)) return {};
 
   TLogInfo::AddLog(QStringLiteral("Create File in Cache: ") + target);
-  QStringEncoder ansi("Windows-1252");
-  const QByteArray bytes = ansi.isValid() ? QByteArray(ansi(pData)) : pData.toLatin1();
+  const QByteArray bytes = Codepage::EncodeWindows1252(pData);
   QDir().mkpath(QFileInfo(target).absolutePath());
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

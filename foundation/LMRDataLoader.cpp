@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
+#include "foundation/Codepage.h"
 #include "foundation/FileNameResolver.h"
 #include "foundation/LogInfo.h"
 #include "foundation/ZipControllerLMR.h"
@@ -15,11 +15,6 @@
 namespace {
 
 constexpr int kMaxBlockFiles = 100;
-
-QString DecodeAnsi(const QByteArray& pBytes) {
-  QStringDecoder ansi("Windows-1252");
-  return ansi.isValid() ? QString(ansi(pBytes)) : QString::fromLatin1(pBytes);
-}
 
 // The existing file of that name below the folder (letter case ignored);
 // empty when there is none or the name leaves the folder.
@@ -309,5 +304,5 @@ QString TLMRDataLoaderDir::GetAsString(const QString& pFName) {
   if (path.isEmpty()) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return DecodeAnsi(file.readAll());
+  return Codepage::DecodeWindows1252(file.readAll());
 }

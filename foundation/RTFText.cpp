@@ -1,25 +1,12 @@
 #include "foundation/RTFText.h"
 
+#include "foundation/Codepage.h"
+
 #include <QStringDecoder>
-#include <array>
 #include <cctype>
 #include <vector>
 
 namespace {
-
-QChar cp1252Char(unsigned char pByte) {
-  static const std::array<QChar, 256> table = [] {
-    std::array<QChar, 256> t{};
-    QStringDecoder dec("Windows-1252");
-    for (int i = 0; i < 256; ++i) {
-      const char b = char(i);
-      const QString s = dec(QByteArrayView(&b, 1));
-      t[size_t(i)] = s.isEmpty() ? QChar(i) : s.at(0);
-    }
-    return t;
-  }();
-  return table[pByte];
-}
 
 bool isSkippedDestination(const QByteArray& pWord) {
   static const char* const words[] = {"fonttbl",
@@ -109,7 +96,7 @@ QString RTFToPlainText(const QByteArray& pRTF) {
     } else if (c == '\r' || c == '\n') {
       ++i;
     } else if (c != '\\') {
-      put(cp1252Char(static_cast<unsigned char>(c)));
+      put(Codepage::DecodeWindows1252Char(static_cast<unsigned char>(c)));
       ++i;
     } else if (i + 1 >= n) {
       ++i;
@@ -118,7 +105,7 @@ QString RTFToPlainText(const QByteArray& pRTF) {
       if (d == '\'') {
         bool ok = false;
         const int v = pRTF.mid(i + 2, 2).toInt(&ok, 16);
-        if (ok) put(cp1252Char(static_cast<unsigned char>(v)));
+        if (ok) put(Codepage::DecodeWindows1252Char(static_cast<unsigned char>(v)));
         i += 4;
       } else if (d == '*') {
         stack.back().skip = true;
@@ -183,5 +170,5 @@ QString DecodeTextFileBytes(const QByteArray& pData) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString s = utf8(pData);
   if (!utf8.hasError()) return s;
-  return QStringDecoder("Windows-1252")(pData);
+  return Codepage::DecodeWindows1252(pData);
 }

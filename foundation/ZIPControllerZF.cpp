@@ -8,12 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/Codepage.h"
 #include "foundation/LogInfo.h"
 
 namespace {
@@ -314,8 +314,7 @@ bool TZIPControllerZF::ExtractToString(const QString& FileName, QString& Text) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   if (!ExtractToStream(FileName, buffer)) return false;
-  QStringDecoder ansi("Windows-1252");
-  Text = ansi.isValid() ? QString(ansi(buffer.data())) : QString::fromLatin1(buffer.data());
+  Text = Codepage::DecodeWindows1252(buffer.data());
   return true;
 }
 
