@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <exception>
 
 #include "foundation/FileNameResolver.h"
 #include "foundation/LogInfo.h"
+#include "foundation/ToolFunctions.h"
 #include "foundation/XmlFile.h"
 
 namespace {
@@ -133,12 +133,9 @@ bool TLangStringController::AddLSDataPath(const QString& pPath, int pPrio) {
     if (!QFileInfo(folder).isDir())
       folder = ResolvePathNoCase(QFileInfo(folder).absoluteFilePath() + QLatin1Char('/'));
     if (folder.isEmpty()) return true;
-    static const QRegularExpression pattern(
-        QRegularExpression::wildcardToRegularExpression(QStringLiteral("Languages*.XML")),
-        QRegularExpression::CaseInsensitiveOption);
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : names) {
-      if (!pattern.match(name).hasMatch()) continue;
+      if (!WildcardMatches(name, QStringLiteral("Languages*.XML"))) continue;
       auto data = std::make_unique<TLangStringData>();
       data->SetTestMode(vTestMode);
       if (!data->Init(QDir(folder).filePath(name))) continue;

@@ -208,6 +208,8 @@ bool TextMatchesMask(const QString& pText, const QString& pMask) {
   return maskMatch(QLatin1Char(' ') + pText, QLatin1Char(' ') + pMask, true);
 }
 
+bool WildcardMatches(const QString& pText, const QString& pMask) { return maskMatch(pText, pMask, false); }
+
 QString URLEncodeText(const QString& pText) { return QString::fromLatin1(QUrl::toPercentEncoding(pText)); }
 
 QString HTMLEncodeText(const QString& pText) {

@@ -30,6 +30,9 @@ QString FillPlaceholders(const QString& pText, const QStringList& pValues);
 // Wildcard match without regard to case: "*", "?" and sets such as
 // "[a-c]" or "[!xy]". A malformed mask matches nothing.
 bool TextMatchesMask(const QString& pText, const QString& pMask);
+// The same with "*" (any run, "/" included) and "?" only; "[" is a
+// plain character.
+bool WildcardMatches(const QString& pText, const QString& pMask);
 // Percent-encodes the UTF-8 bytes of every character but A-Z, a-z, 0-9,
 // "-", ".", "_" and "~", with upper-case hexadecimal digits.
 QString URLEncodeText(const QString& pText);

@@ -15,6 +15,7 @@
 
 #include "foundation/Codepage.h"
 #include "foundation/LogInfo.h"
+#include "foundation/ToolFunctions.h"
 
 namespace {
 
@@ -31,27 +32,6 @@ QString LibzipErrorText(int pCode) {
 }
 
 bool IsFolderEntry(const QString& pName) { return pName.endsWith(QLatin1Char('/')); }
-
-// * matches any run of characters (folder separators included), ? one.
-bool WildcardMatch(const QString& s, const QString& p) {
-  qsizetype si = 0, pi = 0, star = -1, mark = 0;
-  while (si < s.size()) {
-    if (pi < p.size() && (p[pi] == QLatin1Char('?') || p[pi].toCaseFolded() == s[si].toCaseFolded())) {
-      ++si;
-      ++pi;
-    } else if (pi < p.size() && p[pi] == QLatin1Char('*')) {
-      star = pi++;
-      mark = si;
-    } else if (star >= 0) {
-      pi = star + 1;
-      si = ++mark;
-    } else {
-      return false;
-    }
-  }
-  while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
-  return pi == p.size();
-}
 
 }  // namespace
 
@@ -100,7 +80,7 @@ bool TZIPControllerZF::IsSafeEntryName(const QString& pName) {
 bool TZIPControllerZF::MatchesMask(const QString& pName, const QString& pMask) {
   const QString mask = NormalizeEntryName(pMask);
   if (mask == QLatin1String("*.*")) return true;
-  return WildcardMatch(NormalizeEntryName(pName), mask);
+  return WildcardMatches(NormalizeEntryName(pName), mask);
 }
 
 long long TZIPControllerZF::FindEntry(const QString& pName) const {
