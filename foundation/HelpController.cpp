@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <mutex>
 
+#include "foundation/FileNameResolver.h"
 #include "foundation/LogInfo.h"
 
 namespace {
@@ -24,15 +25,10 @@ HelpState& state() {
 
 // The topic's page in the help folder, letter case ignored.
 QString FindTopicPage(const QString& pHelpFile, const QString& pTopic) {
-  const QDir dir = QFileInfo(pHelpFile).absoluteDir();
-  const QStringList wanted{pTopic + QStringLiteral(".html"), pTopic + QStringLiteral(".htm")};
-  for (const QString& name : wanted) {
-    if (QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
-  }
-  for (const QString& name : dir.entryList(QDir::Files)) {
-    for (const QString& w : wanted) {
-      if (name.compare(w, Qt::CaseInsensitive) == 0) return dir.filePath(name);
-    }
+  const QString folder = WithTrailingSlash(QFileInfo(pHelpFile).absolutePath());
+  for (const QString& name : {pTopic + QStringLiteral(".html"), pTopic + QStringLiteral(".htm")}) {
+    const QString page = ResolveFileNoCase(folder, name);
+    if (!page.isEmpty() && !page.endsWith(QLatin1Char('/'))) return page;
   }
   return QString();
 }
