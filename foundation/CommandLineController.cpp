@@ -41,9 +41,8 @@ QString TCommandLineController::GetKey(int pIndex) const {
 }
 
 qsizetype TCommandLineController::IndexOfKey(const QString& pKey) const {
-  const QString key = pKey.toUpper();
   for (qsizetype i = 0; i < vList.size(); ++i) {
-    if (vList.at(i).first.compare(key, Qt::CaseInsensitive) == 0) return i;
+    if (vList.at(i).first.compare(pKey, Qt::CaseInsensitive) == 0) return i;
   }
   return -1;
 }
