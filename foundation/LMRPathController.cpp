@@ -10,6 +10,7 @@
 
 #include "foundation/FileNameResolver.h"
 #include "foundation/IniFile.h"
+#include "foundation/LMRDataLoader.h"
 
 namespace {
 
@@ -26,11 +27,13 @@ QString parentFolder(const QString& folder) {
 }
 
 // base + name + "/", with the real spelling when such a folder exists.
+// A name that would leave base (a release name from data) gives none.
 QString subFolder(const QString& base, const QString& name) {
   if (base.isEmpty()) return {};
   QString n = name;
   while (n.endsWith(QLatin1Char('/'))) n.chop(1);
   if (n.isEmpty()) return base;
+  if (!IsSafeDataFileName(n)) return {};
   const QString real = ResolveFileNoCase(base, n + QLatin1Char('/'));
   return real.isEmpty() ? WithTrailingSlash(base) + n + QLatin1Char('/') : real;
 }

@@ -237,6 +237,20 @@ TEST_F(PathControllerTest, CatalogueDvd) {
   EXPECT_EQ(p->DataPathDVD(), QString());
 }
 
+// A release name comes from catalogue data; it never leads out of the folders.
+TEST_F(PathControllerTest, ReleaseNameLeavingTheFoldersGivesNoFolder) {
+  WritePathSettings("[Path]\r\n");
+  auto p = Make();
+  ASSERT_TRUE(p->Init(program));
+  for (const char* version : {"..", "../R1", "..\\..\\R1", "R1/../.."}) {
+    p->SetVersion(version);
+    EXPECT_EQ(p->DataPath(), QString()) << version;
+    EXPECT_EQ(p->UserPath(), QString()) << version;
+    EXPECT_EQ(p->AllUsersPath(), QString()) << version;
+    EXPECT_EQ(p->DBPath(), QString()) << version;
+  }
+}
+
 TEST_F(PathControllerTest, WithoutPathSettingsTheDvdIsTheProgramFolder) {
   MakeDvd({"R1"});
   auto p = Make();
