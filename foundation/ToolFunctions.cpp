@@ -83,10 +83,18 @@ bool parseMask(const QString& pMask, bool pSets, std::vector<MaskToken>& pTokens
   return true;
 }
 
+// Upper case character by character: QString::toUpper turns "ß" into "SS",
+// which would make "?" miss it.
+QString upperPerChar(const QString& pText) {
+  QString out(pText);
+  for (QChar& c : out) c = c.toUpper();
+  return out;
+}
+
 bool maskMatch(const QString& pText, const QString& pMask, bool pSets) {
   std::vector<MaskToken> tokens;
-  const QString text = pText.toUpper();
-  if (!parseMask(pMask.toUpper(), pSets, tokens)) return false;
+  const QString text = upperPerChar(pText);
+  if (!parseMask(upperPerChar(pMask), pSets, tokens)) return false;
   const size_t n = tokens.size();
   size_t t = 0, star = SIZE_MAX;
   qsizetype s = 0, starPos = 0;

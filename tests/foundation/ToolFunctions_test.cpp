@@ -95,6 +95,7 @@ TEST(ToolStringTest, TextMatchesMask) {
       {"a1", "a[0-9]", true}, {"ax", "a[0-9]", false}, {"ac", "a[!b]", true},    {"ab", "a[!b]", false},
       {"B", "[a-c]", true},   {"abc", "a[", false},    {"x.txt", "*.TXT", true}, {"Ärger", "ä*", true},
       {"abc", "", false},     {"", "", true},          {"ab", "a", false},       {"a", "a?", false},
+      {"Maße", "MA?E", true}, {"Maße", "maße", true},  {"Masse", "MAßE", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TextMatchesMask(S(c.text), S(c.mask)), c.match) << c.text << " " << c.mask;
