@@ -87,19 +87,27 @@ QString tDBHandler::GetSpecialSQLChar(edbSpecialSQLText pSpecial) const {
 
 void tDBHandler::LoadTableList() {
   if (!vTableList.isEmpty()) return;
-  const bool lWasOpen = vDB != nullptr;
-  if (!lWasOpen && !OpenDatabase()) return;
+  if (!vDB) {
+    // Opening loads the list; it outlives a connection opened only for it.
+    if (!OpenDatabase()) return;
+    const QStringList lList = vTableList;
+    CloseDatabase();
+    vTableList = lList;
+    return;
+  }
+  for (const QString& lName : AllTableNames())
+    if (!IsSystemTableName(lName)) vTableList.append(lName);
+}
+
+QStringList tDBHandler::AllTableNames() {
+  QStringList lNames;
+  if (!vDB) return lNames;
   QList<QVariantList> lRows;
   QueryRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                            "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')"),
             {}, lRows);
-  QStringList lList;
-  for (const QVariantList& lRow : lRows) {
-    const QString lName = lRow.value(0).toString();
-    if (!IsSystemTableName(lName)) lList.append(lName);
-  }
-  if (!lWasOpen) CloseDatabase();
-  vTableList = lList;
+  for (const QVariantList& lRow : lRows) lNames.append(lRow.value(0).toString());
+  return lNames;
 }
 
 bool tDBHandler::OpenConnection(const QString& pFile, bool pReadOnly) {
@@ -514,10 +522,7 @@ bool tDBHandler::BuildTableCopySQL(const QString& pTableName, const QString& pNe
     } else if (lKey > 0) {
       lKeys.insert(lKey, SQLTools::QuoteIdentifier(lName));
     }
-    const QString lCollation = lColl ? QString::fromUtf8(lColl) : QString();
-    if (!lCollation.isEmpty() && lCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-      lDef += QStringLiteral(" COLLATE ") +
-              (IsPlainSQLWord(lCollation) ? lCollation : SQLTools::QuoteIdentifier(lCollation));
+    lDef += CollateClause(lColl ? QString::fromUtf8(lColl) : QString());
     if (lCol[2].toLongLong() != 0) lDef += QStringLiteral(" NOT NULL");
     if (lCol[3].isValid()) lDef += QStringLiteral(" DEFAULT (") + lCol[3].toString() + QLatin1Char(')');
     lDefs.append(lDef);
