@@ -33,6 +33,13 @@ bool IsPlainSQLWord(const QString& pText) {
   return kWord.match(pText).hasMatch();
 }
 
+// " COLLATE name" for a collation other than the default one; empty else.
+QString CollateClause(const QString& pCollation) {
+  if (pCollation.isEmpty() || pCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0) return {};
+  return QStringLiteral(" COLLATE ") +
+         (IsPlainSQLWord(pCollation) ? pCollation : SQLTools::QuoteIdentifier(pCollation));
+}
+
 bool IsSafeTypeName(const QString& pText) {
   static const QRegularExpression kType(QStringLiteral("^[A-Za-z0-9_ (),+-]*$"));
   return kType.match(pText).hasMatch();
@@ -556,10 +563,7 @@ bool tDBHandler::BuildTableCopySQL(const QString& pTableName, const QString& pNe
         lCols.clear();
         break;
       }
-      QString lCol = SQLTools::QuoteIdentifier(lPart[1].toString());
-      const QString lColl = lPart[3].toString();
-      if (!lColl.isEmpty() && lColl.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-        lCol += QStringLiteral(" COLLATE ") + (IsPlainSQLWord(lColl) ? lColl : SQLTools::QuoteIdentifier(lColl));
+      QString lCol = SQLTools::QuoteIdentifier(lPart[1].toString()) + CollateClause(lPart[3].toString());
       if (lPart[2].toLongLong() != 0) lCol += QStringLiteral(" DESC");
       lCols.append(lCol);
     }
