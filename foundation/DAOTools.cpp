@@ -15,19 +15,12 @@
 
 namespace {
 
-// Every table and view of the database and the links, in the database's order.
-QStringList AllTableDefinitions(tDBHandler* pDB) {
-  QStringList lNames;
-  if (!pDB || !pDB->DatabaseActive()) return lNames;
-  sqlite3_stmt* lStmt = nullptr;
-  const char* kSQL =
-      "SELECT name FROM sqlite_master WHERE type IN ('table','view') "
-      "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')";
-  if (sqlite3_prepare_v2(pDB->SQLiteHandle(), kSQL, -1, &lStmt, nullptr) == SQLITE_OK)
-    while (sqlite3_step(lStmt) == SQLITE_ROW)
-      lNames.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lStmt, 0))));
-  sqlite3_finalize(lStmt);
-  return lNames;
+QStringList AllTableDefinitions(tDBHandler* pDB) { return pDB ? pDB->AllTableNames() : QStringList(); }
+
+bool DeleteLinkRow(tDBHandler* pDB, const QString& pLinkName) {
+  return pDB->SQLExecute(QStringLiteral("DELETE FROM ") + SQLTools::QuoteIdentifier(tDBHandler::kLinkTableName) +
+                             QStringLiteral(" WHERE LinkName = ? COLLATE NOCASE"),
+                         {pLinkName});
 }
 
 QString TempFileBeside(const QString& pPath) {
@@ -93,9 +86,7 @@ bool TDAOTools::CreateLink(const QString& pSrcDBPath, const QString& pSrcTableNa
     QString lPath, lTable;
     if (GetLinkSourceFromTable(pDestDB, pDestTableName, lPath, lTable)) {
       if (lPath == pSrcDBPath && lTable == pSrcTableName) return true;
-      if (!pDestDB->SQLExecute(QStringLiteral("DELETE FROM ") + lLinks + QStringLiteral(" WHERE LinkName = ? COLLATE NOCASE"),
-                               {pDestTableName}) ||
-          !pDestDB->RefreshLinks())
+      if (!DeleteLinkRow(pDestDB, pDestTableName) || !pDestDB->RefreshLinks())
         return false;
     } else {
       const QString lName = pDestDB->GetTableName(pDestTableName);
@@ -115,8 +106,7 @@ bool TDAOTools::CreateLink(const QString& pSrcDBPath, const QString& pSrcTableNa
   if (!lOK) {
     TLogInfo::AddLog(QStringLiteral("Error at execution: ESQLiteError link ") + pDestTableName + QStringLiteral(" -> ") +
                      pSrcDBPath + QStringLiteral(" / ") + pSrcTableName + QStringLiteral(": ") + pDestDB->LastErrorText());
-    pDestDB->SQLExecute(QStringLiteral("DELETE FROM ") + lLinks + QStringLiteral(" WHERE LinkName = ? COLLATE NOCASE"),
-                        {pDestTableName});
+    DeleteLinkRow(pDestDB, pDestTableName);
     pDestDB->RefreshLinks();
   }
   return lOK;
@@ -125,9 +115,7 @@ bool TDAOTools::CreateLink(const QString& pSrcDBPath, const QString& pSrcTableNa
 bool TDAOTools::RemoveLink(tDBHandler* pLinkDB, const QString& pLinkedTableName) {
   QString lPath, lTable;
   if (!GetLinkSourceFromTable(pLinkDB, pLinkedTableName, lPath, lTable)) return false;
-  pLinkDB->SQLExecute(QStringLiteral("DELETE FROM ") + SQLTools::QuoteIdentifier(tDBHandler::kLinkTableName) +
-                          QStringLiteral(" WHERE LinkName = ? COLLATE NOCASE"),
-                      {pLinkedTableName});
+  DeleteLinkRow(pLinkDB, pLinkedTableName);
   pLinkDB->RefreshLinks();
   return !TableExists(pLinkDB, pLinkedTableName);
 }

@@ -33,6 +33,13 @@ bool IsPlainSQLWord(const QString& pText) {
   return kWord.match(pText).hasMatch();
 }
 
+// " COLLATE name" for a collation other than the default one; empty else.
+QString CollateClause(const QString& pCollation) {
+  if (pCollation.isEmpty() || pCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0) return {};
+  return QStringLiteral(" COLLATE ") +
+         (IsPlainSQLWord(pCollation) ? pCollation : SQLTools::QuoteIdentifier(pCollation));
+}
+
 bool IsSafeTypeName(const QString& pText) {
   static const QRegularExpression kType(QStringLiteral("^[A-Za-z0-9_ (),+-]*$"));
   return kType.match(pText).hasMatch();
@@ -87,19 +94,27 @@ QString tDBHandler::GetSpecialSQLChar(edbSpecialSQLText pSpecial) const {
 
 void tDBHandler::LoadTableList() {
   if (!vTableList.isEmpty()) return;
-  const bool lWasOpen = vDB != nullptr;
-  if (!lWasOpen && !OpenDatabase()) return;
+  if (!vDB) {
+    // Opening loads the list; it outlives a connection opened only for it.
+    if (!OpenDatabase()) return;
+    const QStringList lList = vTableList;
+    CloseDatabase();
+    vTableList = lList;
+    return;
+  }
+  for (const QString& lName : AllTableNames())
+    if (!IsSystemTableName(lName)) vTableList.append(lName);
+}
+
+QStringList tDBHandler::AllTableNames() {
+  QStringList lNames;
+  if (!vDB) return lNames;
   QList<QVariantList> lRows;
   QueryRows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table','view') "
                            "UNION ALL SELECT name FROM sqlite_temp_master WHERE type IN ('table','view')"),
             {}, lRows);
-  QStringList lList;
-  for (const QVariantList& lRow : lRows) {
-    const QString lName = lRow.value(0).toString();
-    if (!IsSystemTableName(lName)) lList.append(lName);
-  }
-  if (!lWasOpen) CloseDatabase();
-  vTableList = lList;
+  for (const QVariantList& lRow : lRows) lNames.append(lRow.value(0).toString());
+  return lNames;
 }
 
 bool tDBHandler::OpenConnection(const QString& pFile, bool pReadOnly) {
@@ -514,10 +529,7 @@ bool tDBHandler::BuildTableCopySQL(const QString& pTableName, const QString& pNe
     } else if (lKey > 0) {
       lKeys.insert(lKey, SQLTools::QuoteIdentifier(lName));
     }
-    const QString lCollation = lColl ? QString::fromUtf8(lColl) : QString();
-    if (!lCollation.isEmpty() && lCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-      lDef += QStringLiteral(" COLLATE ") +
-              (IsPlainSQLWord(lCollation) ? lCollation : SQLTools::QuoteIdentifier(lCollation));
+    lDef += CollateClause(lColl ? QString::fromUtf8(lColl) : QString());
     if (lCol[2].toLongLong() != 0) lDef += QStringLiteral(" NOT NULL");
     if (lCol[3].isValid()) lDef += QStringLiteral(" DEFAULT (") + lCol[3].toString() + QLatin1Char(')');
     lDefs.append(lDef);
@@ -551,10 +563,7 @@ bool tDBHandler::BuildTableCopySQL(const QString& pTableName, const QString& pNe
         lCols.clear();
         break;
       }
-      QString lCol = SQLTools::QuoteIdentifier(lPart[1].toString());
-      const QString lColl = lPart[3].toString();
-      if (!lColl.isEmpty() && lColl.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-        lCol += QStringLiteral(" COLLATE ") + (IsPlainSQLWord(lColl) ? lColl : SQLTools::QuoteIdentifier(lColl));
+      QString lCol = SQLTools::QuoteIdentifier(lPart[1].toString()) + CollateClause(lPart[3].toString());
       if (lPart[2].toLongLong() != 0) lCol += QStringLiteral(" DESC");
       lCols.append(lCol);
     }

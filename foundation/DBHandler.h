@@ -67,6 +67,9 @@ class tDBHandler {
   // and its links, in the database's order, without names that begin with
   // "sqlite_" or (in any case) "MSys".
   virtual void LoadTableList();
+  // Every table and view of the open database and its links, system tables
+  // included, in the database's order; empty when closed.
+  QStringList AllTableNames();
   virtual bool OpenDatabase();
   virtual void CloseDatabase();
   virtual bool DatabaseActive() const;
