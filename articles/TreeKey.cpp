@@ -16,12 +16,6 @@ TAtomarFloat RoundedVersion(float pVersion) {
   return TAtomarFloat::Create(double(VersionThousandths(pVersion)) / 1000.0);
 }
 
-qint32 IntOrZero(const QString& pText) {
-  bool lOK = false;
-  const qint32 lValue = pText.toInt(&lOK);
-  return lOK ? lValue : 0;
-}
-
 }  // namespace
 
 TLMRTreeKey TLMRTreeKey::Create(qint32 pTreeType, float pTreeVersion, const QString& pNodeID) {
@@ -45,8 +39,9 @@ TLMRTreeKey TLMRTreeKey::Create(const QString& pTreeID) {
     lKey.NodeID = lTypeText;
     return lKey;
   }
-  lKey.TreeType = IntOrZero(lTypeText);
-  lKey.TreeVersion = float(IntOrZero(CutToken(lRest, QStringLiteral("_"))) / 1000.0);
+  // Text that is no number counts as 0.
+  lKey.TreeType = lTypeText.toInt();
+  lKey.TreeVersion = float(CutToken(lRest, QStringLiteral("_")).toInt() / 1000.0);
   // A node id with "_" keeps only its part before the first one.
   lKey.NodeID = CutToken(lRest, QStringLiteral("_"));
   return lKey;

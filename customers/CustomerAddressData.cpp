@@ -5,6 +5,7 @@
 #include "customers/DatasetTools.h"
 #include "customers/XmlNodeTools.h"
 #include "foundation/DBDataset.h"
+#include "foundation/XmlFile.h"
 
 using namespace XmlNodeTools;
 
@@ -53,7 +54,7 @@ bool tCustomerAddress::LoadFrom(pugi::xml_node pNode, const QString& pNodeName) 
   if (!NameIs(pNode, pNodeName)) return false;
   CustomerNumber = AttrText(pNode, "customernumber");
   ID = AttrText(pNode, "id");
-  const auto child = [&](const char* pName) { return NodeText(FindChildNoCase(pNode, pName)); };
+  const auto child = [&](const char* pName) { return NodeText(XMLChildNoCase(pNode, pName)); };
   Company1 = child("company1");
   Company2 = child("company2");
   Company3 = child("company3");

@@ -23,9 +23,25 @@ QVariantList ContactValues(const TCustomerContact& pData) {
   return {pData.Firstname, pData.Lastname, pData.Division, pData.Phone, pData.eMail};
 }
 
-// A stored NULL counts as the empty text; texts compare as the columns do.
-QString SameText(const char* pColumn) {
-  return QStringLiteral(" AND COALESCE(%1, '') = ? COLLATE NOCASEU").arg(QLatin1String(pColumn));
+// Whether a row matches the query and, column by column, the texts. A stored
+// NULL counts as the empty text; texts compare as the columns do.
+bool MatchingRowExists(const tCustomerTable& pTable, QString pSQL, QVariantList pParams,
+                       const QStringList& pColumns, const QVariantList& pValues) {
+  for (qsizetype i = 0; i < pColumns.size(); ++i) {
+    pSQL += QStringLiteral(" AND COALESCE(%1, '') = ? COLLATE NOCASEU").arg(pColumns.at(i));
+    pParams << pValues.at(i);
+  }
+  auto ds = pTable.Query(pSQL, pParams);
+  return ds && !ds->IsEmpty();
+}
+
+// The prefix with the first number from 1 on that is not taken.
+template <typename TTaken>
+QString FirstFreeID(const QString& pPrefix, TTaken pTaken) {
+  for (int n = 1;; ++n) {
+    const QString id = pPrefix + QString::number(n);
+    if (!pTaken(id)) return id;
+  }
 }
 
 }  // namespace
@@ -138,18 +154,18 @@ bool TLMRCustomerBaseDataController::SaveKeyedRow(const QString& pLogicalName, c
   const tCustomerTable table = Table(pLogicalName);
   if (!table.IsValid()) return false;
   if (!pOriginalID.isEmpty() && HasRows(pLogicalName, pOriginalID, pCustomerNumber)) {
-    QString set = QStringLiteral("ID = ?, CustomerNumber = ?");
-    for (const QString& column : pColumns) set += QStringLiteral(", ") + column + QStringLiteral(" = ?");
     return table.Execute(
-        QStringLiteral("UPDATE ") + table.Quoted + QStringLiteral(" SET ") + set +
+        QStringLiteral("UPDATE ") + table.Quoted + QStringLiteral(" SET ") +
+            tCustomerTable::Assignments(QStringList{QStringLiteral("ID"), QStringLiteral("CustomerNumber")} +
+                                        pColumns) +
             QStringLiteral(" WHERE CustomerNumber = ? AND ID = ?"),
         QVariantList{pRecordID, pRecordNumber} + pValues + QVariantList{pCustomerNumber, pOriginalID});
   }
   // A new row belongs to the customer named by the caller.
-  QStringList marks(pColumns.size() + 2, QStringLiteral("?"));
   return table.Execute(QStringLiteral("INSERT INTO ") + table.Quoted +
                            QStringLiteral(" (CustomerNumber, ID, ") + pColumns.join(QStringLiteral(", ")) +
-                           QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                           QStringLiteral(") VALUES (") + tCustomerTable::Marks(pColumns.size() + 2) +
+                           QLatin1Char(')'),
                        QVariantList{pCustomerNumber, pRecordID} + pValues);
 }
 
@@ -204,59 +220,32 @@ bool TLMRCustomerBaseDataController::CustomerContactIDExists(const QString& pCus
 bool TLMRCustomerBaseDataController::CustomerAddressExists(const tCustomerAddress& pCustomerAdress) {
   const tCustomerTable table = Table(kAddresses);
   if (!table.IsValid()) return false;
-  QString sql = QStringLiteral("SELECT 1 FROM ") + table.Quoted +
-                QStringLiteral(" WHERE CustomerNumber = ? AND COALESCE(AddressType, 0) = ?");
-  QVariantList params{pCustomerAdress.CustomerNumber, int(pCustomerAdress.AddressType)};
-  const std::pair<const char*, const QString*> columns[] = {
-      {"Company1", &pCustomerAdress.Company1},
-      {"Company2", &pCustomerAdress.Company2},
-      {"Company3", &pCustomerAdress.Company3},
-      {"CountryCode", &pCustomerAdress.CountryCode},
-      {"State", &pCustomerAdress.State},
-      {"ZipCode", &pCustomerAdress.ZipCode},
-      {"City", &pCustomerAdress.City},
-      {"Street", &pCustomerAdress.Street},
-      {"PointOfDelivery", &pCustomerAdress.PointOfDelivery}};
-  for (const auto& [column, value] : columns) {
-    sql += SameText(column);
-    params << *value;
-  }
-  auto ds = table.Query(sql, params);
-  return ds && !ds->IsEmpty();
+  // The type compares as a number, the texts after it as texts.
+  return MatchingRowExists(table,
+                           QStringLiteral("SELECT 1 FROM ") + table.Quoted +
+                               QStringLiteral(" WHERE CustomerNumber = ? AND COALESCE(AddressType, 0) = ?"),
+                           {pCustomerAdress.CustomerNumber, int(pCustomerAdress.AddressType)},
+                           kAddressColumns.mid(1), AddressValues(pCustomerAdress).mid(1));
 }
 
 bool TLMRCustomerBaseDataController::CustomerContactExists(const TCustomerContact& pCustomerContact) {
   const tCustomerTable table = Table(kContacts);
   if (!table.IsValid()) return false;
-  QString sql = QStringLiteral("SELECT 1 FROM ") + table.Quoted + QStringLiteral(" WHERE CustomerNumber = ?");
-  QVariantList params{pCustomerContact.CustomerNumber};
-  const std::pair<const char*, const QString*> columns[] = {{"Name1", &pCustomerContact.Firstname},
-                                                            {"Name2", &pCustomerContact.Lastname},
-                                                            {"Division", &pCustomerContact.Division},
-                                                            {"Phone", &pCustomerContact.Phone},
-                                                            {"eMail", &pCustomerContact.eMail}};
-  for (const auto& [column, value] : columns) {
-    sql += SameText(column);
-    params << *value;
-  }
-  auto ds = table.Query(sql, params);
-  return ds && !ds->IsEmpty();
+  return MatchingRowExists(
+      table, QStringLiteral("SELECT 1 FROM ") + table.Quoted + QStringLiteral(" WHERE CustomerNumber = ?"),
+      {pCustomerContact.CustomerNumber}, kContactColumns, ContactValues(pCustomerContact));
 }
 
 QString TLMRCustomerBaseDataController::CreateUniqueCustomerContactID(const QString& pCustomerNumber,
                                                                       const TCustomerContact*) {
-  for (int n = 1;; ++n) {
-    const QString id = QStringLiteral("Contact") + QString::number(n);
-    if (!CustomerContactIDExists(pCustomerNumber, id)) return id;
-  }
+  return FirstFreeID(QStringLiteral("Contact"),
+                     [&](const QString& pID) { return CustomerContactIDExists(pCustomerNumber, pID); });
 }
 
 QString TLMRCustomerBaseDataController::CreateUniqueCustomerDeliveryAddressID(const QString& pCustomerNumber,
                                                                               const tCustomerAddress*) {
-  for (int n = 1;; ++n) {
-    const QString id = QStringLiteral("Delivery") + QString::number(n);
-    if (!CustomerAddressIDExists(pCustomerNumber, id)) return id;
-  }
+  return FirstFreeID(QStringLiteral("Delivery"),
+                     [&](const QString& pID) { return CustomerAddressIDExists(pCustomerNumber, pID); });
 }
 
 bool TLMRCustomerBaseDataController::FillCustomerNumberStringList(QStringList& pList) {

@@ -3,6 +3,7 @@
 #include "customers/DatasetTools.h"
 #include "customers/XmlNodeTools.h"
 #include "foundation/DBDataset.h"
+#include "foundation/XmlFile.h"
 
 using namespace XmlNodeTools;
 
@@ -42,7 +43,7 @@ bool TCustomerContact::LoadFrom(pugi::xml_node pNode, const QString& pNodeName) 
   ID = AttrText(pNode, "id");
   CustomerNumber = AttrText(pNode, "customernumber");
   for (const tContactChild& child : kChildren)
-    if (pugi::xml_node n = FindChildNoCase(pNode, child.vName)) this->*child.vField = NodeText(n);
+    if (pugi::xml_node n = XMLChildNoCase(pNode, child.vName)) this->*child.vField = NodeText(n);
   return true;
 }
 

@@ -28,12 +28,28 @@ bool tCustomerTable::Execute(const QString& pSQL, const QVariantList& pParams) c
 }
 
 bool tCustomerTable::ExecuteInTransaction(const QString& pSQL, const QVariantList& pParams) const {
+  return InTransaction([&] { return DB->SQLExecute(pSQL, pParams); });
+}
+
+bool tCustomerTable::BeginWork(bool& pWithTransaction) const {
   if (!IsValid()) return false;
-  const bool withTransaction = DB->TransactionsEnabled();
-  if (withTransaction && !DB->TransactionStart()) return false;
-  const bool ok = DB->SQLExecute(pSQL, pParams);
-  if (!withTransaction) return ok;
-  if (ok) return DB->TransactionCommit();
+  pWithTransaction = DB->TransactionsEnabled();
+  return !pWithTransaction || DB->TransactionStart();
+}
+
+bool tCustomerTable::EndWork(bool pWithTransaction, bool pOK) const {
+  if (!pWithTransaction) return pOK;
+  if (pOK) return DB->TransactionCommit();
   DB->TransactionRollback();
   return false;
+}
+
+QString tCustomerTable::Assignments(const QStringList& pColumns) {
+  QStringList parts;
+  for (const QString& column : pColumns) parts << column + QStringLiteral(" = ?");
+  return parts.join(QStringLiteral(", "));
+}
+
+QString tCustomerTable::Marks(qsizetype pCount) {
+  return QStringList(pCount, QStringLiteral("?")).join(QStringLiteral(", "));
 }

@@ -3,6 +3,7 @@
 // handle and its checked, quoted name. Column names in the statements are
 // fixed texts of the callers; values are always bound.
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <memory>
 
@@ -27,4 +28,22 @@ struct tCustomerTable {
   // Runs one statement inside a transaction when the handle has them:
   // committed on success, rolled back on failure.
   bool ExecuteInTransaction(const QString& pSQL, const QVariantList& pParams) const;
+  // Runs pWork (returning bool) the same way.
+  template <typename F>
+  bool InTransaction(F pWork) const;
+
+  // "A = ?, B = ?" for an UPDATE; "?, ?" with one mark per value for an INSERT.
+  static QString Assignments(const QStringList& pColumns);
+  static QString Marks(qsizetype pCount);
+
+ private:
+  bool BeginWork(bool& pWithTransaction) const;
+  bool EndWork(bool pWithTransaction, bool pOK) const;
 };
+
+template <typename F>
+bool tCustomerTable::InTransaction(F pWork) const {
+  bool withTransaction = false;
+  if (!BeginWork(withTransaction)) return false;
+  return EndWork(withTransaction, pWork());
+}

@@ -11,8 +11,7 @@ bool ReadText(const tDBDataset* pDS, const QString& pField, QString& pValue) {
 }
 
 void ReadOptionalText(const tDBDataset* pDS, const QString& pField, QString& pValue) {
-  pValue.clear();
-  if (pDS->FieldExists(pField)) ReadText(pDS, pField, pValue);
+  if (!ReadText(pDS, pField, pValue)) pValue.clear();
 }
 
 }  // namespace DatasetTools

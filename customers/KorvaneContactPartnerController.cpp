@@ -8,14 +8,10 @@
 namespace {
 
 const QString kSupplierContacts = QStringLiteral("SupplierContacts");
-const char kWrittenColumns[] =
-    "OrgID, Title, Contact, Company1, Company2, Division, CountryCode, State, ZipCode, City, Street1, "
-    "Street2, "
-    "Phone, Fax, eMail";
-const char kWrittenSet[] =
-    "OrgID = ?, Title = ?, Contact = ?, Company1 = ?, Company2 = ?, Division = ?, CountryCode = ?, State = "
-    "?, "
-    "ZipCode = ?, City = ?, Street1 = ?, Street2 = ?, Phone = ?, Fax = ?, eMail = ?";
+// Columns written for a personal contact, after ID; in the order of WrittenValues.
+const QStringList kWrittenColumns{"OrgID",    "Title",       "Contact", "Company1", "Company2",
+                                  "Division", "CountryCode", "State",   "ZipCode",  "City",
+                                  "Street1",  "Street2",     "Phone",   "Fax",      "eMail"};
 
 QVariantList WrittenValues(const TKorvaneContactPartner& pData) {
   return {pData.OrgID,    int(pData.Title),  pData.Contact, pData.Company1, pData.Company2,
@@ -28,15 +24,6 @@ bool NumericID(const QString& pID, double& pValue) {
   bool ok = false;
   pValue = pID.trimmed().toDouble(&ok);
   return ok && !pID.trimmed().isEmpty();
-}
-
-// Runs pWork in a transaction of the handle: committed when it succeeded.
-template <typename F>
-bool InTransaction(tDBHandler* pDB, F pWork) {
-  if (!pDB->TransactionStart()) return false;
-  if (pWork()) return pDB->TransactionCommit();
-  pDB->TransactionRollback();
-  return false;
 }
 
 }  // namespace
@@ -141,20 +128,21 @@ bool TKorvaneContactPartnerController::SavePersonalSupplierContact(TKorvaneConta
   try {
     double id = 0;
     if (NumericID(pData.ID, id)) {
-      return InTransaction(table.DB, [&] {
+      return table.InTransaction([&] {
         return table.Execute(QStringLiteral("UPDATE ") + table.Quoted + QStringLiteral(" SET ") +
-                                 QLatin1String(kWrittenSet) + QStringLiteral(" WHERE ID = ?"),
+                                 tCustomerTable::Assignments(kWrittenColumns) +
+                                 QStringLiteral(" WHERE ID = ?"),
                              WrittenValues(pData) + QVariantList{id});
       });
     }
-    return InTransaction(table.DB, [&] {
+    return table.InTransaction([&] {
       auto ds = table.Query(QStringLiteral("SELECT MAX(ID) FROM ") + table.Quoted);
       if (!ds) return false;
       const qint64 highest = std::max<qint64>(ds->AsInteger(0).value_or(0), kFirstPersonalID - 1);
       const QString newID = QString::number(highest + 1);
       if (!table.Execute(QStringLiteral("INSERT INTO ") + table.Quoted + QStringLiteral(" (ID, ") +
-                             QLatin1String(kWrittenColumns) +
-                             QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             kWrittenColumns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                             tCustomerTable::Marks(kWrittenColumns.size() + 1) + QLatin1Char(')'),
                          QVariantList{highest + 1} + WrittenValues(pData)))
         return false;
       pData.ID = newID;

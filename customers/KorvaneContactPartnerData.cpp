@@ -6,6 +6,7 @@
 #include "customers/DatasetTools.h"
 #include "customers/XmlNodeTools.h"
 #include "foundation/DBDataset.h"
+#include "foundation/XmlFile.h"
 
 using namespace XmlNodeTools;
 
@@ -82,13 +83,13 @@ bool TKorvaneContactPartner::LoadFrom(pugi::xml_node pNode, const QString& pNode
   Clear();
   if (!NameIs(pNode, pNodeName)) return false;
   for (const tPartnerChild& child : kLeadingChildren)
-    this->*child.vField = NodeText(FindChildNoCase(pNode, child.vName));
+    this->*child.vField = NodeText(XMLChildNoCase(pNode, child.vName));
   for (const tPartnerChild& child : kTrailingChildren)
-    this->*child.vField = NodeText(FindChildNoCase(pNode, child.vName));
+    this->*child.vField = NodeText(XMLChildNoCase(pNode, child.vName));
   bool ok = false;
-  const int title = NodeText(FindChildNoCase(pNode, "title")).trimmed().toInt(&ok);
+  const int title = NodeText(XMLChildNoCase(pNode, "title")).trimmed().toInt(&ok);
   Title = (ok && title >= ctNone && title <= ctBailiff) ? TContactTitle(title) : ctNone;
-  IsPersonal = NodeText(FindChildNoCase(pNode, "ispersonal")) == QLatin1String("1");
+  IsPersonal = NodeText(XMLChildNoCase(pNode, "ispersonal")) == QLatin1String("1");
   return true;
 }
 

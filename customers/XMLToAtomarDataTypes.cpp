@@ -107,9 +107,8 @@ pugi::xml_node TADTConvert::AIntegerToXML(pugi::xml_node pParent, const TAtomarI
 TAtomarInteger TADTConvert::XMLToAInteger(pugi::xml_node pNode, const QString& pNameAttr) {
   TAtomarInteger result;
   if (!Accepted(pNode, "integer", pNameAttr)) return result;
-  bool ok = false;
-  const qint32 value = NodeText(pNode).trimmed().toInt(&ok);
-  result.vValue = ok ? value : 0;
+  // Text that is no number gives 0.
+  result.vValue = NodeText(pNode).trimmed().toInt();
   result.vAssigned = Assigned(pNode);
   return result;
 }
@@ -169,9 +168,8 @@ pugi::xml_node TADTConvert::ADateTimeToXML(pugi::xml_node pParent, const TAtomar
 TAtomarDateTime TADTConvert::XMLToADateTime(pugi::xml_node pNode, const QString& pNameAttr) {
   TAtomarDateTime result;
   if (!Accepted(pNode, "datetime", pNameAttr)) return result;
-  bool ok = false;
-  const qint32 number = NodeText(pNode).trimmed().toInt(&ok);
-  result = TAtomarDateTime::Create(ok ? number : 0);
+  // Text that is no number gives 0.
+  result = TAtomarDateTime::Create(NodeText(pNode).trimmed().toInt());
   result.vAssigned = Assigned(pNode);
   return result;
 }

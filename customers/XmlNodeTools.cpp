@@ -20,15 +20,6 @@ pugi::xml_node AppendTextChild(pugi::xml_node pParent, const char* pName, const 
   return child;
 }
 
-pugi::xml_node FindChildNoCase(pugi::xml_node pNode, const char* pName) {
-  const QString wanted = QString::fromUtf8(pName);
-  for (pugi::xml_node child : pNode.children()) {
-    if (child.type() != pugi::node_element) continue;
-    if (ToQ(child.name()).compare(wanted, Qt::CaseInsensitive) == 0) return child;
-  }
-  return {};
-}
-
 bool NameIs(pugi::xml_node pNode, const QString& pName) { return pNode && ToQ(pNode.name()) == pName; }
 
 }  // namespace XmlNodeTools

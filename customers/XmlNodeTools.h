@@ -1,6 +1,6 @@
 #pragma once
-// Small pugixml helpers the customer records share: texts as QString,
-// children found without regard to letter case.
+// Small pugixml helpers the customer records share: texts as QString.
+// Children found without regard to letter case: XMLChildNoCase (XmlFile.h).
 #include <QString>
 #include <pugixml.hpp>
 
@@ -15,8 +15,6 @@ void SetAttr(pugi::xml_node pNode, const char* pName, const QString& pValue);
 void SetText(pugi::xml_node pNode, const QString& pText);
 // A new element pName with the text pText appended to pParent.
 pugi::xml_node AppendTextChild(pugi::xml_node pParent, const char* pName, const QString& pText);
-// The first child element whose name equals pName without regard to case.
-pugi::xml_node FindChildNoCase(pugi::xml_node pNode, const char* pName);
 // Exact comparison of the element name.
 bool NameIs(pugi::xml_node pNode, const QString& pName);
 

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "foundation/SQLiteText.h"
+
 namespace {
 
 QString quoted(const QString& pName) { return QLatin1Char('"') + pName + QLatin1Char('"'); }
@@ -37,36 +39,10 @@ QString quotedList(const QStringList& pNames) {
   return tOut.join(QStringLiteral(", "));
 }
 
-int collateNoCaseU(void*, int pLen1, const void* pData1, int pLen2, const void* pData2) {
-  return DemoCompareNoCaseU(QByteArray::fromRawData(static_cast<const char*>(pData1), pLen1),
-                            QByteArray::fromRawData(static_cast<const char*>(pData2), pLen2));
-}
-
 }  // namespace
 
 int DemoCompareNoCaseU(const QByteArray& pA, const QByteArray& pB) {
-  const qsizetype tLen = std::min(pA.size(), pB.size());
-  for (qsizetype i = 0; i < tLen; ++i) {
-    const unsigned char tA = static_cast<unsigned char>(pA[i]);
-    const unsigned char tB = static_cast<unsigned char>(pB[i]);
-    if (tA >= 0x80 || tB >= 0x80) {
-      const int tCmp = QString::fromUtf8(pA).compare(QString::fromUtf8(pB), Qt::CaseInsensitive);
-      return tCmp < 0 ? -1 : (tCmp > 0 ? 1 : 0);
-    }
-    const int tLA = (tA >= 'A' && tA <= 'Z') ? tA + 32 : tA;
-    const int tLB = (tB >= 'A' && tB <= 'Z') ? tB + 32 : tB;
-    if (tLA != tLB) return tLA < tLB ? -1 : 1;
-  }
-  // Equal so far: a non-ASCII tail still needs the full comparison.
-  const QByteArray& tLonger = pA.size() > pB.size() ? pA : pB;
-  for (qsizetype i = tLen; i < tLonger.size(); ++i) {
-    if (static_cast<unsigned char>(tLonger[i]) >= 0x80) {
-      const int tCmp = QString::fromUtf8(pA).compare(QString::fromUtf8(pB), Qt::CaseInsensitive);
-      return tCmp < 0 ? -1 : (tCmp > 0 ? 1 : 0);
-    }
-  }
-  if (pA.size() == pB.size()) return 0;
-  return pA.size() < pB.size() ? -1 : 1;
+  return SQLiteText::CompareNoCase(pA, pB);
 }
 
 const TDemoTableSchema* DemoFindSchema(const std::vector<TDemoTableSchema>& pSchemas, const QString& pName) {
@@ -134,7 +110,11 @@ bool TDemoDatabase::create(const QString& pFileName) {
   }
   // The key columns are declared with the collation the system registers on
   // every connection; this connection needs it to build the indexes.
-  sqlite3_create_collation(vDB, "NOCASEU", SQLITE_UTF8, nullptr, collateNoCaseU);
+  if (!SQLiteText::RegisterFunctions(vDB)) {
+    fail(QStringLiteral("Cannot register the collation on %1").arg(pFileName));
+    closeHandle();
+    return false;
+  }
   // A failed run leaves no finished file, so the journal buys nothing here.
   return exec(QStringLiteral("PRAGMA journal_mode=OFF")) && exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
          exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")) &&

@@ -43,9 +43,8 @@ const TDemoTableSchema* DemoFindSchema(const std::vector<TDemoTableSchema>& pSch
 
 using TDemoValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 
-// The collation the generator registers as "NOCASEU" on its own connection:
-// QString's case-insensitive comparison (case folding, UTF-16 code unit
-// order), with a byte-wise fast path for plain ASCII.
+// The collation "NOCASEU" the generator builds its indexes with: the
+// system's own, so that the system reads the indexes in the order they hold.
 int DemoCompareNoCaseU(const QByteArray& pA, const QByteArray& pB);
 
 class TDemoDatabase {

@@ -8,11 +8,15 @@ QString Text(TLMRCustomerDataController& pController, const char* pKey, const ch
   return pController.GetLString(QString::fromLatin1(pKey), QString(), QString::fromUtf8(pDefault));
 }
 
-const void* ChooseObject(TLMRCustomerDataController& pController, TFoSelectCustomerData& pForm, int pX,
-                         int pY, const char* pTitleKey, const char* pTitleDefault, int pHelpContext) {
-  return pForm.GO1(pX, pY, Text(pController, pTitleKey, pTitleDefault),
-                   Text(pController, "IDBUTTON_SAVE", "Speichern"),
-                   Text(pController, "IDBUTTON_CANCEL", "Abbrechen"), pHelpContext);
+// Shows the form with the title and the shared button texts; pShow is GO1 or GO2.
+template <typename TResult>
+TResult Choose(TLMRCustomerDataController& pController, TFoSelectCustomerData& pForm,
+               TResult (TFoSelectCustomerData::*pShow)(int, int, const QString&, const QString&,
+                                                       const QString&, int),
+               int pX, int pY, const char* pTitleKey, const char* pTitleDefault, int pHelpContext) {
+  return (pForm.*pShow)(pX, pY, Text(pController, pTitleKey, pTitleDefault),
+                        Text(pController, "IDBUTTON_SAVE", "Speichern"),
+                        Text(pController, "IDBUTTON_CANCEL", "Abbrechen"), pHelpContext);
 }
 
 }  // namespace
@@ -22,9 +26,8 @@ QString DialogSelectCustomerNumber(TLMRCustomerDataController& pController, int 
   pController.CustomerData()->FillCustomerNumberStringList(numbers);
   TFoSelectCustomerData form;
   for (const QString& number : numbers) form.Add(number);
-  return form.GO2(pX, pY, Text(pController, "IDCNUMBERSELDLG_Title", "Kundennummer wählen"),
-                  Text(pController, "IDBUTTON_SAVE", "Speichern"),
-                  Text(pController, "IDBUTTON_CANCEL", "Abbrechen"), 3050);
+  return Choose(pController, form, &TFoSelectCustomerData::GO2, pX, pY, "IDCNUMBERSELDLG_Title",
+                "Kundennummer wählen", 3050);
 }
 
 bool DialogSelectCustomerAddress(TLMRCustomerDataController& pController, int pX, int pY,
@@ -33,8 +36,9 @@ bool DialogSelectCustomerAddress(TLMRCustomerDataController& pController, int pX
   pController.CustomerData()->FillCustomerAddressObjectlist(pCustomerNumber, addresses);
   TFoSelectCustomerData form;
   for (const auto& address : addresses) form.Add(address->CompleteTextOneLine(), address.get());
-  const auto* chosen = static_cast<const tCustomerAddress*>(
-      ChooseObject(pController, form, pX, pY, "IDCADDRSELDLG_Title", "Lieferanschrift wählen", 3038));
+  const auto* chosen =
+      static_cast<const tCustomerAddress*>(Choose(pController, form, &TFoSelectCustomerData::GO1, pX, pY,
+                                                  "IDCADDRSELDLG_Title", "Lieferanschrift wählen", 3038));
   return pData.LoadFrom(chosen);
 }
 
@@ -44,7 +48,8 @@ bool DialogSelectCustomerContact(TLMRCustomerDataController& pController, int pX
   pController.CustomerData()->FillCustomerContactObjectlist(pCustomerNumber, contacts);
   TFoSelectCustomerData form;
   for (const auto& contact : contacts) form.Add(contact->CompleteTextOneLine(), contact.get());
-  const auto* chosen = static_cast<const TCustomerContact*>(
-      ChooseObject(pController, form, pX, pY, "IDCCONTACTSELDLG_Title", "Kundenkontakt wählen", 3037));
+  const auto* chosen =
+      static_cast<const TCustomerContact*>(Choose(pController, form, &TFoSelectCustomerData::GO1, pX, pY,
+                                                  "IDCCONTACTSELDLG_Title", "Kundenkontakt wählen", 3037));
   return pData.LoadFrom(chosen);
 }

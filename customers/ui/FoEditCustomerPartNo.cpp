@@ -9,9 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "foundation/ui/FormTools.h"
 #include "foundation/HelpController.h"
+#include "foundation/ToolFunctions.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/FormTools.h"
 
 namespace {
 constexpr int kHelpContext = 3011;
@@ -169,18 +170,19 @@ bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pPar
       continue;
     }
     if (checkArticle && pOnPartNoExists && !pOnPartNoExists(partNo) &&
-        !ui.Ask(text("IDCUSTPARTNO_MsgErr3",
-                     "Die Artikelnummer (%s) existiert nicht im aktuellen TQ 55.\r\n"
-                     "Möchten Sie die Kundenerzeugnisnummer dennoch anlegen?")
-                    .replace(QLatin1String("%s"), partNo),
+        !ui.Ask(FillPlaceholders(text("IDCUSTPARTNO_MsgErr3",
+                                      "Die Artikelnummer (%s) existiert nicht im aktuellen TQ 55.\r\n"
+                                      "Möchten Sie die Kundenerzeugnisnummer dennoch anlegen?"),
+                                 {partNo}),
                 false))
       continue;
     const TLMRCustomerPartNo stored = pController.GetCustomerPartNoRecord(partNo, QString());
     if (!stored.PartNo.isEmpty() &&
-        !ui.Ask(text("IDCUSTPARTNO_MsgErr2",
-                     "Für diese Artikelnummer existiert schon eine Kundenerzeugnisnummer (%s).\r\n"
-                     "Möchten Sie die Kundenerzeugnisnummer überschreiben?")
-                    .replace(QLatin1String("%s"), stored.CustomerPartNo),
+        !ui.Ask(FillPlaceholders(
+                    text("IDCUSTPARTNO_MsgErr2",
+                         "Für diese Artikelnummer existiert schon eine Kundenerzeugnisnummer (%s).\r\n"
+                         "Möchten Sie die Kundenerzeugnisnummer überschreiben?"),
+                    {stored.CustomerPartNo}),
                 false))
       continue;
     if (!pPartNo.isEmpty() && !pCustPartNo.isEmpty()) pController.RemoveCustomerPartNo(pPartNo, pCustPartNo);

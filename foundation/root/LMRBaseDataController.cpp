@@ -68,6 +68,16 @@ int CurrencyDecimals(const QLocale& pLocale) {
   return lCount;
 }
 
+// The open database at the sub-path of the folder kind; null when missing or not openable.
+std::unique_ptr<tDBHandler> OpenDatabaseFile(const TLMRPathController& pPaths, TLMRPathType pPathType,
+                                             const QString& pSubPath) {
+  const QString lFile = pPaths.FindFullPath(pPathType, pSubPath);
+  std::unique_ptr<tDBHandler> lDB =
+      lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
+  if (!lDB || !lDB->OpenDatabase()) return nullptr;
+  return lDB;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- version info
@@ -92,10 +102,7 @@ bool TLMRVersionInfo::LoadFromDS(tDBDataset* pDS) {
 TLMRBaseDataController::TLMRBaseDataController() = default;
 
 void TLMRBaseDataController::Build() {
-  const TLangStringHookFunc lLString = [this](const QString& pKey, const QString& pLangISO,
-                                              const QString& pDefault) {
-    return LString(pKey, pLangISO, pDefault);
-  };
+  const TLangStringHookFunc lLString = LStringHook();
 
   // 1. Connectivity.
   vDefaultListpriceTypeStr.clear();
@@ -195,20 +202,14 @@ std::unique_ptr<TLMRCustomerDataController> TLMRBaseDataController::CreateCustom
 }
 
 bool TLMRBaseDataController::LoadContactPartners(bool pResult) {
-  const QString lFile =
-      vPathController->FindFullPath(ptData, QStringLiteral("Common/Data/ContactPartners.mdb"));
   std::unique_ptr<tDBHandler> lDB =
-      lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
-  if (!lDB || !lDB->OpenDatabase()) return pResult;
-  bool lUsageOK = false;
-  int lUsage =
+      OpenDatabaseFile(*vPathController, ptData, QStringLiteral("Common/Data/ContactPartners.mdb"));
+  if (!lDB) return pResult;
+  // A value that is no number counts as 0.
+  const int lUsage =
       vSettingsController->GetValue(QStringLiteral("Addresses/Stateslist/Usage"), QStringLiteral("0"))
-          .toInt(&lUsageOK);
-  if (!lUsageOK) lUsage = 0;
-  vStatesList->LoadList(lUsage,
-                        [this](const QString& pKey, const QString& pLangISO, const QString& pDefault) {
-                          return LString(pKey, pLangISO, pDefault);
-                        });
+          .toInt();
+  vStatesList->LoadList(lUsage, LStringHook());
   // The country names of the contacts join with the country and currency
   // controller (article layer).
   TKorvaneContactPartnerLoaderLMR lLoader;
@@ -259,6 +260,12 @@ QString TLMRBaseDataController::CurrentPriceTypeStr() const {
 QString TLMRBaseDataController::LString(const QString& pKey, const QString& pLangISO,
                                         const QString& pDefault) {
   return vLanguageController ? vLanguageController->LString(pKey, pLangISO, pDefault) : pDefault;
+}
+
+TLangStringHookFunc TLMRBaseDataController::LStringHook() {
+  return [this](const QString& pKey, const QString& pLangISO, const QString& pDefault) {
+    return LString(pKey, pLangISO, pDefault);
+  };
 }
 
 void TLMRBaseDataController::SplashPlainText(const QString& pText) {
@@ -329,11 +336,9 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
   // 8. The program's base database with the URL table; a missing one changes nothing.
   if (lResult) {
     SplashText(QStringLiteral("SPLASH_Basedata"), QStringLiteral("Lade Basisdaten"));
-    const QString lFile =
-        vPathController->FindFullPath(ptProgram, QStringLiteral("Common/Data/Basedata.mdb"));
     std::unique_ptr<tDBHandler> lDB =
-        lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
-    if (lDB && lDB->OpenDatabase()) {
+        OpenDatabaseFile(*vPathController, ptProgram, QStringLiteral("Common/Data/Basedata.mdb"));
+    if (lDB) {
       lResult = vURLData->LoadURLList(lDB.get(), TURLData::kURLTableName);
       lDB->CloseDatabase();
     }
@@ -532,11 +537,9 @@ bool TLMRBaseDataController::AddReleaseCartViews(bool pResult) {
 
 bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
   SplashText(QStringLiteral("SPLASH_Basedata"), QStringLiteral("Lade Basisdaten"));
-  const QString lFile = vPathController->FindFullPath(ptData, QStringLiteral("Common/Data/Basedata.mdb"));
   std::unique_ptr<tDBHandler> lDB =
-      lFile.isEmpty() ? nullptr : tDBHandler::CreateDBHandlerFromType(lFile, dtADOACC);
-  const bool lOpen = lDB && lDB->OpenDatabase();
-  if (lOpen) {
+      OpenDatabaseFile(*vPathController, ptData, QStringLiteral("Common/Data/Basedata.mdb"));
+  if (lDB) {
     // The release's URLs win over the program's.
     vURLData->LoadURLList(lDB.get(), TURLData::kURLTableName);
     // Countries and currencies, with the allowed currencies from the
@@ -549,7 +552,7 @@ bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
   // The maker's org IDs decide; without a base database they cannot load.
   TKorvaneOrgIDLoaderLMR lOrgIDs;
   lOrgIDs.SetData(vKorvaneContactPartnerController.get());
-  const bool lResult = lOrgIDs.Load(lOpen ? lDB.get() : nullptr);
+  const bool lResult = lOrgIDs.Load(lDB.get());
   if (lDB) lDB->CloseDatabase();
   return lResult;
 }
@@ -677,7 +680,10 @@ bool TLMRBaseDataController::CopyDatabase(const QString& pSource, const QString&
 }
 
 QString TLMRBaseDataController::GetDatabasePassword(const QString&) {
-  return TDeploymentSettings(vPathController->ProgramPath()).DatabasePassword();
+  // Every database of the release asks; the file is read once.
+  if (!vDatabasePassword)
+    vDatabasePassword = TDeploymentSettings(vPathController->ProgramPath()).DatabasePassword();
+  return *vDatabasePassword;
 }
 
 bool TLMRBaseDataController::InitCustomerData(bool) {

@@ -17,8 +17,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
+#include "foundation/LangStringHook.h"
 #include "foundation/SWVarsController.h"
 #include "foundation/SettingsHook.h"
 
@@ -165,6 +167,8 @@ class TLMRBaseDataController {
 
   // The interface text of the key in the current interface language.
   QString LString(const QString& pKey, const QString& pLangISO, const QString& pDefault);
+  // LString as the hook the controllers take.
+  TLangStringHookFunc LStringHook();
 
   const TLMRStartUpUI& StartUpUI() const { return vUI; }
   void SetStartUpUI(TLMRStartUpUI pUI) { vUI = std::move(pUI); }
@@ -272,6 +276,8 @@ class TLMRBaseDataController {
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
+  // The deployment file's database password, read on first use.
+  std::optional<QString> vDatabasePassword;
 };
 
 // The data start-up as the program's start drives it once the release is

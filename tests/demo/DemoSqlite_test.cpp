@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "DemoTestSupport.h"
+#include "foundation/SQLiteText.h"
 
 using namespace demotest;
 
@@ -58,6 +59,26 @@ TEST(DemoSqlite, NoCaseUComparesWithoutRegardToCase) {
     const int tQt = QString::fromUtf8(tCase.a).compare(QString::fromUtf8(tCase.b), Qt::CaseInsensitive);
     EXPECT_EQ((tQt > 0) - (tQt < 0), tCase.sign) << tCase.a << " / " << tCase.b;
   }
+}
+
+// The indexes the generator builds are read by the system: both must order
+// alike, also where UTF-16 order and code point order part (beyond the BMP).
+TEST(DemoSqlite, NoCaseUOrdersAsTheSystemDoes) {
+  const QByteArray kTexts[] = {QByteArray("\xF0\x9F\x98\x80"),  // U+1F600
+                               QByteArray("\xEF\xBD\x81"),      // U+FF41
+                               QByteArray("\xEF\xBC\xA1"),      // U+FF21, folds to U+FF41
+                               QByteArray("Stra\xC3\x9F"
+                                          "e"),
+                               QByteArray("abc")};
+  for (const QByteArray& tA : kTexts) {
+    for (const QByteArray& tB : kTexts) {
+      const int tDemo = DemoCompareNoCaseU(tA, tB);
+      const int tSystem = SQLiteText::CompareNoCase(tA, tB);
+      EXPECT_EQ((tDemo > 0) - (tDemo < 0), (tSystem > 0) - (tSystem < 0))
+          << tA.toHex().constData() << " / " << tB.toHex().constData();
+    }
+  }
+  EXPECT_GT(DemoCompareNoCaseU(kTexts[0], kTexts[1]), 0);
 }
 
 TEST(DemoSqlite, WritesATableWholeWithBoundValues) {
