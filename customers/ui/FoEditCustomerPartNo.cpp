@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "customers/ui/DialogParts.h"
 #include "foundation/HelpController.h"
 #include "foundation/ToolFunctions.h"
 #include "foundation/ui/FoMessageBox.h"
@@ -16,11 +17,6 @@
 
 namespace {
 constexpr int kHelpContext = 3011;
-
-QString Lookup(const TLangStringHookFunc& pHook, const char* pKey, const char* pDefault) {
-  const QString def = QString::fromUtf8(pDefault);
-  return pHook ? pHook(QString::fromLatin1(pKey), QString(), def) : def;
-}
 
 QLabel* MandatoryMark(QWidget* pParent) {
   auto* mark = new QLabel(QStringLiteral("*"), pParent);
@@ -80,7 +76,7 @@ TFoEditCustomerPartNo::TFoEditCustomerPartNo(QWidget* pParent)
 }
 
 QString TFoEditCustomerPartNo::GetLString(const char* pKey, const char* pDefault) const {
-  return Lookup(FOnGetLString, pKey, pDefault);
+  return LookupText(FOnGetLString, pKey, pDefault);
 }
 
 void TFoEditCustomerPartNo::UpdateOK() {
@@ -134,7 +130,7 @@ bool EditCustomerPartNo(TLMRCustomerPartNoController& pController, QWidget* pPar
                         const QString& pPartNo, const QString& pCustPartNo,
                         const TOnPartNoExists& pOnPartNoExists, const TCustomerPartNoEditUI* pUI) {
   const TLangStringHookFunc& hook = pController.OnGetLString();
-  const auto text = [&](const char* pKey, const char* pDefault) { return Lookup(hook, pKey, pDefault); };
+  const auto text = [&](const char* pKey, const char* pDefault) { return LookupText(hook, pKey, pDefault); };
 
   TLMRCustomerPartNo entry = pController.GetCustomerPartNoRecord(pPartNo, pCustPartNo);
   if (entry.PartNo.isEmpty()) entry.PartNo = pPartNo;

@@ -1,11 +1,11 @@
 #include "customers/ui/FoSelectCustomerData.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "customers/ui/DialogParts.h"
 #include "foundation/ui/FormTools.h"
 #include "foundation/HelpController.h"
 
@@ -18,30 +18,17 @@ TFoSelectCustomerData::TFoSelectCustomerData(QWidget* pParent)
 
   vLiData = new QListWidget(this);
   vLiData->setObjectName(QStringLiteral("LiData"));
-  vBtSelect = new QPushButton(QStringLiteral("Auswählen"), this);
-  vBtSelect->setObjectName(QStringLiteral("btSelect"));
-  vBtSelect->setDefault(true);
-  vBtSelect->setEnabled(false);
-  vBtCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-  vBtCancel->setObjectName(QStringLiteral("btCancel"));
-  vBtHelp = new QPushButton(QStringLiteral("?"), this);
-  vBtHelp->setObjectName(QStringLiteral("btHelp"));
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(vBtSelect);
-  buttons->addWidget(vBtCancel);
-  buttons->addWidget(vBtHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(vLiData);
-  layout->addLayout(buttons);
+  const TDialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("Auswählen"), QStringLiteral("btSelect"));
+  vBtSelect = buttons.vOK;
+  vBtCancel = buttons.vCancel;
+  vBtHelp = buttons.vHelp;
 
   connect(vLiData, &QListWidget::itemSelectionChanged, this, [this] {
     vBtSelect->setEnabled(vLiData->currentRow() >= 0 && !vLiData->selectedItems().isEmpty());
   });
   connect(vLiData, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-  connect(vBtSelect, &QPushButton::clicked, this, &QDialog::accept);
-  connect(vBtCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(vBtHelp, &QPushButton::clicked, this, [this] { tHelpController::ShowHelp(vHelpContext); });
 }
 

@@ -1,11 +1,11 @@
 #include "customers/ui/FoSelectKorvaneContactPartnerDialog.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "customers/ui/DialogParts.h"
 #include "foundation/ui/FormTools.h"
 #include "foundation/HelpController.h"
 
@@ -33,34 +33,20 @@ TFoSelectKorvaneContactPartnerDialog::TFoSelectKorvaneContactPartnerDialog(QWidg
   vTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
   vTree->setSortingEnabled(true);
   vTree->sortByColumn(0, Qt::AscendingOrder);
-  vBtOK = new QPushButton(QStringLiteral("Speichern"), this);
-  vBtOK->setObjectName(QStringLiteral("btOK"));
-  vBtOK->setDefault(true);
-  vBtOK->setEnabled(false);
-  vBtCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-  vBtCancel->setObjectName(QStringLiteral("btCancel"));
-  vBtHelp = new QPushButton(QStringLiteral("?"), this);
-  vBtHelp->setObjectName(QStringLiteral("btHelp"));
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(vBtOK);
-  buttons->addWidget(vBtCancel);
-  buttons->addWidget(vBtHelp);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(vTree);
-  layout->addLayout(buttons);
+  const TDialogButtons buttons = AddDialogButtons(this, layout, QStringLiteral("Speichern"), QStringLiteral("btOK"));
+  vBtOK = buttons.vOK;
+  vBtCancel = buttons.vCancel;
+  vBtHelp = buttons.vHelp;
 
   connect(vTree, &QTreeWidget::currentItemChanged, this, [this] { UpdateOK(); });
-  connect(vBtOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(vBtCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(vBtHelp, &QPushButton::clicked, this, [] { tHelpController::ShowHelp(kHelpContext); });
   SetLangStrings();
 }
 
 QString TFoSelectKorvaneContactPartnerDialog::GetLString(const char* pKey, const char* pDefault) const {
-  const QString def = QString::fromUtf8(pDefault);
-  return FOnGetLString ? FOnGetLString(QString::fromLatin1(pKey), QString(), def) : def;
+  return LookupText(FOnGetLString, pKey, pDefault);
 }
 
 void TFoSelectKorvaneContactPartnerDialog::SetLangStrings() {

@@ -1,0 +1,33 @@
+#include "customers/ui/DialogParts.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+QString LookupText(const TLangStringHookFunc& pHook, const char* pKey, const char* pDefault) {
+  const QString def = QString::fromUtf8(pDefault);
+  return pHook ? pHook(QString::fromLatin1(pKey), QString(), def) : def;
+}
+
+TDialogButtons AddDialogButtons(QDialog* pDialog, QVBoxLayout* pLayout, const QString& pOKCaption,
+                                const QString& pOKObjectName) {
+  TDialogButtons b{new QPushButton(pOKCaption, pDialog), new QPushButton(QStringLiteral("Abbrechen"), pDialog),
+                   new QPushButton(QStringLiteral("?"), pDialog)};
+  b.vOK->setObjectName(pOKObjectName);
+  b.vOK->setDefault(true);
+  b.vOK->setEnabled(false);
+  b.vCancel->setObjectName(QStringLiteral("btCancel"));
+  b.vHelp->setObjectName(QStringLiteral("btHelp"));
+
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(b.vOK);
+  row->addWidget(b.vCancel);
+  row->addWidget(b.vHelp);
+  pLayout->addLayout(row);
+
+  QObject::connect(b.vOK, &QPushButton::clicked, pDialog, &QDialog::accept);
+  QObject::connect(b.vCancel, &QPushButton::clicked, pDialog, &QDialog::reject);
+  return b;
+}
