@@ -10,6 +10,7 @@
 #include <map>
 
 #include "TestSupport.h"
+#include "ZipTestSupport.h"
 #include "foundation/LogInfo.h"
 
 using testsupport::readFile;
@@ -21,24 +22,7 @@ QDateTime At(int y, int mo, int d, int h, int mi, int s) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
-// Entry name -> content of a ZIP file, read with libzip itself.
-std::map<QString, QByteArray> ReadZip(const QString& path) {
-  std::map<QString, QByteArray> entries;
-  int err = 0;
-  zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &err);
-  if (!za) return entries;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(za, zip_uint64_t(i), 0, &st);
-    QByteArray data(qsizetype(st.size), '\0');
-    zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
-    zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    entries[QString::fromUtf8(st.name)] = data;
-  }
-  zip_discard(za);
-  return entries;
-}
+using testsupport::ReadZipEntries;
 
 class LogFileControllerTest : public ::testing::Test {
  protected:
@@ -135,7 +119,7 @@ TEST_F(LogFileControllerTest, ExportPacksEveryLogFileOfTheFolder) {
   TLogInfo::AddLog(QStringLiteral("after export"));
   TLogInfo::StopLog();
 
-  const auto entries = ReadZip(target);
+  const auto entries = ReadZipEntries(target);
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries.at(QStringLiteral("TQ55_20260101_100000.LOG")), "lumora\n");
   EXPECT_EQ(entries.at(QStringLiteral("Tidewell_20260101_100000.LOG")), "tidewell\n");

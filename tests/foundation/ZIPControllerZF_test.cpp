@@ -12,6 +12,7 @@
 #include <map>
 
 #include "TestSupport.h"
+#include "ZipTestSupport.h"
 #include "foundation/ZipControllerLMR.h"
 
 using testsupport::readFile;
@@ -19,7 +20,7 @@ using testsupport::writeFile;
 
 namespace {
 
-using Entries = std::map<QString, QByteArray>;
+using Entries = testsupport::ZipEntries;
 
 // Writes an archive with exactly these raw entry names, bypassing the
 // controller (as another program might have made it).
@@ -37,24 +38,7 @@ void MakeZip(const QString& path, const std::vector<std::pair<QByteArray, QByteA
   ASSERT_EQ(zip_close(za), 0);
 }
 
-// The archive as it is on disk.
-Entries ReadZip(const QString& path) {
-  Entries entries;
-  int err = 0;
-  zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &err);
-  if (!za) return entries;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
-    zip_stat_t st;
-    zip_stat_index(za, zip_uint64_t(i), 0, &st);
-    QByteArray data(qsizetype(st.size), '\0');
-    zip_file_t* f = zip_fopen_index(za, zip_uint64_t(i), 0);
-    zip_fread(f, data.data(), st.size);
-    zip_fclose(f);
-    entries[QString::fromUtf8(st.name)] = data;
-  }
-  zip_discard(za);
-  return entries;
-}
+using testsupport::ReadZipEntries;
 
 QStringList FindAll(TZIPController& z, const QString& mask, int attr = TZIPController::faAnyFile,
                     const QString& exclusion = QString()) {
@@ -117,7 +101,7 @@ TEST_F(ZIPControllerTest, CreateAddAndReadBack) {
   zip.CloseArchive();
   EXPECT_FALSE(zip.GetActive());
 
-  const Entries onDisk = ReadZip(Path(QStringLiteral("cart.ZIP")));
+  const Entries onDisk = ReadZipEntries(Path(QStringLiteral("cart.ZIP")));
   EXPECT_EQ(onDisk, (Entries{{QStringLiteral("data.xml"), "<cart v=\"2\"/>"},
                              {QStringLiteral("Bilder/Größe.txt"), "\xe4\x80"}}));
 
@@ -164,7 +148,7 @@ TEST_F(ZIPControllerTest, BackslashNamesAreReadAsPaths) {
   ASSERT_TRUE(zip.RenameFileInZIP(QStringLiteral("Archive\\Sub\\Data.XML.1.XML"),
                                   QStringLiteral("Archive\\Old.XML")));
   zip.CloseArchive();
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("win.ZIP"))), (Entries{{QStringLiteral("Data.XML"), "root"},
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("win.ZIP"))), (Entries{{QStringLiteral("Data.XML"), "root"},
                                                                {QStringLiteral("Archive\\"), ""},
                                                                {QStringLiteral("Archive/Old.XML"), "old"}}));
 }
@@ -210,7 +194,7 @@ TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
   ASSERT_TRUE(Add(zip, QStringLiteral("good.txt"), "g"));
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("good.txt"), QStringLiteral("../good.txt")));
   zip.CloseArchive();
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("new.ZIP"))), (Entries{{QStringLiteral("good.txt"), "g"}}));
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("new.ZIP"))), (Entries{{QStringLiteral("good.txt"), "g"}}));
 }
 
 TEST_F(ZIPControllerTest, UpdateWritesOnceAtEndAndCancelDropsEverything) {
@@ -243,19 +227,19 @@ TEST_F(ZIPControllerTest, UpdateWritesOnceAtEndAndCancelDropsEverything) {
   ASSERT_TRUE(zip.EndUpdate()) << zip.LastError().toStdString();
   const Entries expected{{QStringLiteral("Data.XML"), "v2"},
                          {QStringLiteral("Archive/Data.XML.1.XML"), "v1"}};
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("u.ZIP"))), expected);
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("u.ZIP"))), expected);
   EXPECT_TRUE(zip.GetActive());
   EXPECT_EQ(Extract(zip, QStringLiteral("Data.XML")), "v2");
 
   // A change outside an update is written at once.
   ASSERT_TRUE(Add(zip, QStringLiteral("more.txt"), "m"));
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("u.ZIP"))).size(), 3u);
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("u.ZIP"))).size(), 3u);
 
   // An update left open at closing is dropped.
   ASSERT_TRUE(zip.BeginUpdate());
   zip.RemoveFromZip(QStringLiteral("*"));
   zip.CloseArchive();
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("u.ZIP"))).size(), 3u);
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("u.ZIP"))).size(), 3u);
   EXPECT_FALSE(zip.GetInUpdate());
 }
 
@@ -284,13 +268,13 @@ TEST_F(ZIPControllerTest, RemoveAndRename) {
   zip.SetFilename(Path(QStringLiteral("r.ZIP")));
   ASSERT_TRUE(zip.OpenArchive());
   zip.RemoveFromZip(QStringLiteral("missing.txt"));  // nothing happens
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("r.ZIP"))).size(), 2u);
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("r.ZIP"))).size(), 2u);
 
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("a.txt"), QStringLiteral("B.TXT")));  // taken
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("missing.txt"), QStringLiteral("c.txt")));
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("a.txt"), QString()));
   ASSERT_TRUE(zip.RenameFileInZIP(QStringLiteral("A.TXT"), QStringLiteral("c.txt")));
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("r.ZIP"))),
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("r.ZIP"))),
             (Entries{{QStringLiteral("c.txt"), "a"}, {QStringLiteral("b.txt"), "b"}}));
 
   // Removing the last entries leaves an empty archive, not a missing file.
@@ -299,7 +283,7 @@ TEST_F(ZIPControllerTest, RemoveAndRename) {
   zip.CloseArchive();
   EXPECT_TRUE(zip.GetExists());
   EXPECT_TRUE(zip.CheckArchiveValidity());
-  EXPECT_TRUE(ReadZip(Path(QStringLiteral("r.ZIP"))).empty());
+  EXPECT_TRUE(ReadZipEntries(Path(QStringLiteral("r.ZIP"))).empty());
 }
 
 TEST_F(ZIPControllerTest, DamagedArchivesAreReportedDamaged) {
@@ -397,7 +381,7 @@ TEST_F(ZIPControllerTest, AddFromFileStoresPathsRelativeToBaseDir) {
   ASSERT_TRUE(writeFile(elsewhere.filePath(QStringLiteral("outside.txt")), "o"));
   EXPECT_FALSE(zip.AddFromFile(elsewhere.filePath(QStringLiteral("outside.txt"))));
   zip.CloseArchive();
-  EXPECT_EQ(ReadZip(Path(QStringLiteral("f.ZIP"))), (Entries{{QStringLiteral("logs/a.LOG"), "a"},
+  EXPECT_EQ(ReadZipEntries(Path(QStringLiteral("f.ZIP"))), (Entries{{QStringLiteral("logs/a.LOG"), "a"},
                                                              {QStringLiteral("logs/b.log"), "b"},
                                                              {QStringLiteral("logs/c.txt"), "c"}}));
 }
