@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/AtomarDataTypes.h"
+#include "foundation/values/AtomarDataTypes.h"
 
 class TLangText {
  public:

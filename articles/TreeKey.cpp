@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "foundation/AtomarDataTypes.h"
-#include "foundation/ToolFunctions.h"
+#include "foundation/values/AtomarDataTypes.h"
+#include "foundation/values/ToolFunctions.h"
 
 namespace {
 

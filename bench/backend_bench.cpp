@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "foundation/DBBackend.h"
+#include "foundation/db/DBBackend.h"
 
 namespace {
 

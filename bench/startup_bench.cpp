@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "foundation/LMRPathController.h"
-#include "foundation/LogInfo.h"
+#include "foundation/settings/LMRPathController.h"
+#include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 
 namespace {

@@ -2,12 +2,17 @@
 
 set(LUMORA_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-# lumora_subsystem(NAME [DEPS ...] [UI_DEPS ...])
-# Every .cpp directly in the folder goes into the core library lumora_NAME;
-# the files under ui/ go into lumora_NAME_ui, which may use Qt Widgets.
+# lumora_subsystem(NAME [DIRS ...] [DEPS ...] [UI_DEPS ...])
+# Every .cpp directly in the folder, and in each of the sub-folders DIRS,
+# goes into the core library lumora_NAME; the files under ui/ go into
+# lumora_NAME_ui, which may use Qt Widgets.
 function(lumora_subsystem name)
-  cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS" ${ARGN})
-  file(GLOB core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;UI_DEPS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(dir ${ARG_DIRS})
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+  endforeach()
+  file(GLOB core_sources CONFIGURE_DEPENDS ${patterns})
   add_library(lumora_${name} STATIC ${core_sources})
   target_include_directories(lumora_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(lumora_${name} PRIVATE ${LUMORA_WARNINGS})
@@ -21,17 +26,19 @@ function(lumora_subsystem name)
 endfunction()
 
 # lumora_tests(LABEL [LIBS ...])
-# Every *_test.cpp in the current folder becomes one GoogleTest executable
-# labelled LABEL; those under ui/ run with the offscreen platform.
+# Every *_test.cpp in the current folder and its sub-folders becomes one
+# GoogleTest executable labelled LABEL; all run with the offscreen platform.
 function(lumora_tests label)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*_test.cpp)
+  file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(src ${tests})
     get_filename_component(base ${src} NAME_WE)
     set(target ${label}_${base})
     add_executable(${target} ${src})
     target_compile_options(${target} PRIVATE ${LUMORA_WARNINGS})
     target_link_libraries(${target} PRIVATE lumora_test_main ${ARG_LIBS})
+    # Fixtures shared by the sub-folders of one test folder.
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
-#include "foundation/DAOTools.h"
-#include "foundation/DBHandler.h"
-#include "foundation/LogInfo.h"
-#include "foundation/SQLTools.h"
+#include "foundation/db/DAOTools.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/db/SQLTools.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "customers/CustomerBaseDataController.h"
 
-#include "foundation/DBHandler.h"
-#include "foundation/LogInfo.h"
-#include "foundation/SQLTools.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/db/SQLTools.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "customers/DatasetTools.h"
 #include "customers/XmlNodeTools.h"
-#include "foundation/DBDataset.h"
-#include "foundation/XmlFile.h"
+#include "foundation/db/DBDataset.h"
+#include "foundation/text/XmlFile.h"
 
 using namespace XmlNodeTools;
 

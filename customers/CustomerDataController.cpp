@@ -5,12 +5,12 @@
 #include <QFileInfo>
 
 #include "customers/ADOXTools.h"
-#include "foundation/DBBackend.h"
-#include "foundation/DBHandler.h"
-#include "foundation/FileNameResolver.h"
-#include "foundation/LMRPathController.h"
-#include "foundation/LogInfo.h"
-#include "foundation/SQLTools.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/files/FileNameResolver.h"
+#include "foundation/settings/LMRPathController.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/db/SQLTools.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "customers/CustomerBaseDataController.h"
 #include "customers/LMRCustomerPartNoController.h"
-#include "foundation/LangStringHook.h"
+#include "foundation/text/LangStringHook.h"
 
 class tDBBackend;
 class TLMRPathController;

@@ -1,7 +1,7 @@
 #include "customers/CustomerTables.h"
 
-#include "foundation/DBBackend.h"
-#include "foundation/DBHandler.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBHandler.h"
 
 tCustomerTable tCustomerTable::Resolve(tDBBackend* pBackend, const QString& pLogicalName) {
   tCustomerTable table;

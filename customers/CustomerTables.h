@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <memory>
 
-#include "foundation/DBDataset.h"
+#include "foundation/db/DBDataset.h"
 
 class tDBBackend;
 class tDBHandler;

@@ -4,9 +4,9 @@
 #include <QFileInfo>
 
 #include "customers/CustomerSchemaSQL.h"
-#include "foundation/DAOTools.h"
-#include "foundation/DBHandler.h"
-#include "foundation/LogInfo.h"
+#include "foundation/db/DAOTools.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/log/LogInfo.h"
 
 QString CustomerDataTemplateSQL() { return QString::fromUtf8(kCustomerDataSchemaSQL); }
 

@@ -1,6 +1,6 @@
 #include "customers/DatasetTools.h"
 
-#include "foundation/DBDataset.h"
+#include "foundation/db/DBDataset.h"
 
 namespace DatasetTools {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "foundation/DBHandler.h"
-#include "foundation/LogInfo.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/log/LogInfo.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "customers/CustomerAddressData.h"
 #include "customers/DatasetTools.h"
 #include "customers/XmlNodeTools.h"
-#include "foundation/DBDataset.h"
-#include "foundation/XmlFile.h"
+#include "foundation/db/DBDataset.h"
+#include "foundation/text/XmlFile.h"
 
 using namespace XmlNodeTools;
 

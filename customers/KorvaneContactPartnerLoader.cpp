@@ -1,7 +1,7 @@
 #include "customers/KorvaneContactPartnerLoader.h"
 
 #include "customers/KorvaneContactPartnerController.h"
-#include "foundation/DBHandler.h"
+#include "foundation/db/DBHandler.h"
 
 namespace {
 QString Text(const tDBDataset& pDS, const char* pField) {

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "customers/CustomerTables.h"
-#include "foundation/DBBackend.h"
-#include "foundation/LangStringHook.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/text/LangStringHook.h"
 
 struct TLMRCustomerPartNo {
   QString CustomerPartNo;

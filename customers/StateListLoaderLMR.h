@@ -2,7 +2,7 @@
 // Fills the state list from the interface texts "IDSTATESLIST_1",
 // "IDSTATESLIST_2", … (each "key=display text") up to the first missing one.
 #include "customers/StateListLoader.h"
-#include "foundation/LangStringHook.h"
+#include "foundation/text/LangStringHook.h"
 
 class TAddressStateListLoaderLMR : public TAddressStateListLoader {
  public:

@@ -1,7 +1,7 @@
 #include "customers/XMLToAtomarDataTypes.h"
 
 #include "customers/XmlNodeTools.h"
-#include "foundation/ValueConversion.h"
+#include "foundation/values/ValueConversion.h"
 
 using namespace XmlNodeTools;
 

@@ -13,7 +13,7 @@
 #include <pugixml.hpp>
 
 #include "articles/CommonDataClasses.h"
-#include "foundation/AtomarDataTypes.h"
+#include "foundation/values/AtomarDataTypes.h"
 
 class TADTConvert {
  public:

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "foundation/SQLiteText.h"
+#include "foundation/db/SQLiteText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "customers/CustomerTemplate.h"
-#include "foundation/LogInfo.h"
+#include "foundation/log/LogInfo.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);

@@ -3,7 +3,7 @@
 // the button row under the dialog's content.
 #include <QString>
 
-#include "foundation/LangStringHook.h"
+#include "foundation/text/LangStringHook.h"
 
 class QDialog;
 class QPushButton;

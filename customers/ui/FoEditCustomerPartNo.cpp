@@ -10,8 +10,8 @@
 #include <QScreen>
 
 #include "customers/ui/DialogParts.h"
-#include "foundation/HelpController.h"
-#include "foundation/ToolFunctions.h"
+#include "foundation/files/HelpController.h"
+#include "foundation/values/ToolFunctions.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FormTools.h"
 

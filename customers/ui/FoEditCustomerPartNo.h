@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "customers/LMRCustomerPartNoController.h"
-#include "foundation/LangStringHook.h"
+#include "foundation/text/LangStringHook.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,7 +7,7 @@
 
 #include "customers/ui/DialogParts.h"
 #include "foundation/ui/FormTools.h"
-#include "foundation/HelpController.h"
+#include "foundation/files/HelpController.h"
 
 TFoSelectCustomerData::TFoSelectCustomerData(QWidget* pParent)
     : QDialog(pParent,

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "customers/KorvaneContactPartnerController.h"
-#include "foundation/LangStringHook.h"
+#include "foundation/text/LangStringHook.h"
 
 class QPushButton;
 class QTreeWidget;

@@ -20,9 +20,9 @@
 #include <optional>
 #include <utility>
 
-#include "foundation/LangStringHook.h"
-#include "foundation/SWVarsController.h"
-#include "foundation/SettingsHook.h"
+#include "foundation/text/LangStringHook.h"
+#include "foundation/text/SWVarsController.h"
+#include "foundation/settings/SettingsHook.h"
 
 class TAddressStateListLoaderLMR;
 class TCommandLineController;

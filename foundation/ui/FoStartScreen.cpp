@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "foundation/LogInfo.h"
+#include "foundation/log/LogInfo.h"
 #include "foundation/ui/FormTools.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
-#include "foundation/LogInfo.h"
-#include "foundation/RTFText.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/text/RTFText.h"
 #include "foundation/ui/FormTools.h"
 #include "foundation/ui/WebBrowserWrapper.h"
 

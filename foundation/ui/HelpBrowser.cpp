@@ -2,7 +2,7 @@
 
 #include <QDesktopServices>
 
-#include "foundation/HelpController.h"
+#include "foundation/files/HelpController.h"
 
 void InstallDesktopHelpBrowser() {
   tHelpController::SetOpenURL([](const QUrl& pURL) { return QDesktopServices::openUrl(pURL); });

@@ -4,7 +4,7 @@
 #include <QToolBar>
 #include <string_view>
 
-#include "foundation/XmlFile.h"
+#include "foundation/text/XmlFile.h"
 
 QString gLMRMenuStyler;
 QString gLMRToolbarStyler;

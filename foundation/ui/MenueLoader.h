@@ -10,8 +10,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
-#include "foundation/LangStringHook.h"
-#include "foundation/MenueData.h"
+#include "foundation/text/LangStringHook.h"
+#include "foundation/catalog/MenueData.h"
 
 class QMenu;
 class QToolBar;

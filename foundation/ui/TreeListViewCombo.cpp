@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QVariant>
 
-#include "foundation/TreeListViews.h"
+#include "foundation/catalog/TreeListViews.h"
 
 bool FillTreeListViewCombo(const tTreeListViews& pViews, QComboBox* pCombo, const QString& pDefaultKey) {
   if (!pCombo) return false;

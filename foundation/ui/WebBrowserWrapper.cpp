@@ -11,7 +11,7 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-#include "foundation/LogInfo.h"
+#include "foundation/log/LogInfo.h"
 
 namespace {
 

@@ -66,7 +66,7 @@ TEST_F(CustomerBaseDataTest, SavesReportWhatTheDatabaseDid) {
   Refuse(QStringLiteral("CustomerNumbers"), "INSERT");
   Refuse(QStringLiteral("CustomerContacts"), "INSERT");
   Refuse(QStringLiteral("CustomerAddresses"), "INSERT");
-  tCustomerLogCapture log;
+  TLogCapture log;
   EXPECT_FALSE(Data().SaveCustomerNumber(QString(), TCustomerNumber(QStringLiteral("K1"), QString())));
   EXPECT_FALSE(
       Data().SaveCustomerContact(QStringLiteral("K1"), QString(), Contact("K1", "Contact1", "A", "B")));

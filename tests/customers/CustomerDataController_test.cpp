@@ -49,7 +49,7 @@ TEST_F(CustomerDataControllerTest, TemplateIsFoundWhateverTheCaseOfItsName) {
 }
 
 TEST_F(CustomerDataControllerTest, WithoutTemplateAFirstStartFailsAndAnExistingDatabaseStays) {
-  tCustomerLogCapture log;
+  TLogCapture log;
   EXPECT_FALSE(RunInit());
   EXPECT_FALSE(QFileInfo::exists(CustomerDBFile()));
   EXPECT_TRUE(log.Contains(QStringLiteral("Init failed")));
@@ -63,7 +63,7 @@ TEST_F(CustomerDataControllerTest, WithoutTemplateAFirstStartFailsAndAnExistingD
 TEST_F(CustomerDataControllerTest, ADatabaseThatDoesNotOpenFailsInit) {
   InstallTemplate();
   ASSERT_TRUE(testsupport::writeFile(CustomerDBFile(), "this is no database"));
-  tCustomerLogCapture log;
+  TLogCapture log;
   EXPECT_FALSE(RunInit());
   EXPECT_TRUE(log.Contains(QStringLiteral("does not open")));
 }

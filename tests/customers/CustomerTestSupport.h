@@ -14,15 +14,16 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "customers/CustomerDataController.h"
 #include "customers/CustomerTemplate.h"
-#include "foundation/AccessConverter.h"
-#include "foundation/DAOTools.h"
-#include "foundation/DBBackend.h"
-#include "foundation/DBHandler.h"
-#include "foundation/LMRPathController.h"
-#include "foundation/LogInfo.h"
+#include "foundation/db/AccessConverter.h"
+#include "foundation/db/DAOTools.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/settings/LMRPathController.h"
+#include "foundation/log/LogInfo.h"
 
 // Readable test failures.
 inline void PrintTo(const QString& pText, std::ostream* pOut) { *pOut << '"' << pText.toStdString() << '"'; }
@@ -53,23 +54,6 @@ inline std::unique_ptr<tDBHandler> MakeSQLiteDB(const QString& pPath, const QStr
   }
   return db;
 }
-
-class tCustomerLogCapture {
- public:
-  tCustomerLogCapture() {
-    TLogInfo::Reset();
-    TLogInfo::SetLogParam(false, false);
-    TLogInfo::SetOnAddLog([this](const QString& pLine) { Lines.append(pLine); });
-    TLogInfo::StartLog();
-  }
-  ~tCustomerLogCapture() { TLogInfo::Reset(); }
-  bool Contains(const QString& pText) const {
-    for (const QString& line : Lines)
-      if (line.contains(pText)) return true;
-    return false;
-  }
-  QStringList Lines;
-};
 
 class tCustomerInstallation : public ::testing::Test {
  protected:

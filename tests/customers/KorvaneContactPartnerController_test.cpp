@@ -99,7 +99,7 @@ TEST_F(KorvaneContactsTest, CatalogueWithoutItsTablesFails) {
   auto db = Fixture(QStringLiteral("Empty.mdb"), "CREATE TABLE Other (A TEXT)");
   TKorvaneContactPartnerLoaderLMR loader;
   loader.SetData(vContacts.get());
-  tCustomerLogCapture quiet;
+  TLogCapture quiet;
   EXPECT_FALSE(loader.Load(db.get()));
 }
 
@@ -117,7 +117,7 @@ TEST_F(KorvaneContactsTest, OrgIDsFromTheBaseDatabase) {
             QStringLiteral("ORG-N"));
 
   auto other = Fixture(QStringLiteral("Other.mdb"), "CREATE TABLE X (A TEXT)");
-  tCustomerLogCapture quiet;
+  TLogCapture quiet;
   EXPECT_FALSE(loader.Load(other.get()));
 }
 
@@ -184,7 +184,7 @@ TEST_F(KorvaneContactsTest, ARefusedSaveIsRolledBack) {
   ASSERT_TRUE(vDB->SQLExecute(QStringLiteral(
       "CREATE TRIGGER refuse BEFORE INSERT ON SupplierContacts BEGIN SELECT RAISE(ABORT, 'refused'); END")));
   TKorvaneContactPartner p = Personal(QStringLiteral("X"));
-  tCustomerLogCapture quiet;
+  TLogCapture quiet;
   EXPECT_FALSE(vContacts->SavePersonalSupplierContact(p));
   EXPECT_EQ(p.ID, QString());
   EXPECT_FALSE(vDB->TransactionActive());

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "CustomerTestSupport.h"
-#include "foundation/ValueConversion.h"
+#include "foundation/values/ValueConversion.h"
 
 namespace {
 

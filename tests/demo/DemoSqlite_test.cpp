@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "DemoTestSupport.h"
-#include "foundation/SQLiteText.h"
+#include "foundation/db/SQLiteText.h"
 
 using namespace demotest;
 

@@ -7,29 +7,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "LogCapture.h"
 #include "TestSupport.h"
-#include "foundation/AccessConverter.h"
-#include "foundation/DAOTools.h"
-#include "foundation/DBHandler.h"
-#include "foundation/LogInfo.h"
-
-class tLogCapture {
- public:
-  tLogCapture() {
-    TLogInfo::Reset();
-    TLogInfo::SetLogParam(false, false);
-    TLogInfo::SetOnAddLog([this](const QString& pLine) { Lines.append(pLine); });
-    TLogInfo::StartLog();
-  }
-  ~tLogCapture() { TLogInfo::Reset(); }
-  int Count(const QString& pText) const {
-    int n = 0;
-    for (const QString& l : Lines) n += l.contains(pText) ? 1 : 0;
-    return n;
-  }
-  bool Contains(const QString& pText) const { return Count(pText) > 0; }
-  QStringList Lines;
-};
+#include "foundation/db/AccessConverter.h"
+#include "foundation/db/DAOTools.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/log/LogInfo.h"
 
 class tDBTest : public ::testing::Test {
  protected:

@@ -12,21 +12,21 @@
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
-#include "foundation/CatalogValidityController.h"
-#include "foundation/DBBackend.h"
-#include "foundation/DBHandler.h"
-#include "foundation/HelpController.h"
-#include "foundation/LMRDBHeader.h"
-#include "foundation/LMRDataController.h"
-#include "foundation/LMRNodeDataController.h"
-#include "foundation/LMRPathController.h"
-#include "foundation/LogInfo.h"
-#include "foundation/MenueData.h"
-#include "foundation/SettingsController.h"
-#include "foundation/TreeListViews.h"
-#include "foundation/URLController.h"
-#include "foundation/WindowsInfo.h"
-#include "tests/foundation/LogCapture.h"
+#include "foundation/catalog/CatalogValidityController.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/files/HelpController.h"
+#include "foundation/db/LMRDBHeader.h"
+#include "foundation/files/LMRDataController.h"
+#include "foundation/nodedata/LMRNodeDataController.h"
+#include "foundation/settings/LMRPathController.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/catalog/MenueData.h"
+#include "foundation/settings/SettingsController.h"
+#include "foundation/catalog/TreeListViews.h"
+#include "foundation/db/URLController.h"
+#include "foundation/values/WindowsInfo.h"
+#include "LogCapture.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ class BaseDataControllerTest : public ScratchMachineTest {
 };
 
 TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
-  LogCapture log;
+  TLogCapture log;
   {
     auto c = Make();
     EXPECT_TRUE(c->InitSW(program, false));
@@ -129,7 +129,7 @@ TEST_F(BaseDataControllerTest, StartLogfileKeepsThreeOlderFilesAndWritesTheHeade
     ASSERT_TRUE(writeFile(logs + base + "_" + stamp + ".LOG", "old"));
   ASSERT_TRUE(writeFile(logs + "Other_20200101_080000.LOG", "other"));
 
-  LogCapture log;
+  TLogCapture log;
   auto c = Make();
   ASSERT_TRUE(c->InitSW(program, false));
   const QString file = TLogInfo::CurrentLogFileName();
@@ -295,7 +295,7 @@ class DemoStartUpTest : public ScratchMachineTest {
     ASSERT_EQ(gen.exitCode(), 0);
     program = demo + "Program/";
     release = demo + "Data/" + kRelease + "/";
-    log = std::make_unique<LogCapture>();
+    log = std::make_unique<TLogCapture>();
   }
   void TearDown() override {
     Finish();
@@ -337,7 +337,7 @@ class DemoStartUpTest : public ScratchMachineTest {
   QString demo;
   QString program;
   QString release;
-  std::unique_ptr<LogCapture> log;
+  std::unique_ptr<TLogCapture> log;
   std::unique_ptr<TTestBaseDataController> c;
   QStringList splash;
   QStringList questions;

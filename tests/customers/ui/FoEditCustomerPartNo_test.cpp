@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "../CustomerTestSupport.h"
-#include "UiTestSupport.h"
+#include "ModalHelper.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "../CustomerTestSupport.h"
-#include "UiTestSupport.h"
+#include "ModalHelper.h"
 #include "customers/ui/CustomerDataDialogs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QTreeWidget>
 
 #include "../CustomerTestSupport.h"
-#include "UiTestSupport.h"
+#include "ModalHelper.h"
 
 namespace {
 

@@ -25,12 +25,7 @@ class FoShowTextfileTest : public ::testing::Test {
 TEST_F(FoShowTextfileTest, MissingFileOpensNoWindow) {
   TFoShowTextfile dlg;
   bool opened = false;
-  WhenModal<TFoShowTextfile>(
-      [&](TFoShowTextfile* d) {
-        opened = true;
-        d->accept();
-      },
-      200);
+  CloseIfModal<TFoShowTextfile>(opened, 200);
   EXPECT_FALSE(
       dlg.GO(QStringLiteral("Info"), QStringLiteral("Schließen"), tmp.path() + QStringLiteral("/none.txt")));
   QCoreApplication::processEvents();

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST_F(StartScreenTest, TheGivenClassIsCreated) {
 }
 
 TEST_F(StartScreenTest, TextAndProgressGoToTheScreenAndTheLog) {
-  LogCapture log;
+  TLogCapture log;
   SetSplashText(QStringLiteral("ohne Bildschirm"));
   SetSplashProgress(50);  // without a screen these do nothing
   EXPECT_TRUE(log.Lines().isEmpty());

@@ -3,7 +3,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "foundation/MenueData.h"
+#include "foundation/catalog/MenueData.h"
 
 inline const char* const cProgramMenues = R"(<?xml version="1.0" encoding="UTF-8"?>
 <menues>

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
-#include "foundation/TreeListViews.h"
+#include "foundation/catalog/TreeListViews.h"
 
 namespace {
 

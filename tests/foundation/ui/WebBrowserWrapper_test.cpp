@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QWebEngineView>
 
-#include "../LogCapture.h"
+#include "LogCapture.h"
 #include "TestSupport.h"
 #include "WebEngineAsan.h"
 #include "WebWait.h"
@@ -31,7 +31,7 @@ class WebBrowserWrapperTest : public ::testing::Test {
   }
   QString bodyText() { return RunScript(view.page(), QStringLiteral("document.body.innerText")).toString(); }
 
-  LogCapture log;
+  TLogCapture log;
   QTemporaryDir tmp;
   QWebEngineView view;
   TWebBrowserWrapper wrapper{&view};

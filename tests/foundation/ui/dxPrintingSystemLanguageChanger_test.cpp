@@ -1,4 +1,4 @@
-#include "foundation/dxPrintingSystemLanguageChanger.h"
+#include "foundation/text/dxPrintingSystemLanguageChanger.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FoStartScreen.h"
-#include "tests/foundation/LogCapture.h"
-#include "tests/foundation/ui/ModalHelper.h"
+#include "LogCapture.h"
+#include "ModalHelper.h"
 
 namespace {
 
 TEST(StartScreenUI, StartUpTextsProgressAndQuestionsReachTheStartScreen) {
-  LogCapture log;
+  TLogCapture log;
   ShowSplashScreen();
   TFoStartScreen* screen = GetSplashScreen();
   ASSERT_NE(screen, nullptr);

@@ -1,8 +1,0 @@
-#pragma once
-// The archive controller the programs instantiate (cart files, data files).
-#include "foundation/ZIPControllerZF.h"
-
-class TZipControllerLMR : public TZIPControllerZF {
- public:
-  using TZIPControllerZF::TZIPControllerZF;
-};

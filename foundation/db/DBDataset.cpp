@@ -1,0 +1,391 @@
+#include "foundation/db/DBDataset.h"
+
+#include <sqlite3.h>
+
+#include <QtEndian>
+#include <cmath>
+#include <cstring>
+
+#include "foundation/db/DBHandler.h"
+
+namespace DBValue {
+
+static QDateTime ParseDateTimeText(QString pText) {
+  pText = pText.trimmed();
+  if (pText.size() < 10) return {};
+  const QDate lDate = QDate::fromString(pText.left(10), QStringLiteral("yyyy-MM-dd"));
+  if (!lDate.isValid()) return {};
+  if (pText.size() == 10) return QDateTime(lDate, QTime(0, 0));
+  if (pText[10] != QLatin1Char(' ') && pText[10] != QLatin1Char('T')) return {};
+  QString lTime = pText.mid(11);
+  const qsizetype lDot = lTime.indexOf(QLatin1Char('.'));
+  if (lDot >= 0) lTime = lTime.left(lDot + 4).leftJustified(lDot + 4, QLatin1Char('0'));  // milliseconds only
+  static const QString kFormats[] = {QStringLiteral("HH:mm:ss.zzz"), QStringLiteral("HH:mm:ss"),
+                                     QStringLiteral("HH:mm")};
+  for (const QString& lFormat : kFormats) {
+    const QTime t = QTime::fromString(lTime, lFormat);
+    if (t.isValid()) return QDateTime(lDate, t);
+  }
+  return {};
+}
+
+std::optional<QString> ToString(const QVariant& pValue) {
+  switch (pValue.typeId()) {
+    case QMetaType::QString:
+      return pValue.toString();
+    case QMetaType::LongLong:
+      return QString::number(pValue.toLongLong());
+    case QMetaType::Double:
+      return QString::number(pValue.toDouble(), 'g', 15);
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<qint64> ToInteger(const QVariant& pValue) {
+  switch (pValue.typeId()) {
+    case QMetaType::LongLong:
+      return pValue.toLongLong();
+    case QMetaType::Double: {
+      const double d = pValue.toDouble();
+      if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) return std::nullopt;
+      return qint64(std::nearbyint(d));  // a tie goes to the even neighbour
+    }
+    case QMetaType::QString: {
+      const QString s = pValue.toString().trimmed();
+      bool lOK = false;
+      const qint64 i = s.toLongLong(&lOK);
+      if (lOK) return i;
+      const double d = s.toDouble(&lOK);
+      if (lOK) return ToInteger(QVariant(d));
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<double> ToFloat(const QVariant& pValue) {
+  switch (pValue.typeId()) {
+    case QMetaType::LongLong:
+      return double(pValue.toLongLong());
+    case QMetaType::Double:
+      return pValue.toDouble();
+    case QMetaType::QString: {
+      bool lOK = false;
+      const double d = pValue.toString().trimmed().toDouble(&lOK);
+      return lOK ? std::optional<double>(d) : std::nullopt;
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray b = pValue.toByteArray();
+      if (b.size() == 8) return qFromLittleEndian<double>(b.constData());
+      if (b.size() == 4) return double(qFromLittleEndian<float>(b.constData()));
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+double RoundCurrency(double pValue) {
+  if (!std::isfinite(pValue)) return pValue;
+  return std::round(pValue * 10000.0) / 10000.0;
+}
+
+std::optional<double> ToCurrency(const QVariant& pValue) {
+  const std::optional<double> d = ToFloat(pValue);
+  if (!d) return std::nullopt;
+  return RoundCurrency(*d);
+}
+
+std::optional<QDateTime> ToDateTime(const QVariant& pValue) {
+  if (pValue.typeId() != QMetaType::QString) return std::nullopt;
+  const QDateTime d = ParseDateTimeText(pValue.toString());
+  return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
+}
+
+std::optional<bool> ToBoolean(const QVariant& pValue) {
+  switch (pValue.typeId()) {
+    case QMetaType::LongLong:
+      return pValue.toLongLong() != 0;
+    case QMetaType::Double:
+      return pValue.toDouble() != 0.0;
+    case QMetaType::QString: {
+      const QString s = pValue.toString().trimmed().toLower();
+      if (s == QLatin1String("true") || s == QLatin1String("yes")) return true;
+      if (s == QLatin1String("false") || s == QLatin1String("no")) return false;
+      bool lOK = false;
+      const double d = s.toDouble(&lOK);
+      return lOK ? std::optional<bool>(d != 0.0) : std::nullopt;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<QByteArray> ToBytes(const QVariant& pValue) {
+  switch (pValue.typeId()) {
+    case QMetaType::QByteArray:
+      return pValue.toByteArray();
+    case QMetaType::QString:
+      return pValue.toString().toUtf8();
+    case QMetaType::LongLong:
+    case QMetaType::Double: {
+      QByteArray b(8, '\0');
+      qToLittleEndian<double>(pValue.toDouble(), b.data());
+      return b;
+    }
+    default:
+      return std::nullopt;
+  }
+}
+
+QString DateTimeToText(const QDateTime& pValue) {
+  if (!pValue.isValid()) return {};
+  return pValue.toString(pValue.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+static int BindOne(sqlite3_stmt* pStmt, int pIndex, const QVariant& v) {
+  if (!v.isValid() || v.typeId() == QMetaType::Nullptr) return sqlite3_bind_null(pStmt, pIndex);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      return sqlite3_bind_int(pStmt, pIndex, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+      return sqlite3_bind_int64(pStmt, pIndex, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+      const double d = v.toDouble();
+      if (std::isnan(d)) {  // SQLite would store NULL; keep the exact bytes
+        char lBytes[8];
+        qToLittleEndian<double>(d, lBytes);
+        return sqlite3_bind_blob(pStmt, pIndex, lBytes, 8, SQLITE_TRANSIENT);
+      }
+      return sqlite3_bind_double(pStmt, pIndex, d);
+    }
+    case QMetaType::QByteArray: {
+      const QByteArray b = v.toByteArray();
+      if (b.isEmpty()) return sqlite3_bind_zeroblob(pStmt, pIndex, 0);
+      return sqlite3_bind_blob64(pStmt, pIndex, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::QDateTime:
+      return sqlite3_bind_text(pStmt, pIndex, DateTimeToText(v.toDateTime()).toUtf8().constData(), -1,
+                               SQLITE_TRANSIENT);
+    case QMetaType::QDate:
+      return sqlite3_bind_text(pStmt, pIndex, v.toDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8().constData(),
+                               -1, SQLITE_TRANSIENT);
+    default: {
+      const QByteArray lText = v.toString().toUtf8();
+      return sqlite3_bind_text64(pStmt, pIndex, lText.constData(), sqlite3_uint64(lText.size()), SQLITE_TRANSIENT,
+                                 SQLITE_UTF8);
+    }
+  }
+}
+
+bool BindParams(sqlite3_stmt* pStmt, const QVariantList& pParams, QString* pError) {
+  const int lCount = sqlite3_bind_parameter_count(pStmt);
+  if (lCount != pParams.size()) {
+    if (pError)
+      *pError = QStringLiteral("The statement takes %1 parameters, %2 were given").arg(lCount).arg(pParams.size());
+    return false;
+  }
+  for (int i = 0; i < lCount; ++i) {
+    if (BindOne(pStmt, i + 1, pParams[i]) != SQLITE_OK) {
+      if (pError) *pError = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(pStmt)));
+      return false;
+    }
+  }
+  return true;
+}
+
+QVariant ColumnValue(sqlite3_stmt* pStmt, int pColumn) {
+  switch (sqlite3_column_type(pStmt, pColumn)) {
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(pStmt, pColumn)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(pStmt, pColumn));
+    case SQLITE_TEXT: {
+      const auto* lText = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, pColumn));
+      return QVariant(QString::fromUtf8(lText, sqlite3_column_bytes(pStmt, pColumn)));
+    }
+    case SQLITE_BLOB: {
+      const auto* lData = static_cast<const char*>(sqlite3_column_blob(pStmt, pColumn));
+      return QVariant(QByteArray(lData ? lData : "", sqlite3_column_bytes(pStmt, pColumn)));
+    }
+    default:
+      return {};
+  }
+}
+
+}  // namespace DBValue
+
+tDBDataset::tDBDataset(tDBHandler* pHandler, sqlite3_stmt* pStmt, const QString& pText, edbDatasetType pType,
+                       const QString& pSQL, const QVariantList& pParams)
+    : vHandler(pHandler), vStmt(pStmt), vText(pText), vType(pType), vSQL(pSQL), vParams(pParams) {
+  const int lCount = sqlite3_column_count(vStmt);
+  for (int i = 0; i < lCount; ++i) {
+    const QString lName = QString::fromUtf8(sqlite3_column_name(vStmt, i));
+    const char* lDecl = sqlite3_column_decltype(vStmt, i);
+    vFieldNames.append(lName);
+    vDeclTypes.append(lDecl ? QString::fromUtf8(lDecl) : QString());
+    const QString lKey = lName.toCaseFolded();
+    if (!vFieldIndex.contains(lKey)) vFieldIndex.insert(lKey, i);
+  }
+}
+
+tDBDataset::~tDBDataset() {
+  if (vHandler) vHandler->UnregisterDataset(this);
+  sqlite3_finalize(vStmt);
+}
+
+void tDBDataset::Detach() {
+  Close();
+  sqlite3_finalize(vStmt);
+  vStmt = nullptr;
+  vHandler = nullptr;
+}
+
+bool tDBDataset::Open() {
+  Close();
+  if (!vHandler || !vStmt) return false;
+  QString lError;
+  if (!DBValue::BindParams(vStmt, vParams, &lError)) {
+    vHandler->LogEngineError(lError);
+    return false;
+  }
+  vActive = true;
+  vAllFetched = false;
+  if (FetchRow()) {
+    vPos = 0;
+    vBof = true;
+    vEof = false;
+  }
+  return vActive;  // false when the first step failed
+}
+
+void tDBDataset::Close() {
+  if (vStmt) {
+    sqlite3_reset(vStmt);
+    sqlite3_clear_bindings(vStmt);
+  }
+  vActive = false;
+  vRows.clear();
+  vFirstRowNo = 0;
+  vPos = -1;
+  vEof = vBof = true;
+  vAllFetched = false;
+}
+
+bool tDBDataset::Requery(const QVariantList& pParams) {
+  SetParams(pParams);
+  return Open();
+}
+
+bool tDBDataset::FetchRow() {
+  if (!vActive || vAllFetched) return false;
+  const int rc = sqlite3_step(vStmt);
+  if (rc == SQLITE_ROW) {
+    tRow lRow;
+    const int lCount = sqlite3_column_count(vStmt);
+    lRow.reserve(size_t(lCount));
+    for (int i = 0; i < lCount; ++i) lRow.push_back(DBValue::ColumnValue(vStmt, i));
+    if (vUniDirectional && !vRows.empty()) {
+      vFirstRowNo += qsizetype(vRows.size());
+      vRows.clear();
+    }
+    vRows.push_back(std::move(lRow));
+    return true;
+  }
+  vAllFetched = true;
+  if (rc != SQLITE_DONE) {
+    vHandler->LogEngineError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(vStmt))));
+    if (vRows.empty() && vFirstRowNo == 0) vActive = false;
+  }
+  return false;
+}
+
+void tDBDataset::SetPosition(qsizetype pRow) {
+  vPos = pRow;
+  vBof = false;
+  vEof = false;
+}
+
+bool tDBDataset::IsEmpty() const { return !vActive || vPos < 0; }
+
+void tDBDataset::First() {
+  if (!vActive || vPos < 0) return;
+  if (vFirstRowNo > 0) {  // unidirectional past the first row: run again
+    Open();
+    return;
+  }
+  SetPosition(0);
+  vBof = true;
+}
+
+void tDBDataset::Next() {
+  if (!vActive || vPos < 0) {
+    vEof = true;
+    return;
+  }
+  const qsizetype lNext = vPos + 1;
+  if (lNext < vFirstRowNo + qsizetype(vRows.size()) || FetchRow()) {
+    SetPosition(lNext);
+  } else {
+    vEof = true;
+  }
+}
+
+void tDBDataset::Prior() {
+  if (!vActive || vPos < 0) return;
+  if (vPos <= vFirstRowNo) {
+    vBof = true;
+    return;
+  }
+  SetPosition(vPos - 1);
+}
+
+void tDBDataset::Last() {
+  if (!vActive || vPos < 0) return;
+  while (FetchRow()) {
+  }
+  SetPosition(vFirstRowNo + qsizetype(vRows.size()) - 1);
+  vEof = true;
+}
+
+int tDBDataset::RecordCount() {
+  if (!vActive || vUniDirectional) return -1;
+  while (FetchRow()) {
+  }
+  return int(vRows.size());
+}
+
+int tDBDataset::RecNo() const { return vActive && vPos >= 0 ? int(vPos + 1) : 0; }
+
+QString tDBDataset::FieldName(int pIndex) const {
+  return pIndex >= 0 && pIndex < vFieldNames.size() ? vFieldNames[pIndex] : QString();
+}
+
+int tDBDataset::FieldIndex(const QString& pFieldName) const {
+  return vFieldIndex.value(pFieldName.toCaseFolded(), -1);
+}
+
+QString tDBDataset::FieldDeclType(int pIndex) const {
+  return pIndex >= 0 && pIndex < vDeclTypes.size() ? vDeclTypes[pIndex] : QString();
+}
+
+QVariant tDBDataset::Value(int pIndex) const {
+  if (!vActive || vPos < 0 || pIndex < 0 || pIndex >= vFieldNames.size()) return {};
+  const qsizetype lRow = vPos - vFirstRowNo;
+  if (lRow < 0 || lRow >= qsizetype(vRows.size())) return {};
+  return vRows[size_t(lRow)][size_t(pIndex)];
+}

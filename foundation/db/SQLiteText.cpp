@@ -1,0 +1,199 @@
+#include "foundation/db/SQLiteText.h"
+
+#include <sqlite3.h>
+
+#include <QChar>
+#include <string>
+#include <vector>
+
+namespace SQLiteText {
+
+namespace {
+
+constexpr char32_t kInvalidBase = 0x110000;  // above every code point
+
+inline char32_t FoldAscii(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? char32_t(c + ('a' - 'A')) : char32_t(c);
+}
+
+// Decodes one UTF-8 sequence at pPos and advances; a malformed byte counts as
+// one character of its own.
+char32_t DecodeUtf8(QByteArrayView pText, qsizetype& pPos) {
+  const auto b0 = static_cast<unsigned char>(pText[pPos]);
+  int lLen = 0;
+  char32_t lCode = 0;
+  if (b0 < 0xC2) {
+    ++pPos;
+    return b0 < 0x80 ? char32_t(b0) : kInvalidBase + b0;
+  } else if (b0 < 0xE0) {
+    lLen = 2;
+    lCode = b0 & 0x1F;
+  } else if (b0 < 0xF0) {
+    lLen = 3;
+    lCode = b0 & 0x0F;
+  } else if (b0 < 0xF5) {
+    lLen = 4;
+    lCode = b0 & 0x07;
+  } else {
+    ++pPos;
+    return kInvalidBase + b0;
+  }
+  if (pPos + lLen > pText.size()) {
+    ++pPos;
+    return kInvalidBase + b0;
+  }
+  for (int i = 1; i < lLen; ++i) {
+    const auto b = static_cast<unsigned char>(pText[pPos + i]);
+    if ((b & 0xC0) != 0x80) {
+      ++pPos;
+      return kInvalidBase + b0;
+    }
+    lCode = (lCode << 6) | (b & 0x3F);
+  }
+  const bool lOverlong = (lLen == 3 && lCode < 0x800) || (lLen == 4 && lCode < 0x10000);
+  if (lOverlong || lCode > 0x10FFFF || (lCode >= 0xD800 && lCode <= 0xDFFF)) {
+    ++pPos;
+    return kInvalidBase + b0;
+  }
+  pPos += lLen;
+  return lCode;
+}
+
+inline char32_t NextFolded(QByteArrayView pText, qsizetype& pPos) {
+  const auto b = static_cast<unsigned char>(pText[pPos]);
+  if (b < 0x80) {
+    ++pPos;
+    return FoldAscii(b);
+  }
+  const char32_t c = DecodeUtf8(pText, pPos);
+  return c >= kInvalidBase ? c : QChar::toCaseFolded(c);
+}
+
+bool IsAscii(QByteArrayView pText) {
+  for (const char c : pText)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::u32string Folded(QByteArrayView pText) {
+  std::u32string lResult;
+  lResult.reserve(pText.size());
+  for (qsizetype i = 0; i < pText.size();) lResult.push_back(NextFolded(pText, i));
+  return lResult;
+}
+
+inline char32_t CharAt(const std::string& pText, size_t i) { return static_cast<unsigned char>(pText[i]); }
+inline char32_t CharAt(const std::u32string& pText, size_t i) { return pText[i]; }
+
+struct tLikeToken {
+  enum { lkLiteral, lkOne, lkAny } Kind;
+  char32_t Ch;
+};
+
+// Wildcard match with one backtracking point for the last %: linear in the
+// common cases, at worst text length times pattern length.
+template <typename TText>
+bool MatchTokens(const std::vector<tLikeToken>& pTokens, const TText& pText) {
+  size_t s = 0, p = 0, lStarP = std::string::npos, lStarS = 0;
+  const size_t n = pText.size(), m = pTokens.size();
+  while (s < n) {
+    if (p < m && (pTokens[p].Kind == tLikeToken::lkOne ||
+                  (pTokens[p].Kind == tLikeToken::lkLiteral && pTokens[p].Ch == CharAt(pText, s)))) {
+      ++s;
+      ++p;
+    } else if (p < m && pTokens[p].Kind == tLikeToken::lkAny) {
+      lStarP = p++;
+      lStarS = s;
+    } else if (lStarP != std::string::npos) {
+      p = lStarP + 1;
+      s = ++lStarS;
+    } else {
+      return false;
+    }
+  }
+  while (p < m && pTokens[p].Kind == tLikeToken::lkAny) ++p;
+  return p == m;
+}
+
+int CollateNoCase(void*, int pLenA, const void* pA, int pLenB, const void* pB) {
+  return CompareNoCase(QByteArrayView(static_cast<const char*>(pA), pLenA),
+                       QByteArrayView(static_cast<const char*>(pB), pLenB));
+}
+
+QByteArrayView ValueText(sqlite3_value* pValue) {
+  const auto* lText = reinterpret_cast<const char*>(sqlite3_value_text(pValue));
+  return QByteArrayView(lText, lText ? sqlite3_value_bytes(pValue) : 0);
+}
+
+// like(pattern, text [, escape]), as SQLite calls it for "text LIKE pattern".
+void LikeFunction(sqlite3_context* pContext, int pArgc, sqlite3_value** pArgv) {
+  for (int i = 0; i < pArgc; ++i)
+    if (sqlite3_value_type(pArgv[i]) == SQLITE_NULL) return;  // NULL result
+  std::optional<char32_t> lEscape;
+  if (pArgc == 3) {
+    const QByteArrayView lEsc = ValueText(pArgv[2]);
+    qsizetype lPos = 0;
+    if (!lEsc.isEmpty()) lEscape = DecodeUtf8(lEsc, lPos);
+    if (lEsc.isEmpty() || lPos != lEsc.size()) {
+      sqlite3_result_error(pContext, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+  }
+  const QByteArrayView lPattern = ValueText(pArgv[0]);
+  const QByteArrayView lText = ValueText(pArgv[1]);
+  sqlite3_result_int(pContext, LikeMatch(lPattern, lText, lEscape) ? 1 : 0);
+}
+
+}  // namespace
+
+int CompareNoCase(QByteArrayView pA, QByteArrayView pB) {
+  qsizetype i = 0, j = 0;
+  while (i < pA.size() && j < pB.size()) {
+    const char32_t a = NextFolded(pA, i);
+    const char32_t b = NextFolded(pB, j);
+    if (a != b) return a < b ? -1 : 1;
+  }
+  if (i < pA.size()) return 1;
+  if (j < pB.size()) return -1;
+  return 0;
+}
+
+bool LikeMatch(QByteArrayView pPattern, QByteArrayView pText, std::optional<char32_t> pEscape) {
+  std::vector<tLikeToken> lTokens;
+  lTokens.reserve(pPattern.size());
+  for (qsizetype i = 0; i < pPattern.size();) {
+    // The escape compares unfolded, as written.
+    qsizetype lRaw = i;
+    const char32_t lRawCh = DecodeUtf8(pPattern, lRaw);
+    if (pEscape && lRawCh == *pEscape) {
+      if (lRaw >= pPattern.size()) return false;  // a dangling escape matches nothing
+      i = lRaw;
+      lTokens.push_back({tLikeToken::lkLiteral, NextFolded(pPattern, i)});
+      continue;
+    }
+    const char32_t c = NextFolded(pPattern, i);
+    if (c == U'%') {
+      if (lTokens.empty() || lTokens.back().Kind != tLikeToken::lkAny) lTokens.push_back({tLikeToken::lkAny, 0});
+    } else if (c == U'_') {
+      lTokens.push_back({tLikeToken::lkOne, 0});
+    } else {
+      lTokens.push_back({tLikeToken::lkLiteral, c});
+    }
+  }
+  if (IsAscii(pText)) {
+    std::string lAscii(pText.data(), size_t(pText.size()));
+    for (char& c : lAscii) c = char(FoldAscii(static_cast<unsigned char>(c)));
+    return MatchTokens(lTokens, lAscii);
+  }
+  return MatchTokens(lTokens, Folded(pText));
+}
+
+bool RegisterFunctions(sqlite3* pDB) {
+  if (!pDB) return false;
+  const int lFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+  return sqlite3_create_collation(pDB, kCollationName, SQLITE_UTF8, nullptr, &CollateNoCase) == SQLITE_OK &&
+         sqlite3_create_function(pDB, "like", 2, lFlags, nullptr, &LikeFunction, nullptr, nullptr) == SQLITE_OK &&
+         sqlite3_create_function(pDB, "like", 3, lFlags, nullptr, &LikeFunction, nullptr, nullptr) == SQLITE_OK;
+}
+
+}  // namespace SQLiteText

@@ -1,0 +1,51 @@
+#include "foundation/files/CacheController.h"
+
+namespace {
+constexpr int kHitsPerPromotion = 5;
+}
+
+tDataCacheItem::tDataCacheItem(const QString& pKey) : vKey(pKey) {}
+
+tDataCacheItem::~tDataCacheItem() = default;
+
+bool tDataCacheItem::ToEndOfLRUList() {
+  if (++vCounter < kHitsPerPromotion) return false;
+  vCounter = 0;
+  return true;
+}
+
+tDataCacheController::tDataCacheController(int pMaxCacheCapacity)
+    : vMaxCacheCapacity(pMaxCacheCapacity <= 0 ? 1 : pMaxCacheCapacity) {}
+
+tDataCacheController::~tDataCacheController() { Clear(); }
+
+void tDataCacheController::Clear() {
+  vIndex.clear();
+  vList.clear();
+}
+
+tDataCacheItemPtr tDataCacheController::Item(const QString& pKey) {
+  const auto found = vIndex.find(pKey);
+  if (found == vIndex.end()) return nullptr;
+  const TItemList::iterator item = found->second;
+  if ((*item)->ToEndOfLRUList()) vList.splice(vList.begin(), vList, item);
+  return *item;
+}
+
+bool tDataCacheController::Add(tDataCacheItemPtr pData) {
+  if (!pData || vIndex.count(pData->Key()) > 0) return false;
+  while (int(vList.size()) >= vMaxCacheCapacity) {
+    vIndex.erase(vList.back()->Key());
+    vList.pop_back();
+  }
+  vList.push_front(std::move(pData));
+  vIndex.emplace(vList.front()->Key(), vList.begin());
+  return true;
+}
+
+void tDataCacheController::Remove(const QString& pKey) {
+  const auto found = vIndex.find(pKey);
+  if (found == vIndex.end()) return;
+  vList.erase(found->second);
+  vIndex.erase(found);
+}

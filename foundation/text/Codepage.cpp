@@ -1,0 +1,74 @@
+#include "foundation/text/Codepage.h"
+
+#include <QHash>
+
+namespace {
+
+// 0x80..0x9F; everything else is the Latin-1 code point of the byte.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98
+};
+
+char16_t toUnicode(unsigned char b) { return (b >= 0x80 && b < 0xA0) ? kHigh[b - 0x80] : char16_t(b); }
+
+const QHash<char16_t, char>& reverseTable() {
+  static const QHash<char16_t, char> table = [] {
+    QHash<char16_t, char> t;
+    for (int b = 0x80; b < 0xA0; ++b) t.insert(kHigh[b - 0x80], char(b));
+    return t;
+  }();
+  return table;
+}
+
+// The byte of one character, or -1 when there is none.
+int toByte(char16_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  const auto& t = reverseTable();
+  const auto it = t.constFind(c);
+  return it == t.constEnd() ? -1 : static_cast<unsigned char>(*it);
+}
+
+}  // namespace
+
+namespace Codepage {
+
+QChar DecodeWindows1252Char(unsigned char pByte) { return QChar(toUnicode(pByte)); }
+
+QString DecodeWindows1252(const QByteArray& pBytes) {
+  QString out(pBytes.size(), Qt::Uninitialized);
+  QChar* d = out.data();
+  for (qsizetype i = 0; i < pBytes.size(); ++i)
+    d[i] = QChar(toUnicode(static_cast<unsigned char>(pBytes[i])));
+  return out;
+}
+
+QByteArray EncodeWindows1252(const QString& pText, bool* pLossless) {
+  QByteArray out;
+  out.reserve(pText.size());
+  bool lossless = true;
+  for (qsizetype i = 0; i < pText.size(); ++i) {
+    const char16_t c = pText[i].unicode();
+    const int b = toByte(c);
+    if (b >= 0) {
+      out.append(char(b));
+      continue;
+    }
+    lossless = false;
+    // A surrogate pair is one character and gets one '?'.
+    if (QChar::isHighSurrogate(c) && i + 1 < pText.size() && pText[i + 1].isLowSurrogate()) ++i;
+    out.append('?');
+  }
+  if (pLossless) *pLossless = lossless;
+  return out;
+}
+
+bool IsWindows1252Text(const QString& pText) {
+  for (const QChar c : pText)
+    if (toByte(c.unicode()) < 0) return false;
+  return true;
+}
+
+}  // namespace Codepage

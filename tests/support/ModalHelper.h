@@ -1,0 +1,62 @@
+#pragma once
+// Drives the next modal dialog from inside its event loop. A dialog that does
+// not appear, or that is still open shortly after the action, fails the test
+// and is closed, so a broken test ends at once instead of at the suite's timeout.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+constexpr int kModalAppearLimitMs = 5000;
+constexpr int kModalCloseLimitMs = 2000;
+
+template <class Dialog = QDialog>
+void WhenModal(std::type_identity_t<std::function<void(Dialog*)>> pAction, int pAppearLimitMs = kModalAppearLimitMs) {
+  auto* lTimer = new QTimer();
+  auto lTries = std::make_shared<int>(0);
+  const int lMaxTries = pAppearLimitMs / 10;
+  QObject::connect(lTimer, &QTimer::timeout, [lTimer, lTries, lMaxTries, pAction] {
+    auto* lDialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!lDialog && ++*lTries < lMaxTries) return;
+    lTimer->stop();
+    lTimer->deleteLater();
+    if (!lDialog) {
+      ADD_FAILURE() << "no modal dialog appeared";
+      return;
+    }
+    QPointer<QWidget> lGuard(lDialog);
+    pAction(lDialog);
+    QTimer::singleShot(kModalCloseLimitMs, [lGuard] {
+      if (!lGuard || !lGuard->isVisible()) return;
+      ADD_FAILURE() << "the modal dialog was still open after the test's action";
+      if (auto* lAsDialog = qobject_cast<QDialog*>(lGuard.data()))
+        lAsDialog->reject();
+      else
+        lGuard->close();
+    });
+  });
+  lTimer->start(10);
+}
+
+// For a test that expects no dialog: closes one that appears within the
+// limit and sets pOpened, so the test can fail without blocking.
+template <class Dialog = QDialog>
+void CloseIfModal(bool& pOpened, int pLimitMs) {
+  auto* lTimer = new QTimer();
+  auto lTries = std::make_shared<int>(0);
+  QObject::connect(lTimer, &QTimer::timeout, [lTimer, lTries, lMaxTries = pLimitMs / 10, &pOpened] {
+    auto* lDialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!lDialog && ++*lTries < lMaxTries) return;
+    lTimer->stop();
+    lTimer->deleteLater();
+    if (!lDialog) return;
+    pOpened = true;
+    lDialog->reject();
+  });
+  lTimer->start(10);
+}
