@@ -51,3 +51,40 @@ function(lumora_tests label)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8;LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR};LUMORA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
   endforeach()
 endfunction()
+
+# lumora_fuzz_test(NAME LABEL label RUNS n SOURCES ... CORPUS dir...
+#                  [HEADERS ...] [COMPILE_ARGS ...] [LINK_ARGS ...] [DEPENDS target...])
+# A libFuzzer program built by clang++ straight from the sources (the main
+# build may use another compiler, and libFuzzer needs clang), and a test that
+# runs it for RUNS inputs beyond the committed seeds in CORPUS, which are only
+# read: bounded by runs, not by minutes, so CI's time does not depend on the
+# machine. New inputs go to a fresh folder in the build tree, a failing input
+# beside it. Without clang++ the test is skipped.
+find_program(LUMORA_CLANGXX NAMES clang++ clang++-14)
+function(lumora_fuzz_test name)
+  cmake_parse_arguments(ARG "" "LABEL;RUNS" "SOURCES;HEADERS;CORPUS;COMPILE_ARGS;LINK_ARGS;DEPENDS" ${ARGN})
+  if(NOT LUMORA_CLANGXX)
+    add_test(NAME ${name} COMMAND sh -c "echo 'clang++ not found: ${name} does not run'; exit 77")
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} SKIP_RETURN_CODE 77)
+    return()
+  endif()
+  set(inputs ${ARG_SOURCES} ${ARG_HEADERS})
+  set(fuzz_bin ${CMAKE_BINARY_DIR}/tests/${name})
+  add_custom_command(OUTPUT ${fuzz_bin}
+    COMMAND ${LUMORA_CLANGXX} -std=c++20 -g -O1 -fPIC -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+            -I${CMAKE_SOURCE_DIR} ${ARG_COMPILE_ARGS} ${ARG_SOURCES} ${ARG_LINK_ARGS} -o ${fuzz_bin}
+    DEPENDS ${inputs}
+    COMMENT "Building the fuzzer ${name} with clang++"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${fuzz_bin})
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  set(fuzz_dir ${CMAKE_BINARY_DIR}/tests/${name}_run)
+  add_test(NAME ${name}
+    COMMAND sh -c "dir=$1; shift; rm -rf \"$dir\" && mkdir -p \"$dir/corpus\" && exec \"$@\""
+            sh ${fuzz_dir} ${fuzz_bin} -runs=${ARG_RUNS} -timeout=60 -rss_limit_mb=2048 -print_final_stats=1
+            -artifact_prefix=${fuzz_dir}/ ${fuzz_dir}/corpus ${ARG_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+endfunction()
