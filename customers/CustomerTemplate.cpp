@@ -11,8 +11,6 @@
 
 QString CustomerDataTemplateSQL() { return QString::fromUtf8(kCustomerDataSchemaSQL); }
 
-QString CustomerDataTemplateBuildPath() { return QString::fromUtf8(kCustomerDataTemplateBuildPath); }
-
 bool CreateCustomerDataTemplate(const QString& pPath) {
   if (pPath.isEmpty() || QFileInfo::exists(pPath)) {
     TLogInfo::AddLog(QStringLiteral("CreateCustomerDataTemplate: target exists already: ") + pPath);
