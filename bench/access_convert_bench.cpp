@@ -16,12 +16,14 @@
 
 namespace {
 
-const char* const kFixtures[] = {"V1997-test.mdb",    "V2000-numeric.mdb",  "V2003-test.mdb",
-                                 "V2003_with-password.mdb", "V2010-test.accdb", "V2016-bigint.accdb",
+const char* const kFixtures[] = {"V1997-test.mdb",          "V2000-numeric.mdb", "V2003-test.mdb",
+                                 "V2003_with-password.mdb", "V2010-test.accdb",  "V2016-bigint.accdb",
                                  "V2016-currency.accdb"};
 constexpr int kFixtureCount = int(sizeof kFixtures / sizeof kFixtures[0]);
 
-QString Fixture(int pIndex) { return QStringLiteral(LUMORA_ACCESS_FIXTURES "/") + QLatin1String(kFixtures[pIndex]); }
+QString Fixture(int pIndex) {
+  return QStringLiteral(LUMORA_ACCESS_FIXTURES "/") + QLatin1String(kFixtures[pIndex]);
+}
 
 template <bool kContained>
 void BM_Convert(benchmark::State& pState) {
@@ -49,8 +51,16 @@ void BM_Convert(benchmark::State& pState) {
     pState.counters["child_peak_KiB"] = double(lUsage.ru_maxrss);
   }
 }
-BENCHMARK(BM_Convert<false>)->Name("InProcess")->DenseRange(0, kFixtureCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Convert<true>)->Name("Contained")->DenseRange(0, kFixtureCount - 1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert<false>)
+    ->Name("InProcess")
+    ->DenseRange(0, kFixtureCount - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Convert<true>)
+    ->Name("Contained")
+    ->DenseRange(0, kFixtureCount - 1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Prints, after the table, the contained time against the in-process time.
 class tRatioReporter : public benchmark::ConsoleReporter {
@@ -67,11 +77,14 @@ class tRatioReporter : public benchmark::ConsoleReporter {
     double lIn = 0, lOut = 0;
     for (const auto& [lFixture, lTime] : vInProcess) {
       if (!vContained.count(lFixture)) continue;
-      std::printf("fixture %s: contained / in process = %.2f\n", lFixture.c_str(), vContained[lFixture] / lTime);
+      std::printf("fixture %s: contained / in process = %.2f\n", lFixture.c_str(),
+                  vContained[lFixture] / lTime);
       lIn += lTime;
       lOut += vContained[lFixture];
     }
-    if (lIn > 0) std::printf("all fixtures: contained / in process = %.2f (%.1f ms against %.1f ms)\n", lOut / lIn, lOut, lIn);
+    if (lIn > 0)
+      std::printf("all fixtures: contained / in process = %.2f (%.1f ms against %.1f ms)\n", lOut / lIn, lOut,
+                  lIn);
   }
 
  private:

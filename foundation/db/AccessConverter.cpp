@@ -1,9 +1,11 @@
 // glib before libmdb: mdbtools.h includes it inside extern "C", where its
 // C++ parts do not compile; and both before Qt, whose keyword macros glib
 // must not see.
+// clang-format off
 #include <glib.h>
-#include <dlfcn.h>
 #include <mdbtools.h>
+// clang-format on
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include "foundation/db/AccessConverter.h"
@@ -395,7 +397,8 @@ QString HelperPathLocked() {
   Dl_info lInfo{};
   if (dladdr(reinterpret_cast<const void*>(&HelperPathLocked), &lInfo) && lInfo.dli_fname) {
     const QFileInfo lObject(QFile::decodeName(lInfo.dli_fname));
-    if (lObject.isAbsolute() && lObject.canonicalFilePath() != lProgram) lFolders.append(lObject.canonicalPath());
+    if (lObject.isAbsolute() && lObject.canonicalFilePath() != lProgram)
+      lFolders.append(lObject.canonicalPath());
   }
   if (!lProgram.isEmpty()) lFolders.append(QFileInfo(lProgram).path());
   for (const QString& lFolder : lFolders) {
@@ -414,8 +417,8 @@ QString Shortened(const std::string& pOutput) {
 // left only when the child succeeded. libmdb writes to standard error only
 // about damage it met (a page beyond the end, a type that cannot be), and
 // then goes on with what it could read: such a copy is not used either.
-bool ConvertInChild(const QString& pHelper, const tAccessConverter::tLimits& pLimits, const QString& pAccessPath,
-                    const QString& pSQLitePath, QString* pError) {
+bool ConvertInChild(const QString& pHelper, const tAccessConverter::tLimits& pLimits,
+                    const QString& pAccessPath, const QString& pSQLitePath, QString* pError) {
   QString lError;
   QString& rError = pError ? *pError : lError;
   if (pHelper.isEmpty()) {
@@ -431,29 +434,33 @@ bool ConvertInChild(const QString& pHelper, const tAccessConverter::tLimits& pLi
   lLimits.vMemoryBytes = pLimits.vMemoryBytes;
   lLimits.vOutputBytes = size_t(qMax<qint64>(pLimits.vOutputBytes, 0));
   // libmdb's debug switches would write to standard error too.
-  const tProcessOutcome lOutcome =
-      RunLimitedProcess(QFile::encodeName(pHelper).toStdString(),
-                        {QFile::encodeName(pAccessPath).toStdString(), QFile::encodeName(pSQLitePath).toStdString()},
-                        lLimits, {"MDBOPTS"});
+  const tProcessOutcome lOutcome = RunLimitedProcess(
+      QFile::encodeName(pHelper).toStdString(),
+      {QFile::encodeName(pAccessPath).toStdString(), QFile::encodeName(pSQLitePath).toStdString()}, lLimits,
+      {"MDBOPTS"});
   const QString lNotes = Shortened(lOutcome.vOutput);
   const QString lDiagnostics = Shortened(lOutcome.vErrors);
   if (lOutcome.Succeeded() && lDiagnostics.isEmpty() && QFileInfo(pSQLitePath).isFile()) {
-    if (!lNotes.isEmpty()) TLogInfo::AddLog(QStringLiteral("Access conversion of ") + pAccessPath + QStringLiteral(": ") + lNotes);
+    if (!lNotes.isEmpty())
+      TLogInfo::AddLog(QStringLiteral("Access conversion of ") + pAccessPath + QStringLiteral(": ") + lNotes);
     return true;
   }
   QFile::remove(pSQLitePath);
   QFile::remove(pSQLitePath + QStringLiteral("-journal"));
   if (lOutcome.vEnd == eProcessEnd::peNotStarted) {
     rError = pAccessPath + QStringLiteral(": the conversion program cannot be started: ") + pHelper;
-  } else if (lOutcome.vEnd == eProcessEnd::peExited && lOutcome.vExitCode == kMdbConvertFailed && !lNotes.isEmpty()) {
+  } else if (lOutcome.vEnd == eProcessEnd::peExited && lOutcome.vExitCode == kMdbConvertFailed &&
+             !lNotes.isEmpty()) {
     rError = lNotes.section(QLatin1Char('\n'), -1);  // its own message, which names the file
   } else {
     const QString lReason = lOutcome.Succeeded() ? lDiagnostics.section(QLatin1Char('\n'), 0, 0)
                                                  : QString::fromStdString(lOutcome.Describe());
-    rError = pAccessPath + QStringLiteral(": damaged or not an Access database (") + lReason + QLatin1Char(')');
+    rError =
+        pAccessPath + QStringLiteral(": damaged or not an Access database (") + lReason + QLatin1Char(')');
   }
   if (!lDiagnostics.isEmpty())
-    TLogInfo::AddLog(QStringLiteral("Access conversion of ") + pAccessPath + QStringLiteral(": ") + lDiagnostics);
+    TLogInfo::AddLog(QStringLiteral("Access conversion of ") + pAccessPath + QStringLiteral(": ") +
+                     lDiagnostics);
   return false;
 }
 
@@ -511,7 +518,8 @@ bool tAccessConverter::ConvertAccessToSQLite(const QString& pAccessPath, const Q
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<sqlite3, tSQLiteCloser> lDB(lRawDB);
   if (rc != SQLITE_OK || !SQLiteText::RegisterFunctions(lDB.get())) {
-    rError = QString::fromUtf8(lRawDB ? sqlite3_errmsg(lRawDB) : sqlite3_errstr(rc)) + QStringLiteral(": ") + pSQLitePath;
+    rError = QString::fromUtf8(lRawDB ? sqlite3_errmsg(lRawDB) : sqlite3_errstr(rc)) + QStringLiteral(": ") +
+             pSQLitePath;
     return false;
   }
   // The file is renamed into place only when whole, so no journal is needed;
@@ -551,7 +559,8 @@ void tAccessConverter::SetHelperPath(const QString& pPath) {
   gHelperPath = pPath;
 }
 
-bool tAccessConverter::ConvertContained(const QString& pAccessPath, const QString& pSQLitePath, QString* pError) {
+bool tAccessConverter::ConvertContained(const QString& pAccessPath, const QString& pSQLitePath,
+                                        QString* pError) {
   QString lHelper;
   tLimits lLimits;
   {

@@ -28,9 +28,10 @@ QString TDAOTools::CreateDatabase(const QString& pDBPath) {
   if (pDBPath.isEmpty() || QFileInfo::exists(pDBPath)) return {};
   tTempFileBeside lTemp(pDBPath);
   sqlite3* lDB = nullptr;
+  // Setting the user version writes the header.
   bool lOK = sqlite3_open_v2(QFile::encodeName(lTemp.Path()).constData(), &lDB,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
-             sqlite3_exec(lDB, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;  // writes the header
+             sqlite3_exec(lDB, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close_v2(lDB);
   return lOK && lTemp.CommitNew() ? pDBPath : QString();
 }

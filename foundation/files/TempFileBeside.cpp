@@ -10,7 +10,8 @@
 
 tTempFileBeside::tTempFileBeside(const QString& pTarget)
     : vTarget(pTarget),
-      vPath(pTarget + QStringLiteral(".tmp") + QString::number(QRandomGenerator::global()->generate64(), 16)) {}
+      vPath(pTarget + QStringLiteral(".tmp") +
+            QString::number(QRandomGenerator::global()->generate64(), 16)) {}
 
 tTempFileBeside::~tTempFileBeside() { Discard(); }
 
@@ -22,7 +23,8 @@ void tTempFileBeside::Discard() {
 
 bool tTempFileBeside::Commit() {
   if (vDone) return false;
-  const bool lOK = std::rename(QFile::encodeName(vPath).constData(), QFile::encodeName(vTarget).constData()) == 0;
+  const bool lOK =
+      std::rename(QFile::encodeName(vPath).constData(), QFile::encodeName(vTarget).constData()) == 0;
   if (lOK) vDone = true;
   Discard();
   return lOK;

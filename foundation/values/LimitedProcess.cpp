@@ -35,7 +35,8 @@ bool HasName(const char* pEntry, const std::string& pName) {
 
 // The caller's environment without the dropped names; under AddressSanitizer
 // with the memory cap added to the sanitizer's options.
-std::vector<std::string> ChildEnvironment(const tProcessLimits& pLimits, const std::vector<std::string>& pDrop) {
+std::vector<std::string> ChildEnvironment(const tProcessLimits& pLimits,
+                                          const std::vector<std::string>& pDrop) {
   std::vector<std::string> lEnv;
   std::string lOptions = "ASAN_OPTIONS=";
   for (char** e = environ; e && *e; ++e) {
@@ -50,7 +51,8 @@ std::vector<std::string> ChildEnvironment(const tProcessLimits& pLimits, const s
     lEnv.emplace_back(*e);
   }
 #ifdef LUMORA_ADDRESS_SANITIZER
-  lEnv.push_back(lOptions + "hard_rss_limit_mb=" + std::to_string(std::max<int64_t>(pLimits.vMemoryBytes >> 20, 1)));
+  lEnv.push_back(lOptions +
+                 "hard_rss_limit_mb=" + std::to_string(std::max<int64_t>(pLimits.vMemoryBytes >> 20, 1)));
 #else
   (void)pLimits;
   (void)lOptions;
@@ -65,9 +67,17 @@ std::vector<char*> Pointers(std::vector<std::string>& pStrings) {
   return lPointers;
 }
 
+bool CloseFrom3() {
+#ifdef SYS_close_range
+  return syscall(SYS_close_range, 3u, ~0u, 0u) == 0;
+#else
+  return false;
+#endif
+}
+
 // In the child between fork and exec: system calls only.
-[[noreturn]] void ExecChild(const char* pProgram, char* const* pArgv, char* const* pEnv, int pOutput, int pErrors,
-                            pid_t pParent, const tProcessLimits& pLimits) {
+[[noreturn]] void ExecChild(const char* pProgram, char* const* pArgv, char* const* pEnv, int pOutput,
+                            int pErrors, pid_t pParent, const tProcessLimits& pLimits) {
   setpgid(0, 0);
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != pParent) _exit(127);  // the parent is gone already
@@ -89,9 +99,7 @@ std::vector<char*> Pointers(std::vector<std::string>& pStrings) {
       dup2(lErrors, 2) < 0)
     _exit(127);
   // Descriptors of the caller without close-on-exec stay out of the child.
-#ifdef SYS_close_range
-  if (syscall(SYS_close_range, 3u, ~0u, 0u) != 0)
-#endif
+  if (!CloseFrom3())
     for (int fd = 3; fd < 4096; ++fd) close(fd);
   execve(pProgram, pArgv, pEnv);
   _exit(127);
@@ -139,7 +147,8 @@ tProcessOutcome RunLimitedProcess(const std::string& pProgram, const std::vector
     close(lOut[1]);
     return lOutcome;
   }
-  const tClock::time_point lDeadline = tClock::now() + std::chrono::milliseconds(std::max<int64_t>(pLimits.vWallMs, 0));
+  const tClock::time_point lDeadline =
+      tClock::now() + std::chrono::milliseconds(std::max<int64_t>(pLimits.vWallMs, 0));
   const pid_t lParent = getpid();
   const pid_t lPid = fork();
   if (lPid == 0) ExecChild(pProgram.c_str(), lArgv.data(), lEnv.data(), lOut[1], lErr[1], lParent, pLimits);

@@ -38,4 +38,5 @@ struct tProcessOutcome {
 // pArgs are the arguments after the program's own name; the child gets the
 // caller's environment less the names in pDropEnv, and /dev/null as its input.
 tProcessOutcome RunLimitedProcess(const std::string& pProgram, const std::vector<std::string>& pArgs,
-                                  const tProcessLimits& pLimits, const std::vector<std::string>& pDropEnv = {});
+                                  const tProcessLimits& pLimits,
+                                  const std::vector<std::string>& pDropEnv = {});

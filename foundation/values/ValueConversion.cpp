@@ -380,9 +380,13 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& pLocale) {
   return fs;
 }
 
-const TFormatSettings& FormatSettings() { return *processSettings().vCurrent.load(std::memory_order_acquire); }
+const TFormatSettings& FormatSettings() {
+  return *processSettings().vCurrent.load(std::memory_order_acquire);
+}
 
-void InitFormatSettings(const QLocale& pLocale) { processSettings().Publish(TFormatSettings::FromLocale(pLocale)); }
+void InitFormatSettings(const QLocale& pLocale) {
+  processSettings().Publish(TFormatSettings::FromLocale(pLocale));
+}
 
 // ---- text to value ----------------------------------------------------------
 

@@ -457,7 +457,8 @@ TEST_F(DemoStartUpTest, ADamagedAccessFileIsReportedAndTheStartUpGoesOn) {
   limits.vOutputBytes = 64 * 1024;
   tAccessConverter::SetLimits(limits);
   ASSERT_TRUE(Start());
-  EXPECT_TRUE(log->Contains(base + ": damaged or not an Access database (")) << log->Lines().join('\n').toStdString();
+  EXPECT_TRUE(log->Contains(base + ": damaged or not an Access database ("))
+      << log->Lines().join('\n').toStdString();
   EXPECT_TRUE(log->Has("Data Initialisation OK"));
   EXPECT_GT(c->URLData()->Count(), 0);
   EXPECT_TRUE(QDir(root + "AccessCopies").isEmpty());

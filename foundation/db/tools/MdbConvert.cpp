@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   TLogInfo::SetOnAddLog([](const QString& pLine) { PrintLine(pLine.section(QStringLiteral(": "), 1)); });
   TLogInfo::StartLog();
   QString lError;
-  if (!tAccessConverter::ConvertAccessToSQLite(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]), &lError)) {
+  if (!tAccessConverter::ConvertAccessToSQLite(QFile::decodeName(argv[1]), QFile::decodeName(argv[2]),
+                                               &lError)) {
     PrintLine(lError);
     std::fflush(stdout);
     return kMdbConvertFailed;

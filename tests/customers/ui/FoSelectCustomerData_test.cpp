@@ -43,8 +43,9 @@ TEST(SelectCustomerData, ListIsSortedWithoutCaseDuplicatesAndGivesTextOrObject) 
   form.Add(QStringLiteral("ALPHA"), &b);
   form.Add(QStringLiteral("gamma"));
   Choose(QStringLiteral("Alpha"));
-  EXPECT_EQ(form.GO1<int>(10, 20, QStringLiteral("Titel"), QStringLiteral("Wählen"), QStringLiteral("Nein"), 0),
-            &a);
+  EXPECT_EQ(
+      form.GO1<int>(10, 20, QStringLiteral("Titel"), QStringLiteral("Wählen"), QStringLiteral("Nein"), 0),
+      &a);
   EXPECT_EQ(Items(form), (QStringList{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Titel"));
   EXPECT_EQ(form.BtSelect()->text(), QStringLiteral("Wählen"));

@@ -32,9 +32,9 @@ TEST_F(AccessConverterTest, FormatsAreKnownByContent) {
     QString File;
     edbFileFormat Format;
   } const kCases[] = {
-      {"V1997-test.mdb", edbFileFormat::dffJet3},         {"V2000-numeric.mdb", edbFileFormat::dffJet4},
-      {"V2003-test.mdb", edbFileFormat::dffJet4},         {"V2003_with-password.mdb", edbFileFormat::dffJet4},
-      {"V2010-test.accdb", edbFileFormat::dffACE},        {"V2016-currency.accdb", edbFileFormat::dffACE},
+      {"V1997-test.mdb", edbFileFormat::dffJet3},    {"V2000-numeric.mdb", edbFileFormat::dffJet4},
+      {"V2003-test.mdb", edbFileFormat::dffJet4},    {"V2003_with-password.mdb", edbFileFormat::dffJet4},
+      {"V2010-test.accdb", edbFileFormat::dffACE},   {"V2016-currency.accdb", edbFileFormat::dffACE},
       {"V2016-bigint.accdb", edbFileFormat::dffACE},
   };
   for (const tCase& c : kCases) EXPECT_EQ(DetectDatabaseFileFormat(Fixture(c.File)), c.Format) << c.File.toStdString();
@@ -215,8 +215,9 @@ TEST_F(AccessConverterTest, ContainedConversionReportsWhatWentWrong) {
   ASSERT_TRUE(testsupport::writeFile(Path("unknown.accdb"), lBytes));
   QString lError;
   EXPECT_FALSE(tAccessConverter::ConvertContained(Path("unknown.accdb"), Path("unknown.sqlite"), &lError));
-  EXPECT_EQ(lError, Path("unknown.accdb") +
-                        ": column \"Numeric\" of table \"Table\" has a type the conversion does not know (0x14)");
+  EXPECT_EQ(lError,
+            Path("unknown.accdb") +
+                ": column \"Numeric\" of table \"Table\" has a type the conversion does not know (0x14)");
   EXPECT_FALSE(QFileInfo::exists(Path("unknown.sqlite")));
 
   // No conversion program: a clear error, no file.
@@ -242,7 +243,7 @@ TEST_F(AccessConverterTest, ContainedConversionReportsWhatWentWrong) {
 // bytes only in binary and OLE columns.
 TEST_F(AccessConverterTest, EveryConvertedValueIsComparable) {
   for (const char* lFile : {"V1997-test.mdb", "V2000-numeric.mdb", "V2003-test.mdb", "V2010-test.accdb",
-                               "V2016-bigint.accdb", "V2016-currency.accdb"}) {
+                            "V2016-bigint.accdb", "V2016-currency.accdb"}) {
     SCOPED_TRACE(lFile);
     tDBHandler lDB(Fixture(lFile), dtADOACC);
     ASSERT_TRUE(lDB.OpenDatabase());

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t pSize) {
   lLimits.vWallMs = 20000;
   lLimits.vMemoryBytes = int64_t(512) << 20;
   lLimits.vOutputBytes = 64 * 1024;
-  const tProcessOutcome lOutcome = RunLimitedProcess(LUMORA_MDB_CONVERT, {lSource, lTarget}, lLimits, {"MDBOPTS"});
+  const tProcessOutcome lOutcome =
+      RunLimitedProcess(LUMORA_MDB_CONVERT, {lSource, lTarget}, lLimits, {"MDBOPTS"});
   Require(lOutcome.vEnd != eProcessEnd::peNotStarted);
   Require(lOutcome.vOutput.size() + lOutcome.vErrors.size() <= lLimits.vOutputBytes);
   Require(waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD);

@@ -43,7 +43,8 @@ TEST(RTFTextTest, KeepsTextAndDropsControlWordsAndTables) {
 // The fuzzer's seeds, also where clang is missing: each ends, with text no
 // longer than its input.
 TEST(RTFTextTest, EverySeedOfTheFuzzerEndsWithinItsLength) {
-  const QDir lCorpus(QString::fromLocal8Bit(qgetenv("LUMORA_SOURCE_DIR")) + QStringLiteral("/tests/foundation/text/corpus"));
+  const QDir lCorpus(QString::fromLocal8Bit(qgetenv("LUMORA_SOURCE_DIR")) +
+                     QStringLiteral("/tests/foundation/text/corpus"));
   const QStringList lSeeds = lCorpus.entryList(QDir::Files);
   ASSERT_GE(lSeeds.size(), 10);
   for (const QString& lSeed : lSeeds) {

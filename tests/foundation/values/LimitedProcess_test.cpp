@@ -44,7 +44,8 @@ TEST(LimitedProcessTest, HowTheChildEnded) {
       {"kill -SEGV $$", 20000, eProcessEnd::peSignalled, -1, SIGSEGV},
       {"while :; do :; done", 20000, eProcessEnd::peCpuLimit, -1, SIGXCPU},
       {"exec sleep 30", 300, eProcessEnd::peWallLimit, -1, 0},
-      {"exec >/dev/null 2>&1; exec sleep 30", 300, eProcessEnd::peWallLimit, -1, 0},  // output closed, still running
+      {"exec >/dev/null 2>&1; exec sleep 30", 300, eProcessEnd::peWallLimit, -1,
+       0},  // output closed, still running
       {"while :; do echo 'Warning: the same again'; done", 20000, eProcessEnd::peOutputLimit, -1, 0},
       {"while :; do echo 'Warning: the same again' >&2; done", 20000, eProcessEnd::peOutputLimit, -1, 0},
   };
@@ -70,7 +71,8 @@ TEST(LimitedProcessTest, HowTheChildEnded) {
 
 // What the child left running in its group goes with it.
 TEST(LimitedProcessTest, TheChildsGroupIsKilled) {
-  const tProcessOutcome lOutcome = RunLimitedProcess(Shell(), {"-c", "sleep 30 & echo $!; wait"}, Limits(300));
+  const tProcessOutcome lOutcome =
+      RunLimitedProcess(Shell(), {"-c", "sleep 30 & echo $!; wait"}, Limits(300));
   EXPECT_EQ(lOutcome.vEnd, eProcessEnd::peWallLimit);
   ASSERT_FALSE(lOutcome.vOutput.empty());
   EXPECT_TRUE(ProcessEnded(lOutcome.vOutput.substr(0, lOutcome.vOutput.find('\n'))));
