@@ -8,11 +8,12 @@
 
 // Full paths of the plain files (symbolic links excluded) directly in the
 // folder whose names match the mask ("*" and "?", without regard to case),
-// in name order. A missing folder gives none.
-QStringList FindUpdateFiles(const QString& pFolder, const QString& pMask);
+// in name order. A missing folder gives none; pOK, when given, is set false
+// when the folder could not be read.
+QStringList FindUpdateFiles(const QString& pFolder, const QString& pMask, bool* pOK = nullptr);
 // Names of the real sub-folders (symbolic links excluded) whose names do
 // not begin with ".", in name order.
-QStringList FindUpdateSubFolders(const QString& pFolder);
+QStringList FindUpdateSubFolders(const QString& pFolder, bool* pOK = nullptr);
 // The folder's "History" sub-folder found without regard to case, with a
 // trailing "/"; empty when there is none.
 QString FindHistoryFolder(const QString& pBaseFolder);

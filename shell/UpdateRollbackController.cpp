@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <algorithm>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -21,7 +21,6 @@ const QString kCleanUp = QStringLiteral("Delete Rollback info\t");
 constexpr int kModalOK = 1;
 
 fs::path fsPath(const QString& pPath) { return fs::path(QFile::encodeName(pPath).toStdString()); }
-QString qPath(const fs::path& pPath) { return QFile::decodeName(QByteArray::fromStdString(pPath.string())); }
 QString okText(bool pOK) { return pOK ? QStringLiteral("OK") : QStringLiteral("NOK"); }
 
 bool entryExists(const QString& pPath) {
@@ -79,40 +78,18 @@ bool tUpdateRollbackController::BuildFilelistFromPath(const QString& pBasePath, 
   return ScanFolder(WithTrailingSlash(NormalizePathSeparators(pBasePath)), pNameFilter);
 }
 
-// One folder in name order; files and sub-folders as they come.
+// The folder's saved files in name order, then its sub-folders.
 bool tUpdateRollbackController::ScanFolder(const QString& pFolder, const QString& pNameFilter) {
-  struct TEntry {
-    QString vName;
-    bool vFolder;
-    std::uintmax_t vSize;
-  };
-  std::vector<TEntry> tEntries;
-  std::error_code tError;
-  fs::directory_iterator tIt(fsPath(pFolder), tError);
-  for (; !tError && tIt != fs::directory_iterator(); tIt.increment(tError)) {
-    const fs::file_status tStatus = tIt->symlink_status(tError);
-    if (tError) break;
-    const QString tName = qPath(tIt->path().filename());
-    if (tName.startsWith(QLatin1Char('.'))) continue;
-    if (fs::is_directory(tStatus)) {
-      tEntries.push_back({tName, true, 0});
-    } else if (fs::is_regular_file(tStatus) && WildcardMatches(tName, pNameFilter)) {
-      const std::uintmax_t tSize = tIt->file_size(tError);
-      if (tError) break;
-      tEntries.push_back({tName, false, tSize});
-    }
-  }
-  if (tError) return false;
-  std::sort(tEntries.begin(), tEntries.end(),
-            [](const TEntry& a, const TEntry& b) { return a.vName < b.vName; });
-
   bool tOK = true;
-  for (const TEntry& tEntry : tEntries) {
-    const QString tPath = pFolder + tEntry.vName;
-    if (!tEntry.vFolder)
-      tOK = AddFile(tPath, tPath.chopped(3), tEntry.vSize > 0) && tOK;
-    else if (tOK)
-      tOK = ScanFolder(tPath + QLatin1Char('/'), pNameFilter);
+  for (const QString& tSaved : FindUpdateFiles(pFolder, pNameFilter, &tOK)) {
+    if (QFileInfo(tSaved).fileName().startsWith(QLatin1Char('.'))) continue;
+    std::error_code tError;
+    const std::uintmax_t tSize = fs::file_size(fsPath(tSaved), tError);
+    tOK = !tError && AddFile(tSaved, tSaved.chopped(3), tSize > 0) && tOK;
+  }
+  for (const QString& tName : FindUpdateSubFolders(pFolder, &tOK)) {
+    if (!tOK) break;
+    tOK = ScanFolder(pFolder + tName + QLatin1Char('/'), pNameFilter);
   }
   return tOK;
 }

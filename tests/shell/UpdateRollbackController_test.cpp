@@ -62,7 +62,8 @@ TEST_F(RollbackTest, RestoresTheOldContentsByteForByte) {
   for (const auto& tEntry : vController.FileList())
     tTargets << QDir(vProgram).relativeFilePath(tEntry->OriginalPath()) +
                     (tEntry->OriginalExists() ? "" : " (new)");
-  EXPECT_EQ(tTargets, QStringList({"Common/Texts/Languages_EN.XML (new)", "DLL/libLumlink.so", "Lumora",
+  // The folder's own files first, then its sub-folders, each in name order.
+  EXPECT_EQ(tTargets, QStringList({"Lumora", "Common/Texts/Languages_EN.XML (new)", "DLL/libLumlink.so",
                                    "Patcher/Menderby (new)"}));
 
   QList<QPair<qint64, qint64>> tProgress;
@@ -79,21 +80,20 @@ TEST_F(RollbackTest, RestoresTheOldContentsByteForByte) {
   EXPECT_EQ(tProgress, (QList<QPair<qint64, qint64>>({{1, 4}, {2, 4}, {3, 4}, {4, 4}})));
 
   const QString p = vProgram;
-  EXPECT_EQ(
-      tLog.Lines(),
-      QStringList(
-          {"ROLLBACK\tFILELIST OK\t4 Entries",
-           "ROLLBACK\t" + p + "Common/Texts/Languages_EN.XML.~~\t" + p + "Common/Texts/Languages_EN.XML",
-           "ROLLBACK\tDELETE\t" + p + "Common/Texts/Languages_EN.XML\tOK",
-           "ROLLBACK\tDELETE (0 Bytes)\t" + p + "Common/Texts/Languages_EN.XML.~~\t\tOK",
-           "ROLLBACK\t" + p + "DLL/libLumlink.so.~~\t" + p + "DLL/libLumlink.so",
-           "ROLLBACK\tDELETE\t" + p + "DLL/libLumlink.so\tOK",
-           "ROLLBACK\tRENAME\t" + p + "DLL/libLumlink.so.~~\t" + p + "DLL/libLumlink.so\tOK",
-           "ROLLBACK\t" + p + "Lumora.~~\t" + p + "Lumora", "ROLLBACK\tDELETE\t" + p + "Lumora\tOK",
-           "ROLLBACK\tRENAME\t" + p + "Lumora.~~\t" + p + "Lumora\tOK",
-           "ROLLBACK\t" + p + "Patcher/Menderby.~~\t" + p + "Patcher/Menderby",
-           "ROLLBACK\tDELETE\t" + p + "Patcher/Menderby\tOK",
-           "ROLLBACK\tDELETE (0 Bytes)\t" + p + "Patcher/Menderby.~~\t\tOK"}));
+  EXPECT_EQ(tLog.Lines(),
+            QStringList({"ROLLBACK\tFILELIST OK\t4 Entries", "ROLLBACK\t" + p + "Lumora.~~\t" + p + "Lumora",
+                         "ROLLBACK\tDELETE\t" + p + "Lumora\tOK",
+                         "ROLLBACK\tRENAME\t" + p + "Lumora.~~\t" + p + "Lumora\tOK",
+                         "ROLLBACK\t" + p + "Common/Texts/Languages_EN.XML.~~\t" + p +
+                             "Common/Texts/Languages_EN.XML",
+                         "ROLLBACK\tDELETE\t" + p + "Common/Texts/Languages_EN.XML\tOK",
+                         "ROLLBACK\tDELETE (0 Bytes)\t" + p + "Common/Texts/Languages_EN.XML.~~\t\tOK",
+                         "ROLLBACK\t" + p + "DLL/libLumlink.so.~~\t" + p + "DLL/libLumlink.so",
+                         "ROLLBACK\tDELETE\t" + p + "DLL/libLumlink.so\tOK",
+                         "ROLLBACK\tRENAME\t" + p + "DLL/libLumlink.so.~~\t" + p + "DLL/libLumlink.so\tOK",
+                         "ROLLBACK\t" + p + "Patcher/Menderby.~~\t" + p + "Patcher/Menderby",
+                         "ROLLBACK\tDELETE\t" + p + "Patcher/Menderby\tOK",
+                         "ROLLBACK\tDELETE (0 Bytes)\t" + p + "Patcher/Menderby.~~\t\tOK"}));
 }
 
 TEST_F(RollbackTest, ASavedFileWhoseTargetIsGoneIsStillPutBack) {
