@@ -252,6 +252,13 @@ QString tPartNoPriceType::ScaleFieldValue(const tPartNoPrice& pScale, const QStr
 
 tPartNoPriceTypes::tPartNoPriceTypes() { Clear(); }
 
+tPartNoPriceTypes::tPartNoPriceTypes(const tPartNoPriceTypes& pSource) { CopyFrom(pSource); }
+
+tPartNoPriceTypes& tPartNoPriceTypes::operator=(const tPartNoPriceTypes& pSource) {
+  LoadFromSource(pSource);
+  return *this;
+}
+
 std::unique_ptr<tPartNoPriceType> tPartNoPriceTypes::NewPriceType(const QString& pPType) const {
   return std::make_unique<tPartNoPriceType>(pPType);
 }

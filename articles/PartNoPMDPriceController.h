@@ -107,8 +107,9 @@ class tPartNoPriceTypes {
  public:
   tPartNoPriceTypes();
   virtual ~tPartNoPriceTypes() = default;
-  tPartNoPriceTypes(const tPartNoPriceTypes&) = delete;
-  tPartNoPriceTypes& operator=(const tPartNoPriceTypes&) = delete;
+  // Deep copies through LoadFromSource.
+  tPartNoPriceTypes(const tPartNoPriceTypes& pSource);
+  tPartNoPriceTypes& operator=(const tPartNoPriceTypes& pSource);
 
   // An empty price type of this set's class.
   virtual std::unique_ptr<tPartNoPriceType> NewPriceType(const QString& pPType) const;

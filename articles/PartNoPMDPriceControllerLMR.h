@@ -27,6 +27,12 @@ class TPartNoPriceTypesLMR : public tPartNoPriceTypes {
   TPartNoPriceTypesLMR() = default;
   // An empty set, then LoadFromSource.
   explicit TPartNoPriceTypesLMR(const tPartNoPriceTypes& pSource);
+  TPartNoPriceTypesLMR(const TPartNoPriceTypesLMR& pSource)
+      : TPartNoPriceTypesLMR(static_cast<const tPartNoPriceTypes&>(pSource)) {}
+  TPartNoPriceTypesLMR& operator=(const TPartNoPriceTypesLMR& pSource) {
+    LoadFromSource(pSource);
+    return *this;
+  }
 
   std::unique_ptr<tPartNoPriceType> NewPriceType(const QString& pPType) const override;
   // As the base, but the prices count as not calculated.
