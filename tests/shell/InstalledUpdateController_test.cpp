@@ -11,11 +11,6 @@ namespace {
 
 class InstalledUpdatesTest : public TUpdateTree {
  protected:
-  QStringList Keys() const {
-    QStringList tKeys;
-    for (int i = 0; i < vIUC.Updates().Count(); ++i) tKeys << vIUC.Updates()[i]->GetKey(true);
-    return tKeys;
-  }
   tInstalledUpdatesController vIUC;
 };
 
@@ -36,7 +31,7 @@ TEST_F(InstalledUpdatesTest, HistoryFolderAddsGoodFilesOnceAndLogsEveryFile) {
                                        p + "duplicate INI-File Content\t" + tHistory + "b.ini",
                                        p + "Added\t" + tHistory + "c.INI",
                                        p + "Bad INI-File\t" + tHistory + "d.INI", p + "Done"}));
-  EXPECT_EQ(Keys(), QStringList({"DCKV2501_01.1000", "DCKV2501PREISE_01.0500"}));
+  EXPECT_EQ(Keys(vIUC.Updates()), QStringList({"DCKV2501_01.1000", "DCKV2501PREISE_01.0500"}));
   for (int i = 0; i < vIUC.Updates().Count(); ++i) {
     EXPECT_TRUE(vIUC.Updates()[i]->IsInstalled());
     EXPECT_EQ(vIUC.Updates()[i]->UpdateStatus(), usInstalled);
@@ -137,9 +132,7 @@ TEST_F(InstalledUpdatesTest, VersionInfoOfARelease) {
     }
     tInstalledUpdatesController tIUC;
     EXPECT_EQ(tIUC.LoadInstalledDataUpdates(vRoot + "Data/", "KV2501"), c.vOK);
-    QStringList tKeys;
-    for (int i = 0; i < tIUC.Updates().Count(); ++i) tKeys << tIUC.Updates()[i]->GetKey(true);
-    EXPECT_EQ(tKeys, c.vKeys);
+    EXPECT_EQ(Keys(tIUC.Updates()), c.vKeys);
   }
 }
 
@@ -158,7 +151,7 @@ TEST_F(InstalledUpdatesTest, ConfiguratorFoldersInNameOrder) {
   ASSERT_TRUE(Write(vConf + "notes.txt", "a file is no configurator"));
   TLogCapture tLog;
   ASSERT_TRUE(vIUC.LoadInstalledConfUpdates(vConf));
-  EXPECT_EQ(Keys(), QStringList({"CCALPHA_01.5000", "CRBETA_02.0000"}));
+  EXPECT_EQ(Keys(vIUC.Updates()), QStringList({"CCALPHA_01.5000", "CRBETA_02.0000"}));
   EXPECT_EQ(tLog.With("\tStart\t"),
             QStringList({"Installed Updates List\tLoad List\tStart\t" + vConf + "Alpha/",
                          "Installed Updates List\tLoad List\tStart\t" + vConf + "beta/"}));

@@ -9,12 +9,6 @@ using namespace updatetest;
 
 namespace {
 
-QStringList Keys(const auto& pList) {
-  QStringList tKeys;
-  for (int i = 0; i < pList.Count(); ++i) tKeys << pList[i]->GetKey(true);
-  return tKeys;
-}
-
 QByteArray Prerequisite(const char* pValue) {
   return QByteArray("[PREREQUISITE]\r\nNUMBER1=") + pValue + "\r\n";
 }

@@ -24,6 +24,14 @@ namespace updatetest {
 
 using TEntries = std::vector<std::pair<QString, QByteArray>>;
 
+// The keys (with sub-release) of an update list, in list order.
+template <class TList>
+QStringList Keys(const TList& pList) {
+  QStringList tKeys;
+  for (int i = 0; i < pList.Count(); ++i) tKeys << pList[i]->GetKey(true);
+  return tKeys;
+}
+
 // An update INI: the VERSION section, then the extra lines as given
 // (sections of prerequisites or texts).
 inline QByteArray Ini(const QString& pType, const QString& pSubType, const QString& pRelease,

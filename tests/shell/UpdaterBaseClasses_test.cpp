@@ -52,10 +52,15 @@ TEST(UpdateVersionTest, ProgramFileVersionAsUpdateVersion) {
     bool vOK;
     TUpdateVersion vVersion;
   } cases[] = {
-      {"3.2.0.12", true, 32012}, {"1.0.0.0", true, 10000},  {"0.0.0.0", true, 0}, {"2.1.3.4", true, 21340},
-      {"2", true, 20000},        {"1.10.0.0", true, 11000},  // sorts below 1.9: why the build refuses such
-                                                             // versions
-      {"x.1.2.3", false, -1},    {"", false, -1},
+      {"3.2.0.12", true, 32012},
+      {"1.0.0.0", true, 10000},
+      {"0.0.0.0", true, 0},
+      {"2.1.3.4", true, 21340},
+      {"2", true, 20000},
+      {"1.10.0.0", true, 11000},  // sorts below 1.9: why the build refuses such
+                                  // versions
+      {"x.1.2.3", false, -1},
+      {"", false, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.vFileVersion);
@@ -333,12 +338,6 @@ std::unique_ptr<tUpdateInfo> Entry(quint8 pType, const char* pRelease, const cha
                                    TUpdateVersion pVersion, quint8 pDST = udCopy) {
   return std::make_unique<tUpdateInfo>(pType, pVersion, QString::fromLatin1(pSub),
                                        QString::fromLatin1(pRelease), pDST);
-}
-
-QStringList Keys(const tUpdateList<tUpdateInfo>& pList) {
-  QStringList tKeys;
-  for (int i = 0; i < pList.Count(); ++i) tKeys << pList[i]->GetKey(true);
-  return tKeys;
 }
 
 TEST(UpdateListTest, SortOrder) {
