@@ -7,8 +7,6 @@
 
 namespace {
 
-enum class TDirection { Encipher, Decipher };
-
 // libgcrypt wants to be set up once before its first use; nothing else in
 // the programs uses it, so the first cipher call does it.
 bool gcryptReady() {
@@ -35,51 +33,20 @@ qsizetype cipherKeySize(const QByteArray& pKey) {
   return TCryptEngine::kMaxKeySize;
 }
 
-bool runMode(int pMode, const QByteArray& pKey, const char* pIV, TDirection pDirection, char* pData,
-             qsizetype pCount) {
+gcry_cipher_hd_t openKeyed(int pMode, const QByteArray& pKey) {
   gcry_cipher_hd_t lHandle = nullptr;
-  if (gcry_cipher_open(&lHandle, GCRY_CIPHER_TWOFISH, pMode, 0) != 0) return false;
-  bool lOK = gcry_cipher_setkey(lHandle, pKey.constData(), size_t(pKey.size())) == 0 &&
-             gcry_cipher_setiv(lHandle, pIV, TCryptEngine::kBlockSize) == 0;
-  if (lOK) {
-    lOK = (pDirection == TDirection::Encipher
-               ? gcry_cipher_encrypt(lHandle, pData, size_t(pCount), nullptr, 0)
-               : gcry_cipher_decrypt(lHandle, pData, size_t(pCount), nullptr, 0)) == 0;
+  if (gcry_cipher_open(&lHandle, GCRY_CIPHER_TWOFISH, pMode, 0) != 0) return nullptr;
+  if (gcry_cipher_setkey(lHandle, pKey.constData(), size_t(pKey.size())) != 0) {
+    gcry_cipher_close(lHandle);
+    return nullptr;
   }
-  gcry_cipher_close(lHandle);
-  return lOK;
+  return lHandle;
 }
 
-bool process(const QByteArray& pKey, const QByteArray& pIV, qsizetype pCount, char* pBuffer,
-             TDirection pDirection) {
-  constexpr qsizetype kBlock = TCryptEngine::kBlockSize;
-  const qsizetype lKeySize = cipherKeySize(pKey);
-  if (lKeySize == 0 || pIV.size() != kBlock || pCount < 0 || (pCount > 0 && pBuffer == nullptr)) return false;
-  if (!gcryptReady()) return false;
-
-  QByteArray lKey(lKeySize, '\0');
-  std::memcpy(lKey.data(), pKey.constData(), size_t(qMin(pKey.size(), lKeySize)));
-  QByteArray lWork(pBuffer, pCount);
-  char lFeedback[kBlock];
-  std::memcpy(lFeedback, pIV.constData(), kBlock);
-
-  bool lOK = true;
-  const qsizetype lWhole = pCount / kBlock * kBlock;
-  if (lWhole > 0) {
-    // The tail goes on from the last cipher block, which deciphering overwrites.
-    char lLastCipher[kBlock];
-    std::memcpy(lLastCipher, lWork.constData() + lWhole - kBlock, kBlock);
-    lOK = runMode(GCRY_CIPHER_MODE_CBC, lKey, lFeedback, pDirection, lWork.data(), lWhole);
-    std::memcpy(lFeedback,
-                pDirection == TDirection::Encipher ? lWork.constData() + lWhole - kBlock : lLastCipher,
-                kBlock);
-  }
-  if (lOK && pCount > lWhole)
-    lOK = runMode(GCRY_CIPHER_MODE_CFB8, lKey, lFeedback, pDirection, lWork.data() + lWhole, pCount - lWhole);
-  if (lOK) std::memcpy(pBuffer, lWork.constData(), size_t(pCount));
-  wipe(lKey);
-  wipe(lWork);
-  return lOK;
+bool run(gcry_cipher_hd_t pHandle, const char* pIV, bool pEncipher, char* pData, qsizetype pCount) {
+  if (gcry_cipher_setiv(pHandle, pIV, TCryptEngine::kBlockSize) != 0) return false;
+  return (pEncipher ? gcry_cipher_encrypt(pHandle, pData, size_t(pCount), nullptr, 0)
+                    : gcry_cipher_decrypt(pHandle, pData, size_t(pCount), nullptr, 0)) == 0;
 }
 
 template <typename TInt>
@@ -106,6 +73,53 @@ bool decryptBytes(const QByteArray& pKey, const QByteArray& pVector, const QByte
 
 }  // namespace
 
+TCipherContext::TCipherContext(const QByteArray& pKey) {
+  const qsizetype lKeySize = cipherKeySize(pKey);
+  if (lKeySize == 0 || !gcryptReady()) return;
+  QByteArray lKey(lKeySize, '\0');
+  std::memcpy(lKey.data(), pKey.constData(), size_t(qMin(pKey.size(), lKeySize)));
+  vCBC = openKeyed(GCRY_CIPHER_MODE_CBC, lKey);
+  vCFB8 = openKeyed(GCRY_CIPHER_MODE_CFB8, lKey);
+  wipe(lKey);
+}
+
+TCipherContext::~TCipherContext() {
+  if (vCBC != nullptr) gcry_cipher_close(vCBC);
+  if (vCFB8 != nullptr) gcry_cipher_close(vCFB8);
+}
+
+bool TCipherContext::Encipher(const QByteArray& pIV, qsizetype pCount, char* pBuffer) {
+  return Process(pIV, pCount, pBuffer, true);
+}
+
+bool TCipherContext::Decipher(const QByteArray& pIV, qsizetype pCount, char* pBuffer) {
+  return Process(pIV, pCount, pBuffer, false);
+}
+
+bool TCipherContext::Process(const QByteArray& pIV, qsizetype pCount, char* pBuffer, bool pEncipher) {
+  constexpr qsizetype kBlock = TCryptEngine::kBlockSize;
+  if (!Valid() || pIV.size() != kBlock || pCount < 0 || (pCount > 0 && pBuffer == nullptr)) return false;
+  QByteArray lWork(pBuffer, pCount);
+  char lFeedback[kBlock];
+  std::memcpy(lFeedback, pIV.constData(), kBlock);
+
+  bool lOK = true;
+  const qsizetype lWhole = pCount / kBlock * kBlock;
+  if (lWhole > 0) {
+    // The tail goes on from the last cipher block, which deciphering overwrites.
+    char lLastCipher[kBlock];
+    std::memcpy(lLastCipher, lWork.constData() + lWhole - kBlock, kBlock);
+    lOK = run(vCBC, lFeedback, pEncipher, lWork.data(), lWhole);
+    std::memcpy(lFeedback, pEncipher ? lWork.constData() + lWhole - kBlock : lLastCipher, kBlock);
+  }
+  if (lOK && pCount > lWhole) lOK = run(vCFB8, lFeedback, pEncipher, lWork.data() + lWhole, pCount - lWhole);
+  if (lOK) std::memcpy(pBuffer, lWork.constData(), size_t(pCount));
+  wipe(lWork);
+  return lOK;
+}
+
+// ---------------------------------------------------------------------------
+
 bool TCryptEngine::KeyUsable(const QByteArray& pKey) { return cipherKeySize(pKey) > 0; }
 
 QByteArray TCryptEngine::InitVector(const QByteArray& pVector) {
@@ -127,41 +141,55 @@ bool TCryptEngine::DecipherBuffer(const QByteArray& pKey, const QByteArray& pVec
 
 bool TCryptEngine::EncipherBufferIV(const QByteArray& pKey, const QByteArray& pIV, qsizetype pCount,
                                     char* pBuffer) {
-  return process(pKey, pIV, pCount, pBuffer, TDirection::Encipher);
+  return TCipherContext(pKey).Encipher(pIV, pCount, pBuffer);
 }
 
 bool TCryptEngine::DecipherBufferIV(const QByteArray& pKey, const QByteArray& pIV, qsizetype pCount,
                                     char* pBuffer) {
-  return process(pKey, pIV, pCount, pBuffer, TDirection::Decipher);
+  return TCipherContext(pKey).Decipher(pIV, pCount, pBuffer);
+}
+
+QByteArray TCryptEngine::PlainBytes(Currency pValue) { return littleEndianBytes<qint64>(pValue.Scaled()); }
+
+QByteArray TCryptEngine::PlainBytes(double pValue) {
+  quint64 lBits;
+  std::memcpy(&lBits, &pValue, sizeof lBits);
+  return littleEndianBytes(lBits);
+}
+
+bool TCryptEngine::FromPlainBytes(const QByteArray& pBytes, Currency& pValue) {
+  if (pBytes.size() != 8) return false;
+  pValue = Currency::FromScaled(qFromLittleEndian<qint64>(pBytes.constData()));
+  return true;
+}
+
+bool TCryptEngine::FromPlainBytes(const QByteArray& pBytes, double& pValue) {
+  if (pBytes.size() != 8) return false;
+  const quint64 lBits = qFromLittleEndian<quint64>(pBytes.constData());
+  std::memcpy(&pValue, &lBits, sizeof lBits);
+  return true;
 }
 
 bool TCryptEngine::EncryptCurrency(const QByteArray& pKey, const QByteArray& pVector, Currency pValue,
                                    QByteArray& pData) {
-  return encryptBytes(pKey, pVector, littleEndianBytes<qint64>(pValue.Scaled()), pData);
+  return encryptBytes(pKey, pVector, PlainBytes(pValue), pData);
 }
 
 bool TCryptEngine::DecryptCurrency(const QByteArray& pKey, const QByteArray& pVector, const QByteArray& pData,
                                    Currency& pValue) {
   QByteArray lPlain;
-  if (!decryptBytes(pKey, pVector, pData, 8, lPlain)) return false;
-  pValue = Currency::FromScaled(qFromLittleEndian<qint64>(lPlain.constData()));
-  return true;
+  return decryptBytes(pKey, pVector, pData, 8, lPlain) && FromPlainBytes(lPlain, pValue);
 }
 
 bool TCryptEngine::EncryptDouble(const QByteArray& pKey, const QByteArray& pVector, double pValue,
                                  QByteArray& pData) {
-  quint64 lBits;
-  std::memcpy(&lBits, &pValue, sizeof lBits);
-  return encryptBytes(pKey, pVector, littleEndianBytes(lBits), pData);
+  return encryptBytes(pKey, pVector, PlainBytes(pValue), pData);
 }
 
 bool TCryptEngine::DecryptDouble(const QByteArray& pKey, const QByteArray& pVector, const QByteArray& pData,
                                  double& pValue) {
   QByteArray lPlain;
-  if (!decryptBytes(pKey, pVector, pData, 8, lPlain)) return false;
-  const quint64 lBits = qFromLittleEndian<quint64>(lPlain.constData());
-  std::memcpy(&pValue, &lBits, sizeof lBits);
-  return true;
+  return decryptBytes(pKey, pVector, pData, 8, lPlain) && FromPlainBytes(lPlain, pValue);
 }
 
 bool TCryptEngine::EncryptSingle(const QByteArray& pKey, const QByteArray& pVector, float pValue,

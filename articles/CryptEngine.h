@@ -18,6 +18,31 @@
 
 #include "foundation/values/ValueConversion.h"
 
+struct gcry_cipher_handle;
+
+// The cipher with one key, set up once for many values: the key schedule
+// is the costly part. Not for use by several threads at once.
+class TCipherContext {
+ public:
+  explicit TCipherContext(const QByteArray& pKey);
+  ~TCipherContext();
+  TCipherContext(const TCipherContext&) = delete;
+  TCipherContext& operator=(const TCipherContext&) = delete;
+
+  // False when the cipher cannot take the key.
+  bool Valid() const { return vCBC != nullptr && vCFB8 != nullptr; }
+  // pCount bytes of pBuffer in place from the 16-byte initialisation
+  // vector pIV; false on any cipher error, and pBuffer is then unchanged.
+  bool Encipher(const QByteArray& pIV, qsizetype pCount, char* pBuffer);
+  bool Decipher(const QByteArray& pIV, qsizetype pCount, char* pBuffer);
+
+ private:
+  bool Process(const QByteArray& pIV, qsizetype pCount, char* pBuffer, bool pEncipher);
+
+  gcry_cipher_handle* vCBC = nullptr;
+  gcry_cipher_handle* vCFB8 = nullptr;
+};
+
 class TCryptEngine {
  public:
   static constexpr int kBlockSize = 16;
@@ -39,6 +64,13 @@ class TCryptEngine {
                                char* pBuffer);
   static bool DecipherBufferIV(const QByteArray& pKey, const QByteArray& pIV, qsizetype pCount,
                                char* pBuffer);
+
+  // The plain bytes of a value as they are enciphered (see below), and the
+  // value of plain bytes; false for bytes of another length.
+  static QByteArray PlainBytes(Currency pValue);
+  static QByteArray PlainBytes(double pValue);
+  static bool FromPlainBytes(const QByteArray& pBytes, Currency& pValue);
+  static bool FromPlainBytes(const QByteArray& pBytes, double& pValue);
 
   // A value and its enciphered bytes: a currency amount (amount x 10000 as
   // a signed 64-bit integer) and a double are 8 bytes, a single 4, a string

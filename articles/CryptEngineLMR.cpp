@@ -80,19 +80,6 @@ bool plausibleRebate(double pRebate) {
 }
 bool plausibleRebate(Currency pRebate) { return plausibleRebate(pRebate.ToDouble()); }
 
-bool encryptAs(const QByteArray& pKey, const QByteArray& pVector, Currency pValue, QByteArray& pData) {
-  return TCryptEngine::EncryptCurrency(pKey, pVector, pValue, pData);
-}
-bool encryptAs(const QByteArray& pKey, const QByteArray& pVector, double pValue, QByteArray& pData) {
-  return TCryptEngine::EncryptDouble(pKey, pVector, pValue, pData);
-}
-bool decryptAs(const QByteArray& pKey, const QByteArray& pVector, const QByteArray& pData, Currency& pValue) {
-  return TCryptEngine::DecryptCurrency(pKey, pVector, pData, pValue);
-}
-bool decryptAs(const QByteArray& pKey, const QByteArray& pVector, const QByteArray& pData, double& pValue) {
-  return TCryptEngine::DecryptDouble(pKey, pVector, pData, pValue);
-}
-
 QString rebateVectorText(const QString& pCustNo, const QString& pPriceGroup, const QString& pListCode,
                          const QString& pFAGR) {
   return pCustNo + pPriceGroup + pListCode + pFAGR;
@@ -127,14 +114,21 @@ void TCryptEngineLMR::LoadSettings(const TDeploymentSettings& pSettings) {
 }
 
 TCryptEngineLMR::TCryptEngineLMR() {
-  QMutexLocker lLock(&gMutex);
-  vKey = cipherSettings().vKey;
-  vDefaultVector = cipherSettings().vDefaultVector;
+  {
+    QMutexLocker lLock(&gMutex);
+    vKey = cipherSettings().vKey;
+    vDefaultVector = cipherSettings().vDefaultVector;
+  }
+  vDefaultIV = InitVector(vDefaultVector);
+  vCipher = std::make_unique<TCipherContext>(vKey);
 }
+
+TCryptEngineLMR::~TCryptEngineLMR() = default;
 
 bool TCryptEngineLMR::Init(const QByteArray& pKey) {
   if (pKey.isEmpty()) return false;
   vKey = pKey;
+  vCipher = std::make_unique<TCipherContext>(vKey);
   return true;
 }
 
@@ -155,7 +149,7 @@ bool TCryptEngineLMR::Ready() const {
 
 bool TCryptEngineLMR::ValueVector(const QString& pText, QByteArray& pVector) const {
   QByteArray lVector = Codepage::EncodeWindows1252(pText);
-  if (!EncipherBuffer(vKey, vDefaultVector, lVector.size(), lVector.data())) return false;
+  if (!vCipher->Encipher(vDefaultIV, lVector.size(), lVector.data())) return false;
   pVector = lVector;
   return true;
 }
@@ -164,21 +158,27 @@ template <typename T>
 bool TCryptEngineLMR::EncryptValue(const QString& pVectorText, T pValue, bool (*pPlausible)(T),
                                    QByteArray& pData) const {
   QByteArray lVector;
-  return pPlausible(pValue) && Ready() && ValueVector(pVectorText, lVector) &&
-         encryptAs(vKey, lVector, pValue, pData);
+  if (!pPlausible(pValue) || !Ready() || !ValueVector(pVectorText, lVector)) return false;
+  QByteArray lBytes = PlainBytes(pValue);
+  if (!vCipher->Encipher(InitVector(lVector), lBytes.size(), lBytes.data())) return false;
+  pData = lBytes;
+  return true;
 }
 
 template <typename T>
 TDeciphered<T> TCryptEngineLMR::DecryptValue(const QString& pVectorText, const QByteArray& pData,
-                                             bool (*pPlausible)(T), const QString& pWhat) const {
+                                             bool (*pPlausible)(T), QString& pWhyNot) const {
   TDeciphered<T> lResult;
   if (!Ready()) return lResult;
   QByteArray lVector;
+  QByteArray lBytes(pData.constData(), pData.size());
   T lValue{};
-  if (!ValueVector(pVectorText, lVector) || !decryptAs(vKey, lVector, pData, lValue)) {
-    logValueOnRequest(pWhat, QStringLiteral("not deciphered"));
+  if (lBytes.size() != 8 || !ValueVector(pVectorText, lVector) ||
+      !vCipher->Decipher(InitVector(lVector), lBytes.size(), lBytes.data()) ||
+      !FromPlainBytes(lBytes, lValue)) {
+    pWhyNot = QStringLiteral("not deciphered");
   } else if (!pPlausible(lValue)) {
-    logValueOnRequest(pWhat, QStringLiteral("impossible amount"));
+    pWhyNot = QStringLiteral("impossible amount");
   } else {
     lResult.vValue = lValue;
     lResult.vOnRequest = false;
@@ -192,7 +192,10 @@ bool TCryptEngineLMR::EncryptPartNoPrice(const QString& pPartNo, Currency pPrice
 
 TDeciphered<Currency> TCryptEngineLMR::DecryptPartNoPrice(const QString& pPartNo,
                                                           const QByteArray& pData) const {
-  return DecryptValue(pPartNo, pData, &plausiblePrice, QStringLiteral("hidden price of \"%1\"").arg(pPartNo));
+  QString lWhyNot;
+  const TDeciphered<Currency> lPrice = DecryptValue(pPartNo, pData, &plausiblePrice, lWhyNot);
+  if (!lWhyNot.isEmpty()) logValueOnRequest(QStringLiteral("hidden price of \"%1\"").arg(pPartNo), lWhyNot);
+  return lPrice;
 }
 
 bool TCryptEngineLMR::EncryptCustomerRebate(const QString& pCustNo, const QString& pPriceGroup,
@@ -213,8 +216,11 @@ template <typename T>
 TDeciphered<T> TCryptEngineLMR::DecryptCustomerRebate(const QString& pCustNo, const QString& pPriceGroup,
                                                       const QString& pListCode, const QString& pFAGR,
                                                       const QByteArray& pData) const {
-  return DecryptValue<T>(rebateVectorText(pCustNo, pPriceGroup, pListCode, pFAGR), pData, &plausibleRebate,
-                         rebateName(pCustNo, pPriceGroup, pListCode, pFAGR));
+  QString lWhyNot;
+  const TDeciphered<T> lRebate = DecryptValue<T>(rebateVectorText(pCustNo, pPriceGroup, pListCode, pFAGR),
+                                                 pData, &plausibleRebate, lWhyNot);
+  if (!lWhyNot.isEmpty()) logValueOnRequest(rebateName(pCustNo, pPriceGroup, pListCode, pFAGR), lWhyNot);
+  return lRebate;
 }
 
 template TDeciphered<double> TCryptEngineLMR::DecryptCustomerRebate<double>(const QString&, const QString&,

@@ -15,6 +15,7 @@
 // rebate, and it is logged once, without the value.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 #include "articles/CryptEngine.h"
 
@@ -37,8 +38,10 @@ class TCryptEngineLMR : public TCryptEngine {
   // afterwards. Missing or malformed values leave none.
   static void LoadSettings(const TDeploymentSettings& pSettings);
 
-  // Key and default vector as configured.
+  // Key and default vector as configured. An engine keeps its key set up
+  // for all its values; it serves one thread at a time.
   TCryptEngineLMR();
+  ~TCryptEngineLMR();
 
   // Replaces the key when pKey is not empty; true when it was replaced.
   bool Init(const QByteArray& pKey);
@@ -69,10 +72,13 @@ class TCryptEngineLMR : public TCryptEngine {
   bool ValueVector(const QString& pText, QByteArray& pVector) const;
   template <typename T>
   bool EncryptValue(const QString& pVectorText, T pValue, bool (*pPlausible)(T), QByteArray& pData) const;
+  // On request with the reason in pWhyNot, which the caller logs.
   template <typename T>
   TDeciphered<T> DecryptValue(const QString& pVectorText, const QByteArray& pData, bool (*pPlausible)(T),
-                              const QString& pWhat) const;
+                              QString& pWhyNot) const;
 
   QByteArray vKey;
   QByteArray vDefaultVector;
+  QByteArray vDefaultIV;
+  std::unique_ptr<TCipherContext> vCipher;
 };
