@@ -60,11 +60,14 @@ tPartNoNormalizerTrimlib::tPartNoNormalizerTrimlib() : vTrimlib(std::make_unique
 
 tPartNoNormalizerTrimlib::~tPartNoNormalizerTrimlib() = default;
 
-bool tPartNoNormalizerTrimlib::LoadNumber(const QString& pValue, const QString& pOptions) {
-  return vTrimlib->NormalizeNumber(pValue.toUpper(), pOptions.toUpper());
+bool tPartNoNormalizerTrimlib::LoadNumber(const tPartNoRec& pPartNo) {
+  return vTrimlib->NormalizeNumber(pPartNo.Value().toUpper(), pPartNo.Options().toUpper());
 }
 
-const QString& tPartNoNormalizerTrimlib::NormalizedValue() const { return vTrimlib->NormalizedNumber(); }
-const QString& tPartNoNormalizerTrimlib::ReadableValue() const { return vTrimlib->ReadableNumber(); }
-const QString& tPartNoNormalizerTrimlib::Options() const { return vTrimlib->Options(); }
-const QString& tPartNoNormalizerTrimlib::NormByte() const { return vTrimlib->NormByte(); }
+tPartNoRec tPartNoNormalizerTrimlib::NormalizedNumber() const {
+  return tPartNoRec::Create(vTrimlib->NormalizedNumber(), vTrimlib->Options(), vTrimlib->NormByte());
+}
+
+tPartNoRec tPartNoNormalizerTrimlib::ReadableNumber() const {
+  return tPartNoRec::Create(vTrimlib->ReadableNumber(), vTrimlib->Options(), vTrimlib->NormByte());
+}

@@ -3,11 +3,10 @@
 // the norm byte of a number with its options, and the split of a complete
 // number text ("7QX2214-1KG40-0XB0-Z A01+B02") into number and options,
 // which works by patterns alone.
-//
-// Numbers pass here as texts (number, options, norm byte); the forms that
-// take and give an order-number record build on these.
 #include <QString>
 #include <memory>
+
+#include "articles/PartNoRec.h"
 
 class tTrimlibHook;
 
@@ -23,8 +22,11 @@ class tPartNoNormalizerTemplate {
   // that the number part left out are skipped over.
   static QString GetOptionsFromCompleteNo(const QString& pCompleteNumber);
 
+  // The last LoadNumber's normalised and readable number.
+  virtual tPartNoRec NormalizedNumber() const = 0;
+  virtual tPartNoRec ReadableNumber() const = 0;
   // Normalises a number with its options; false when it cannot be.
-  virtual bool LoadNumber(const QString& pValue, const QString& pOptions) = 0;
+  virtual bool LoadNumber(const tPartNoRec& pPartNo) = 0;
 };
 
 class tPartNoNormalizerTrimlib : public tPartNoNormalizerTemplate {
@@ -33,16 +35,13 @@ class tPartNoNormalizerTrimlib : public tPartNoNormalizerTemplate {
   tPartNoNormalizerTrimlib();
   ~tPartNoNormalizerTrimlib() override;
 
+  // Number, options and norm byte of the library's answer; after a failure
+  // the number and the options are empty and the norm byte is that of the
+  // last call that reached the library.
+  tPartNoRec NormalizedNumber() const override;
+  tPartNoRec ReadableNumber() const override;
   // Number and options are upper-cased first.
-  bool LoadNumber(const QString& pValue, const QString& pOptions) override;
-
-  // The last LoadNumber's normalised and readable number (empty after a
-  // failure), its options joined by "+" (empty after a failure) and the
-  // norm byte of the last call that reached the library.
-  const QString& NormalizedValue() const;
-  const QString& ReadableValue() const;
-  const QString& Options() const;
-  const QString& NormByte() const;
+  bool LoadNumber(const tPartNoRec& pPartNo) override;
 
  private:
   std::unique_ptr<tTrimlibHook> vTrimlib;

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 #include <cstring>
 
+#include "articles/PartNoRec.h"
 #include "foundation/files/FileNameResolver.h"
 #include "foundation/log/CommandLineController.h"
 #include "foundation/log/LogInfo.h"
@@ -201,9 +202,7 @@ bool tTrimlibHook::CallNormalizer(const QString& pNumber, const QString& pOption
   putText(vNormRec1.sSteubyte, sizeof vNormRec1.sSteubyte, QStringLiteral("AA"));
 
   if (!lCodes.isEmpty()) {
-    QStringList lList;
-    for (qsizetype i = 0; i < lCodes.size(); i += 3) lList << lCodes.mid(i, 3);
-    vOptions = lList.join(QLatin1Char('+'));
+    vOptions = tPartNoRec::FormatOptionsWithPlus(lCodes);
     // Eight codes with their seven "+" to an entry; the "+" between entries is dropped.
     constexpr qsizetype kPiece = kTrimlibOptionTextSize - 1;
     for (int k = 0; k < 4 && k * (kPiece + 1) < vOptions.size(); ++k) {

@@ -71,19 +71,28 @@ TEST_F(PartNoNormalizer, NumbersGoThroughTrimlibUpperCased) {
   tPartNoNormalizer lNormalizer;
   for (const TNormalizeCase& c : lCases) {
     SCOPED_TRACE(c.vValue);
-    EXPECT_EQ(lNormalizer.LoadNumber(c.vValue, c.vOptions), c.vResult);
-    EXPECT_EQ(lNormalizer.NormalizedValue(), c.vNormalized);
-    EXPECT_EQ(lNormalizer.ReadableValue(), c.vReadable);
-    EXPECT_EQ(lNormalizer.Options(), c.vOptionsOut);
-    EXPECT_EQ(lNormalizer.NormByte(), c.vNormByte);
+    tPartNoRec lNumber = tPartNoRec::Create(c.vValue);
+    lNumber.SetOptions(c.vOptions);
+    EXPECT_EQ(lNormalizer.LoadNumber(lNumber), c.vResult);
+    const tPartNoRec lNormalized = lNormalizer.NormalizedNumber();
+    const tPartNoRec lReadable = lNormalizer.ReadableNumber();
+    EXPECT_EQ(lNormalized.Value(), c.vNormalized);
+    EXPECT_EQ(lReadable.Value(), c.vReadable);
+    for (const tPartNoRec& lRec : {lNormalized, lReadable}) {
+      EXPECT_EQ(lRec.Options(), c.vOptionsOut);
+      EXPECT_EQ(lRec.NormByte(), c.vNormByte);
+    }
   }
+  // The normaliser's answer is a record like any other.
+  ASSERT_TRUE(lNormalizer.LoadNumber(tPartNoRec::Create("3AB1234-5CD67-8EF9-Z", "R1A+A12", "")));
+  EXPECT_EQ(lNormalizer.ReadableNumber().GetCompleteNumber(), "3AB1234-5CD67-8EF9-ZR1A+A12");
 }
 
 TEST_F(PartNoNormalizer, WithoutTheLibraryNothingIsNormalised) {
   QTemporaryDir lEmpty;
   SetTrimlibFolder(lEmpty.path());
   tPartNoNormalizer lNormalizer;
-  EXPECT_FALSE(lNormalizer.LoadNumber("3AB1234-5CD67-8EF1", ""));
-  EXPECT_EQ(lNormalizer.NormalizedValue(), "");
-  EXPECT_EQ(lNormalizer.ReadableValue(), "");
+  EXPECT_FALSE(lNormalizer.LoadNumber(tPartNoRec::Create("3AB1234-5CD67-8EF1")));
+  EXPECT_EQ(lNormalizer.NormalizedNumber().Value(), "");
+  EXPECT_EQ(lNormalizer.ReadableNumber().Value(), "");
 }
