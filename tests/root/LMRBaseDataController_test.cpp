@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "articles/CryptEngineLMR.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
@@ -109,6 +110,17 @@ TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
   auto c = Make();
   EXPECT_FALSE(c->InitSW(program, false));
   EXPECT_FALSE(log.HasStart("SYSLOG"));
+}
+
+TEST_F(BaseDataControllerTest, InitSWTakesThePriceCipherValuesOfTheInstallation) {
+  ASSERT_TRUE(writeFile(program + "Settings/Deployment.ini",
+                        "[PriceCipher]\r\nKey=" + QByteArray(32, 'k').toHex() +
+                            "\r\nDefaultVector=" + QByteArray("Vektor \xE4", 8).toHex() + "\r\n"));
+  auto c = Make();
+  ASSERT_TRUE(c->InitSW(program, false));
+  const TCryptEngineLMR lEngine;
+  EXPECT_EQ(lEngine.Key(), QByteArray(32, 'k'));
+  EXPECT_EQ(lEngine.DefaultVector(), QByteArray("Vektor \xE4", 8));
 }
 
 TEST_F(BaseDataControllerTest, DebugModeRecordsMissingTextsUnderAFreeName) {
