@@ -41,7 +41,7 @@ TEST_F(DAOToolsTest, TableDefinitionsIncludeSystemTables) {
 }
 
 TEST_F(DAOToolsTest, LinksShowTheSourceTableAndSurviveReopening) {
-  const QString kPassword = QStringLiteral("Vasquint5!");
+  const QString kPassword = QStringLiteral("Tw0-Owls;Lumora");
   ASSERT_TRUE(TDAOTools::CreateLink(vSource->DatabasePath(), "Articles", vLink.get(), "Articles_01", kPassword));
   EXPECT_TRUE(vLink->TableExists("articles_01"));
   EXPECT_EQ(Column(*vLink, "SELECT Price FROM Articles_01 WHERE PartNo = ?", {QStringLiteral("ÄPFEL")}),

@@ -256,7 +256,7 @@ TEST_F(DBHandlerTest, CreateTableFromSourceCopiesTheStructureAndRegistersIt) {
 }
 
 TEST_F(DBHandlerTest, ThePasswordIsNeverLogged) {
-  const QString kPassword = QStringLiteral("Vasquint5!");
+  const QString kPassword = QStringLiteral("Tw0-Owls;Lumora");
   TLogCapture lLog;
   for (const QString& lFile : {Fixture("V2003_with-password.mdb"), Path("pw.db")}) {
     if (!lFile.endsWith(".mdb")) {
