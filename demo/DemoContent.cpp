@@ -405,9 +405,7 @@ std::vector<TDemoFamily> makeFamilies() {
                  2,
                  {S("0,37 kW"), S("0,55 kW"), S("0,75 kW"), S("1,1 kW"), S("1,5 kW"), S("2,2 kW"), S("3 kW"),
                   S("4 kW"), S("5,5 kW"), S("7,5 kW")}},
-                {T("Baugröße", "Frame size"),
-                 3,
-                 {S("A"), S("B"), S("C"), S("D"), S("E"), S("F"), S("G")}},
+                {T("Baugröße", "Frame size"), 3, {S("A"), S("B"), S("C"), S("D"), S("E"), S("F"), S("G")}},
                 {T("Netzspannung", "Line voltage"),
                  4,
                  {S("1 AC 200…240 V"), S("3 AC 200…240 V"), S("3 AC 380…480 V"), S("3 AC 500…690 V")}}});

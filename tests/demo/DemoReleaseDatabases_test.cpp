@@ -120,12 +120,12 @@ TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
     const char* en;
   };
   const TCase kCases[] = {
-      {"3QC5015-1JE51", "Leistungsschütz 3 kW (AC-3, 400 V), Spule 24 V DC, 1 S, Baugröße 1, Schraubanschluss",
+      {"3QC5015-1JE51",
+       "Leistungsschütz 3 kW (AC-3, 400 V), Spule 24 V DC, 1 S, Baugröße 1, Schraubanschluss",
        "Power contactor 3 kW (AC-3, 400 V), coil 24 V DC, 1 NO, size 1, screw terminal"},
       {"5QL3126-7", "Leitungsschutzschalter 1-polig, Charakteristik B, 16 A, Schaltvermögen 6 kA",
        "Miniature circuit breaker 1-pole, characteristic B, 16 A, breaking capacity 6 kA"},
-      {"6QP3 414-2KQ60-0YC0",
-       "Kompaktsteuerung CPU Q14, 24 V DC, Transistorausgänge, Arbeitsspeicher 128 KB",
+      {"6QP3 414-2KQ60-0YC0", "Kompaktsteuerung CPU Q14, 24 V DC, Transistorausgänge, Arbeitsspeicher 128 KB",
        "Compact controller CPU Q14, 24 V DC, transistor outputs, work memory 128 KB"},
   };
   for (const TCase& tCase : kCases) {

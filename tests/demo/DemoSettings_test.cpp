@@ -7,9 +7,8 @@
 #include <QRegularExpression>
 #include <utility>
 
-#include "foundation/settings/DeploymentSettings.h"
-
 #include "DemoTestSupport.h"
+#include "foundation/settings/DeploymentSettings.h"
 
 using namespace demotest;
 

@@ -52,8 +52,8 @@ TEST_F(OwnerOnlyFileTest, ReplacesAReadableFileWhole) {
   const ScopedUmask umask(0);
   const QString target = Path("Deployment.ini");
   ASSERT_TRUE(testsupport::writeFile(target, "old and longer than the new bytes"));
-  ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                                QFile::ReadOther));
+  ASSERT_TRUE(QFile::setPermissions(
+      target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
   QString error;
   ASSERT_TRUE(WriteOwnerOnlyFile(target, "new", &error)) << error.toStdString();
   EXPECT_EQ(readFile(target), "new");
