@@ -152,7 +152,7 @@ bool tUpdateZIPHandle::ExtractFile(const QString& pFilenameInZIP, const QString&
   }
   // Every name is checked before the first file is written.
   for (const QString& tName : MatchingFiles(pFilenameInZIP)) {
-    if (!TZIPControllerZF::IsSafeEntryName(tName)) {
+    if (!IsNameInsideFolder(tName)) {
       zipLog(QStringLiteral("Extract\tunsafe name refused\t") + tName);
       vZIP.CloseArchive();
       return false;
