@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t pSize) {
   unlink(lTarget.c_str());
   tProcessLimits lLimits;
   lLimits.vCpuSeconds = 1;
-  lLimits.vWallMs = 20000;
+  lLimits.vWallMs = 8000;  // within the fuzzer's time-out of 10 s
   lLimits.vMemoryBytes = int64_t(512) << 20;
   lLimits.vOutputBytes = 64 * 1024;
   const tProcessOutcome lOutcome =
