@@ -37,8 +37,9 @@
 
 namespace {
 
-// Raised when the form of the copies changes, so old copies are rebuilt.
-constexpr int kCopyFormatVersion = 1;
+// Raised when the form of the copies changes, so old copies are rebuilt
+// (2: Large Number columns as INTEGER).
+constexpr int kCopyFormatVersion = 2;
 constexpr int kRowOffsetMask = 0x1FFF;
 constexpr int kRowDeletedFlag = 0x4000;
 constexpr int kIndexForeignKey = 2;

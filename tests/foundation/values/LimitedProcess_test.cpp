@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QThread>
 #include <cerrno>
 #include <cstdlib>
 
@@ -23,12 +25,18 @@ tProcessLimits Limits(int64_t pWallMs) {
 
 bool NoChildProcessLeft() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }
 
-// Gone, or a zombie waiting for its new parent.
+// Gone, or a zombie waiting for its new parent. A killed process takes a
+// moment to end, so this waits for it (at most a few seconds).
 bool ProcessEnded(const std::string& pPid) {
-  QFile lStat(QString::fromStdString("/proc/" + pPid + "/stat"));
-  if (!lStat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray lText = lStat.readAll();
-  return lText.mid(lText.lastIndexOf(')') + 2, 1) == "Z";
+  const QDeadlineTimer lDeadline(5000);
+  do {
+    QFile lStat(QString::fromStdString("/proc/" + pPid + "/stat"));
+    if (!lStat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray lText = lStat.readAll();
+    if (lText.isEmpty() || lText.mid(lText.lastIndexOf(')') + 2, 1) == "Z") return true;
+    QThread::yieldCurrentThread();
+  } while (!lDeadline.hasExpired());
+  return false;
 }
 
 TEST(LimitedProcessTest, HowTheChildEnded) {
