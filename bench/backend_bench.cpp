@@ -48,7 +48,8 @@ bool MakeArticles(const QString& pPath, const char* pTable, int pFirst, bool pWi
              "INSERT INTO TableDefinitions VALUES ('Articles', 2, 'Articles_B', 'Second.db', 2, 0, NULL);");
   }
   sqlite3_stmt* lInsert = nullptr;
-  const QByteArray lSQL = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(QLatin1String(pTable)).toUtf8();
+  const QByteArray lSQL =
+      QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(QLatin1String(pTable)).toUtf8();
   lOK = lOK && sqlite3_prepare_v2(lDB, lSQL.constData(), -1, &lInsert, nullptr) == SQLITE_OK;
   for (int i = pFirst; lOK && i < pFirst + kRowsPerDB; ++i) {
     const QByteArray lPartNo = QStringLiteral("7QX2 %1-1KG%2-0XB0")
@@ -91,8 +92,10 @@ const tBenchData& Data() {
 [[gnu::noinline]] qint64 ReadPlain(sqlite3_stmt* pQuery, double& pSum) {
   qint64 lRows = 0;
   while (sqlite3_step(pQuery) == SQLITE_ROW) {
-    benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pQuery, 0))));
-    benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pQuery, 1))));
+    benchmark::DoNotOptimize(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pQuery, 0))));
+    benchmark::DoNotOptimize(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pQuery, 1))));
     pSum += sqlite3_column_double(pQuery, 2);
     pSum += double(sqlite3_column_int64(pQuery, 3));
     ++lRows;
@@ -105,11 +108,10 @@ void BM_PlainSQLiteUnionAll(benchmark::State& pState) {
   const tBenchData& lData = Data();
   sqlite3* lDB = nullptr;
   sqlite3_stmt* lAttach = nullptr;
-  bool lOK =
-      lData.vOK &&
-      sqlite3_open_v2(lData.vFirst.toUtf8().constData(), &lDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                      nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(lDB, "ATTACH DATABASE ? AS second", -1, &lAttach, nullptr) == SQLITE_OK;
+  bool lOK = lData.vOK &&
+             sqlite3_open_v2(lData.vFirst.toUtf8().constData(), &lDB,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(lDB, "ATTACH DATABASE ? AS second", -1, &lAttach, nullptr) == SQLITE_OK;
   if (lOK) {
     const QByteArray lPath = lData.vSecond.toUtf8();
     sqlite3_bind_text(lAttach, 1, lPath.constData(), int(lPath.size()), SQLITE_TRANSIENT);

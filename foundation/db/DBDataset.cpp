@@ -238,7 +238,9 @@ QVariant CellValue(sqlite3_value* pValue) {
 
 }  // namespace
 
-QVariant ColumnValue(sqlite3_stmt* pStmt, int pColumn) { return CellValue(sqlite3_column_value(pStmt, pColumn)); }
+QVariant ColumnValue(sqlite3_stmt* pStmt, int pColumn) {
+  return CellValue(sqlite3_column_value(pStmt, pColumn));
+}
 
 // Typed reads for the common cases, each the same as the conversion of
 // ColumnValue gives; any other case takes that way.

@@ -110,13 +110,19 @@ class tDBDataset {
   // Typed values as the DBValue conversions give them; in forward reading
   // the common cases come from the statement without a QVariant.
   std::optional<QString> AsString(int pIndex) const;
-  std::optional<QString> AsString(const QString& pFieldName) const { return AsString(FieldIndex(pFieldName)); }
+  std::optional<QString> AsString(const QString& pFieldName) const {
+    return AsString(FieldIndex(pFieldName));
+  }
   std::optional<qint64> AsInteger(int pIndex) const;
-  std::optional<qint64> AsInteger(const QString& pFieldName) const { return AsInteger(FieldIndex(pFieldName)); }
+  std::optional<qint64> AsInteger(const QString& pFieldName) const {
+    return AsInteger(FieldIndex(pFieldName));
+  }
   std::optional<double> AsFloat(int pIndex) const;
   std::optional<double> AsFloat(const QString& pFieldName) const { return AsFloat(FieldIndex(pFieldName)); }
   std::optional<double> AsCurrency(int pIndex) const;
-  std::optional<double> AsCurrency(const QString& pFieldName) const { return AsCurrency(FieldIndex(pFieldName)); }
+  std::optional<double> AsCurrency(const QString& pFieldName) const {
+    return AsCurrency(FieldIndex(pFieldName));
+  }
   std::optional<QDateTime> AsDateTime(int pIndex) const { return DBValue::ToDateTime(Value(pIndex)); }
   std::optional<QDateTime> AsDateTime(const QString& pFieldName) const {
     return AsDateTime(FieldIndex(pFieldName));
@@ -124,7 +130,9 @@ class tDBDataset {
   std::optional<bool> AsBoolean(int pIndex) const;
   std::optional<bool> AsBoolean(const QString& pFieldName) const { return AsBoolean(FieldIndex(pFieldName)); }
   std::optional<QByteArray> AsBytes(int pIndex) const { return DBValue::ToBytes(Value(pIndex)); }
-  std::optional<QByteArray> AsBytes(const QString& pFieldName) const { return AsBytes(FieldIndex(pFieldName)); }
+  std::optional<QByteArray> AsBytes(const QString& pFieldName) const {
+    return AsBytes(FieldIndex(pFieldName));
+  }
 
   edbDatasetType DatasetType() const { return vType; }
   // The table name (dsTable) or the SQL text (dsSQL) it was made from.

@@ -181,22 +181,26 @@ class DBForwardTest : public tDBTest {
  protected:
   void SetUp() override {
     tDBTest::SetUp();
-    vDB = NewDB(QStringLiteral("forward.db"),
-                QStringLiteral("CREATE TABLE Parts (PartNo TEXT COLLATE NOCASEU, Price CURRENCY REAL, Qty INTEGER, "
-                               "ValidFrom DATETIME, Cipher BLOB);"));
+    vDB = NewDB(
+        QStringLiteral("forward.db"),
+        QStringLiteral("CREATE TABLE Parts (PartNo TEXT COLLATE NOCASEU, Price CURRENCY REAL, Qty INTEGER, "
+                       "ValidFrom DATETIME, Cipher BLOB);"));
     const QVariantList kRows[] = {
-        {QStringLiteral("7QX2 214-1KG40-0XB0"), 12.34567, 10, QStringLiteral("2024-01-15 00:00:00"), QVariant()},
+        {QStringLiteral("7QX2 214-1KG40-0XB0"), 12.34567, 10, QStringLiteral("2024-01-15 00:00:00"),
+         QVariant()},
         {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
         {QStringLiteral("Öse ß"), 2.5, -1, QStringLiteral("2024-02-29T13:45:10.25"), QByteArray("abc")},
-        {QStringLiteral(" 17 "), 1.0, 0, QStringLiteral("21.09.1974"), std::numeric_limits<double>::quiet_NaN()},
+        {QStringLiteral(" 17 "), 1.0, 0, QStringLiteral("21.09.1974"),
+         std::numeric_limits<double>::quiet_NaN()},
         {QStringLiteral("True"), -3.5, qlonglong(9223372036854775807LL), QStringLiteral(""), -12.5},
         {QStringLiteral("3.5"), 444.555, 2, QStringLiteral("yes"), QByteArray("\x00\x01", 2)},
     };
     for (const QVariantList& lRow : kRows)
       EXPECT_TRUE(vDB->SQLExecute(QStringLiteral("INSERT INTO Parts VALUES (?, ?, ?, ?, ?)"), lRow));
     // Typeless columns: a number stored as text, text stored where a number stands.
-    EXPECT_TRUE(vDB->SQLExecute(QStringLiteral("CREATE TABLE Loose (a, b); INSERT INTO Loose VALUES ('42', 'x');"
-                                               "INSERT INTO Loose VALUES (7.0, 'a' || char(0) || 'b');")));
+    EXPECT_TRUE(
+        vDB->SQLExecute(QStringLiteral("CREATE TABLE Loose (a, b); INSERT INTO Loose VALUES ('42', 'x');"
+                                       "INSERT INTO Loose VALUES (7.0, 'a' || char(0) || 'b');")));
   }
 
   std::unique_ptr<tDBDataset> Forward(const QString& pSQL, const QVariantList& pParams = {}) {
@@ -272,13 +276,14 @@ TEST_F(DBForwardTest, ValuesAndNullsOfTheCurrentRow) {
 }
 
 TEST_F(DBForwardTest, FieldsByNameWithoutRegardToCase) {
-  auto lDS = Forward(QStringLiteral("SELECT PartNo, Qty, 1 AS Dup, 2 AS DUP, 3 AS \"Größe\" FROM Parts ORDER BY rowid"));
+  auto lDS = Forward(
+      QStringLiteral("SELECT PartNo, Qty, 1 AS Dup, 2 AS DUP, 3 AS \"Größe\" FROM Parts ORDER BY rowid"));
   ASSERT_TRUE(lDS);
   struct tCase {
     const char* Name;
     int Index;
-  } const kCases[] = {{"PartNo", 0}, {"partno", 0}, {"QTY", 1}, {"Dup", 2}, {"DUP", 2}, {"dup", 2},
-                      {"größe", 4},  {"GRÖSSE", -1}, {"Missing", -1}, {"", -1}};
+  } const kCases[] = {{"PartNo", 0}, {"partno", 0}, {"QTY", 1},     {"Dup", 2},      {"DUP", 2},
+                      {"dup", 2},    {"größe", 4},  {"GRÖSSE", -1}, {"Missing", -1}, {"", -1}};
   for (const tCase& c : kCases) {
     const QString lName = QString::fromUtf8(c.Name);
     EXPECT_EQ(lDS->FieldIndex(lName), c.Index) << c.Name;
