@@ -39,6 +39,11 @@ TLMRTreeKey TLMRTreeKey::Create(const QString& pTreeID) {
     lKey.NodeID = lTypeText;
     return lKey;
   }
+  // "KEY__node": the text of a key without type and version.
+  if (lTypeText.isEmpty()) {
+    lKey.NodeID = CutToken(lRest, QStringLiteral("_"));
+    return lKey;
+  }
   // Text that is no number counts as 0.
   lKey.TreeType = lTypeText.toInt();
   lKey.TreeVersion = float(CutToken(lRest, QStringLiteral("_")).toInt() / 1000.0);

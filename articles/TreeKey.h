@@ -10,8 +10,10 @@ struct TLMRTreeKey {
   QString NodeID;
 
   static TLMRTreeKey Create(qint32 pTreeType, float pTreeVersion, const QString& pNodeID);
-  // Parses a key text; a text without the "KEY_" prefix is a bare node id.
-  // Non-numeric type or version parts count as 0.
+  // Parses a key text; a text without the "KEY_" prefix is a bare node id,
+  // and "KEY__node" a key without type and version, so every key text
+  // reads back as the key it was written from. Non-numeric type or version
+  // parts count as 0; a node id ends at a further "_".
   static TLMRTreeKey Create(const QString& pTreeID);
   static TLMRTreeKey Create(const TLMRTreeKey& pKey) { return pKey; }
 

@@ -50,6 +50,9 @@ TEST(TreeKey, KeyTextParsesBack) {
       {"KEY_07_001000_A_B", 7, 1.0f, "A"},
       {"KEY_xx_yy_N", 0, 0.0f, "N"},
       {"KEY_07_001000", 7, 1.0f, ""},
+      // A negative type parses; its key text then drops type and version.
+      {"KEY_-3_001000_N", -3, 1.0f, "N"},
+      {"KEY_07_001100_X", 7, 1.1f, "X"},
       // The prefix is compared with case.
       {"key_07_001000_A", -1, 0.0f, "key_07_001000_A"},
       {"", -1, 0.0f, ""},
@@ -83,4 +86,16 @@ TEST(TreeKey, VersionTextsAreRoundedToThousandths) {
             QStringLiteral("1.235"));
   EXPECT_EQ(TLMRTreeKey::Create(-3, 0, QString()).TreeTypeAsString(), QStringLiteral("-3"));
   EXPECT_EQ(TLMRTreeKey::Create(12, 0, QString()).TreeTypeAsString(), QStringLiteral("12"));
+}
+
+TEST(TreeKey, KeyTextsOfParsedKeysAreStable) {
+  const char* const lTexts[] = {"KEY_07_001000_A12", "KEY_07_001100_X", "KEY_123_012000_n",
+                                "KEY_07_002500",     "NODE1",           "KEY_"};
+  for (const char* lText : lTexts) {
+    SCOPED_TRACE(lText);
+    const QString lKeyText = TLMRTreeKey::Create(QString::fromUtf8(lText)).GetKeyStr();
+    // A bare node gains the prefix and the separator once, then stays.
+    EXPECT_EQ(TLMRTreeKey::Create(lKeyText).GetKeyStr(), lKeyText);
+  }
+  EXPECT_EQ(TLMRTreeKey::Create(QStringLiteral("KEY_-3_001000_N")).GetKeyStr(), QStringLiteral("KEY__N"));
 }
