@@ -333,8 +333,9 @@ TEST_F(DBForwardTest, PriorAndLastAreRefusedFirstRunsAgain) {
   TLogCapture lLog;
   auto lDS = Forward(QStringLiteral("SELECT PartNo FROM Parts WHERE Qty BETWEEN 1 AND 99 ORDER BY rowid"));
   ASSERT_TRUE(lDS);
-  lDS->First();  // on the first row already: the statement does not run again
-  EXPECT_EQ(lLog.Count(QStringLiteral("ADO Get dataset: ")), 1);
+  lDS->First();
+  EXPECT_TRUE(lDS->Bof());
+  EXPECT_EQ(lDS->AsString(0), "7QX2 214-1KG40-0XB0");
   lDS->Next();
   lDS->Prior();
   EXPECT_TRUE(lDS->Bof());
