@@ -297,7 +297,23 @@ bool TZIPControllerZF::FindFirst(const QString& FileMask, TZipArchiveItem& Archi
 
 bool TZIPControllerZF::FindNext(TZipArchiveItem& ArchiveItem) {
   if (vZI.isEmpty()) return false;
+  ArchiveItem = TZipArchiveItem();
   ArchiveItem.Filename = vZI.takeFirst();
+  const long long idx = FindEntry(ArchiveItem.Filename);
+  zip_stat_t st;
+  if (idx >= 0 && zip_stat_index(vZF, zip_uint64_t(idx), 0, &st) == 0) {
+    if (st.valid & ZIP_STAT_SIZE) ArchiveItem.UncompressedSize = qint64(st.size);
+    if (st.valid & ZIP_STAT_COMP_SIZE) ArchiveItem.CompressedSize = qint64(st.comp_size);
+    if (st.valid & ZIP_STAT_MTIME) ArchiveItem.LastModified = QDateTime::fromSecsSinceEpoch(st.mtime);
+    if (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ArchiveItem.Encrypted = st.encryption_method != ZIP_EM_NONE;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(vZF, zip_uint64_t(idx), 0, &system, &attributes) == 0)
+      ArchiveItem.ExternalAttributes = attributes;
+    zip_uint32_t length = 0;
+    if (const char* comment = zip_file_get_comment(vZF, zip_uint64_t(idx), &length, ZIP_FL_ENC_GUESS))
+      ArchiveItem.Comment = QString::fromUtf8(comment, qsizetype(length));
+  }
   return true;
 }
 

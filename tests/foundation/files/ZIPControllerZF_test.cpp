@@ -139,6 +139,24 @@ TEST_F(ZIPControllerTest, BackslashNamesAreReadAsPaths) {
                                                                {QStringLiteral("Archive/Old.XML"), "old"}}));
 }
 
+TEST_F(ZIPControllerTest, FoundItemsCarrySizesAndTime) {
+  MakeZip(Path(QStringLiteral("sizes.zip")), {{"a.txt", QByteArray(1000, 'x')}, {"dir/", ""}});
+  MakeZip(Path(QStringLiteral("stored.zip")), {{"a.txt", QByteArray(1000, 'x')}}, true);
+  for (const char* name : {"sizes.zip", "stored.zip"}) {
+    zip.SetFilename(Path(QString::fromLatin1(name)));
+    ASSERT_TRUE(zip.OpenArchive(TZIPController::fmOpenRead));
+    TZipArchiveItem item;
+    ASSERT_TRUE(zip.FindFirst(QStringLiteral("A.TXT"), item));
+    EXPECT_EQ(item.Filename, QStringLiteral("a.txt"));
+    EXPECT_EQ(item.UncompressedSize, 1000);
+    EXPECT_GT(item.CompressedSize, 0);
+    EXPECT_EQ(item.CompressedSize < 1000, QLatin1String(name) == QLatin1String("sizes.zip")) << name;
+    EXPECT_TRUE(item.LastModified.isValid());
+    EXPECT_FALSE(item.Encrypted);
+    zip.CloseArchive();
+  }
+}
+
 TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
   MakeZip(Path(QStringLiteral("slip.ZIP")), {{"../evil1.txt", "x"},
                                              {"/tmp/evil2.txt", "x"},
