@@ -7,7 +7,7 @@
 #include "customers/ADOXTools.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"

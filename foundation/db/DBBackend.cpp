@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/db/DAOTools.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/values/ToolFunctions.h"
