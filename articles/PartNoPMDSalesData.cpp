@@ -181,10 +181,10 @@ bool tPartNoCustomerStyles::LoadFromSource(const tPartNoCustomerStyles& pSource)
 }
 
 tPartNoCustomerStyle* tPartNoCustomerStyles::SetStyle(const QString& pCustNr, const QString& pText) {
-  auto lEntry = std::make_unique<tPartNoCustomerStyle>(pCustNr, pText);
   const int lIndex = IndexFromKey(pCustNr);
-  if (lIndex < 0) return vList.Append(std::move(lEntry));
-  vList.Replace(lIndex, std::move(lEntry));
+  if (lIndex < 0) return vList.Append(std::make_unique<tPartNoCustomerStyle>(pCustNr, pText));
+  // The number stays as first written.
+  vList.Replace(lIndex, std::make_unique<tPartNoCustomerStyle>(vList.At(lIndex)->CustNr(), pText));
   return vList.At(lIndex);
 }
 

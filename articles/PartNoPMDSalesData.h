@@ -182,7 +182,8 @@ class tPartNoCustomerStyles {
   void Clear() { vList.Clear(); }
   // Empties the list, copies each entry and Loaded.
   bool LoadFromSource(const tPartNoCustomerStyles& pSource);
-  // The entry of that customer gets the text; appended when absent.
+  // The entry of that customer gets the text, its number staying as first
+  // written; appended when absent.
   tPartNoCustomerStyle* SetStyle(const QString& pCustNr, const QString& pText);
   void Remove(const QString& pCustNr) { vList.RemoveAt(IndexFromKey(pCustNr)); }
 
