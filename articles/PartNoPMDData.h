@@ -43,10 +43,67 @@ enum tPartNoPMDType : quint8 {
 
 enum tPartNoVendorType { pvtNewPart, pvtReplacement, pvtStoreReplenishment };
 
-class tPartNoPMDRawData {
- public:
+// The master-data values of a record, apart from its parts; their
+// defaults are the cleared state, so Clear and LoadFromSource treat them as
+// one.
+struct tPartNoPMDRawDataValues {
   static constexpr int kSortFieldsReservedCount = 8;
 
+  TAtomarString DataType;
+  // The number under which the record was requested and cached.
+  tPartNoRec Key;
+  tPartNoRec PartNo;
+  tPartNoRec BasePartNo;
+  TAtomarString TargetRegion;
+  // The article has option keys.
+  TAtomarBoolean XDS;
+  TAtomarString NormByte;
+  TAtomarString CustomerSpecificID;
+  TAtomarString MaterialType;
+  TAtomarString Sector;
+  TAtomarString MaterialGroup;
+  TAtomarString BaseQtyUnit;
+  TAtomarString Labor;
+  TAtomarString Branch;
+  TAtomarString ProductGroup;
+  TAtomarString CostDistribution;
+  // Sort field n at [n - 1].
+  std::array<TAtomarString, kSortFieldsReservedCount> SortFieldsReserved;
+  TAtomarDateTime CreationDateFDB;
+  TAtomarDateTime CreationDatePMD;
+  TAtomarDateTime LastChangeDate;
+  TAtomarString DataVendorCode;
+  TAtomarString MaintenanceStewardship;
+  TAtomarString SalesRegions;
+  TAtomarString SalesCapability;
+  TAtomarString LGCK;
+  TAtomarString ProductNumberPrint;
+  TAtomarString ProductNumberSort;
+  TAtomarString SubstTypeProdBusiness;
+  TAtomarString SubstTypeSparePartBusiness;
+  TAtomarString SuccessorAttribABK;
+  TAtomarString SubstitutionAttrib;
+  TAtomarString BasePriceGKey;
+  TAtomarString ShortDataDotPositions;
+  TAtomarString KMATReference;
+  TAtomarString SuccessorNumberSort;
+  TAtomarBoolean ProdisAttr;
+  TAtomarBoolean SWMaintAgreement;
+  TAtomarString KFGAttr;
+  TAtomarString OldMaterialNumber;
+  TAtomarString TechProductGroup;
+  TAtomarInteger InternalWarrDurat;
+  TAtomarString HazardousMaterialFlag;
+  TAtomarString HazardousMaterialAdvice;
+  TAtomarString ConfiguratorLink;
+  TAtomarString ProductStewardship;
+  TAtomarBoolean DangerousGoods;
+  TAtomarString SaleLimitedToRegions;
+  TAtomarString MFN;
+};
+
+class tPartNoPMDRawData : public tPartNoPMDRawDataValues {
+ public:
   tPartNoPMDRawData(const QString& pPartNo, tPartNoPMDType pPType)
       : tPartNoPMDRawData(pPartNo, pPType, std::make_unique<tPartNoPMDSalesData>()) {}
   explicit tPartNoPMDRawData(tPartNoPMDType pPType) : tPartNoPMDRawData(QString(), pPType) {}
@@ -119,57 +176,6 @@ class tPartNoPMDRawData {
   void SetTAG(const QString& pTAG) { vTAG = pTAG; }
 
   bool LOADED = false;
-  TAtomarString DataType;
-  // The number under which the record was requested and cached.
-  tPartNoRec Key;
-  tPartNoRec PartNo;
-  tPartNoRec BasePartNo;
-  TAtomarString TargetRegion;
-  // The article has option keys.
-  TAtomarBoolean XDS;
-  TAtomarString NormByte;
-  TAtomarString CustomerSpecificID;
-  TAtomarString MaterialType;
-  TAtomarString Sector;
-  TAtomarString MaterialGroup;
-  TAtomarString BaseQtyUnit;
-  TAtomarString Labor;
-  TAtomarString Branch;
-  TAtomarString ProductGroup;
-  TAtomarString CostDistribution;
-  // Sort field n at [n - 1].
-  std::array<TAtomarString, kSortFieldsReservedCount> SortFieldsReserved;
-  TAtomarDateTime CreationDateFDB;
-  TAtomarDateTime CreationDatePMD;
-  TAtomarDateTime LastChangeDate;
-  TAtomarString DataVendorCode;
-  TAtomarString MaintenanceStewardship;
-  TAtomarString SalesRegions;
-  TAtomarString SalesCapability;
-  TAtomarString LGCK;
-  TAtomarString ProductNumberPrint;
-  TAtomarString ProductNumberSort;
-  TAtomarString SubstTypeProdBusiness;
-  TAtomarString SubstTypeSparePartBusiness;
-  TAtomarString SuccessorAttribABK;
-  TAtomarString SubstitutionAttrib;
-  TAtomarString BasePriceGKey;
-  TAtomarString ShortDataDotPositions;
-  TAtomarString KMATReference;
-  TAtomarString SuccessorNumberSort;
-  TAtomarBoolean ProdisAttr;
-  TAtomarBoolean SWMaintAgreement;
-  TAtomarString KFGAttr;
-  TAtomarString OldMaterialNumber;
-  TAtomarString TechProductGroup;
-  TAtomarInteger InternalWarrDurat;
-  TAtomarString HazardousMaterialFlag;
-  TAtomarString HazardousMaterialAdvice;
-  TAtomarString ConfiguratorLink;
-  TAtomarString ProductStewardship;
-  TAtomarBoolean DangerousGoods;
-  TAtomarString SaleLimitedToRegions;
-  TAtomarString MFN;
 
  protected:
   // pSales: the sales data of the derived record's kind.

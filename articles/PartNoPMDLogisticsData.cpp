@@ -106,29 +106,6 @@ QString tPartNoPMDSupplierPreferenceList::GetValueFromPMDName(const QString& pVa
 
 // ---- supplier country -------------------------------------------------------------------
 
-void tPartNoPMDSupplierCountry::Clear() {
-  Key = TAtomarString::Create(QString());
-  CommodityCode = TAtomarString();
-  CommodityCodeAltForeignCommerce = TAtomarString();
-  CFSpecScaleUnitCC = TAtomarFloat();
-  QtyUnitCC = TAtomarString();
-  OriginCountryMat = TAtomarString();
-  OriginRegionMat = TAtomarString();
-  OriginCountryPRAEF = TAtomarString();
-  ECCN = TAtomarString();
-  AL = TAtomarString();
-  ECCApproval = TAtomarBoolean();
-  EnhUSStatusECC = TAtomarBoolean();
-  PreferenceKZOnRequest = TAtomarBoolean();
-  DateECCApproval = TAtomarDateTime();
-  FlagCountryCodeDefinite = TAtomarString();
-  FlagArabicEmbargo = TAtomarString();
-  FlagIranApproved = TAtomarString();
-  CountryDataLOADED = false;
-  CommodityDataLOADED = false;
-  vPreferences.Clear();
-}
-
 bool tPartNoPMDSupplierCountry::LoadFromSource(const tPartNoPMDSupplierCountry& pSource) {
   *this = pSource;
   return true;

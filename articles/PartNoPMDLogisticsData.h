@@ -106,11 +106,9 @@ class tPartNoPMDSupplierPreferenceList {
 
 class tPartNoPMDSupplierCountry {
  public:
-  tPartNoPMDSupplierCountry() { Clear(); }
-
   // Key the assigned empty text, every other value unassigned, no
   // preferences, not loaded.
-  void Clear();
+  void Clear() { *this = tPartNoPMDSupplierCountry(); }
   bool LoadFromSource(const tPartNoPMDSupplierCountry& pSource);
   // "STAWN", "HERKL", "ZDXG_ECCN", … and "PRAEF.<country>.<name>".
   QString GetValueFromPMDName(const QString& pValueName) const;
@@ -119,7 +117,7 @@ class tPartNoPMDSupplierCountry {
   const tPartNoPMDSupplierPreferenceList& Preferences() const { return vPreferences; }
 
   // The country code; the logistics data's index is built from it.
-  TAtomarString Key;
+  TAtomarString Key = TAtomarString::Create(QString());
   TAtomarString CommodityCode;
   TAtomarString CommodityCodeAltForeignCommerce;
   TAtomarFloat CFSpecScaleUnitCC;

@@ -249,13 +249,47 @@ class tPartNoEANList {
 
 // ---- sales data -----------------------------------------------------------------------
 
+// The sales codes of a sales data, apart from its parts; their defaults
+// are the cleared state, so Clear and LoadFromSource treat them as one.
+struct tPartNoPMDSalesValues {
+  static constexpr int kListCodeCount = 20;
+
+  TAtomarString DistributionChannel;
+  TAtomarString SalesGCK;
+  TAtomarString SalesFAGR;
+  // List code n at [n - 1]; only list code 1 has a value name.
+  std::array<TAtomarString, kListCodeCount> ListCodes;
+  TAtomarString ProductClass;
+  TAtomarString PriceGroupHeadOffice;
+  TAtomarString SoftwareClass;
+  TAtomarString DivisionCode;
+  TAtomarString DeepGrouping;
+  TAtomarString MaterialGroup;
+  TAtomarString EGH_DataQuality;
+  TAtomarString BAZAAR_DataQuality;
+  TAtomarString AccountAssignmentMat;
+  TAtomarDateTime DateOrderBlocking;
+  TAtomarDateTime DateOrderWarning;
+  TAtomarBoolean FlagCashDiscountPossible;
+  TAtomarString FlagEGH;
+  TAtomarString FlagBAZAARExclusion;
+  TAtomarString FlagRegMarketing;
+  TAtomarString FlagL2PriceFix;
+  TAtomarString FlagPriceDisplay;
+  TAtomarString FlagSNObligation;
+  // Written "X" when true.
+  TAtomarBoolean ReverseCharge = [] {
+    TAtomarBoolean lValue;
+    lValue.vTrueText = QStringLiteral("X");
+    return lValue;
+  }();
+};
+
 // Built complete: the price types come in through the constructor, so a
 // derived sales data (the catalogue's) hands over its own kind of price
 // types before anything reads them.
-class tPartNoPMDSalesData {
+class tPartNoPMDSalesData : public tPartNoPMDSalesValues {
  public:
-  static constexpr int kListCodeCount = 20;
-
   tPartNoPMDSalesData() : tPartNoPMDSalesData(std::make_unique<tPartNoPriceTypes>()) {}
   virtual ~tPartNoPMDSalesData() = default;
   tPartNoPMDSalesData(const tPartNoPMDSalesData&) = delete;
@@ -301,30 +335,6 @@ class tPartNoPMDSalesData {
   bool LOADED = false;
   // The catalogue loader sets it together with LOADED.
   bool CMSLOADED = false;
-  TAtomarString DistributionChannel;
-  TAtomarString SalesGCK;
-  TAtomarString SalesFAGR;
-  // List code n at [n - 1]; only list code 1 has a value name.
-  std::array<TAtomarString, kListCodeCount> ListCodes;
-  TAtomarString ProductClass;
-  TAtomarString PriceGroupHeadOffice;
-  TAtomarString SoftwareClass;
-  TAtomarString DivisionCode;
-  TAtomarString DeepGrouping;
-  TAtomarString MaterialGroup;
-  TAtomarString EGH_DataQuality;
-  TAtomarString BAZAAR_DataQuality;
-  TAtomarString AccountAssignmentMat;
-  TAtomarDateTime DateOrderBlocking;
-  TAtomarDateTime DateOrderWarning;
-  TAtomarBoolean FlagCashDiscountPossible;
-  TAtomarString FlagEGH;
-  TAtomarString FlagBAZAARExclusion;
-  TAtomarString FlagRegMarketing;
-  TAtomarString FlagL2PriceFix;
-  TAtomarString FlagPriceDisplay;
-  TAtomarString FlagSNObligation;
-  TAtomarBoolean ReverseCharge;
 
  protected:
   explicit tPartNoPMDSalesData(std::unique_ptr<tPartNoPriceTypes> pPriceTypes);
