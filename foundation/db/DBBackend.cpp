@@ -360,7 +360,7 @@ QString tDBBackend::DefinitionDBFile(const QString& pDBRoot, const QString& pRel
   QString lRel = NormalizePathSeparators(pRelPath).trimmed();
   // A leading separator still meant "below the root" when the two were joined.
   while (lRel.startsWith(QLatin1Char('/'))) lRel.remove(0, 1);
-  if (lRel.isEmpty() || lRel.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return {};
+  if (!IsNameInsideFolder(lRel)) return {};
   const QString lFound = ResolveFileNoCase(pDBRoot, lRel);
   if (!lFound.isEmpty() && !lFound.endsWith(QLatin1Char('/'))) return QDir::cleanPath(lFound);
   return QDir::cleanPath(WithTrailingSlash(pDBRoot) + lRel);

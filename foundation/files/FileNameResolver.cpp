@@ -37,18 +37,38 @@ QString resolveParts(QString current, const QStringList& parts, bool wantFolder)
   return wantFolder ? QString() : current;
 }
 
-// Splits at either separator, dropping empty and "." parts. False for "..".
-bool splitParts(const QString& path, QStringList& parts) {
-  const QStringList raw = NormalizePathSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  for (const QString& p : raw) {
-    if (p == QLatin1String(".")) continue;
-    if (p == QLatin1String("..")) return false;
-    parts.append(p);
+// The existing path of parts below base; folderOnly asks for a folder.
+QString resolveBelow(const QString& base, const QStringList& parts, bool folderOnly) {
+  const bool wantFolder = parts.isEmpty() || folderOnly;
+  // Most names are spelled right; one stat answers them.
+  if (!parts.isEmpty()) {
+    const QString direct = WithTrailingSlash(base) + parts.join(QLatin1Char('/'));
+    const QFileInfo info(direct);
+    if (info.exists()) {
+      if (info.isDir()) return WithTrailingSlash(direct);
+      if (!wantFolder) return direct;
+      return {};
+    }
   }
-  return true;
+  return resolveParts(base, parts, wantFolder);
+}
+
+// The parts of a relative path, without empty and "." parts.
+QStringList splitParts(const QString& path) {
+  QStringList parts = NormalizePathSeparators(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  parts.removeAll(QStringLiteral("."));
+  return parts;
 }
 
 }  // namespace
+
+bool IsNameInsideFolder(const QString& pName) {
+  const QString name = NormalizePathSeparators(pName);
+  if (name.startsWith(QLatin1Char('/')) || name.contains(QChar(0))) return false;
+  if (name.size() >= 2 && name[1] == QLatin1Char(':')) return false;  // C:x, C:/x
+  const QStringList parts = splitParts(name);
+  return !parts.isEmpty() && !parts.contains(QStringLiteral(".."));
+}
 
 QString NormalizePathSeparators(const QString& pPath) {
   QString s = pPath;
@@ -63,28 +83,15 @@ QString WithTrailingSlash(const QString& pFolder) {
 QString ResolveFileNoCase(const QString& pBaseFolder, const QString& pRelativePath) {
   if (pBaseFolder.isEmpty()) return {};
   const QString rel = NormalizePathSeparators(pRelativePath);
-  if (rel.startsWith(QLatin1Char('/'))) return {};
-  QStringList parts;
-  if (!splitParts(rel, parts)) return {};
-  const QString base = NormalizePathSeparators(pBaseFolder);
-  const bool wantFolder = parts.isEmpty() || endsWithSeparator(pRelativePath);
-  // Most names are spelled right; one stat answers them.
-  if (!parts.isEmpty()) {
-    const QString direct = WithTrailingSlash(base) + parts.join(QLatin1Char('/'));
-    const QFileInfo info(direct);
-    if (info.exists()) {
-      if (info.isDir()) return WithTrailingSlash(direct);
-      if (!wantFolder) return direct;
-      return {};
-    }
-  }
-  return resolveParts(base, parts, wantFolder);
+  const QStringList parts = splitParts(rel);
+  // Only an empty path or "." parts name the base folder itself.
+  const bool namesBase = parts.isEmpty() && !rel.startsWith(QLatin1Char('/'));
+  if (!namesBase && !IsNameInsideFolder(rel)) return {};
+  return resolveBelow(NormalizePathSeparators(pBaseFolder), parts, endsWithSeparator(rel));
 }
 
 QString ResolvePathNoCase(const QString& pPath) {
   const QString path = NormalizePathSeparators(pPath);
   if (!path.startsWith(QLatin1Char('/'))) return {};
-  QString rel = QDir::cleanPath(path).mid(1);
-  if (endsWithSeparator(path) && !rel.isEmpty()) rel += QLatin1Char('/');
-  return ResolveFileNoCase(QStringLiteral("/"), rel);
+  return resolveBelow(QStringLiteral("/"), splitParts(QDir::cleanPath(path)), endsWithSeparator(path));
 }

@@ -64,7 +64,7 @@ bool tLMRDataController::AddFileDataPath(const QString& pDataPath, int pPrio) {
 
 QString tLMRDataController::AskSources(const QString& pFName, TSourceAsk pAsk) {
   if (pFName.isEmpty()) return {};
-  if (!IsSafeDataFileName(pFName)) {
+  if (!IsNameInsideFolder(pFName)) {
     TLogInfo::AddLog(QStringLiteral("ERROR Data File Name refused: ") + pFName);
     return {};
   }
@@ -86,7 +86,7 @@ QString tLMRDataController::GetAsString(const QString& pFName) {
 QString tLMRDataController::CreateTextfileToCache(const QString& pFName, const QString& pData) {
   const QString cache = CachePath();
   if (cache.isEmpty()) return {};
-  if (!IsSafeDataFileName(pFName)) {
+  if (!IsNameInsideFolder(pFName)) {
     TLogInfo::AddLog(QStringLiteral("ERROR Create File in Cache: ") + cache + pFName +
                      QStringLiteral(" (name refused)"));
     return {};

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "articles/CryptEngineLMR.h"
 #include "customers/CustomerBaseDataController.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
@@ -320,6 +321,9 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
     if (lResult)
       lResult = vTreeListViews->LoadFromPath(ProgramSubPath(QStringLiteral("Settings/ShoppingCartViewDef/")));
   }
+
+  // The price cipher's key and default vector are the installation's.
+  if (lResult) TCryptEngineLMR::LoadSettings(TDeploymentSettings(vPathController->ProgramPath()));
 
   // 5. The user's program settings; without a user folder there is no file.
   if (!vPathController->UserPathBase().isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "articles/CryptEngineLMR.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
@@ -19,6 +20,7 @@
 #include "foundation/db/LMRDBHeader.h"
 #include "foundation/files/LMRDataController.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
+#include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/catalog/MenueData.h"
@@ -109,6 +111,17 @@ TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
   auto c = Make();
   EXPECT_FALSE(c->InitSW(program, false));
   EXPECT_FALSE(log.HasStart("SYSLOG"));
+}
+
+TEST_F(BaseDataControllerTest, InitSWTakesThePriceCipherValuesOfTheInstallation) {
+  ASSERT_TRUE(writeFile(program + "Settings/Deployment.ini",
+                        "[PriceCipher]\r\nKey=" + QByteArray(32, 'k').toHex() +
+                            "\r\nDefaultVector=" + QByteArray("Vektor \xE4", 8).toHex() + "\r\n"));
+  auto c = Make();
+  ASSERT_TRUE(c->InitSW(program, false));
+  const TCryptEngineLMR lEngine;
+  EXPECT_EQ(lEngine.Key(), QByteArray(32, 'k'));
+  EXPECT_EQ(lEngine.DefaultVector(), QByteArray("Vektor \xE4", 8));
 }
 
 TEST_F(BaseDataControllerTest, DebugModeRecordsMissingTextsUnderAFreeName) {
@@ -360,7 +373,12 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.1);
   EXPECT_TRUE(
       text.contains(": SYSLOG Catalog version: " + c->DBHeader()->CatalogVersion().ValueAsStrF(3) + "\n"));
-  EXPECT_FALSE(text.contains("Vasquint")) << "the database password is never logged";
+  // The installation's own database password, as its deployment file holds it, is never logged.
+  const QString password = TDeploymentSettings(program).DatabasePassword();
+  ASSERT_FALSE(password.isEmpty());
+  EXPECT_EQ(c->GetDatabasePassword(QString()), password);
+  EXPECT_FALSE(text.contains(password)) << "the database password is never logged";
+  EXPECT_FALSE(log->Contains(password));
   EXPECT_TRUE(questions.isEmpty()) << "a local start never asks for a local copy";
 
   // What the start-up loaded.

@@ -206,6 +206,7 @@ TEST_F(DBBackendTest, DatabasePathsFromDataNeverLeaveTheRoot) {
   for (const tCase& c : std::vector<tCase>{{"..\\outside.db", false},
                                            {"sub/../../outside.db", false},
                                            {"../root/inside.db", false},
+                                           {"C:\\root\\inside.db", false},
                                            {"\\inside.db", true},
                                            {"INSIDE.DB", true}}) {
     const QString lDB = MakeDB("root/defs.db", "", {{"Articles", 1, "", c.vPath, 2, false, ""}});

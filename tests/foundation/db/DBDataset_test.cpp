@@ -89,9 +89,9 @@ class DBDatasetTest : public tDBTest {
     vDB = NewDB(QStringLiteral("data.db"),
                 QStringLiteral("CREATE TABLE Prices (PartNo TEXT COLLATE NOCASEU, Price CURRENCY REAL, ValidFrom DATETIME, "
                                "IsNet BOOLEAN NOT NULL DEFAULT 0, Cipher BLOB, Qty INTEGER);"
-                               "INSERT INTO Prices VALUES ('3RV2011', 12.34567, '2024-01-15 00:00:00', 1, NULL, 10);"
-                               "INSERT INTO Prices VALUES ('3RV2021', NULL, NULL, 0, NULL, NULL);"
-                               "INSERT INTO Prices VALUES ('3RV2031', 99, '2023-12-31 23:59:59', 0, NULL, 5);"));
+                               "INSERT INTO Prices VALUES ('7QX2011', 12.34567, '2024-01-15 00:00:00', 1, NULL, 10);"
+                               "INSERT INTO Prices VALUES ('7QX2021', NULL, NULL, 0, NULL, NULL);"
+                               "INSERT INTO Prices VALUES ('7QX2031', 99, '2023-12-31 23:59:59', 0, NULL, 5);"));
   }
   std::unique_ptr<tDBHandler> vDB;
 };
@@ -104,7 +104,7 @@ TEST_F(DBDatasetTest, FieldsByNameAndTypedValuesWithNull) {
   EXPECT_EQ(lDS->FieldIndex(QStringLiteral("VALIDFROM")), 2);
   EXPECT_EQ(lDS->FieldIndex(QStringLiteral("Missing")), -1);
   EXPECT_EQ(lDS->FieldDeclType(1), "CURRENCY REAL");
-  EXPECT_EQ(lDS->AsString(QStringLiteral("partno")), "3RV2011");
+  EXPECT_EQ(lDS->AsString(QStringLiteral("partno")), "7QX2011");
   EXPECT_DOUBLE_EQ(*lDS->AsCurrency(QStringLiteral("Price")), 12.3457);
   EXPECT_DOUBLE_EQ(*lDS->AsFloat(QStringLiteral("Price")), 12.34567);
   EXPECT_EQ(lDS->AsDateTime(QStringLiteral("ValidFrom")), QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
@@ -113,7 +113,7 @@ TEST_F(DBDatasetTest, FieldsByNameAndTypedValuesWithNull) {
   EXPECT_TRUE(lDS->IsNull(QStringLiteral("Cipher")));
   EXPECT_FALSE(lDS->AsString(QStringLiteral("Missing")));
   lDS->Next();
-  EXPECT_EQ(lDS->AsString(0), "3RV2021");
+  EXPECT_EQ(lDS->AsString(0), "7QX2021");
   for (const char* lField : {"Price", "ValidFrom", "Qty"}) {
     EXPECT_TRUE(lDS->IsNull(QString::fromLatin1(lField)));
     EXPECT_FALSE(lDS->AsCurrency(QString::fromLatin1(lField)));
@@ -131,23 +131,23 @@ TEST_F(DBDatasetTest, MovesLikeADataSet) {
   EXPECT_EQ(lDS->RecNo(), 1);
   lDS->Prior();
   EXPECT_TRUE(lDS->Bof());
-  EXPECT_EQ(lDS->AsString(0), "3RV2011");
+  EXPECT_EQ(lDS->AsString(0), "7QX2011");
   lDS->Next();
   lDS->Next();
-  EXPECT_EQ(lDS->AsString(0), "3RV2031");
+  EXPECT_EQ(lDS->AsString(0), "7QX2031");
   EXPECT_FALSE(lDS->Eof());
   lDS->Next();
   EXPECT_TRUE(lDS->Eof());
-  EXPECT_EQ(lDS->AsString(0), "3RV2031");  // stays on the last row
+  EXPECT_EQ(lDS->AsString(0), "7QX2031");  // stays on the last row
   lDS->Prior();
   EXPECT_FALSE(lDS->Eof());
-  EXPECT_EQ(lDS->AsString(0), "3RV2021");
+  EXPECT_EQ(lDS->AsString(0), "7QX2021");
   EXPECT_EQ(lDS->RecordCount(), 3);
   lDS->Last();
   EXPECT_TRUE(lDS->Eof());
   EXPECT_EQ(lDS->RecNo(), 3);
   lDS->First();
-  EXPECT_EQ(lDS->AsString(0), "3RV2011");
+  EXPECT_EQ(lDS->AsString(0), "7QX2011");
 
   auto lEmpty = vDB->GetDataset(QStringLiteral("SELECT * FROM Prices WHERE 0"), dsSQL);
   ASSERT_TRUE(lEmpty);
@@ -166,24 +166,24 @@ TEST_F(DBDatasetTest, UniDirectionalKeepsOnlyTheCurrentRow) {
   ASSERT_TRUE(lDS->Open());
   QStringList lSeen;
   for (; !lDS->Eof(); lDS->Next()) lSeen.append(*lDS->AsString(0));
-  EXPECT_EQ(lSeen, QStringList({"3RV2011", "3RV2021", "3RV2031"}));
+  EXPECT_EQ(lSeen, QStringList({"7QX2011", "7QX2021", "7QX2031"}));
   EXPECT_EQ(lDS->RecordCount(), -1);
   lDS->Prior();
-  EXPECT_EQ(lDS->AsString(0), "3RV2031");
+  EXPECT_EQ(lDS->AsString(0), "7QX2031");
   lDS->First();  // runs the statement again
-  EXPECT_EQ(lDS->AsString(0), "3RV2011");
+  EXPECT_EQ(lDS->AsString(0), "7QX2011");
 }
 
 TEST_F(DBDatasetTest, RequeryBindsNewValuesAndCloneRepeatsTheQuery) {
   auto lDS = vDB->GetDataset(QStringLiteral("SELECT Qty FROM Prices WHERE PartNo = ?"), dsSQL,
-                             {QStringLiteral("3rv2011")});
+                             {QStringLiteral("7qx2011")});
   ASSERT_TRUE(lDS);
   EXPECT_EQ(lDS->AsInteger(0), 10);
-  ASSERT_TRUE(lDS->Requery({QStringLiteral("3RV2031")}));
+  ASSERT_TRUE(lDS->Requery({QStringLiteral("7QX2031")}));
   EXPECT_EQ(lDS->AsInteger(0), 5);
   EXPECT_FALSE(lDS->Requery({}));  // a parameter without a value
   lDS->SetTag(7);
-  ASSERT_TRUE(lDS->Requery({QStringLiteral("3RV2031")}));
+  ASSERT_TRUE(lDS->Requery({QStringLiteral("7QX2031")}));
   auto lClone = vDB->CloneDataSet(lDS.get());
   ASSERT_TRUE(lClone);
   EXPECT_EQ(lClone->AsInteger(0), 5);

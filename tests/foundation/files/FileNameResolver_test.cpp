@@ -22,6 +22,40 @@ class FileNameResolverTest : public ::testing::Test {
   QString base;
 };
 
+TEST(NameInsideFolderTest, NamesFromDataStayInsideTheirFolder) {
+  struct Case {
+    QString name;
+    bool inside;
+  };
+  const Case cases[] = {
+      {"Data.XML", true},
+      {"Archive/Data.XML.20240131_14-05-09.XML", true},
+      {"a\\b\\c.txt", true},
+      {"dir/", true},
+      {"./Data/R1", true},
+      {"a//b", true},
+      {"..dots..txt", true},
+      {"...", true},
+      {"ab:c", true},  // a colon further in is no drive
+      {"", false},
+      {".", false},  // the folder itself, nothing inside it
+      {"./", false},
+      {"a/..", false},
+      {"../evil.txt", false},
+      {"..\\evil.txt", false},
+      {"a/../../evil", false},
+      {"Data/../Settings", false},  // refused even where it would come back inside
+      {"/etc/passwd", false},
+      {"\\root.txt", false},
+      {"\\\\server\\share\\x", false},
+      {"C:\\evil.txt", false},
+      {"c:evil.txt", false},
+      {"C:", false},
+      {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsNameInsideFolder(c.name), c.inside) << c.name.toStdString();
+}
+
 TEST_F(FileNameResolverTest, MatchesEveryPartWithoutRegardToCase) {
   struct Case {
     const char* relative;
@@ -39,6 +73,9 @@ TEST_F(FileNameResolverTest, MatchesEveryPartWithoutRegardToCase) {
       {"../x", nullptr},
       {"Data/../Settings", nullptr},
       {"/etc/passwd", nullptr},
+      {"/", nullptr},
+      {"C:\\Data", nullptr},
+      {".", ""},  // the base folder itself
   };
   for (const Case& c : cases) {
     const QString got = ResolveFileNoCase(base, QString::fromUtf8(c.relative));

@@ -71,20 +71,6 @@ class ZIPControllerTest : public ::testing::Test {
   TZipControllerLMR zip;
 };
 
-TEST_F(ZIPControllerTest, EntryNameSafety) {
-  const std::vector<std::pair<const char*, bool>> cases = {
-      {"Data.XML", true},      {"Archive/Data.XML.20240131_14-05-09.XML", true},
-      {"a\\b\\c.txt", true},   {"dir/", true},
-      {"..dots..txt", true},   {"", false},
-      {"../evil.txt", false},  {"..\\evil.txt", false},
-      {"a/../../evil", false}, {"a/..", false},
-      {"/etc/passwd", false},  {"\\root.txt", false},
-      {"C:\\evil.txt", false}, {"c:evil.txt", false},
-  };
-  for (const auto& [name, safe] : cases)
-    EXPECT_EQ(TZIPControllerZF::IsSafeEntryName(QString::fromLatin1(name)), safe) << name;
-}
-
 TEST_F(ZIPControllerTest, CreateAddAndReadBack) {
   zip.SetFilename(Path(QStringLiteral("cart.ZIP")));
   ASSERT_TRUE(zip.OpenArchive(TZIPController::fmCreate));
@@ -189,7 +175,7 @@ TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
 
   zip.SetFilename(Path(QStringLiteral("new.ZIP")));
   ASSERT_TRUE(zip.OpenArchive());
-  for (const char* name : {"../x.txt", "/x.txt", "C:\\x.txt", "a\\..\\..\\x.txt"})
+  for (const char* name : {"../x.txt", "/x.txt", "C:\\x.txt", "a\\..\\..\\x.txt", "./"})
     EXPECT_FALSE(Add(zip, QString::fromLatin1(name), "x")) << name;
   ASSERT_TRUE(Add(zip, QStringLiteral("good.txt"), "g"));
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("good.txt"), QStringLiteral("../good.txt")));
