@@ -81,8 +81,8 @@ void Fill(tPartNoPMDRawData& r) {
 
   r.FootNotes().CreateText(QStringLiteral("F1"), QStringLiteral("DE"), QStringLiteral("Fußnote eins"),
                            DateToDateTime(QDate(2022, 3, 4)));
-  r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), Text("4012345000017"), Text("ST"), false));
-  r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("UC"), Text("012345000019"), Text(""), true));
+  r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), Text("2000000000015"), Text("ST"), false));
+  r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("UC"), Text("212345000010"), Text(""), true));
   r.TaxFlagList().SetTaxFlag(QStringLiteral("DE"), QStringLiteral("1"));
   r.BatteryList().Add(std::make_unique<tPartNoPMDBatteryData>(Text("LI01"), TAtomarFloat::Create(12.5), Text("G"),
                                                               Int(2), Text("ST")));
@@ -178,7 +178,7 @@ const struct tNameCase {
     {"LOGISTICS.N.ZDXG_LIFZ", 60, "30", ""},
     {"LOGISTICS.N.ZDXG_LIFZ", 0, "", ""},
     // EAN numbers, tax flags, batteries.
-    {"EAN.HE.EAN11", 0, "4012345000017", ""},
+    {"EAN.HE.EAN11", 0, "2000000000015", ""},
     {"EAN.UC.HPEAN", 0, "X", ""},
     {"EAN.HE.HPEAN", 0, "", ""},
     {"TAX.DE", 0, "1", ""},
@@ -400,7 +400,7 @@ TEST_F(PartNoPMDDataTest, TextDump) {
                             "ZDXG_M55PA\t20200102\r\n", "KOND\tLP1 EUR 20240101 20991231(1/1234,56) (10/1000)\r\n",
                             "RawMat_CU\tCU/250 G/150//0/0/0\r\n", "LGORT\tN001\r\n", "ZDXG_MINBM\t5\r\n",
                             "STAWN\t85365019\r\n", "FOOTNOTES_F1\tDE\r\n", "SHORTTEXT\tde\r\n",
-                            "EAN UC\t012345000019\r\n"}) {
+                            "EAN UC\t212345000010\r\n"}) {
     SCOPED_TRACE(lLine);
     EXPECT_TRUE(lBlock.contains(QString::fromUtf8(lLine)));
   }

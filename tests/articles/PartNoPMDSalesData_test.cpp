@@ -276,20 +276,20 @@ TEST_F(SalesDataTest, CustomerStyles) {
 
 TEST_F(SalesDataTest, EANNumbers) {
   tPartNoEANList lList;
-  lList.AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), Text("4012345000017"), Text("ST"), false));
-  lList.AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("UC"), Text("012345000019"), Text(""), true));
+  lList.AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), Text("2000000000015"), Text("ST"), false));
+  lList.AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("UC"), Text("212345000010"), Text(""), true));
   // The same type again replaces the entry and moves it to the end.
-  lList.AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), Text("4012345000024"), Text("PK"), false));
+  lList.AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), Text("2000000000022"), Text("PK"), false));
   EXPECT_EQ(lList.Count(), 2);
   EXPECT_EQ(lList.IndexFromKey(QStringLiteral("HE")), 1);
-  EXPECT_EQ(lList.GetEAN(QStringLiteral("HE")), QStringLiteral("4012345000024"));
-  EXPECT_EQ(lList.GetEANFromIndex(0), QStringLiteral("012345000019"));
+  EXPECT_EQ(lList.GetEAN(QStringLiteral("HE")), QStringLiteral("2000000000022"));
+  EXPECT_EQ(lList.GetEANFromIndex(0), QStringLiteral("212345000010"));
   EXPECT_EQ(lList.GetEANFromIndex(2), QString());
   EXPECT_EQ(lList.PrimaryEAN(), lList.At(0));
   const struct {
     const char* vName;
     const char* vValue;
-  } lCases[] = {{"HE.EANTP", "HE"},   {"he.ean11", "4012345000024"}, {"HE.MEINH", "PK"}, {"HE.HPEAN", ""},
+  } lCases[] = {{"HE.EANTP", "HE"},   {"he.ean11", "2000000000022"}, {"HE.MEINH", "PK"}, {"HE.HPEAN", ""},
                 {"UC.HPEAN", "X"},    {"UC.MEINH", ""},              {"XX.EAN11", ""},   {"HE.OTHER", ""},
                 {" HE.EAN11", ""}};
   for (const auto& c : lCases) {
@@ -298,7 +298,7 @@ TEST_F(SalesDataTest, EANNumbers) {
   }
   tPartNoEANList lCopy;
   ASSERT_TRUE(lCopy.LoadFromSource(lList));
-  EXPECT_EQ(lCopy.GetEAN(QStringLiteral("UC")), QStringLiteral("012345000019"));
+  EXPECT_EQ(lCopy.GetEAN(QStringLiteral("UC")), QStringLiteral("212345000010"));
   EXPECT_EQ(lCopy.IndexFromKey(QStringLiteral("HE")), 1);
 
   const tPartNoEAN lEmpty;
