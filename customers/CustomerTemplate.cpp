@@ -6,7 +6,7 @@
 #include "customers/CustomerSchemaSQL.h"
 #include "foundation/db/DAOTools.h"
 #include "foundation/db/DBHandler.h"
-#include "foundation/files/TempFileBeside.h"
+#include "foundation/values/TempFileBeside.h"
 #include "foundation/log/LogInfo.h"
 
 QString CustomerDataTemplateSQL() { return QString::fromUtf8(kCustomerDataSchemaSQL); }

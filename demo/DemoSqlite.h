@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "foundation/files/TempFileBeside.h"
+#include "foundation/values/TempFileBeside.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

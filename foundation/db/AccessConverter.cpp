@@ -31,7 +31,7 @@
 
 #include "foundation/db/SQLTools.h"
 #include "foundation/db/SQLiteText.h"
-#include "foundation/files/TempFileBeside.h"
+#include "foundation/values/TempFileBeside.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/LimitedProcess.h"
 

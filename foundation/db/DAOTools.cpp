@@ -9,7 +9,7 @@
 #include "foundation/db/DBHandler.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/db/SQLiteText.h"
-#include "foundation/files/TempFileBeside.h"
+#include "foundation/values/TempFileBeside.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {

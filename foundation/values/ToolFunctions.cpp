@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/values/ValueConversion.h"
 #include "foundation/values/WindowsInfo.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/files/TempFileBeside.h"
+#include "foundation/values/TempFileBeside.h"
 
 #include <gtest/gtest.h>
 
