@@ -281,7 +281,12 @@ bool EmptyStream(QIODevice& pStream) {
 class TCurlRequest {
  public:
   TCurlRequest(TWinInetDownload& pEngine, QIODevice& pStream, const TWinInetDownload::TEngineStyle& pStyle)
-      : vEngine(pEngine), vStream(pStream), vStyle(pStyle), vParams(pEngine.vParams) {}
+      : vEngine(pEngine),
+        vStream(pStream),
+        vStyle(pStyle),
+        vParams(pEngine.vParams),
+        vTimeout(pEngine.ReceiveTimeout() ? pEngine.ReceiveTimeout()
+                                          : TWinInetDownload::kDefaultReceiveTimeout) {}
 
   bool Run();
 
@@ -304,6 +309,8 @@ class TCurlRequest {
   QIODevice& vStream;
   const TWinInetDownload::TEngineStyle& vStyle;
   const TWinInetRequestParams& vParams;
+  // Milliseconds without data, also for connecting.
+  const quint32 vTimeout;
   char vErrorBuffer[CURL_ERROR_SIZE] = {};
 
   // The answer whose headers are being read.
@@ -367,7 +374,8 @@ void TCurlRequest::SetupProxy(CURL* pCurl) {
   } else {
     curl_easy_setopt(pCurl, CURLOPT_NOPROXY, "");
   }
-  // The login goes to the proxy alone, by libcurl's proxy options.
+  // The login goes to the proxy alone, by libcurl's proxy options; one
+  // outside ASCII goes as UTF-8.
   if (!vParams.vProxyUser.isEmpty())
     curl_easy_setopt(pCurl, CURLOPT_PROXYUSERNAME, vParams.vProxyUser.toUtf8().constData());
   if (!vParams.vProxyPassword.isEmpty())
@@ -396,9 +404,7 @@ void TCurlRequest::Setup(CURL* pCurl, curl_slist*& pHeaders) {
   curl_easy_setopt(pCurl, CURLOPT_PROXY_SSL_VERIFYHOST, 2L);
   const QByteArray lCAFile = TWinInetDownload::CAFile().toLocal8Bit();
   if (!lCAFile.isEmpty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, lCAFile.constData());
-  const quint32 lTimeout =
-      vEngine.ReceiveTimeout() ? vEngine.ReceiveTimeout() : vEngine.kDefaultReceiveTimeout;
-  curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT_MS, long(lTimeout));
+  curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT_MS, long(vTimeout));
   if (vStyle.vCookies) curl_easy_setopt(pCurl, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(pCurl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(pCurl, CURLOPT_USERAGENT, vParams.m_lpszAgent.toUtf8().constData());
@@ -408,6 +414,8 @@ void TCurlRequest::Setup(CURL* pCurl, curl_slist*& pHeaders) {
   }
   for (const QString& lHeader : vParams.m_lpszHeaders)
     pHeaders = curl_slist_append(pHeaders, lHeader.toUtf8().constData());
+  // A form goes out at once, without waiting for "100 Continue".
+  pHeaders = curl_slist_append(pHeaders, "Expect:");
   curl_easy_setopt(pCurl, CURLOPT_HTTPHEADER, pHeaders);
   if (vParams.m_lpszVerb == QLatin1String("POST")) {
     curl_easy_setopt(pCurl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(vParams.m_lpPOSTData.size()));
@@ -461,9 +469,7 @@ bool TCurlRequest::Run() {
     } else if (vTimedOut) {
       vEngine.DoError(
           lMethod, kErrTimeout,
-          QStringLiteral("No data from %1 for %2 ms")
-              .arg(vParams.m_lpszServerName)
-              .arg(vEngine.ReceiveTimeout() ? vEngine.ReceiveTimeout() : vEngine.kDefaultReceiveTimeout));
+          QStringLiteral("No data from %1 for %2 ms").arg(vParams.m_lpszServerName).arg(vTimeout));
     } else if (vWriteFailed) {
       vEngine.DoError(lMethod, kErrInternal,
                       WithHost(QStringLiteral("Cannot write the answer: ") + vStream.errorString()));
@@ -570,19 +576,17 @@ void TCurlRequest::PumpEvents() {
   if (lApp && lApp->thread() == QThread::currentThread()) QCoreApplication::processEvents();
 }
 
-int TCurlRequest::OnProgress(void* pSelf, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int TCurlRequest::OnProgress(void* pSelf, curl_off_t, curl_off_t, curl_off_t, curl_off_t pSent) {
   auto* lSelf = static_cast<TCurlRequest*>(pSelf);
   if (lSelf->vEngine.vCancelled) return 1;
-  if (lSelf->vActivity != lSelf->vActivitySeen) {
-    lSelf->vActivitySeen = lSelf->vActivity;
+  // Bytes sent count as much as bytes received.
+  const qint64 lActivity = lSelf->vActivity + qint64(pSent);
+  if (lActivity != lSelf->vActivitySeen) {
+    lSelf->vActivitySeen = lActivity;
     lSelf->vIdle.restart();
-  } else {
-    const quint32 lTimeout = lSelf->vEngine.ReceiveTimeout() ? lSelf->vEngine.ReceiveTimeout()
-                                                             : TWinInetDownload::kDefaultReceiveTimeout;
-    if (lSelf->vIdle.elapsed() > qint64(lTimeout)) {
-      lSelf->vTimedOut = true;
-      return 1;
-    }
+  } else if (lSelf->vIdle.elapsed() > qint64(lSelf->vTimeout)) {
+    lSelf->vTimedOut = true;
+    return 1;
   }
   if (lSelf->vFinal) {
     if (!lSelf->vBegun) lSelf->SendBegin();
