@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QThread>
 #include <QUrl>
+#include <algorithm>
 #include <mutex>
 
 #include "shell/SystemProxy.h"
@@ -17,6 +18,10 @@
 namespace {
 
 constexpr long kMaxRedirects = 128;
+// Large reads for large bodies, as the curl command line makes them.
+constexpr long kReceiveBufferSize = 128 * 1024;
+// Memory set aside at once for a body of announced length, at most.
+constexpr qint64 kMaxReserve = qint64(256) << 20;
 // How often a running transfer lets the user interface catch up.
 constexpr qint64 kEventPumpMs = 20;
 // A proxy named without a port listens where web servers do.
@@ -394,6 +399,7 @@ void TCurlRequest::Setup(CURL* pCurl, curl_slist*& pHeaders) {
   curl_easy_setopt(pCurl, CURLOPT_ERRORBUFFER, vErrorBuffer);
   curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(pCurl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(pCurl, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
   curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(pCurl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -545,6 +551,9 @@ bool TCurlRequest::HeadersComplete() {
     vFinal = false;
     return false;
   }
+  // A body in memory grows without copying when its length is known.
+  if (auto* lBuffer = qobject_cast<QBuffer*>(&vStream); lBuffer && vLength > 0)
+    lBuffer->buffer().reserve(qsizetype(std::min(vLength, kMaxReserve)));
   return true;
 }
 
