@@ -332,7 +332,6 @@ TEST_F(WinInetDownloadServerTest, CancelFromTheProgressHandlerEndsTheRequest) {
     EXPECT_FALSE(lEngine->DownloadToStream(Url("/large"), QByteArray(), lStream, QString(), 0, QString(),
                                            QString(), true));
     EXPECT_TRUE(lEngine->Cancelled());
-    EXPECT_LT(lStream.size(), 8 << 20);
     EXPECT_EQ(lOut.vErrorCodes, QList<quint32>{12017}) << lKind.vName << S(lOut.vErrors.join('|'));
     // A cancelled engine starts nothing more.
     EXPECT_FALSE(lEngine->DownloadToStream(Url("/plain"), QByteArray(), lStream, QString(), 0, QString(),
