@@ -7,7 +7,8 @@
 #include "customers/ADOXTools.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
+#include "foundation/values/TempFileBeside.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
@@ -24,9 +25,9 @@ void Log(const QString& pText) { TLogInfo::AddLog(QStringLiteral("Customer datab
 // sCount (compared exactly) the customer database lacks; a row that the
 // database refuses is skipped.
 void CopyMissingTableDefinitions(tDBHandler& pTemplate, tDBHandler& pCustomerDB) {
-  auto rows = pTemplate.GetDataset(QStringLiteral("SELECT ") + kDefinitionColumns +
-                                       QStringLiteral(" FROM \"TableDefinitions\" ORDER BY rowid"),
-                                   dsSQL);
+  auto rows = pTemplate.GetForwardDataset(QStringLiteral("SELECT ") + kDefinitionColumns +
+                                              QStringLiteral(" FROM \"TableDefinitions\" ORDER BY rowid"),
+                                          dsSQL);
   if (!rows) return;
   const QString target = pCustomerDB.QuotedTableName(kTableDefinitions);
   if (target.isEmpty()) return;
@@ -109,16 +110,12 @@ bool TLMRCustomerDataController::CreateCustomerDatabase() {
   }
   // Copied beside the target and renamed, so the file is whole or absent;
   // the rename does not replace a file that appeared meanwhile.
-  const QString part = fileName + QStringLiteral(".part");
-  QFile::remove(part);
-  bool ok = QFile::copy(templatePath, part);
-  ok = ok && QFile::setPermissions(
-                 part, QFile::permissions(part) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-  ok = ok && QFile::rename(part, fileName);
-  if (!ok) {
-    QFile::remove(part);
-    Log(QStringLiteral("copy of the template failed: ") + templatePath + QStringLiteral(" -> ") + fileName);
-  }
+  tTempFileBeside part(fileName);
+  bool ok = QFile::copy(templatePath, part.Path());
+  ok = ok && QFile::setPermissions(part.Path(), QFile::permissions(part.Path()) | QFileDevice::WriteOwner |
+                                                    QFileDevice::WriteUser);
+  ok = ok && part.CommitNew();
+  if (!ok) Log(QStringLiteral("copy of the template failed: ") + templatePath + QStringLiteral(" -> ") + fileName);
   return QFileInfo(fileName).isFile();
 }
 
