@@ -11,11 +11,11 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "CatalogTestDB.h"
 #include "TestSupport.h"
 #include "ZipArchiveSupport.h"
 #include "catalog/pages/LMRDataExportController.h"
 #include "catalog/tree/LMRTreeData.h"
-#include "foundation/db/DAOTools.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/files/LMRDataController.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
@@ -111,17 +111,9 @@ class tProductPageTest : public ::testing::Test {
   }
 
   void MakeDatabase() {
-    const QString lPath = release + "DB/Catalog.mdb";
-    ASSERT_TRUE(QDir().mkpath(release + "DB"));
-    ASSERT_EQ(TDAOTools::CreateDatabase(lPath), lPath);
-    auto lDB = tDBHandler::CreateDBHandlerFromType(lPath, dtADOACC);
-    ASSERT_TRUE(lDB->OpenDatabase());
-    ASSERT_TRUE(lDB->TransactionStart());
+    auto lDB = catalogtest::NewCatalogDB(release + "DB/Catalog.mdb", {{"Tree_NodeDataPageDefinition", "PageDefs"},
+                                                                        {"Tree_NodeData", "NodeData"}});
     EXPECT_TRUE(lDB->SQLExecute(QStringLiteral(
-        "CREATE TABLE TableDefinitions (OrigTableName TEXT, sCount INTEGER, PhysTableName TEXT, "
-        "PhysTableDBPath TEXT, DBType INTEGER, LinkToMainDB INTEGER NOT NULL DEFAULT 0, DataKeys TEXT);"
-        "INSERT INTO TableDefinitions VALUES ('Tree_NodeDataPageDefinition', 1, 'PageDefs', NULL, NULL, 0, NULL);"
-        "INSERT INTO TableDefinitions VALUES ('Tree_NodeData', 1, 'NodeData', NULL, NULL, 0, NULL);"
         "CREATE TABLE PageDefs (ID TEXT, LangISO TEXT, Text TEXT, \"Order\" INTEGER, ContentType INTEGER);"
         "CREATE TABLE NodeData (TreeType INTEGER, Version REAL, NodeID TEXT, DataPage TEXT, LangISO TEXT, "
         "DataType TEXT, DataLink TEXT, DataLinkDescription TEXT, DataOrder INTEGER);")));

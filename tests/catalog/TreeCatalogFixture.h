@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "foundation/db/DAOTools.h"
+#include "CatalogTestDB.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
 
@@ -25,17 +25,11 @@ class tTreeCatalogTest : public ::testing::Test {
   // (damage) before it is closed.
   QString MakeCatalog(const QString& pAfter = QString()) {
     const QString lPath = Path(QStringLiteral("Catalog.mdb"));
-    EXPECT_EQ(TDAOTools::CreateDatabase(lPath), lPath);
-    auto lDB = tDBHandler::CreateDBHandlerFromType(lPath, dtADOACC);
-    EXPECT_TRUE(lDB->OpenDatabase());
-    EXPECT_TRUE(lDB->TransactionStart());
+    auto lDB = catalogtest::NewCatalogDB(lPath, {{"Tree_Types", "TTypes"},
+                                                 {"Tree_Nodes", "TNodes"},
+                                                 {"Tree_Names", "TNames"},
+                                                 {"Tree_ProductCenter", "TCenters"}});
     EXPECT_TRUE(lDB->SQLExecute(QStringLiteral(
-        "CREATE TABLE TableDefinitions (OrigTableName TEXT, sCount INTEGER, PhysTableName TEXT, "
-        "PhysTableDBPath TEXT, DBType INTEGER, LinkToMainDB INTEGER NOT NULL DEFAULT 0, DataKeys TEXT);"
-        "INSERT INTO TableDefinitions VALUES ('Tree_Types', 1, 'TTypes', NULL, NULL, 0, NULL);"
-        "INSERT INTO TableDefinitions VALUES ('Tree_Nodes', 1, 'TNodes', NULL, NULL, 0, NULL);"
-        "INSERT INTO TableDefinitions VALUES ('Tree_Names', 1, 'TNames', NULL, NULL, 0, NULL);"
-        "INSERT INTO TableDefinitions VALUES ('Tree_ProductCenter', 1, 'TCenters', NULL, NULL, 0, NULL);"
         "CREATE TABLE TTypes (TreeType INTEGER, Version REAL, SortOrder INTEGER, HasNodeImage INTEGER NOT NULL "
         "DEFAULT 0, CanOrder INTEGER NOT NULL DEFAULT 0, CustomerArticles INTEGER NOT NULL DEFAULT 0, "
         "DataTablePrefix TEXT, ReferenceTable TEXT, ReferenceKeyToTree TEXT, ReferenceKeyToArticle TEXT, "
@@ -85,7 +79,9 @@ class tTreeCatalogTest : public ::testing::Test {
         {1, 2.0, "A", "N_A.jpg", "other version", "DE"},
     };
     for (const QVariantList& lRow : lCenterRows) EXPECT_TRUE(lDB->SQLExecute(lCenters, lRow));
-    if (!pAfter.isEmpty()) EXPECT_TRUE(lDB->SQLExecute(pAfter)) << pAfter.toStdString();
+    if (!pAfter.isEmpty()) {
+      EXPECT_TRUE(lDB->SQLExecute(pAfter)) << pAfter.toStdString();
+    }
     EXPECT_TRUE(lDB->TransactionCommit());
     lDB->CloseDatabase();
     return lPath;
