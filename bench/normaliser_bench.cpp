@@ -47,17 +47,17 @@ tPrepared Prepare(const char* number, const char* options) {
 const std::vector<tPrepared>& Mix() {
   static const std::vector<tPrepared> mix = [] {
     const char* const numbers[] = {
-        "C79451-A3079-B501",
-        "C7945-A379-B5",
+        "C36274-A4086-B501",
+        "C3627-A486-B5",
         "3AB1234-5CD67-8EF1",
         "3AB1234-5CD67-8EF9-Z",
         "ABC:12:34-5",
         "C:123456",
         "N-12345-6",
-        "A5E12345678-1",
-        "A5E1234567890A1",
-        "4006381333931",
-        "036000291452",
+        "K4T12345678-1",
+        "K4T1234567890A1",
+        "2018743059627",
+        "218374605923",
         "12345.67.8.90",
         "12B345-67:AB1",
         "AAB123T",
@@ -68,7 +68,7 @@ const std::vector<tPrepared>& Mix() {
         "U70000-J-1234",
         "ab12",
         "-12",
-        "W19451-Z3079",
+        "W19274-Z4086",
         "PN-12345678",
         "S:A:B:C",
     };

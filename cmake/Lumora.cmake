@@ -47,3 +47,36 @@ function(lumora_tests label)
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=de_DE.UTF-8;LANG=de_DE.UTF-8;LUMORA_SOURCE_DIR=${CMAKE_SOURCE_DIR};LUMORA_BINARY_DIR=${CMAKE_BINARY_DIR};LUMORA_SHARED_DIR=${CMAKE_SOURCE_DIR}/../shared")
   endforeach()
 endfunction()
+
+# lumora_fuzz_test(NAME LABEL label CORPUS folder LIMIT option SOURCES ...
+#                  [DEPENDS ...] [ARGS ...] [LIBS ...])
+# A libFuzzer program and the test that runs it. The main build may use
+# another compiler, so clang++ builds the program straight from its sources
+# (ARGS before them, LIBS after). Each run starts from the committed seeds,
+# which are only read; new inputs go to a fresh folder in the build tree, a
+# crashing input beside it. LIMIT bounds the run ("-runs=N"). Without
+# clang++ the test is reported as skipped.
+function(lumora_fuzz_test name)
+  cmake_parse_arguments(ARG "" "LABEL;CORPUS;LIMIT" "SOURCES;DEPENDS;ARGS;LIBS" ${ARGN})
+  find_program(LUMORA_CLANGXX NAMES clang++ clang++-14)
+  if(NOT LUMORA_CLANGXX)
+    message(STATUS "clang++ not found: the fuzz test ${name} will be skipped")
+    add_test(NAME ${name} COMMAND sh -c "echo 'clang++ not found: ${name} does not run'; exit 77")
+    set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} SKIP_RETURN_CODE 77)
+    return()
+  endif()
+  set(bin ${CMAKE_BINARY_DIR}/tests/${name})
+  add_custom_command(OUTPUT ${bin}
+    COMMAND ${LUMORA_CLANGXX} -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+            -I${CMAKE_SOURCE_DIR} ${ARG_ARGS} ${ARG_SOURCES} ${ARG_LIBS} -o ${bin}
+    DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS}
+    COMMENT "Building ${name} with clang++"
+    COMMAND_EXPAND_LISTS
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${bin})
+  set(run_dir ${CMAKE_BINARY_DIR}/tests/${name}.run)
+  add_test(NAME ${name}
+    COMMAND sh -c "rm -rf \"$1\" && mkdir -p \"$1/corpus\" && exec \"$2\" ${ARG_LIMIT} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \"-artifact_prefix=$1/\" \"$1/corpus\" \"$3\""
+            sh ${run_dir} ${bin} ${ARG_CORPUS})
+  set_tests_properties(${name} PROPERTIES LABELS ${ARG_LABEL} TIMEOUT 300)
+endfunction()

@@ -236,7 +236,7 @@ bool DemoWriteReleaseBaseDatabase(TDemoContext& pCtx) {
   DemoWriteTable(tDB, tSchemas, "Init_VersionInfos", [](TDemoInserter& pIns) {
     pIns.set("ID", "5.5.0")
         .set("Copyright", "© 2025 Korvane GmbH")
-        .set("OrderNo", "E86060-D4001-A510-D3")
+        .set("OrderNo", "KV2501-Q7000-A100-D1")
         .set("Release", kDemoRelease)
         .set("EDIVerStr", "D.10A")
         .set("Comment", "Demo-Installation mit synthetischen Daten")

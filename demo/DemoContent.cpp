@@ -181,7 +181,7 @@ void setCommercial(TDemoFamily& pF, const TCommercial& pC) {
 
 std::vector<TDemoFamily> makeFamilies() {
   std::vector<TDemoFamily> tOut;
-  const TValues tSizes = {S("S00"), S("S0"), S("S2"), S("S3")};
+  const TValues tSizes = {S("1"), S("2"), S("3"), S("4")};
   const TValues tCoils = {S("230 V AC"), S("24 V DC"),  S("110 V AC"), S("24 V AC"),
                           S("48 V DC"),  S("220 V DC"), S("400 V AC")};
   const TValues tTerminals = {
@@ -201,10 +201,10 @@ std::vector<TDemoFamily> makeFamilies() {
   // Switching devices.
   {
     TDemoFamily f = family("CONTACTOR", 14, "0010101010", kAppMachines,
-                           {"3KT2{0-3}{1-5}{0-9}-{1-4}{ABCFKMN}{BDFMP}{34}{0-9}"}, "3KT2015-1BB41",
+                           {"3QC5{0-3}{1-5}{0-9}-{1-4}{HJKLMNP}{CEGHX}{57}{0-9}"}, "3QC5015-1JE51",
                            T("Schütz", "Contactor"),
-                           T("Schütz, AC-3, %2 kW/400 V, %5, %4, 3-polig, Baugröße %1, %3",
-                             "Contactor, AC-3, %2 kW/400 V, %5, %4, 3-pole, size %1, %3"),
+                           T("Leistungsschütz %2 kW (AC-3, 400 V), Spule %4, %5, Baugröße %1, %3",
+                             "Power contactor %2 kW (AC-3, 400 V), coil %4, %5, size %1, %3"),
                            {{T("Baugröße", "Size"), 0, tSizes},
                             {T("Bemessungsleistung AC-3", "Rated power AC-3"),
                              1,
@@ -219,10 +219,10 @@ std::vector<TDemoFamily> makeFamilies() {
   }
   {
     TDemoFamily f =
-        family("OVERLOAD", 6, "0010101020", kAppMachines, {"3KU2{0-3}{1-6}{0-9}-{1-4}{ABCDEFGHJK}{A-D}{0-9}"},
+        family("OVERLOAD", 6, "0010101020", kAppMachines, {"3QF4{0-3}{1-6}{0-9}-{1-4}{ABCDEFGHJK}{A-D}{0-9}"},
                "", T("Überlastrelais", "Overload relay"),
-               T("Überlastrelais %2, Auslöseklasse %3, Baugröße %1, %4",
-                 "Overload relay %2, trip class %3, size %1, %4"),
+               T("Thermisches Überlastrelais, Einstellbereich %2, %3, Baugröße %1, %4",
+                 "Thermal overload relay, setting range %2, %3, size %1, %4"),
                {{T("Baugröße", "Size"), 0, tSizes},
                 {T("Einstellbereich", "Setting range"),
                  2,
@@ -254,10 +254,10 @@ std::vector<TDemoFamily> makeFamilies() {
   {
     TDemoFamily f = family(
         "MCB", 12, "0010102010", kAppBuildings,
-        {"5KY6{1-4}{0-6}{0-9}-{5-8}", "5KY6{1-4}{0-6}{0-9}-{5-8}{B-D}{A-H}{0-9}{0-9}"}, "5KY6116-7",
+        {"5QL3{1-4}{0-6}{0-9}-{5-8}", "5QL3{1-4}{0-6}{0-9}-{5-8}{B-D}{A-H}{0-9}{0-9}"}, "5QL3126-7",
         T("Leitungsschutzschalter", "Miniature circuit breaker"),
-        T("Leitungsschutzschalter 230/400 V, 6 kA, %1, %3, %2, T=70 mm",
-          "Miniature circuit breaker 230/400 V, 6 kA, %1, %3, %2, D=70 mm"),
+        T("Leitungsschutzschalter %1, Charakteristik %3, %2, Schaltvermögen 6 kA",
+          "Miniature circuit breaker %1, characteristic %3, %2, breaking capacity 6 kA"),
         {{T("Polzahl", "Number of poles"),
           0,
           {T("1-polig", "1-pole"), T("2-polig", "2-pole"), T("3-polig", "3-pole"), T("4-polig", "4-pole")}},
@@ -274,7 +274,7 @@ std::vector<TDemoFamily> makeFamilies() {
   {
     TDemoFamily f = family(
         "RCD", 6, "0010102020", kAppBuildings,
-        {"5KM3{1-4}{1-6}{0-9}-{0-9}", "5KM3{1-4}{1-6}{0-9}-{0-9}{A-F}{A-D}{0-9}{0-9}"}, "",
+        {"5QR2{1-4}{1-6}{0-9}-{0-9}", "5QR2{1-4}{1-6}{0-9}-{0-9}{A-F}{A-D}{0-9}{0-9}"}, "",
         T("Fehlerstrom-Schutzschalter", "Residual current device"),
         T("Fehlerstrom-Schutzschalter, %1, %3, %2, %4", "Residual current device, %1, %3, %2, %4"),
         {{T("Polzahl", "Number of poles"),
@@ -316,28 +316,36 @@ std::vector<TDemoFamily> makeFamilies() {
   // Automation technology.
   {
     TDemoFamily f = family(
-        "PLC", 5, "0010103010", kAppMachines, {"6KS7 2{1-4}{0-9}-{1-3}{A-H}{ABCDEFGHJK}{3-4}{0-9}-0XB0"},
-        "6KS7 214-1AG40-0XB0", T("Kompaktsteuerung", "Compact controller"),
+        "PLC", 5, "0010103010", kAppMachines, {"6QP3 4{1-4}{0-9}-{2-4}{KLMN}{PQRSTUVWXY}{56}{0-9}-0YC0"},
+        "6QP3 414-2KQ60-0YC0", T("Kompaktsteuerung", "Compact controller"),
         T("Kompaktsteuerung %2, %3, Arbeitsspeicher %4", "Compact controller %2, %3, work memory %4"),
-        {{T("Baureihe", "Series"), 0, {S("KS7-1200"), S("KS7-1200"), S("KS7-1500"), S("KS7-1500")}},
+        {{T("Baureihe", "Series"),
+          0,
+          {T("Basis", "basic"), T("Basis", "basic"), T("Erweitert", "advanced"), T("Erweitert", "advanced")}},
          {T("Zentralbaugruppe", "CPU"),
           1,
-          {S("CPU 1210C"), S("CPU 1211C"), S("CPU 1212C"), S("CPU 1213C"), S("CPU 1214C"), S("CPU 1215C"),
-           S("CPU 1217C"), S("CPU 1212FC"), S("CPU 1214FC"), S("CPU 1215FC")}},
-         {T("Versorgung/Eingänge/Ausgänge", "Supply/inputs/outputs"),
+          {S("CPU Q10"), S("CPU Q11"), S("CPU Q12"), S("CPU Q13"), S("CPU Q14"), S("CPU Q15"), S("CPU Q17"),
+           S("CPU Q12F"), S("CPU Q14F"), S("CPU Q15F")}},
+         {T("Versorgung und Ausgänge", "Supply and outputs"),
           3,
-          {S("DC/DC/DC"), T("AC/DC/Relais", "AC/DC/relay"), T("DC/DC/Relais", "DC/DC/relay"), S("DC/DC/DC"),
-           T("AC/DC/Relais", "AC/DC/relay"), S("DC/DC/DC"), S("DC/DC/DC"), T("DC/DC/Relais", "DC/DC/relay")}},
-         {T("Arbeitsspeicher", "Work memory"), 5, {S("75 KB"), S("100 KB")}}});
+          {T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
+           T("230 V AC, Relaisausgänge", "230 V AC, relay outputs"),
+           T("24 V DC, Relaisausgänge", "24 V DC, relay outputs"),
+           T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
+           T("230 V AC, Relaisausgänge", "230 V AC, relay outputs"),
+           T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
+           T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
+           T("24 V DC, Relaisausgänge", "24 V DC, relay outputs")}},
+         {T("Arbeitsspeicher", "Work memory"), 5, {S("64 KB"), S("128 KB")}}});
     setCommercial(f, {289.0, 0.42, "4410", "61A", "C", "AS21", "85371091", "DE", "27-24-22-02", 0x1f5f8f});
     tOut.push_back(f);
   }
   {
     TDemoFamily f =
         family("IOMOD", 8, "0010103020", kAppMachines,
-               {"6KS7 5{2-3}{0-9}-{1-5}{B-H}{ABCDEFGHJKL}{2-4}{0-3}-0{ABX}{ABC}0"}, "",
+               {"6QP3 6{2-3}{0-9}-{1-5}{B-H}{ABCDEFGHJKL}{2-4}{0-3}-0{ABX}{ABC}0"}, "",
                T("Ein-/Ausgabebaugruppe", "I/O module"), T("Signalbaugruppe %2, %3", "Signal module %2, %3"),
-               {{T("Baureihe", "Series"), 0, {S("KS7-1200"), S("KS7-1500")}},
+               {{T("Baureihe", "Series"), 0, {T("Basis", "basic"), T("Erweitert", "advanced")}},
                 {T("Kanäle", "Channels"),
                  1,
                  {T("8 DE", "8 DI"), T("16 DE", "16 DI"), T("8 DA", "8 DQ"), T("16 DA", "16 DQ"),
@@ -352,7 +360,7 @@ std::vector<TDemoFamily> makeFamilies() {
   }
   {
     TDemoFamily f = family("HMI", 3, "0010103030", kAppProcess,
-                           {"6KV2 1{2-4}{0-9}-{0-2}{ABCDEFGHJKLM}{A-D}0{0-9}-0{ABCX}{AX}0"}, "",
+                           {"6QV5 3{2-4}{0-9}-{0-2}{ABCDEFGHJKLM}{A-D}0{0-9}-0{ABCX}{AX}0"}, "",
                            T("Bediengerät", "Operator panel"),
                            T("Bediengerät, %1 Touch-Display, %2", "Operator panel, %1 touch display, %2"),
                            {{T("Bildschirmdiagonale", "Screen diagonal"),
@@ -361,7 +369,7 @@ std::vector<TDemoFamily> makeFamilies() {
                               S("7\""), S("9\""), S("12\"")}},
                             {T("Schnittstelle", "Interface"),
                              4,
-                             {S("PROFINET"), S("PROFIBUS/MPI"), S("PROFINET/PROFIBUS"), S("Ethernet")}}});
+                             {S("Ethernet"), S("RS-485"), S("Ethernet/RS-485"), S("Ethernet/CAN")}}});
     setCommercial(f, {649.0, 1.2, "4430", "61C", "C", "AS31", "85371091", "DE", "27-24-09-01", 0x2a2a6a});
     tOut.push_back(f);
   }
@@ -389,16 +397,14 @@ std::vector<TDemoFamily> makeFamilies() {
   {
     TDemoFamily f =
         family("DRIVE", 6, "0010104010", kAppMachines,
-               {"6KL3{2-3}{1-2}{0-9}-{1-7}{BCDE}{BCDE}{0-9}{0-9}-{0-9}U{ABEFLPV}{0-1}"}, "",
+               {"6QD7{2-3}{1-2}{0-9}-{1-7}{BCDE}{BCDE}{0-9}{0-9}-{0-9}W{ACGHKR}{0-1}"}, "",
                T("Frequenzumrichter", "Frequency converter"),
                T("Frequenzumrichter %1, %3, Baugröße %2", "Frequency converter %1, %3, frame size %2"),
                {{T("Leistung", "Power"),
                  2,
                  {S("0,37 kW"), S("0,55 kW"), S("0,75 kW"), S("1,1 kW"), S("1,5 kW"), S("2,2 kW"), S("3 kW"),
                   S("4 kW"), S("5,5 kW"), S("7,5 kW")}},
-                {T("Baugröße", "Frame size"),
-                 3,
-                 {S("FSA"), S("FSB"), S("FSC"), S("FSD"), S("FSE"), S("FSF"), S("FSG")}},
+                {T("Baugröße", "Frame size"), 3, {S("A"), S("B"), S("C"), S("D"), S("E"), S("F"), S("G")}},
                 {T("Netzspannung", "Line voltage"),
                  4,
                  {S("1 AC 200…240 V"), S("3 AC 200…240 V"), S("3 AC 380…480 V"), S("3 AC 500…690 V")}}});
@@ -409,7 +415,7 @@ std::vector<TDemoFamily> makeFamilies() {
   {
     TDemoFamily f =
         family("MOTOR", 6, "0010104020", kAppMachines,
-               {"1KE1 0{0-4}{0-9}-{0-2}{A-F}{A-D}{0-9}{0-9}-{0-2}{A-H}A{0-9}"}, "",
+               {"1QM6 2{0-4}{0-9}-{0-2}{A-F}{A-D}{0-9}{0-9}-{0-2}{A-H}K{0-9}"}, "",
                T("Niederspannungsmotor", "Low-voltage motor"),
                T("Niederspannungsmotor %1, %2, %3, %4", "Low-voltage motor %1, %2, %3, %4"),
                {{T("Bemessungsleistung", "Rated power"),
@@ -892,10 +898,12 @@ TDemoArticle TDemoCatalog::build(int pFamily, quint64 pK, quint64 pSerial, bool 
   a.partNoNormalized = a.partNo;
   a.partNoNormalized.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
 
-  const QString tEan12 = QStringLiteral("401%1").arg(pSerial, 9, 10, QLatin1Char('0'));
+  // EAN and UPC from the ranges kept for in-store numbers, which name no
+  // product of any maker.
+  const QString tEan12 = QStringLiteral("200%1").arg(pSerial, 9, 10, QLatin1Char('0'));
   a.ean = tEan12 + QString::number(DemoEanCheckDigit(tEan12));
   if (pSerial % 40 == 7) {
-    const QString tUpc11 = QStringLiteral("07%1").arg(pSerial % 1000000000ULL, 9, 10, QLatin1Char('0'));
+    const QString tUpc11 = QStringLiteral("40%1").arg(pSerial % 1000000000ULL, 9, 10, QLatin1Char('0'));
     a.upc = tUpc11 + QString::number(DemoUpcCheckDigit(tUpc11));
   }
 

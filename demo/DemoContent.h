@@ -20,7 +20,7 @@ struct TDemoText {
 QStringList DemoLanguages();
 
 // A mask of order numbers: literal characters and character sets in braces,
-// for example "3KT2{0-3}{1-5}{0-9}-{1-4}". Numbers are enumerated by index.
+// for example "3QC5{0-3}{1-5}{0-9}-{1-4}". Numbers are enumerated by index.
 class TDemoNumberPattern {
  public:
   explicit TDemoNumberPattern(const QString& pMask);

@@ -13,6 +13,7 @@
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoSettings.h"
 #include "demo/DemoTexts.h"
+#include "demo/DemoUpdates.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
   if (pOptions.articles < 1) tCtx.fail(QStringLiteral("The number of articles must be at least 1"));
   const TDemoCatalog tCatalog(pOptions.articles);
   const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
-                   writeUserFolders(tCtx) &&
+                   writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) &&
                    tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
                                                                     .arg(QLatin1String(kDemoRelease))
                                                                     .arg(tCatalog.articleCount())

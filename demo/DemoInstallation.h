@@ -10,7 +10,7 @@
 //   FOLDER/Users/Archive/      archive of sent orders
 //
 // The writers of each file kind live in their own module (settings, texts,
-// definitions, base database, release databases, archives).
+// definitions, base database, release databases, archives, updates).
 #include <QString>
 
 #include "demo/DemoLayout.h"

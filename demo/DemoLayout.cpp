@@ -6,6 +6,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "foundation/files/OwnerOnlyFile.h"
+
 TDemoLayout::TDemoLayout(const QString& pRoot)
     : root(QDir::cleanPath(QFileInfo(pRoot).absoluteFilePath())),
       programDir(root + QStringLiteral("/Program")),
@@ -53,6 +55,13 @@ bool TDemoContext::writeFile(const QString& pPath, const QByteArray& pBytes) {
   QSaveFile tFile(pPath);
   if (!tFile.open(QIODevice::WriteOnly) || tFile.write(pBytes) != pBytes.size() || !tFile.commit())
     return fail(QStringLiteral("Cannot write %1: %2").arg(pPath, tFile.errorString()));
+  return true;
+}
+
+bool TDemoContext::writeOwnerOnlyFile(const QString& pPath, const QByteArray& pBytes) {
+  if (!makeDir(QFileInfo(pPath).absolutePath())) return false;
+  QString tError;
+  if (!WriteOwnerOnlyFile(pPath, pBytes, &tError)) return fail(tError);
   return true;
 }
 

@@ -63,6 +63,8 @@ class TDemoContext {
 
   // Writes a whole file (temporary file and rename), creating its folder.
   bool writeFile(const QString& pPath, const QByteArray& pBytes);
+  // The same for a file that holds a secret: mode 0600 from its first byte.
+  bool writeOwnerOnlyFile(const QString& pPath, const QByteArray& pBytes);
   // Saves an XML document (UTF-8, indented) as a whole file.
   bool writeXml(const QString& pPath, const pugi::xml_document& pDoc);
   bool makeDir(const QString& pPath);

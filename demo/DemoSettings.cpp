@@ -1,33 +1,16 @@
 #include "demo/DemoSettings.h"
 
-#include <sys/random.h>
-
-#include <QFile>
-
 #include "demo/DemoLayout.h"
+#include "foundation/values/RandomBytes.h"
 
 namespace {
 
-// The deployment values of the original system: the password of the
-// protected release databases and the default vector of the price cipher
-// (Latin-1 text). The cipher key has no default; each installation gets
-// its own.
-const char kReleaseDatabasePassword[] = "Vasquint5!";
-const char kCipherDefaultVectorLatin1[] =
-    "Kp7;Rw(Tz-Bq\xA7Lm2xVn!Hd8]Gs#Jf^Yc0\xE4Pe+Ua?Wo~\xFC"
-    "4N";
-constexpr int kCipherKeyBytes = 45;
-
-bool randomBytes(QByteArray& pOut, int pCount) {
-  pOut.resize(pCount);
-  qsizetype tDone = 0;
-  while (tDone < pCount) {
-    const ssize_t tGot = getrandom(pOut.data() + tDone, size_t(pCount - tDone), 0);
-    if (tGot <= 0) return false;
-    tDone += tGot;
-  }
-  return true;
-}
+// Every installation gets deployment values of its own, drawn at random:
+// none of them stands in the source. 15 bytes make a password of 20
+// characters, the longest an Access database password may be.
+constexpr qsizetype kDatabasePasswordBytes = 15;
+constexpr qsizetype kCipherKeyBytes = 45;
+constexpr qsizetype kCipherDefaultVectorBytes = 46;
 
 }  // namespace
 
@@ -120,21 +103,19 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
                 {"Internet/Proxy/WithLogin", QStringLiteral("0")}});
   if (!pCtx.writeFile(tL.program(QStringLiteral("Settings/PSettings.ini")), tProgram.bytes())) return false;
 
-  QByteArray tKey;
-  if (!randomBytes(tKey, kCipherKeyBytes))
-    return pCtx.fail(QStringLiteral("No random bytes for the cipher key"));
+  const std::optional<QByteArray> tPassword = GetRandomByteString(kDatabasePasswordBytes);
+  const std::optional<QByteArray> tKey = GetRandomByteString(kCipherKeyBytes);
+  const std::optional<QByteArray> tVector = GetRandomByteString(kCipherDefaultVectorBytes);
+  if (!tPassword || !tKey || !tVector)
+    return pCtx.fail(QStringLiteral("No random bytes for the deployment values"));
   TDemoIni tDeploy;
-  tDeploy.set(QStringLiteral("Database/Password"), QString::fromLatin1(kReleaseDatabasePassword));
+  tDeploy.set(QStringLiteral("Database/Password"),
+              QString::fromLatin1(tPassword->toBase64(QByteArray::Base64UrlEncoding)));
   tDeploy.comment(QStringLiteral("PriceCipher"),
                   QStringLiteral("Key and DefaultVector are the bytes in hexadecimal"));
-  tDeploy.set(QStringLiteral("PriceCipher/Key"), QString::fromLatin1(tKey.toHex().toUpper()));
-  tDeploy.set(QStringLiteral("PriceCipher/DefaultVector"),
-              QString::fromLatin1(QByteArray(kCipherDefaultVectorLatin1).toHex().toUpper()));
-  const QString tDeployFile = tL.program(QString::fromLatin1(kDemoDeploymentIni));
-  if (!pCtx.writeFile(tDeployFile, tDeploy.bytes())) return false;
-  if (!QFile::setPermissions(tDeployFile, QFile::ReadOwner | QFile::WriteOwner))
-    return pCtx.fail(QStringLiteral("Cannot restrict the permissions of %1").arg(tDeployFile));
-  return true;
+  tDeploy.set(QStringLiteral("PriceCipher/Key"), QString::fromLatin1(tKey->toHex().toUpper()));
+  tDeploy.set(QStringLiteral("PriceCipher/DefaultVector"), QString::fromLatin1(tVector->toHex().toUpper()));
+  return pCtx.writeOwnerOnlyFile(tL.program(QString::fromLatin1(kDemoDeploymentIni)), tDeploy.bytes());
 }
 
 bool DemoWriteReleaseSettings(TDemoContext& pCtx) {

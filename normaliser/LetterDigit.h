@@ -1,5 +1,5 @@
 #pragma once
-// Letter-digit-letter numbers (prefix such as "A5E", a digit block and a
+// Letter-digit-letter numbers (prefix such as "K4T", a digit block and a
 // short suffix, in a short and a long variant) and digit-digit-letter numbers
 // (two digits and a letter, three digits and optional groups).
 #include "normaliser/Forms.h"

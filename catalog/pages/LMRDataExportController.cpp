@@ -7,7 +7,7 @@
 #include "articles/TreeKey.h"
 #include "catalog/pages/LMRDataHTMLCreatorRelative.h"
 #include "catalog/tree/LMRTreeData.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/files/LMRDataController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/nodedata/LMRNodeDataController.h"

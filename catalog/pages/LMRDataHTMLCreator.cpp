@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "catalog/tree/LMRTreeData.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/files/LMRDataController.h"
 #include "foundation/nodedata/LMRNodeData.h"
 #include "foundation/values/ToolFunctions.h"

@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/files/LMRDataController.h"
 
 QString TLMRDataHTMLCreatorRelative::GetFileLink(const QString& pPath) {

@@ -1,7 +1,6 @@
 #include "foundation/catalog/CatalogValidityController.h"
 
-#include "foundation/files/FileNameResolver.h"
-#include "foundation/files/LMRDataLoader.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {
@@ -74,7 +73,7 @@ QString tCatalogValidityController::CurrentStageMessageFile() const {
   const tCatalogValidityStage* stage = CurrentStage();
   if (!stage) return {};
   const QString file = stage->StageMessageFile();
-  if (!IsSafeDataFileName(file)) {
+  if (!IsNameInsideFolder(file)) {
     TLogInfo::AddLog(QStringLiteral("ERROR Validity Message File refused: ") + file);
     return {};
   }

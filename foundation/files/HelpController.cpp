@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <mutex>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {
@@ -36,8 +36,8 @@ QString FindTopicPage(const QString& pHelpFile, const QString& pTopic) {
 QUrl TopicURL(const QString& pTopic) {
   const QString helpFile = tHelpController::HelpFile();
   if (helpFile.isEmpty()) return QUrl();
-  // Topics are names, never paths.
-  if (!pTopic.isEmpty() && !pTopic.contains(QLatin1Char('/')) && !pTopic.contains(QLatin1Char('\\'))) {
+  // A topic names a page inside the help folder, never one outside it.
+  if (IsNameInsideFolder(pTopic)) {
     const QString page = FindTopicPage(helpFile, pTopic);
     if (!page.isEmpty()) return QUrl::fromLocalFile(page);
   }
@@ -92,6 +92,7 @@ QString tHelpController::CopyToLocalCache(const QString& pHelpFile, const QStrin
   const QString root =
       pCacheRoot.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) : pCacheRoot;
   if (root.isEmpty() || !QFileInfo(pHelpFile).isFile()) return pHelpFile;
+  if (!pSubFolder.isEmpty() && !IsNameInsideFolder(pSubFolder)) return pHelpFile;
   const QDir source = QFileInfo(pHelpFile).absoluteDir();
   const QDir target(QDir(root).filePath(QStringLiteral("Help/") + pSubFolder));
   const QString copy = target.filePath(QFileInfo(pHelpFile).fileName());

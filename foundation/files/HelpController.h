@@ -35,8 +35,8 @@ class tHelpController {
 
   // Copies the folder of the help file into <cache root>/Help/<pSubFolder>
   // (files already there are kept) and gives the copied help file, or
-  // pHelpFile when the copy did not come about. The cache root is the
-  // user's cache folder unless given.
+  // pHelpFile when the copy did not come about (also when pSubFolder would
+  // leave Help/). The cache root is the user's cache folder unless given.
   static QString CopyToLocalCache(const QString& pHelpFile, const QString& pSubFolder,
                                   const QString& pCacheRoot = QString());
 };

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include "foundation/text/Codepage.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/files/LMRDataLoader.h"
 #include "foundation/log/LogInfo.h"
 
@@ -64,7 +64,7 @@ bool tLMRDataController::AddFileDataPath(const QString& pDataPath, int pPrio) {
 
 QString tLMRDataController::AskSources(const QString& pFName, TSourceAsk pAsk) {
   if (pFName.isEmpty()) return {};
-  if (!IsSafeDataFileName(pFName)) {
+  if (!IsNameInsideFolder(pFName)) {
     TLogInfo::AddLog(QStringLiteral("ERROR Data File Name refused: ") + pFName);
     return {};
   }
@@ -87,7 +87,7 @@ QString tLMRDataController::CreateTextfileToCache(const QString& pFName, const Q
                                                  Codepage::TTextEncoding pEncoding) {
   const QString cache = CachePath();
   if (cache.isEmpty()) return {};
-  if (!IsSafeDataFileName(pFName)) {
+  if (!IsNameInsideFolder(pFName)) {
     TLogInfo::AddLog(QStringLiteral("ERROR Create File in Cache: ") + cache + pFName +
                      QStringLiteral(" (name refused)"));
     return {};

@@ -8,7 +8,7 @@
 #include <QSaveFile>
 
 #include "foundation/text/Codepage.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/files/ZipControllerLMR.h"
 
@@ -19,14 +19,11 @@ constexpr int kMaxBlockFiles = 100;
 // The existing file of that name below the folder (letter case ignored);
 // empty when there is none or the name leaves the folder.
 QString ResolveDataFile(const QString& pFolder, const QString& pFName) {
-  if (!IsSafeDataFileName(pFName)) return {};
   const QString path = ResolveFileNoCase(pFolder, pFName);
   return path.endsWith(QLatin1Char('/')) ? QString() : path;
 }
 
 }  // namespace
-
-bool IsSafeDataFileName(const QString& pFName) { return TZIPControllerZF::IsSafeEntryName(pFName); }
 
 // ---- file cache ---------------------------------------------------------
 
@@ -263,7 +260,7 @@ QString TLMRDataLoaderZIP::GetFilePath(const QString& pFName) {
   };
   if (cache.isEmpty()) return fail(pFName, QStringLiteral("no cache folder"));
   // The archive's own names must not lead out of the cache folder either.
-  if (!IsSafeDataFileName(entry)) return fail(entry, QStringLiteral("name refused"));
+  if (!IsNameInsideFolder(entry)) return fail(entry, QStringLiteral("name refused"));
 
   QString target = ResolveFileNoCase(cache, entry);
   if (target.endsWith(QLatin1Char('/'))) return fail(target, QStringLiteral("File not found"));

@@ -5,7 +5,7 @@
 //
 // Data file names come from catalogue pages and archives: "\" is a
 // separator, letter case does not matter, and a name that would lead out of
-// the folder it is meant for (absolute, "..") is refused.
+// the folder it is meant for is refused (IsNameInsideFolder).
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -145,6 +145,3 @@ class TLMRDataLoaderDir : public TLMRDataLoader {
   QString GetFilePath(const QString& pFName) override;
   QString GetAsString(const QString& pFName) override;
 };
-
-// Data file names that stay inside the folder they are looked up in.
-bool IsSafeDataFileName(const QString& pFName);

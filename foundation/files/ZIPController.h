@@ -5,6 +5,7 @@
 // Entries are addressed by their path inside the archive; "\" in a name is a
 // path separator, and names are compared without regard to letter case.
 // Operations report failure by their result; LastError() tells why.
+#include <QDateTime>
 #include <QIODevice>
 #include <QString>
 #include <functional>
@@ -27,6 +28,12 @@ enum TZipFailureAction { zfaRetry, zfaIgnore, zfaAbort };
 
 struct TZipArchiveItem {
   QString Filename;  // the entry's path in the archive, "/" as separator
+  qint64 UncompressedSize = 0;
+  qint64 CompressedSize = 0;
+  QDateTime LastModified;  // invalid when the archive holds none
+  bool Encrypted = false;
+  quint32 ExternalAttributes = 0;  // as stored; a Unix mode sits in the upper 16 bits
+  QString Comment;
 };
 
 class TZIPController;

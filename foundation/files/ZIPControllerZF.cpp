@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/text/Codepage.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/ToolFunctions.h"
@@ -65,16 +66,6 @@ QString TZIPControllerZF::NormalizeEntryName(const QString& pName) {
   QString name = pName;
   name.replace(QLatin1Char('\\'), QLatin1Char('/'));
   return name;
-}
-
-bool TZIPControllerZF::IsSafeEntryName(const QString& pName) {
-  const QString name = NormalizeEntryName(pName);
-  if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QChar(0))) return false;
-  if (name.size() >= 2 && name[1] == QLatin1Char(':')) return false;  // C:x, C:/x
-  for (const QString& part : name.split(QLatin1Char('/'))) {
-    if (part == QLatin1String("..")) return false;
-  }
-  return true;
 }
 
 bool TZIPControllerZF::MatchesMask(const QString& pName, const QString& pMask) {
@@ -306,25 +297,41 @@ bool TZIPControllerZF::FindFirst(const QString& FileMask, TZipArchiveItem& Archi
 
 bool TZIPControllerZF::FindNext(TZipArchiveItem& ArchiveItem) {
   if (vZI.isEmpty()) return false;
+  ArchiveItem = TZipArchiveItem();
   ArchiveItem.Filename = vZI.takeFirst();
+  const long long idx = FindEntry(ArchiveItem.Filename);
+  zip_stat_t st;
+  if (idx >= 0 && zip_stat_index(vZF, zip_uint64_t(idx), 0, &st) == 0) {
+    if (st.valid & ZIP_STAT_SIZE) ArchiveItem.UncompressedSize = qint64(st.size);
+    if (st.valid & ZIP_STAT_COMP_SIZE) ArchiveItem.CompressedSize = qint64(st.comp_size);
+    if (st.valid & ZIP_STAT_MTIME) ArchiveItem.LastModified = QDateTime::fromSecsSinceEpoch(st.mtime);
+    if (st.valid & ZIP_STAT_ENCRYPTION_METHOD) ArchiveItem.Encrypted = st.encryption_method != ZIP_EM_NONE;
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(vZF, zip_uint64_t(idx), 0, &system, &attributes) == 0)
+      ArchiveItem.ExternalAttributes = attributes;
+    zip_uint32_t length = 0;
+    if (const char* comment = zip_file_get_comment(vZF, zip_uint64_t(idx), &length, ZIP_FL_ENC_GUESS))
+      ArchiveItem.Comment = QString::fromUtf8(comment, qsizetype(length));
+  }
   return true;
 }
 
 // ---- extracting to files ------------------------------------------------
 
 bool TZIPControllerZF::ExtractEntry(const QString& pName) {
-  if (!IsSafeEntryName(pName)) {
+  if (!IsNameInsideFolder(pName)) {
     vLastError = QStringLiteral("unsafe entry name refused");
     return false;
   }
   if (IsFolderEntry(pName) && !vCreateDirs) return true;  // nothing to make
   const QDir base(vBaseDir.isEmpty() ? QDir::currentPath() : vBaseDir);
   const QString relative = vCreateDirs ? pName : QFileInfo(pName).fileName();
-  const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
-  if (!target.startsWith(QDir::cleanPath(base.absolutePath()) + QLatin1Char('/'))) {
+  if (!IsNameInsideFolder(relative)) {  // "a/." would name the folder itself
     vLastError = QStringLiteral("unsafe entry name refused");
     return false;
   }
+  const QString target = QDir::cleanPath(base.absoluteFilePath(relative));
   if (IsFolderEntry(pName)) {
     if (!QDir().mkpath(target)) {
       vLastError = QStringLiteral("cannot create the folder");
@@ -412,7 +419,7 @@ bool TZIPControllerZF::ReplaceOrAdd(const QString& pName, zip_source_t* pSource)
 bool TZIPControllerZF::AddFromStream(const QString& FileName, QIODevice& Stream) {
   if (!vZF) return SetError(QStringLiteral("archive not open"));
   const QString name = NormalizeEntryName(FileName);
-  if (!IsSafeEntryName(name)) return SetError(FileName + QStringLiteral(": unsafe entry name refused"));
+  if (!IsNameInsideFolder(name)) return SetError(FileName + QStringLiteral(": unsafe entry name refused"));
   if (!Stream.isSequential()) Stream.seek(0);
   const QByteArray data = Stream.readAll();
   void* copy = std::malloc(std::max<size_t>(size_t(data.size()), 1));
@@ -446,7 +453,7 @@ bool TZIPControllerZF::AddFromFile(const QString& pSourcePath) {
     if (!FileProgressEV(name, 0, zpoAdd, zppStart)) return false;
     bool done = false;
     for (int attempt = 0; !done && attempt < kMaxRetries; ++attempt) {
-      if (!IsSafeEntryName(name)) {
+      if (!IsNameInsideFolder(name)) {
         vLastError = QStringLiteral("unsafe entry name refused");
       } else if (zip_source_t* src =
                      zip_source_file(vZF, EncodedPath(file.absoluteFilePath()).constData(), 0, -1)) {
@@ -485,7 +492,7 @@ bool TZIPControllerZF::RenameFileInZIP(const QString& pOldName, const QString& p
   const long long idx = FindEntry(pOldName);
   if (idx < 0) return SetError(pOldName + QStringLiteral(": no such entry"));
   const QString name = NormalizeEntryName(pNewName);
-  if (!IsSafeEntryName(name)) return SetError(pNewName + QStringLiteral(": unsafe entry name refused"));
+  if (!IsNameInsideFolder(name)) return SetError(pNewName + QStringLiteral(": unsafe entry name refused"));
   const long long other = FindEntry(name);
   if (other >= 0 && other != idx) return SetError(pNewName + QStringLiteral(": entry exists"));
   if (zip_file_rename(vZF, zip_uint64_t(idx), name.toUtf8().constData(), ZIP_FL_ENC_UTF_8) != 0) {

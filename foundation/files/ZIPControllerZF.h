@@ -7,7 +7,7 @@
 // replaced whole or not at all. CancelUpdate drops the held changes; so does
 // CloseArchive while an update is open.
 //
-// Entry names that are absolute or hold ".." are refused when adding,
+// Entry names that IsNameInsideFolder refuses are refused when adding,
 // renaming and extracting to files.
 #include <QStringList>
 
@@ -74,9 +74,6 @@ class TZIPControllerZF : public TZIPController {
   static bool CreateEmptyArchive(const QString& pFilename);
   // "\" read as "/".
   static QString NormalizeEntryName(const QString& pName);
-  // False for names that would leave the folder they are extracted to:
-  // empty, absolute, with a drive letter, or with a ".." part.
-  static bool IsSafeEntryName(const QString& pName);
   // Wildcard match (* and ?) over the whole name, letter case ignored.
   static bool MatchesMask(const QString& pName, const QString& pMask);
 

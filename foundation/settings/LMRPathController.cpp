@@ -8,9 +8,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/text/IniFile.h"
-#include "foundation/files/LMRDataLoader.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ QString subFolder(const QString& base, const QString& name) {
   QString n = name;
   while (n.endsWith(QLatin1Char('/'))) n.chop(1);
   if (n.isEmpty()) return base;
-  if (!IsSafeDataFileName(n)) return {};
+  if (!IsNameInsideFolder(n)) return {};
   const QString real = ResolveFileNoCase(base, n + QLatin1Char('/'));
   return real.isEmpty() ? WithTrailingSlash(base) + n + QLatin1Char('/') : real;
 }

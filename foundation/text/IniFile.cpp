@@ -38,12 +38,46 @@ QString sectionName(const QString& trimmed) {
 
 TIniFile::TIniFile(const QString& pFileName) : vFileName(pFileName) {}
 
+TIniFile TIniFile::FromText(const QString& pText) {
+  TIniFile tIni{QString()};
+  tIni.vInMemory = true;
+  tIni.vLoaded = true;
+  tIni.vExists = true;
+  tIni.SetText(pText);
+  return tIni;
+}
+
+TIniFile TIniFile::FromBytes(const QByteArray& pBytes) {
+  TEncoding tEncoding = TEncoding::Ansi;
+  TIniFile tIni = FromText(DecodeBytes(pBytes, tEncoding));
+  tIni.vEncoding = tEncoding;
+  return tIni;
+}
+
 void TIniFile::Refresh() const {
+  if (vInMemory) return;
   const QFileInfo info(vFileName);
   const bool exists = info.exists();
   if (vLoaded && exists == vExists && (!exists || (info.lastModified() == vModified && info.size() == vSize)))
     return;
   Load();
+}
+
+QString TIniFile::DecodeBytes(const QByteArray& pBytes, TEncoding& pEncoding) {
+  if (pBytes.startsWith("\xEF\xBB\xBF")) {
+    pEncoding = TEncoding::Utf8Bom;
+    return QString::fromUtf8(pBytes.mid(3));
+  }
+  if (pBytes.startsWith("\xFF\xFE")) {
+    pEncoding = TEncoding::Utf16LE;
+    return QStringDecoder(QStringConverter::Utf16LE).decode(pBytes.mid(2));
+  }
+  if (pBytes.startsWith("\xFE\xFF")) {
+    pEncoding = TEncoding::Utf16BE;
+    return QStringDecoder(QStringConverter::Utf16BE).decode(pBytes.mid(2));
+  }
+  pEncoding = TEncoding::Ansi;
+  return Codepage::DecodeWindows1252(pBytes);
 }
 
 void TIniFile::Load() const {
@@ -64,22 +98,13 @@ void TIniFile::Load() const {
     vReadable = false;
     return;
   }
-  const QByteArray bytes = f.readAll();
-  QString text;
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
-    vEncoding = TEncoding::Utf8Bom;
-    text = QString::fromUtf8(bytes.mid(3));
-  } else if (bytes.startsWith("\xFF\xFE")) {
-    vEncoding = TEncoding::Utf16LE;
-    text = QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
-  } else if (bytes.startsWith("\xFE\xFF")) {
-    vEncoding = TEncoding::Utf16BE;
-    text = QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
-  } else {
-    text = Codepage::DecodeWindows1252(bytes);
-  }
-  if (!text.contains(QLatin1String("\r\n")) && text.contains(QLatin1Char('\n'))) vEol = QStringLiteral("\n");
-  vLines = text.split(QLatin1Char('\n'));
+  SetText(DecodeBytes(f.readAll(), vEncoding));
+}
+
+void TIniFile::SetText(const QString& pText) const {
+  vEol = QStringLiteral("\r\n");
+  if (!pText.contains(QLatin1String("\r\n")) && pText.contains(QLatin1Char('\n'))) vEol = QStringLiteral("\n");
+  vLines = pText.split(QLatin1Char('\n'));
   for (QString& l : vLines)
     if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
   if (!vLines.isEmpty() && vLines.back().isEmpty()) vLines.removeLast();
@@ -170,6 +195,7 @@ QStringList TIniFile::ReadSection(const QString& pSection) const {
 }
 
 bool TIniFile::WriteString(const QString& pSection, const QString& pKey, const QString& pValue) {
+  if (vInMemory) return false;
   Refresh();
   if (!vReadable) return false;
   const QString section = pSection.trimmed();

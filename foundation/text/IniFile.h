@@ -8,6 +8,9 @@
 // Files without a byte-order mark are Windows-1252; files with a UTF-8 or
 // UTF-16 mark keep their encoding. A value that Windows-1252 cannot hold
 // turns the file into UTF-16LE with a mark, which Windows reads as well.
+//
+// An INI read out of an archive is parsed from memory by the same rules;
+// such an object has no file and refuses to write.
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -16,6 +19,10 @@
 class TIniFile {
  public:
   explicit TIniFile(const QString& pFileName);
+  // Parses a text held in memory.
+  static TIniFile FromText(const QString& pText);
+  // Parses bytes as a file's content: byte-order mark or Windows-1252.
+  static TIniFile FromBytes(const QByteArray& pBytes);
 
   const QString& FileName() const { return vFileName; }
 
@@ -35,7 +42,8 @@ class TIniFile {
 
   // Sets the value and writes the whole file at once (temporary file and
   // rename). The folder must exist. False when the file could not be read
-  // or written. Line breaks in the value become blanks.
+  // or written, and always for an INI parsed from memory. Line breaks in
+  // the value become blanks.
   bool WriteString(const QString& pSection, const QString& pKey, const QString& pValue);
 
  private:
@@ -53,6 +61,8 @@ class TIniFile {
 
   void Refresh() const;
   void Load() const;
+  void SetText(const QString& pText) const;
+  static QString DecodeBytes(const QByteArray& pBytes, TEncoding& pEncoding);
   void BuildIndex() const;
   const TSection* FindSection(const QString& pSection) const;
   const TKey* FindKey(const QString& pSection, const QString& pKey) const;
@@ -65,6 +75,7 @@ class TIniFile {
   mutable TEncoding vEncoding = TEncoding::Ansi;
   mutable QString vEol = QStringLiteral("\r\n");
   mutable bool vLoaded = false;
+  bool vInMemory = false;
   mutable bool vReadable = true;
   mutable bool vExists = false;
   mutable QDateTime vModified;

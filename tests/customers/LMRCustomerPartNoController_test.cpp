@@ -17,22 +17,22 @@ class CustomerPartNoTest : public tCustomerDatabase {
 
 TEST_F(CustomerPartNoTest, StoringForAnArticleReplacesItsEntry) {
   ASSERT_TRUE(PartNos().CustomerPartNoAllowed());
-  ASSERT_TRUE(PartNos().AddCustomerPartNo(QStringLiteral("3RT2015-1AP01"), QStringLiteral("C-100"),
+  ASSERT_TRUE(PartNos().AddCustomerPartNo(QStringLiteral("3QC5015-1JE51"), QStringLiteral("C-100"),
                                           QStringLiteral("Schütz")));
   ASSERT_TRUE(
-      PartNos().AddCustomerPartNo(TLMRCustomerPartNo(QStringLiteral("C-200"), QStringLiteral("5SY4106-7"))));
-  ASSERT_TRUE(PartNos().AddCustomerPartNo(QStringLiteral("3RT2015-1AP01"), QStringLiteral("C-101"),
+      PartNos().AddCustomerPartNo(TLMRCustomerPartNo(QStringLiteral("C-200"), QStringLiteral("5QL3126-7"))));
+  ASSERT_TRUE(PartNos().AddCustomerPartNo(QStringLiteral("3QC5015-1JE51"), QStringLiteral("C-101"),
                                           QStringLiteral("neu")));
-  EXPECT_EQ(Rows(), (QStringList{"3RT2015-1AP01=C-101/neu", "5SY4106-7=C-200/"}));
+  EXPECT_EQ(Rows(), (QStringList{"3QC5015-1JE51=C-101/neu", "5QL3126-7=C-200/"}));
 
   const TLMRCustomerPartNo byArticle =
-      PartNos().GetCustomerPartNoRecord(QStringLiteral("3rt2015-1ap01"), QString());
+      PartNos().GetCustomerPartNoRecord(QStringLiteral("3qc5015-1je51"), QString());
   EXPECT_EQ(byArticle.CustomerPartNo, QStringLiteral("C-101"));
   EXPECT_EQ(byArticle.Description, QStringLiteral("neu"));
   EXPECT_EQ(PartNos().GetCustomerPartNoRecord(QString(), QStringLiteral("C-200")).PartNo,
-            QStringLiteral("5SY4106-7"));
-  EXPECT_TRUE(PartNos().CustomerPartNoExists(QStringLiteral("5SY4106-7"), QStringLiteral("C-200")));
-  EXPECT_FALSE(PartNos().CustomerPartNoExists(QStringLiteral("5SY4106-7"), QStringLiteral("C-101")));
+            QStringLiteral("5QL3126-7"));
+  EXPECT_TRUE(PartNos().CustomerPartNoExists(QStringLiteral("5QL3126-7"), QStringLiteral("C-200")));
+  EXPECT_FALSE(PartNos().CustomerPartNoExists(QStringLiteral("5QL3126-7"), QStringLiteral("C-101")));
   EXPECT_EQ(PartNos().GetCustomerPartNoRecord(QString(), QString()).PartNo, QString());
 }
 

@@ -23,7 +23,7 @@ bool isTypeOrderNumber(const QString& pNumber) {
 }  // namespace
 
 TEST(DemoContent, NumberPatternEnumeratesEveryNumberOnce) {
-  const TDemoNumberPattern tPattern(QStringLiteral("3KT2{0-3}{1-5}-{AB}{0-9}"));
+  const TDemoNumberPattern tPattern(QStringLiteral("3QC5{0-3}{1-5}-{AB}{0-9}"));
   EXPECT_EQ(tPattern.capacity(), 4u * 5u * 2u * 10u);
   EXPECT_EQ(tPattern.slotCount(), 4);
   QSet<QString> tSeen;
@@ -35,9 +35,9 @@ TEST(DemoContent, NumberPatternEnumeratesEveryNumberOnce) {
     tSeen << tNumber;
   }
   EXPECT_EQ(quint64(tSeen.size()), tPattern.capacity());
-  EXPECT_EQ(tPattern.number(0), QStringLiteral("3KT201-A0"));
-  EXPECT_EQ(tPattern.indexOf(QStringLiteral("3KT201-A")), -1);
-  EXPECT_EQ(tPattern.indexOf(QStringLiteral("3KT291-A0")), -1);
+  EXPECT_EQ(tPattern.number(0), QStringLiteral("3QC501-A0"));
+  EXPECT_EQ(tPattern.indexOf(QStringLiteral("3QC501-A")), -1);
+  EXPECT_EQ(tPattern.indexOf(QStringLiteral("3QC591-A0")), -1);
 }
 
 TEST(DemoContent, FamiliesStartWithTheirShowcaseNumbers) {
@@ -45,9 +45,9 @@ TEST(DemoContent, FamiliesStartWithTheirShowcaseNumbers) {
   QMap<QString, QString> tFirst;
   for (size_t f = 0; f < tCatalog.families().size(); ++f)
     tFirst[tCatalog.families()[f].code] = tCatalog.article(tCatalog.familyFirst(int(f))).partNo;
-  EXPECT_EQ(tFirst[QStringLiteral("CONTACTOR")], QStringLiteral("3KT2015-1BB41"));
-  EXPECT_EQ(tFirst[QStringLiteral("MCB")], QStringLiteral("5KY6116-7"));
-  EXPECT_EQ(tFirst[QStringLiteral("PLC")], QStringLiteral("6KS7 214-1AG40-0XB0"));
+  EXPECT_EQ(tFirst[QStringLiteral("CONTACTOR")], QStringLiteral("3QC5015-1JE51"));
+  EXPECT_EQ(tFirst[QStringLiteral("MCB")], QStringLiteral("5QL3126-7"));
+  EXPECT_EQ(tFirst[QStringLiteral("PLC")], QStringLiteral("6QP3 414-2KQ60-0YC0"));
 }
 
 TEST(DemoContent, OrderNumbersHaveTheShapesOfTheirFamilies) {
@@ -119,11 +119,11 @@ TEST(DemoContent, TextsInBothLanguages) {
   const TDemoArticle a = tCatalog.article(0);
   EXPECT_EQ(
       a.shortText.de,
-      QStringLiteral("Schütz, AC-3, 3 kW/400 V, 1 S, 24 V DC, 3-polig, Baugröße S00, Schraubanschluss"));
-  EXPECT_TRUE(a.longText.de.startsWith(a.shortText.de + QStringLiteral("\r\nBaugröße: S00")));
+      QStringLiteral("Leistungsschütz 3 kW (AC-3, 400 V), Spule 24 V DC, 1 S, Baugröße 1, Schraubanschluss"));
+  EXPECT_TRUE(a.longText.de.startsWith(a.shortText.de + QStringLiteral("\r\nBaugröße: 1\r\n")));
   EXPECT_TRUE(a.longText.en.contains(QStringLiteral("\r\nControl supply voltage: 24 V DC")));
   EXPECT_TRUE(a.searchText.en.startsWith(a.partNo + QLatin1Char(' ')));
-  EXPECT_EQ(a.subtitle.de, QStringLiteral("Schütz 3KT2015-1BB41 (Abbildung ähnlich)"));
+  EXPECT_EQ(a.subtitle.de, QStringLiteral("Schütz 3QC5015-1JE51 (Abbildung ähnlich)"));
   for (int i = 0; i < tCatalog.articleCount(); i += 11) {
     const TDemoArticle b = tCatalog.article(i);
     EXPECT_FALSE(b.shortText.de.contains(QLatin1Char('%'))) << b.shortText.de.toStdString();
@@ -133,9 +133,9 @@ TEST(DemoContent, TextsInBothLanguages) {
 }
 
 TEST(DemoContent, CheckDigits) {
-  EXPECT_EQ(DemoEanCheckDigit(QStringLiteral("400638133393")), 1);  // 4006381333931
-  EXPECT_EQ(DemoEanCheckDigit(QStringLiteral("590123412345")), 7);  // 5901234123457
-  EXPECT_EQ(DemoUpcCheckDigit(QStringLiteral("03600029145")), 2);   // 036000291452
+  EXPECT_EQ(DemoEanCheckDigit(QStringLiteral("201874305962")), 7);  // 2018743059627
+  EXPECT_EQ(DemoEanCheckDigit(QStringLiteral("209876543210")), 3);  // 2098765432103
+  EXPECT_EQ(DemoUpcCheckDigit(QStringLiteral("21837460592")), 3);   // 218374605923
   const TDemoCatalog tCatalog(100);
   int tUPC = 0;
   for (int i = 0; i < tCatalog.articleCount(); ++i) {

@@ -120,12 +120,13 @@ TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
     const char* en;
   };
   const TCase kCases[] = {
-      {"3KT2015-1BB41", "Schütz, AC-3, 3 kW/400 V, 1 S, 24 V DC, 3-polig, Baugröße S00, Schraubanschluss",
-       "Contactor, AC-3, 3 kW/400 V, 1 NO, 24 V DC, 3-pole, size S00, screw terminal"},
-      {"5KY6116-7", "Leitungsschutzschalter 230/400 V, 6 kA, 1-polig, B, 16 A, T=70 mm",
-       "Miniature circuit breaker 230/400 V, 6 kA, 1-pole, B, 16 A, D=70 mm"},
-      {"6KS7 214-1AG40-0XB0", "Kompaktsteuerung CPU 1214C, DC/DC/DC, Arbeitsspeicher 100 KB",
-       "Compact controller CPU 1214C, DC/DC/DC, work memory 100 KB"},
+      {"3QC5015-1JE51",
+       "Leistungsschütz 3 kW (AC-3, 400 V), Spule 24 V DC, 1 S, Baugröße 1, Schraubanschluss",
+       "Power contactor 3 kW (AC-3, 400 V), coil 24 V DC, 1 NO, size 1, screw terminal"},
+      {"5QL3126-7", "Leitungsschutzschalter 1-polig, Charakteristik B, 16 A, Schaltvermögen 6 kA",
+       "Miniature circuit breaker 1-pole, characteristic B, 16 A, breaking capacity 6 kA"},
+      {"6QP3 414-2KQ60-0YC0", "Kompaktsteuerung CPU Q14, 24 V DC, Transistorausgänge, Arbeitsspeicher 128 KB",
+       "Compact controller CPU Q14, 24 V DC, transistor outputs, work memory 128 KB"},
   };
   for (const TCase& tCase : kCases) {
     // Key texts compare without regard to case.
@@ -293,9 +294,9 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
       "SELECT H.Caption01, D.Key01, H.Caption02, D.Key02 FROM Treefilter_Data D INNER JOIN TreeFilter_Header "
       "H ON "
       "D.LangISO = H.LangISO AND D.NodeID = H.NodeID AND D.Version = H.Version AND D.TreeType = H.TreeType "
-      "WHERE D.PartNo = '3KT2015-1BB41' AND D.LangISO = 'DE'"));
+      "WHERE D.PartNo = '3QC5015-1JE51' AND D.LangISO = 'DE'"));
   ASSERT_EQ(tTech.size(), 1);
-  EXPECT_EQ(tTech[0], (QStringList{QStringLiteral("Baugröße"), QStringLiteral("S00"),
+  EXPECT_EQ(tTech[0], (QStringList{QStringLiteral("Baugröße"), QStringLiteral("1"),
                                    QStringLiteral("Bemessungsleistung AC-3"), QStringLiteral("3")}));
 }
 

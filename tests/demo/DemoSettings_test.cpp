@@ -4,8 +4,11 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <utility>
 
 #include "DemoTestSupport.h"
+#include "foundation/settings/DeploymentSettings.h"
 
 using namespace demotest;
 
@@ -62,31 +65,43 @@ TEST(DemoSettings, ValidityStagesParseAndNoneAppliesYet) {
   }
 }
 
-TEST(DemoSettings, DeploymentValuesAndTheirProtection) {
+TEST(DemoSettings, DeploymentValuesAreDrawnForEachInstallationAndKeptPrivate) {
   const TDemoLayout& tL = installation();
   const QString tFile = tL.program(QString::fromLatin1(kDemoDeploymentIni));
   const TIni tDeploy = readIni(tFile);
-  EXPECT_EQ(tDeploy[QStringLiteral("Database")][QStringLiteral("Password")], QStringLiteral("Vasquint5!"));
-
-  const QByteArray tVector =
-      QByteArray::fromHex(tDeploy[QStringLiteral("PriceCipher")][QStringLiteral("DefaultVector")].toLatin1());
-  EXPECT_EQ(QString::fromLatin1(tVector), QStringLiteral("Kp7;Rw(Tz-Bq§Lm2xVn!Hd8]Gs#Jf^Yc0äPe+Ua?Wo~ü4N"));
-  EXPECT_EQ(tVector.size(), 46);
-
+  // The values the program reads, in the form it reads them.
+  const QString tPassword = TDeploymentSettings(tL.programDir).DatabasePassword();
+  EXPECT_EQ(tPassword, tDeploy[QStringLiteral("Database")][QStringLiteral("Password")]);
+  EXPECT_EQ(tPassword.size(), 20);
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]{20}$")).match(tPassword).hasMatch())
+      << tPassword.toStdString();
+  const QString tVectorHex = tDeploy[QStringLiteral("PriceCipher")][QStringLiteral("DefaultVector")];
   const QString tKeyHex = tDeploy[QStringLiteral("PriceCipher")][QStringLiteral("Key")];
-  EXPECT_EQ(QByteArray::fromHex(tKeyHex.toLatin1()).size(), 45);
-  EXPECT_EQ(QFileInfo(tFile).permissions() &
-                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-            QFile::Permissions());
+  for (const auto& [tHex, tBytes] : {std::pair{tVectorHex, 46}, std::pair{tKeyHex, 45}}) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^([0-9A-F]{2})+$")).match(tHex).hasMatch());
+    EXPECT_EQ(QByteArray::fromHex(tHex.toLatin1()).size(), tBytes) << tHex.toStdString();
+  }
+  EXPECT_EQ(testsupport::fileMode(tFile), 0600);
 
-  // Each installation gets a key of its own.
+  // Another installation, made with a umask that restricts nothing, gets
+  // values of its own, and its deployment file is still the owner's alone.
   QTemporaryDir tDir;
   TDemoOptions tOptions;
   tOptions.articles = 20;
   QString tError;
-  ASSERT_TRUE(DemoGenerateInstallation(tDir.path() + QStringLiteral("/other"), tOptions, &tError))
-      << tError.toStdString();
-  const TIni tOther = readIni(
-      TDemoLayout(tDir.path() + QStringLiteral("/other")).program(QString::fromLatin1(kDemoDeploymentIni)));
+  const TDemoLayout tOtherLayout(tDir.path() + QStringLiteral("/other"));
+  {
+    const testsupport::ScopedUmask tUmask(0);
+    ASSERT_TRUE(DemoGenerateInstallation(tOtherLayout.root, tOptions, &tError)) << tError.toStdString();
+  }
+  const QString tOtherFile = tOtherLayout.program(QString::fromLatin1(kDemoDeploymentIni));
+  EXPECT_EQ(testsupport::fileMode(tOtherFile), 0600);
+  const TIni tOther = readIni(tOtherFile);
+  EXPECT_NE(tOther[QStringLiteral("Database")][QStringLiteral("Password")], tPassword);
   EXPECT_NE(tOther[QStringLiteral("PriceCipher")][QStringLiteral("Key")], tKeyHex);
+  EXPECT_NE(tOther[QStringLiteral("PriceCipher")][QStringLiteral("DefaultVector")], tVectorHex);
+  // Nothing but the file itself is left in its folder.
+  const QStringList tLeftovers =
+      QDir(QFileInfo(tOtherFile).absolutePath()).entryList({QStringLiteral("Deployment.ini.*")}, QDir::Files);
+  EXPECT_TRUE(tLeftovers.isEmpty()) << tLeftovers.join(' ').toStdString();
 }

@@ -45,7 +45,7 @@ TEST(DemoSqlite, NoCaseUComparesWithoutRegardToCase) {
     int sign;
   };
   const TCase kCases[] = {
-      {"abc", "ABC", 0},       {"3kt2015-1bb41", "3KT2015-1BB41", 0},
+      {"abc", "ABC", 0},       {"3qc5015-1je51", "3QC5015-1JE51", 0},
       {"Äpfel", "äPFEL", 0},   {"a", "B", -1},
       {"Z", "a", 1},           {"ab", "a", 1},
       {"", "a", -1},           {"Straße", "STRASSE", 1},
@@ -89,12 +89,12 @@ TEST(DemoSqlite, WritesATableWholeWithBoundValues) {
     ASSERT_TRUE(tDB.create(tFile));
     EXPECT_FALSE(QFileInfo::exists(tFile));  // written under another name until finished
     EXPECT_TRUE(DemoWriteTable(tDB, sample(), [](TDemoInserter& pIns) {
-      pIns.set("PartNo", "6KS7 214-1AG40-0XB0")
+      pIns.set("PartNo", "6QP3 414-2KQ60-0YC0")
           .set("Text", "Grüße'; DROP TABLE Sample; --")
           .set("Qty", 3)
           .set("Price", 12.5);
       pIns.set("Picture", QByteArray("\xFF\xD8\0x", 4)).set("Day", "2025-01-15").insert();
-      pIns.set("PartNo", "5KY6116-7").setText("Text", QString()).insert();
+      pIns.set("PartNo", "5QL3126-7").setText("Text", QString()).insert();
       EXPECT_EQ(pIns.rowsInserted(), 2);
     }));
     ASSERT_TRUE(tDB.finish()) << tDB.lastError().toStdString();
@@ -103,13 +103,13 @@ TEST(DemoSqlite, WritesATableWholeWithBoundValues) {
   EXPECT_FALSE(QFileInfo::exists(tFile + QStringLiteral(".part")));
   TSqlite tRead(tFile);
   EXPECT_EQ(tRead.rows(QStringLiteral("SELECT Text, Qty, Price, Flag, Day, length(Picture) FROM Sample WHERE "
-                                      "PartNo = '6ks7 214-1ag40-0xb0'")),
+                                      "PartNo = '6qp3 414-2kq60-0yc0'")),
             (QList<QStringList>{{QStringLiteral("Grüße'; DROP TABLE Sample; --"), QStringLiteral("3"),
                                  QStringLiteral("12.5"), QStringLiteral("0"), QStringLiteral("2025-01-15"),
                                  QStringLiteral("4")}}));
   // Unset columns are NULL, Yes/No columns 0; an empty text is NULL.
   EXPECT_EQ(tRead.rows(QStringLiteral(
-                "SELECT Text IS NULL, Qty IS NULL, Flag FROM Sample WHERE PartNo = '5KY6116-7'")),
+                "SELECT Text IS NULL, Qty IS NULL, Flag FROM Sample WHERE PartNo = '5QL3126-7'")),
             (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0")}}));
 }
 

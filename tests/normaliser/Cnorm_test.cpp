@@ -28,14 +28,14 @@ TEST(CnormTest, ModeIsRepairedAcceptedOrRejected) {
     const char* written;
     std::uint16_t status;
   };
-  // C79451-A3079 is a letter-prefixed item number in every accepted mode.
+  // C36274-A4086 is a letter-prefixed item number in every accepted mode.
   const Row rows[] = {
       {"AA", "AA", 0}, {"aa", "AA", 0}, {"a1", "AA", 0}, {"A1", "AA", 0}, {"A2", "A2", 0}, {"a2", "A2", 0},
       {" x", " X", 0}, {"  ", "  ", 0}, {"B1", "P ", 1}, {"A3", "P ", 1}, {"AB", "P ", 1}, {"", "P ", 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string("mode \"") + row.mode + "\"");
-    const tOutcome out = Normalise("C79451-A3079", row.mode);
+    const tOutcome out = Normalise("C36274-A4086", row.mode);
     EXPECT_EQ(out.steubyte, row.written);
     EXPECT_EQ(out.status, row.status);
     if (row.status == 1) {
@@ -69,7 +69,7 @@ TEST(CnormTest, EmptyOrBlankInputGivesXX) {
 TEST(CnormTest, BlanksAreDroppedUnlessTheFourthCharacterIsAFullStop) {
   // Without blanks AB 12 is AB12, an unrecognised number, copied as typed.
   ExpectCase(NotNormalised("AB 12"));
-  ExpectCase(Columns("c 79451 a3079", "S ", "C79451A3079", "C79451-A3079"));
+  ExpectCase(Columns("c 36274 a4086", "S ", "C36274A4086", "C36274-A4086"));
   // A full stop in the fourth place keeps the blanks.
   ExpectCase(Same("AB2. 12 34", "IB"));
 }
@@ -97,7 +97,7 @@ TEST(CnormTest, FailureCopiesTheInputAsTyped) {
 }
 
 TEST(CnormTest, LeadingPunctuationIsNotClassified) {
-  for (const char* input : {"-3AB1234", "*C79451", "  :12345678", "$12"}) ExpectCase(NotNormalised(input));
+  for (const char* input : {"-3AB1234", "*C36274", "  :12345678", "$12"}) ExpectCase(NotNormalised(input));
 }
 
 TEST(CnormTest, OverlongInputIsCutTo31Characters) {
@@ -122,7 +122,7 @@ TEST(CnormTest, OverlongInputIsCutTo31Characters) {
 TEST(CnormTest, OptionEntriesAreClosedAtOffsets1And33) {
   auto g1 = std::make_unique<tGuarded<tTrimlibRec1>>();
   auto g2 = std::make_unique<tGuarded<tTrimlibRec2>>();
-  SetField(g1->rec.sEingabe, 32, "C79451-A3079");
+  SetField(g1->rec.sEingabe, 32, "C36274-A4086");
   SetField(g1->rec.sSteubyte, 3, "AA");
   std::memset(&g2->rec, 'Q', sizeof g2->rec);
   const std::uint16_t status = Cnorm()(&g1->rec, &g2->rec);
@@ -149,7 +149,7 @@ TEST(CnormTest, NullRecordsAreRefused) {
 TEST(CnormTest, NoStateSurvivesACall) {
   const tOutcome first = Normalise("3AB1234-5CD67-8EF9", "AA", {{'B', "A12"}});
   Normalise("M12345A1234B5");
-  Normalise("C79451-A3079-B501-Z12");
+  Normalise("C36274-A4086-B501-Z12");
   const tOutcome again = Normalise("3AB1234-5CD67-8EF9", "AA", {{'B', "A12"}});
   EXPECT_EQ(again.forms, first.forms);
   EXPECT_EQ(again.normbyte, first.normbyte);

@@ -9,12 +9,12 @@ namespace {
 
 TEST(FixedShapesTest, Examples) {
   const tExpect cases[] = {
-      Same("4006381333931", "EA"),
-      NotNormalised("4006381333932"),   // check digit changed
-      NotNormalised("40063813339310"),  // fourteen digits: EAN-13 by shape, too long
-      Same("036000291452", "UP"),
-      NotNormalised("036000291453"),
-      Same("0036000291452", "EA"),  // UPC-A with a leading 0 is an EAN-13
+      Same("2018743059627", "EA"),
+      NotNormalised("2018743059628"),   // check digit changed
+      NotNormalised("20187430596270"),  // fourteen digits: EAN-13 by shape, too long
+      Same("218374605923", "UP"),
+      NotNormalised("218374605924"),
+      Same("0218374605923", "EA"),  // UPC-A with a leading 0 is an EAN-13
       Same("12345.67.8.90", "WV"),
       NotNormalised("12345.67.8.901"),
       Same("000000000001234567", "M ", "01234567"),

@@ -23,6 +23,7 @@
 #include "foundation/db/LMRDBHeader.h"
 #include "foundation/files/LMRDataController.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
+#include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/catalog/MenueData.h"
@@ -390,7 +391,12 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_DOUBLE_EQ(c->DBHeader()->CatalogVersion().vValue, 25.1);
   EXPECT_TRUE(
       text.contains(": SYSLOG Catalog version: " + c->DBHeader()->CatalogVersion().ValueAsStrF(3) + "\n"));
-  EXPECT_FALSE(text.contains("Vasquint")) << "the database password is never logged";
+  // The installation's own database password, as its deployment file holds it, is never logged.
+  const QString password = TDeploymentSettings(program).DatabasePassword();
+  ASSERT_FALSE(password.isEmpty());
+  EXPECT_EQ(c->GetDatabasePassword(QString()), password);
+  EXPECT_FALSE(text.contains(password)) << "the database password is never logged";
+  EXPECT_FALSE(log->Contains(password));
   EXPECT_TRUE(questions.isEmpty()) << "a local start never asks for a local copy";
 
   // What the start-up loaded.

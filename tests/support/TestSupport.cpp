@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,5 +39,14 @@ QByteArray readFile(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
 }
+
+int fileMode(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  return int(st.st_mode & 07777);
+}
+
+ScopedUmask::ScopedUmask(mode_t mask) : previous(::umask(mask)) {}
+ScopedUmask::~ScopedUmask() { ::umask(previous); }
 
 }  // namespace testsupport

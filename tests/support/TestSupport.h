@@ -1,5 +1,7 @@
 #pragma once
 // Helpers shared by the tests: fixture folders and scratch folders.
+#include <sys/types.h>
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,5 +17,21 @@ QString artefactDir();
 // Writes bytes to a file, creating folders; returns false on failure.
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
+
+// The permission bits of a file (st_mode & 07777); -1 when it is missing.
+int fileMode(const QString& path);
+
+// Sets the process umask for the scope: tests of file modes run with a
+// permissive one, so that only the code under test restricts them.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask);
+  ~ScopedUmask();
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous;
+};
 
 }  // namespace testsupport

@@ -11,7 +11,7 @@ class DAOToolsTest : public tDBTest {
     tDBTest::SetUp();
     vSource = NewDB("Source.db",
                     "CREATE TABLE Articles (PartNo TEXT COLLATE NOCASEU PRIMARY KEY, Price CURRENCY REAL);"
-                    "INSERT INTO Articles VALUES ('3RV2011', 12.5), ('Äpfel', 1);"
+                    "INSERT INTO Articles VALUES ('7QX2011', 12.5), ('Äpfel', 1);"
                     "CREATE INDEX ArticlesPrice ON Articles (Price DESC);");
     vOther = NewDB("Other.db", "CREATE TABLE Articles (PartNo TEXT); INSERT INTO Articles VALUES ('from other');");
     vLink = NewDB("Ardenwick LinkDB.mdb", "CREATE TABLE Local (x); INSERT INTO Local VALUES (1);");
@@ -41,7 +41,7 @@ TEST_F(DAOToolsTest, TableDefinitionsIncludeSystemTables) {
 }
 
 TEST_F(DAOToolsTest, LinksShowTheSourceTableAndSurviveReopening) {
-  const QString kPassword = QStringLiteral("Vasquint5!");
+  const QString kPassword = QStringLiteral("Tw0-Owls;Lumora");
   ASSERT_TRUE(TDAOTools::CreateLink(vSource->DatabasePath(), "Articles", vLink.get(), "Articles_01", kPassword));
   EXPECT_TRUE(vLink->TableExists("articles_01"));
   EXPECT_EQ(Column(*vLink, "SELECT Price FROM Articles_01 WHERE PartNo = ?", {QStringLiteral("ÄPFEL")}),
@@ -59,7 +59,7 @@ TEST_F(DAOToolsTest, LinksShowTheSourceTableAndSurviveReopening) {
   lReopened.SetReadOnly(true);
   ASSERT_TRUE(lReopened.OpenDatabase());
   EXPECT_EQ(lReopened.TableList(), QStringList({"Local", "Articles_01"}));
-  EXPECT_EQ(Column(lReopened, "SELECT PartNo FROM Articles_01 ORDER BY PartNo"), QStringList({"3RV2011", "Äpfel"}));
+  EXPECT_EQ(Column(lReopened, "SELECT PartNo FROM Articles_01 ORDER BY PartNo"), QStringList({"7QX2011", "Äpfel"}));
 }
 
 TEST_F(DAOToolsTest, CreateLinkKeepsAnEqualLinkAndReplacesOthers) {
@@ -109,7 +109,7 @@ TEST_F(DAOToolsTest, CompressWritesANewFileAndConvertingToAccessIsRefused) {
   EXPECT_LT(QFileInfo(lDest).size(), QFileInfo(vSource->DatabasePath()).size());
   tDBHandler lCompact(lDest, dtDAO40);
   ASSERT_TRUE(lCompact.OpenDatabase());
-  EXPECT_EQ(Column(lCompact, "SELECT PartNo FROM Articles ORDER BY PartNo"), QStringList({"3RV2011", "Äpfel"}));
+  EXPECT_EQ(Column(lCompact, "SELECT PartNo FROM Articles ORDER BY PartNo"), QStringList({"7QX2011", "Äpfel"}));
   EXPECT_FALSE(TDAOTools::CompressDatabase(vSource->DatabasePath(), lDest));  // exists already
   EXPECT_FALSE(TDAOTools::CompressDatabase(Path("nothing.mdb"), Path("c2.mdb")));
   EXPECT_FALSE(QFileInfo::exists(Path("c2.mdb")));

@@ -229,7 +229,7 @@ TEST_F(DBHandlerTest, CreateTableFromSourceCopiesTheStructureAndRegistersIt) {
   auto lSource = NewDB("source.db",
                        "CREATE TABLE Articles (Id INTEGER PRIMARY KEY, PartNo TEXT COLLATE NOCASEU NOT NULL, "
                        "Price CURRENCY REAL DEFAULT 0, \"Odd \"\"Name\" TEXT);"
-                       "INSERT INTO Articles (PartNo) VALUES ('3RV2011');");
+                       "INSERT INTO Articles (PartNo) VALUES ('7QX2011');");
   auto lTarget = NewDB("target.db",
                        "CREATE TABLE TableDefinitions (OrigTableName TEXT, sCount INTEGER, PhysTableName TEXT, "
                        "PhysTableDBPath TEXT, DBType INTEGER, LinkToMainDB BOOLEAN NOT NULL DEFAULT 0, DataKeys TEXT);"
@@ -256,7 +256,7 @@ TEST_F(DBHandlerTest, CreateTableFromSourceCopiesTheStructureAndRegistersIt) {
 }
 
 TEST_F(DBHandlerTest, ThePasswordIsNeverLogged) {
-  const QString kPassword = QStringLiteral("Vasquint5!");
+  const QString kPassword = QStringLiteral("Tw0-Owls;Lumora");
   TLogCapture lLog;
   for (const QString& lFile : {Fixture("V2003_with-password.mdb"), Path("pw.db")}) {
     if (!lFile.endsWith(".mdb")) {
@@ -303,7 +303,7 @@ TEST_F(DBHandlerTest, AnAccessDatabaseOpensAsItsReadOnlyCopy) {
 TEST_F(DBHandlerTest, OtherDatabasesAttachReadOnlyForJoins) {
   auto lMain = NewDB("main.db",
                      "CREATE TABLE Articles (PartNo TEXT COLLATE NOCASEU, TextId INTEGER);"
-                     "INSERT INTO Articles VALUES ('3RV2011', 7);");
+                     "INSERT INTO Articles VALUES ('7QX2011', 7);");
   auto lTexts = NewDB("Texts ?#%ä.db", "CREATE TABLE Texts (TextId INTEGER, Text TEXT);"
                                         "INSERT INTO Texts VALUES (7, 'Leistungsschalter');");
   const QString lSchema = lMain->AttachDatabase(lTexts->DatabasePath());
@@ -312,7 +312,7 @@ TEST_F(DBHandlerTest, OtherDatabasesAttachReadOnlyForJoins) {
   EXPECT_EQ(Column(*lMain,
                    "SELECT T.Text FROM Articles A INNER JOIN " + lSchema +
                        ".Texts T ON A.TextId = T.TextId WHERE A.PartNo = ?",
-                   {QStringLiteral("3rv2011")}),
+                   {QStringLiteral("7qx2011")}),
             QStringList({"Leistungsschalter"}));
   EXPECT_FALSE(lMain->SQLExecute("DELETE FROM " + lSchema + ".Texts"));
   EXPECT_EQ(lMain->TableList(), QStringList({"Articles"}));

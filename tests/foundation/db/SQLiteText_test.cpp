@@ -75,7 +75,7 @@ TEST(SQLiteText, LikeKeepsWildcardsAndIgnoresCase) {
       {"", "", true},
       {"", "a", false},
       {"%a%a%a%a%b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
-      {"3RV2011-%A10", "3rv2011-1ga10", true},
+      {"7QX2011-%K10", "7qx2011-1gk10", true},
   };
   for (const tCase& c : kCases)
     EXPECT_EQ(Like(c.Pattern, c.Text), c.Match) << c.Pattern.toStdString() << " / " << c.Text.toStdString();

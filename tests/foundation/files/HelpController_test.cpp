@@ -75,6 +75,13 @@ TEST_F(HelpControllerTest, LocalCopyKeepsFilesAlreadyThere) {
 
   const QString missing = dir.filePath(QStringLiteral("EN/index.html"));
   EXPECT_EQ(tHelpController::CopyToLocalCache(missing, QStringLiteral("EN"), cache.path()), missing);
+
+  // A language from the settings never leads the copy out of the help cache.
+  const QString helpFile = dir.filePath(QStringLiteral("DE/index.html"));
+  for (const char* sub : {"../Escaped", "/tmp", "DE/../.."})
+    EXPECT_EQ(tHelpController::CopyToLocalCache(helpFile, QString::fromLatin1(sub), cache.path()), helpFile)
+        << sub;
+  EXPECT_EQ(QDir(cache.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Help"});
 }
 
 }  // namespace

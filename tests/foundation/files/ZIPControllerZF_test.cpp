@@ -71,20 +71,6 @@ class ZIPControllerTest : public ::testing::Test {
   TZipControllerLMR zip;
 };
 
-TEST_F(ZIPControllerTest, EntryNameSafety) {
-  const std::vector<std::pair<const char*, bool>> cases = {
-      {"Data.XML", true},      {"Archive/Data.XML.20240131_14-05-09.XML", true},
-      {"a\\b\\c.txt", true},   {"dir/", true},
-      {"..dots..txt", true},   {"", false},
-      {"../evil.txt", false},  {"..\\evil.txt", false},
-      {"a/../../evil", false}, {"a/..", false},
-      {"/etc/passwd", false},  {"\\root.txt", false},
-      {"C:\\evil.txt", false}, {"c:evil.txt", false},
-  };
-  for (const auto& [name, safe] : cases)
-    EXPECT_EQ(TZIPControllerZF::IsSafeEntryName(QString::fromLatin1(name)), safe) << name;
-}
-
 TEST_F(ZIPControllerTest, CreateAddAndReadBack) {
   zip.SetFilename(Path(QStringLiteral("cart.ZIP")));
   ASSERT_TRUE(zip.OpenArchive(TZIPController::fmCreate));
@@ -153,6 +139,24 @@ TEST_F(ZIPControllerTest, BackslashNamesAreReadAsPaths) {
                                                                {QStringLiteral("Archive/Old.XML"), "old"}}));
 }
 
+TEST_F(ZIPControllerTest, FoundItemsCarrySizesAndTime) {
+  MakeZip(Path(QStringLiteral("sizes.zip")), {{"a.txt", QByteArray(1000, 'x')}, {"dir/", ""}});
+  MakeZip(Path(QStringLiteral("stored.zip")), {{"a.txt", QByteArray(1000, 'x')}}, true);
+  for (const char* name : {"sizes.zip", "stored.zip"}) {
+    zip.SetFilename(Path(QString::fromLatin1(name)));
+    ASSERT_TRUE(zip.OpenArchive(TZIPController::fmOpenRead));
+    TZipArchiveItem item;
+    ASSERT_TRUE(zip.FindFirst(QStringLiteral("A.TXT"), item));
+    EXPECT_EQ(item.Filename, QStringLiteral("a.txt"));
+    EXPECT_EQ(item.UncompressedSize, 1000);
+    EXPECT_GT(item.CompressedSize, 0);
+    EXPECT_EQ(item.CompressedSize < 1000, QLatin1String(name) == QLatin1String("sizes.zip")) << name;
+    EXPECT_TRUE(item.LastModified.isValid());
+    EXPECT_FALSE(item.Encrypted);
+    zip.CloseArchive();
+  }
+}
+
 TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
   MakeZip(Path(QStringLiteral("slip.ZIP")), {{"../evil1.txt", "x"},
                                              {"/tmp/evil2.txt", "x"},
@@ -189,7 +193,7 @@ TEST_F(ZIPControllerTest, UnsafeNamesAreRefusedOnExtractAndAdd) {
 
   zip.SetFilename(Path(QStringLiteral("new.ZIP")));
   ASSERT_TRUE(zip.OpenArchive());
-  for (const char* name : {"../x.txt", "/x.txt", "C:\\x.txt", "a\\..\\..\\x.txt"})
+  for (const char* name : {"../x.txt", "/x.txt", "C:\\x.txt", "a\\..\\..\\x.txt", "./"})
     EXPECT_FALSE(Add(zip, QString::fromLatin1(name), "x")) << name;
   ASSERT_TRUE(Add(zip, QStringLiteral("good.txt"), "g"));
   EXPECT_FALSE(zip.RenameFileInZIP(QStringLiteral("good.txt"), QStringLiteral("../good.txt")));

@@ -178,4 +178,35 @@ TEST_F(IniFileTest, WriteIntoMissingFolderFails) {
   EXPECT_FALSE(ini.WriteString("A", "k", "1"));
 }
 
+TEST_F(IniFileTest, ParsedFromMemoryByTheSameRules) {
+  const QByteArray text = "[Version]\nTYPE = DATA \nNote=\"  padded  \"\n[INFO]\nTEXTDE=Gr\xF6\xDF""e\nTEXTDE=second loses\n";
+  const struct {
+    const char* name;
+    TIniFile ini;
+    const char* umlautText;
+  } cases[] = {
+      {"text", TIniFile::FromText(QString::fromLatin1(text)), "Größe"},
+      {"Windows-1252 bytes", TIniFile::FromBytes(text), "Größe"},
+      {"UTF-8 bytes with mark", TIniFile::FromBytes("\xEF\xBB\xBF" + QString::fromLatin1(text).toUtf8()), "Größe"},
+      {"UTF-16 bytes with mark",
+       TIniFile::FromBytes(QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(text).utf16()),
+                                                                  QString::fromLatin1(text).size() * 2)),
+       "Größe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.ini.Readable());
+    EXPECT_EQ(c.ini.FileName(), QString());
+    EXPECT_EQ(c.ini.ReadString("version", "type", "-"), "DATA");
+    EXPECT_EQ(c.ini.ReadString("VERSION", "Note", "-"), "  padded  ");
+    EXPECT_EQ(c.ini.ReadSection("Info"), QStringList({"TEXTDE", "TEXTDE"}));
+    EXPECT_EQ(c.ini.ReadString("INFO", "TEXTDE", "-"), QString::fromUtf8(c.umlautText));
+  }
+  // Nothing is written anywhere, not even into the current folder.
+  TIniFile memory = TIniFile::FromText("[A]\nk=1\n");
+  EXPECT_FALSE(memory.WriteString("A", "k", "2"));
+  EXPECT_EQ(memory.ReadString("A", "k", "-"), "1");
+  EXPECT_TRUE(TIniFile::FromText(QString()).ReadSections().isEmpty());
+}
+
 }  // namespace

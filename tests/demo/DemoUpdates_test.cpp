@@ -1,0 +1,77 @@
+// The demo's update history and update storage, read back through the
+// update classes as the update check reads them.
+#include "demo/DemoUpdates.h"
+
+#include "DemoTestSupport.h"
+#include "foundation/settings/LMRPathController.h"
+#include "shell/LMRUpdateController.h"
+
+using namespace demotest;
+
+namespace {
+
+QStringList Keys(const auto& pList) {
+  QStringList tKeys;
+  for (int i = 0; i < pList.Count(); ++i) tKeys << pList[i]->GetKey(true);
+  return tKeys;
+}
+
+class DemoUpdatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const TDemoLayout& tL = installation();
+    TLMRSpecialFolders tSpecial;
+    tSpecial.vLocalAppData = vHome.path() + QLatin1Char('/');
+    tSpecial.vCommonAppData = vHome.path() + QLatin1Char('/');
+    tSpecial.vUserName = QStringLiteral("demo");
+    vPaths.SetSpecialFolders(tSpecial);
+    ASSERT_TRUE(vPaths.Init(tL.programDir)) << vPaths.LastError().toStdString();
+    vPaths.SetVersion(QString::fromLatin1(kDemoRelease));
+  }
+  QTemporaryDir vHome;
+  TLMRPathController vPaths;
+  tLMRUpdateController vController{QString::fromLatin1(kDemoSoftwareType)};
+};
+
+TEST_F(DemoUpdatesTest, InstalledVersionsWithTextsInEveryLanguage) {
+  ASSERT_TRUE(vController.BuildInstalledUpdatesList(vPaths));
+  const tInstalledUpdateList& tInstalled = vController.InstalledUpdates();
+  EXPECT_EQ(Keys(tInstalled), QStringList({"STQ55_01.0000", "DCKV2501_01.0000", "DCKV2501_01.1000",
+                                           "DCKV2501BILDER_01.0200", "DCKV2501PREISE_01.0500"}));
+  const tUpdateInfo* tPrices = tInstalled.FindLast(utData, "KV2501", true, "PREISE");
+  ASSERT_NE(tPrices, nullptr);
+  EXPECT_EQ(tPrices->GetText("DE"), QString::fromUtf8("Preisänderungen zum 1. März"));
+  EXPECT_EQ(tPrices->GetText("EN"), "Price changes as of 1 March");
+  EXPECT_EQ(tPrices->GetText("FR"), "Prices 1.05");
+  EXPECT_EQ(tInstalled.GetReleaseCount(utData), 1);
+}
+
+TEST_F(DemoUpdatesTest, StorageHoldsASoftwareAndADataDeltaAboveTheInstalledVersions) {
+  ASSERT_TRUE(vController.BuildInstalledUpdatesList(vPaths));
+  ASSERT_TRUE(vController.BuildLocalUpdatesList(vPaths));
+  const tLocalUpdateList& tLocal = vController.LocalUpdates();
+  ASSERT_EQ(Keys(tLocal), QStringList({"SCTQ55_01.1000", "DCKV2501_01.2000"}));
+  ASSERT_EQ(tLocal[1]->PreRequisiteCount(), 1);
+  EXPECT_EQ(tLocal[1]->Prerequisite(0)->GetKey(true), "DKV2501_01.1000");
+
+  for (int i = 0; i < tLocal.Count(); ++i) {
+    tUpdateZIPHandle tHandle;
+    ASSERT_TRUE(tHandle.Init(tLocal[i]->ZIPPath()));
+    EXPECT_FALSE(tHandle.UpdateInfo().GetText("DE").isEmpty());
+    EXPECT_FALSE(tHandle.UpdateInfo().GetText("XX").isEmpty());
+    ASSERT_TRUE(tHandle.GenerateFilelist());
+    ASSERT_EQ(tHandle.FileList().size(), 1u);
+    EXPECT_TRUE(tHandle.FileList()[0]->PathInZIP().startsWith("Common/Texts/"));
+    // Every installed file is listed with its checksum.
+    const QMap<QString, QByteArray> tEntries = readZip(tLocal[i]->ZIPPath());
+    EXPECT_TRUE(tEntries.value("Checksum.dat").contains(tHandle.FileList()[0]->PathInZIP().toUtf8()));
+  }
+}
+
+TEST_F(DemoUpdatesTest, ReleaseVersionFileAsThePatcherWritesIt) {
+  QFile tFile(installation().release("Version.info"));
+  ASSERT_TRUE(tFile.open(QIODevice::ReadOnly));
+  EXPECT_EQ(tFile.readAll(), "\r\n1.000\r\n1.100");
+}
+
+}  // namespace
