@@ -761,7 +761,15 @@ void TDemoCatalog::makeTrees() {
   // A node with its information page.
   auto add = [&](int pTree, float pVersion, const QString& pId, const QString& pParent, int pSort,
                  const TDemoText& pTitle, bool pLeaf) -> TDemoTreeNode& {
-    TDemoTreeNode tNode{pTree, pVersion, pId, pParent, pSort, pTitle, info(pTitle), pLeaf};
+    TDemoTreeNode tNode;
+    tNode.treeType = pTree;
+    tNode.version = pVersion;
+    tNode.nodeId = pId;
+    tNode.parentId = pParent;
+    tNode.sortOrder = pSort;
+    tNode.title = pTitle;
+    tNode.info = info(pTitle);
+    tNode.leaf = pLeaf;
     tNode.infoPage = true;
     vNodes.push_back(tNode);
     return vNodes.back();

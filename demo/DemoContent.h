@@ -132,14 +132,14 @@ struct TDemoTreeType {
 };
 
 struct TDemoTreeNode {
-  int treeType;
-  float version;
+  int treeType = 0;
+  float version = 0;
   QString nodeId;
   QString parentId;  // empty for the root; a missing node for the orphan
-  int sortOrder;
+  int sortOrder = 0;
   TDemoText title;  // an empty English title: a node named in German only
   TDemoText info;   // text of the node's information page
-  bool leaf;        // lists articles on its order data page
+  bool leaf = false;       // lists articles on its order data page
   bool picture = false;    // has a node picture of its own
   bool infoPage = false;   // has an information page
   bool documents = false;  // has a documents page (PDF)
