@@ -722,7 +722,7 @@ void TDemoCatalog::makeSeries() {
     if (tCount <= kMaxLeafArticles) continue;
     int tFirst = 0;
     for (int tNo = 1; tFirst < tCount; ++tNo) {
-      int tSize = tNo % 25 == 0 ? 1950 : 50 + int(DemoHash(f * 100003ULL + quint64(tNo)) % 100);
+      int tSize = tNo % 80 == 0 ? 1950 : 50 + int(DemoHash(f * 100003ULL + quint64(tNo)) % 50);
       if (tCount - tFirst - tSize < 50) tSize = tCount - tFirst;
       tF.series.emplace_back(tFirst, QStringLiteral("%1-%2").arg(tF.leafNodeId).arg(tNo, 3, 10, QLatin1Char('0')));
       tFirst += tSize;

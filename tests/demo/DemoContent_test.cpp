@@ -181,7 +181,7 @@ TEST(DemoContent, LargeFamiliesSpreadOverSeriesLeaves) {
     ++tProductNodes;
     if (tNode.leaf) tLeafArticles[tNode.nodeId] = 0;
   }
-  EXPECT_GT(tProductNodes, 1000);
+  EXPECT_GT(tProductNodes, 2000);
   for (int tFamily = 0; tFamily < int(tCatalog.families().size()); ++tFamily) {
     const int tFirst = tCatalog.familyFirst(tFamily);
     for (int i = 0; i < tCatalog.familyCount(tFamily); i += 7) {
