@@ -234,8 +234,10 @@ QString TLMRConditionController::BuildWhereClause(const TAtomarString& pPartNo, 
   lTerms << lNullOrEqual(kProjectNumber, vUsedProjectNumber);
   lTerms << lNullOrEqual(kCustomerPriceGroup, vUsedCustomerPriceGroup);
   lTerms << lNullOrEqual(kCustomerNumber, vUsedCustomerNumber);
+  // Most rows bind no part number, so its index finds nearly the whole
+  // table; "+" keeps SQLite to the customer's or price group's index.
   pParams << pPartNo.vValue;
-  lTerms << QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(Q(kPartNo));
+  lTerms << QStringLiteral("(+%1 IS NULL OR +%1 = ?)").arg(Q(kPartNo));
   lTerms << lNullOrPrefix(kPartNoBasePart, pPartNo.vValue);
   lTerms << lNullOrEqual(kPGR, pPriceGroup.vValue);
   lTerms << (pListCode.vValue.isEmpty() ? Q(kLKZ) + QStringLiteral(" IS NULL")

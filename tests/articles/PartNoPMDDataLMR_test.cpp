@@ -289,7 +289,8 @@ TEST(MetalDataLMR, Notations) {
   lData.SetMetalNotationByString(QStringLiteral("fe"), lCopper);
   lData.SetMetalNotationByType(rmtNone, lCopper);
   for (int n = 1; n <= 7; ++n) {
-    if (n != 3) EXPECT_EQ(lData.GetMetalNotationByIndex(n).MetalType, rmtNone) << n;
+    if (n == 3) continue;
+    EXPECT_EQ(lData.GetMetalNotationByIndex(n).MetalType, rmtNone) << n;
   }
 
   // A copy of a catalogue metal data keeps the notations.
