@@ -27,9 +27,15 @@ const QString kFAGR = QStringLiteral("FAGR");
 const QString kScaleNo = QStringLiteral("ScaleNo");
 
 // Names a priority list must hold.
-const QStringList kPriorityNames{kProjectNumber, kCustomerPriceGroup,     kCustomerNumber,
-                                 QStringLiteral("CustomerGroup"), kPartNo, kPartNoBasePart,
-                                 kFAGR,          kPGR,                    kLKZ};
+const QStringList kPriorityNames{kProjectNumber,
+                                 kCustomerPriceGroup,
+                                 kCustomerNumber,
+                                 QStringLiteral("CustomerGroup"),
+                                 kPartNo,
+                                 kPartNoBasePart,
+                                 kFAGR,
+                                 kPGR,
+                                 kLKZ};
 
 QString Q(const QString& pName) { return SQLTools::QuoteIdentifier(pName); }
 
@@ -69,7 +75,8 @@ TLMRConditionData::TLMRConditionData(const tDBDataset* pDS) {
   if (!pDS || !pDS->Active() || pDS->Eof()) return;
   const tDBDataset& lDS = *pDS;
   LOADED = true;
-  if (lDS.FieldExists(QStringLiteral("IsHidden"))) IsHidden = lDS.AsBoolean(QStringLiteral("IsHidden")).value_or(false);
+  if (lDS.FieldExists(QStringLiteral("IsHidden")))
+    IsHidden = lDS.AsBoolean(QStringLiteral("IsHidden")).value_or(false);
   CustomerNumber = TextField(lDS, kCustomerNumber);
   CustomerPriceGroup = TextField(lDS, kCustomerPriceGroup);
   ProjectNumber = TextField(lDS, kProjectNumber);
@@ -122,7 +129,7 @@ QString TLMRConditionData::GetValueFromPMDName(const QString& pValueName, qint32
   if (lName == QLatin1String("NETPRICE")) return PMDAmount(NetPrice);
   if (lName == QLatin1String("ISNETPRICE"))
     return NetPrice.vAssigned && !NetPrice.vOnRequest && NetPrice.vValue > Currency() ? QStringLiteral("1")
-                                                                                       : QStringLiteral("0");
+                                                                                      : QStringLiteral("0");
   if (lName == QLatin1String("CURRENCYISO")) return PMDText(CurrencyISO);
   if (lName == QLatin1String("CONDITION1")) return RebateOnRequest ? QString() : Condition1.ValueAsStrF(3);
   if (lName == QLatin1String("CONDITION2")) return RebateOnRequest ? QString() : Condition2.ValueAsStrF(3);
@@ -190,7 +197,8 @@ bool TLMRConditionController::SetConditionTable(tDBHandler* pDBHandler, const QS
   return true;
 }
 
-bool TLMRConditionController::SetCustomerData(const QString& pCustomerNumber, const QString& pCustomerPriceGroup,
+bool TLMRConditionController::SetCustomerData(const QString& pCustomerNumber,
+                                              const QString& pCustomerPriceGroup,
                                               const QString& pProjectNumber) {
   vUsedCustomerNumber = pCustomerNumber;
   vUsedCustomerPriceGroup = pCustomerPriceGroup;
@@ -214,9 +222,11 @@ bool TLMRConditionController::SetPriorityList(const QString& pPriorityList) {
   return true;
 }
 
-QString TLMRConditionController::BuildWhereClause(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
+QString TLMRConditionController::BuildWhereClause(const TAtomarString& pPartNo,
+                                                  const TAtomarString& pPriceGroup,
                                                   const TAtomarString& pListCode,
-                                                  const TAtomarString& pProductGroup, QVariantList& pParams) const {
+                                                  const TAtomarString& pProductGroup,
+                                                  QVariantList& pParams) const {
   // NULL binds every value; a column is compared only when there is a value
   // to compare with.
   const auto lNullOrEqual = [&pParams](const QString& pColumn, const QString& pValue) {
@@ -246,8 +256,10 @@ QString TLMRConditionController::BuildWhereClause(const TAtomarString& pPartNo, 
   return lTerms.join(QStringLiteral(" AND "));
 }
 
-QString TLMRConditionController::BuildSelectSQL(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
-                                                const TAtomarString& pListCode, const TAtomarString& pProductGroup,
+QString TLMRConditionController::BuildSelectSQL(const TAtomarString& pPartNo,
+                                                const TAtomarString& pPriceGroup,
+                                                const TAtomarString& pListCode,
+                                                const TAtomarString& pProductGroup,
                                                 QVariantList& pParams) const {
   const QString lTable = vDBHandler->QuotedTableName(vTableName);
   if (lTable.isEmpty()) return QString();
@@ -268,8 +280,8 @@ QString TLMRConditionController::BuildSelectSQL(const TAtomarString& pPartNo, co
 }
 
 bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
-                                             const TAtomarString& pListCode, const TAtomarString& pProductGroup,
-                                             bool pUseHiddenConditions) {
+                                             const TAtomarString& pListCode,
+                                             const TAtomarString& pProductGroup, bool pUseHiddenConditions) {
   if (vTableName.isEmpty() || !vDBHandler) return false;
   Reset();
   QElapsedTimer lTimer;
@@ -288,8 +300,9 @@ bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const
         const TLMRConditionData lCondition(lDS.get());
         if (lCondition.IsHidden != pUseHiddenConditions && !lCondition.IsNetprice()) continue;
         const int lCount = vFoundCondition.Count();
-        if (lCount > 0 && (!lCondition.MatchesRequirements(vFoundCondition.Data(1)) ||
-                           qint64(lCondition.ScaleNo.vValue) != qint64(vFoundCondition.Data(lCount).ScaleNo.vValue) + 1))
+        if (lCount > 0 &&
+            (!lCondition.MatchesRequirements(vFoundCondition.Data(1)) ||
+             qint64(lCondition.ScaleNo.vValue) != qint64(vFoundCondition.Data(lCount).ScaleNo.vValue) + 1))
           break;
         vFoundCondition.Add(lCondition);
       }

@@ -106,8 +106,8 @@ class TLMRConditionDataScales {
 // main thread's; one query per LoadConditions, nothing kept between.
 class TLMRConditionController {
  public:
-  static inline const QString kDefaultPriorityList =
-      QStringLiteral("ProjectNumber, CustomerNumber, CustomerPriceGroup, PartNo, PartNoBasePart, FAGR, PGR, LKZ");
+  static inline const QString kDefaultPriorityList = QStringLiteral(
+      "ProjectNumber, CustomerNumber, CustomerPriceGroup, PartNo, PartNoBasePart, FAGR, PGR, LKZ");
 
   TLMRConditionController() = default;
   virtual ~TLMRConditionController() = default;
@@ -126,7 +126,9 @@ class TLMRConditionController {
   bool LoadConditions(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
                       const TAtomarString& pListCode, const TAtomarString& pProductGroup,
                       bool pUseHiddenConditions);
-  TLMRConditionData FindConditionFor(qint32 pScaleQty) const { return vFoundCondition.ConditionForQty(pScaleQty); }
+  TLMRConditionData FindConditionFor(qint32 pScaleQty) const {
+    return vFoundCondition.ConditionForQty(pScaleQty);
+  }
 
   // Milliseconds of the last query.
   qint32 QueryTime() const { return vQueryTime; }

@@ -18,7 +18,8 @@ bool tPartNoPMDClassificationNumbers::AddNumber(tPartNoClassificationNumberType 
   }
 }
 
-QString tPartNoPMDClassificationNumbers::GetNumber(tPartNoClassificationNumberType pType, float pVersion) const {
+QString tPartNoPMDClassificationNumbers::GetNumber(tPartNoClassificationNumberType pType,
+                                                   float pVersion) const {
   const tPartNoPMDClassificationNumber* lEntry = vList.FindWhere(
       [&](const tPartNoPMDClassificationNumber& e) { return e.CType() == pType && e.Version() == pVersion; });
   return lEntry ? lEntry->Number() : QString();
@@ -114,7 +115,8 @@ QString tPartNoPMDRawDataLMR::GetValueFromPMDName(const QString& pValueName, qin
   using T = tPartNoPMDRawDataLMR;
   static const tPMDReaders<T> kReaders = [] {
     tPMDReaders<T> r;
-    r.Add(QStringLiteral("CANORDER"), [](const T& p) { return p.CanOrder ? QStringLiteral("1") : QStringLiteral("0"); });
+    r.Add(QStringLiteral("CANORDER"),
+          [](const T& p) { return p.CanOrder ? QStringLiteral("1") : QStringLiteral("0"); });
     r.Add(QStringLiteral("CLASSIFICATION"), [](const T& p, const QString& pTail, qint32 pQty) {
       return p.vClassificationNumbers.GetValueFromPMDName(pTail, pQty);
     });

@@ -39,7 +39,8 @@ enum tPartNoClassificationNumberType : qint32 { pncnNONE = 0, pncnEClass = 1, pn
 class tPartNoPMDClassificationNumber {
  public:
   tPartNoPMDClassificationNumber() = default;
-  tPartNoPMDClassificationNumber(tPartNoClassificationNumberType pCType, float pVersion, const QString& pNumber)
+  tPartNoPMDClassificationNumber(tPartNoClassificationNumberType pCType, float pVersion,
+                                 const QString& pNumber)
       : vCType(pCType), vVersion(pVersion), vNumber(pNumber) {}
 
   tPartNoClassificationNumberType CType() const { return vCType; }
@@ -82,7 +83,11 @@ class tMixerInfoLMR {
   // Prices becomes a copy of pPrices.
   tMixerInfoLMR(const QString& pKey, const tPartNoPriceTypes& pPrices, const QString& pOptionValue,
                 qint32 pOptionPosition, tPartNoPMDType pPType)
-      : KEY(pKey), PType(pPType), OptionPosition(pOptionPosition), OptionValue(pOptionValue), vPrices(pPrices) {}
+      : KEY(pKey),
+        PType(pPType),
+        OptionPosition(pOptionPosition),
+        OptionValue(pOptionValue),
+        vPrices(pPrices) {}
 
   TPartNoPriceTypesLMR& Prices() { return vPrices; }
   const TPartNoPriceTypesLMR& Prices() const { return vPrices; }
@@ -125,7 +130,9 @@ class tPartNoPMDSalesDataLMR : public tPartNoPMDSalesData {
  public:
   tPartNoPMDSalesDataLMR() : tPartNoPMDSalesData(std::make_unique<TPartNoPriceTypesLMR>()) {}
 
-  TPartNoPriceTypesLMR& PriceTypes() { return static_cast<TPartNoPriceTypesLMR&>(tPartNoPMDSalesData::PriceTypes()); }
+  TPartNoPriceTypesLMR& PriceTypes() {
+    return static_cast<TPartNoPriceTypesLMR&>(tPartNoPMDSalesData::PriceTypes());
+  }
   const TPartNoPriceTypesLMR& PriceTypes() const {
     return static_cast<const TPartNoPriceTypesLMR&>(tPartNoPMDSalesData::PriceTypes());
   }
@@ -188,7 +195,9 @@ class tPartNoPMDRawDataLMR : public tPartNoPMDRawData, public tPartNoPMDRawDataL
   // Filled by pricing.
   TLMRConditionDataScales& UsedConditions() { return vUsedConditions; }
   const TLMRConditionDataScales& UsedConditions() const { return vUsedConditions; }
-  void SetUsedConditions(const TLMRConditionDataScales& pConditions) { vUsedConditions.LoadFromSource(pConditions); }
+  void SetUsedConditions(const TLMRConditionDataScales& pConditions) {
+    vUsedConditions.LoadFromSource(pConditions);
+  }
   tPartNoTecDataList& TecData() { return vTecData; }
   const tPartNoTecDataList& TecData() const { return vTecData; }
   TMultiLangText& ImageSubtitle() { return vImageSubtitle; }
@@ -235,7 +244,9 @@ class TMetalDataLMR : public TMetalData {
   TMetalNotation GetMetalNotationByString(const QString& pKey) const {
     return GetMetalNotationByType(GetMetalType(pKey));
   }
-  TMetalNotation GetMetalNotationByType(TMetalType pType) const { return GetMetalNotationByIndex(int(pType)); }
+  TMetalNotation GetMetalNotationByType(TMetalType pType) const {
+    return GetMetalNotationByIndex(int(pType));
+  }
   // Stores a copy; other places are ignored.
   void SetMetalNotationByIndex(int pIndex, const TMetalNotation& pData);
   void SetMetalNotationByString(const QString& pKey, const TMetalNotation& pData) {

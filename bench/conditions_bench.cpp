@@ -56,15 +56,17 @@ TFixture& Fixture() {
       for (int g = 0; g < kGroups; ++g)
         for (int s = 1; s <= 2; ++s)
           if (!lF.vDB->SQLExecute(
-                  QStringLiteral("INSERT INTO Conditions (CustomerNumber, PGR, ScaleNo, ScaleQty, Condition1) "
-                                 "VALUES (?, ?, ?, ?, ?)"),
+                  QStringLiteral(
+                      "INSERT INTO Conditions (CustomerNumber, PGR, ScaleNo, ScaleQty, Condition1) "
+                      "VALUES (?, ?, ?, ?, ?)"),
                   {QStringLiteral("C%1").arg(c, 4, 10, QLatin1Char('0')),
                    QStringLiteral("P%1").arg(g, 2, 10, QLatin1Char('0')), s, s == 1 ? 1 : 50, 5.0 * s}))
             return lF;
     if (!lF.vDB->TransactionCommit()) return lF;
     for (int a = 0; a < kArticles; ++a)
-      lF.vArticles.push_back({TAtomarString::Create(QStringLiteral("7QX2%1-4BC00").arg(a, 3, 10, QLatin1Char('0'))),
-                              TAtomarString::Create(QStringLiteral("P%1").arg(a % 60, 2, 10, QLatin1Char('0')))});
+      lF.vArticles.push_back(
+          {TAtomarString::Create(QStringLiteral("7QX2%1-4BC00").arg(a, 3, 10, QLatin1Char('0'))),
+           TAtomarString::Create(QStringLiteral("P%1").arg(a % 60, 2, 10, QLatin1Char('0')))});
     lF.vReady = true;
     return lF;
   }();
@@ -74,8 +76,8 @@ TFixture& Fixture() {
 // Nanoseconds per article of the floor.
 double FloorNanoseconds(TFixture& f, const TReader& pReader) {
   sqlite3* lDB = nullptr;
-  if (sqlite3_open_v2(f.vPath.toUtf8().constData(), &lDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
-          SQLITE_OK ||
+  if (sqlite3_open_v2(f.vPath.toUtf8().constData(), &lDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK ||
       !SQLiteText::RegisterFunctions(lDB)) {
     sqlite3_close(lDB);
     return 0;
@@ -93,7 +95,8 @@ double FloorNanoseconds(TFixture& f, const TReader& pReader) {
     while (sqlite3_step(lStmt) == SQLITE_ROW)
       for (int c = 0; c < sqlite3_column_count(lStmt); ++c) {
         if (sqlite3_column_type(lStmt, c) == SQLITE_TEXT)
-          benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lStmt, c))));
+          benchmark::DoNotOptimize(
+              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lStmt, c))));
         else
           benchmark::DoNotOptimize(sqlite3_column_double(lStmt, c));
       }

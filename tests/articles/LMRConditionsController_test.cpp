@@ -11,7 +11,6 @@
 
 #include "CipherTestValues.h"
 #include "LogCapture.h"
-#include "customers/CustomerTemplate.h"
 #include "foundation/db/DBHandler.h"
 
 namespace {
@@ -37,7 +36,7 @@ struct tRow {
   bool vHidden = false;
 
   template <class T, class V>
-  tRow With(T tRow::* pField, V pValue) const {
+  tRow With(T tRow::*pField, V pValue) const {
     tRow r = *this;
     r.*pField = pValue;
     return r;
@@ -83,7 +82,7 @@ struct tArticle {
   tArticle FAGR(const char* p) const { return With(&tArticle::vFAGR, p); }
 
  private:
-  tArticle With(const char* tArticle::* pField, const char* pValue) const {
+  tArticle With(const char* tArticle::*pField, const char* pValue) const {
     tArticle a = *this;
     a.*pField = pValue;
     return a;
@@ -114,7 +113,7 @@ class LMRConditions : public ::testing::Test {
     ASSERT_TRUE(vDir.isValid());
     const QString lPath = vDir.path() + QStringLiteral("/CustomerData.mdb");
     // A copy of the template the build made.
-    ASSERT_TRUE(QFile::copy(CustomerDataTemplateBuildPath(), lPath));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LUMORA_CUSTOMER_TEMPLATE), lPath));
     ASSERT_TRUE(QFile::setPermissions(lPath, QFile::ReadOwner | QFile::WriteOwner));
     vDB = std::make_unique<tDBHandler>(lPath, dtADOACC);
     ASSERT_TRUE(vDB->OpenDatabase());
@@ -124,15 +123,15 @@ class LMRConditions : public ::testing::Test {
   }
   void TearDown() override { ciphertest::Configure(std::nullopt, std::nullopt); }
 
-  void Insert(const tRow& r, const QString& pTable = QStringLiteral("Conditions")) {
+  void Insert(const tRow& r) {
     ASSERT_TRUE(vDB->SQLExecute(
-        QStringLiteral("INSERT INTO %1 (CurrencyISO, ProjectNumber, CustomerPriceGroup, CustomerNumber, PartNo, "
-                       "PartNoBasePart, PGR, LKZ, FAGR, ScaleNo, ScaleQty, Netprice, Condition1, Condition2, "
-                       "Condition3, IsHidden) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-            .arg(pTable),
+        QStringLiteral(
+            "INSERT INTO Conditions (CurrencyISO, ProjectNumber, CustomerPriceGroup, CustomerNumber, PartNo, "
+            "PartNoBasePart, PGR, LKZ, FAGR, ScaleNo, ScaleQty, Netprice, Condition1, Condition2, "
+            "Condition3, IsHidden) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {Text(r.vLabel), Text(r.vProject), Text(r.vCustomerPriceGroup), Text(r.vCustomer), Text(r.vPartNo),
-         Text(r.vBasePart), Text(r.vPGR), Text(r.vLKZ), Text(r.vFAGR), Number(r.vScaleNo), Number(r.vScaleQty),
-         Number(r.vNetprice), Number(r.vCondition1), Number(r.vCondition2),
+         Text(r.vBasePart), Text(r.vPGR), Text(r.vLKZ), Text(r.vFAGR), Number(r.vScaleNo),
+         Number(r.vScaleQty), Number(r.vNetprice), Number(r.vCondition1), Number(r.vCondition2),
          r.vCondition3.isNull() ? QVariant() : QVariant(r.vCondition3), r.vHidden}));
   }
   void Replace(const std::vector<tRow>& pRows) {
@@ -144,7 +143,8 @@ class LMRConditions : public ::testing::Test {
   bool Load(const tCustomer& c, const tArticle& a, bool pHidden = false) {
     vReader.SetCustomerData(QString::fromUtf8(c.vNumber), QString::fromUtf8(c.vPriceGroup),
                             QString::fromUtf8(c.vProject));
-    return vReader.LoadConditions(Atomar(a.vPartNo), Atomar(a.vPGR), Atomar(a.vLKZ), Atomar(a.vFAGR), pHidden);
+    return vReader.LoadConditions(Atomar(a.vPartNo), Atomar(a.vPGR), Atomar(a.vLKZ), Atomar(a.vFAGR),
+                                  pHidden);
   }
   // Labels of the conditions found, in order.
   QStringList Found() const {
@@ -156,8 +156,8 @@ class LMRConditions : public ::testing::Test {
   // A hidden rebate row of customer 4711 for the price group A1.
   tRow HiddenRow(const char* pLabel, double pRebate) {
     QByteArray lBytes;
-    EXPECT_TRUE(TCryptEngineLMR().EncryptCustomerRebate(QStringLiteral("4711"), QStringLiteral("A1"), QString(),
-                                                        QString(), pRebate, lBytes));
+    EXPECT_TRUE(TCryptEngineLMR().EncryptCustomerRebate(QStringLiteral("4711"), QStringLiteral("A1"),
+                                                        QString(), QString(), pRebate, lBytes));
     return Row(pLabel).Customer("4711").PGR("A1").Condition3(lBytes).Hidden();
   }
 
@@ -181,8 +181,18 @@ TEST_F(LMRConditions, WinnersInPriorityOrder) {
     QStringList vWinners;
   } kCases[] = {
       // The part number row differs in its keys and stops the loop.
-      {"customer beats part number", {lPartNoRow, lCustomerRow}, {"4711"}, Article().PGR("A1"), false, {"customer"}},
-      {"part number without customer row", {lPartNoRow, lCustomerRow}, {"0815"}, Article().PGR("A1"), false, {"partno"}},
+      {"customer beats part number",
+       {lPartNoRow, lCustomerRow},
+       {"4711"},
+       Article().PGR("A1"),
+       false,
+       {"customer"}},
+      {"part number without customer row",
+       {lPartNoRow, lCustomerRow},
+       {"0815"},
+       Article().PGR("A1"),
+       false,
+       {"partno"}},
       {"project beats customer",
        {lCustomerRow, Row("project").Project("P-7").Condition1(3)},
        {"4711", "", "P-7"},
@@ -210,7 +220,11 @@ TEST_F(LMRConditions, WinnersInPriorityOrder) {
        Article().PGR("A1"),
        false,
        {"net"}},
-      {"hidden on takes the hidden row", {HiddenRow("hidden", 12.5), lNetPriceRow}, {"4711"}, Article().PGR("A1"), true,
+      {"hidden on takes the hidden row",
+       {HiddenRow("hidden", 12.5), lNetPriceRow},
+       {"4711"},
+       Article().PGR("A1"),
+       true,
        {"hidden"}},
       {"hidden on skips plain rebates, takes the net price",
        {lCustomerRow, lNetPriceRow},
@@ -219,8 +233,7 @@ TEST_F(LMRConditions, WinnersInPriorityOrder) {
        true,
        {"net"}},
       {"longer base part first",
-       {Row("7QX2").BasePart("7QX2").Condition1(1),
-        Row("7QX22").BasePart("7QX22").Condition1(2)},
+       {Row("7QX2").BasePart("7QX2").Condition1(1), Row("7QX22").BasePart("7QX22").Condition1(2)},
        {},
        {},
        false,
@@ -304,7 +317,8 @@ TEST_F(LMRConditions, AtMostTenScales) {
 TEST_F(LMRConditions, PriorityListTakesOnlyColumnNames) {
   EXPECT_EQ(vReader.PriorityList(), TLMRConditionController::kDefaultPriorityList);
   const QString lPartNoFirst = QStringLiteral(
-      "PartNo, ProjectNumber, CustomerNumber, CustomerPriceGroup, CustomerGroup, PartNoBasePart, FAGR, PGR, LKZ");
+      "PartNo, ProjectNumber, CustomerNumber, CustomerPriceGroup, CustomerGroup, PartNoBasePart, FAGR, PGR, "
+      "LKZ");
   for (const QString& lRefused :
        {QStringLiteral("ProjectNumber, CustomerNumber"),
         // The default lacks CustomerGroup.
@@ -347,10 +361,12 @@ TEST_F(LMRConditions, ReadingARow) {
   ASSERT_TRUE(vDB->SQLExecute(QStringLiteral(
       "CREATE TABLE OldConditions (ProjectNumber TEXT, CustomerPriceGroup TEXT, CustomerNumber TEXT, "
       "CustomerGroup TEXT, PartNo TEXT, PartNoBasePart TEXT, PGR TEXT, LKZ TEXT, FAGR TEXT, ScaleNo INTEGER, "
-      "ScaleQty INTEGER, Netprice REAL, CurrencyISO TEXT, Condition1 REAL, Condition2 REAL, Condition3 BLOB)")));
-  ASSERT_TRUE(vDB->SQLExecute(QStringLiteral(
-      "INSERT INTO OldConditions (CustomerNumber, PartNo, ScaleNo, ScaleQty, CurrencyISO, Condition1, Condition3) "
-      "VALUES ('4711', '7QX2210', 1, 5, 'EUR', 2.5, x'0102030405060708')")));
+      "ScaleQty INTEGER, Netprice REAL, CurrencyISO TEXT, Condition1 REAL, Condition2 REAL, Condition3 "
+      "BLOB)")));
+  ASSERT_TRUE(
+      vDB->SQLExecute(QStringLiteral("INSERT INTO OldConditions (CustomerNumber, PartNo, ScaleNo, ScaleQty, "
+                                     "CurrencyISO, Condition1, Condition3) "
+                                     "VALUES ('4711', '7QX2210', 1, 5, 'EUR', 2.5, x'0102030405060708')")));
   vReader.SetConditionTable(vDB.get(), QStringLiteral("OldConditions"));
   ASSERT_TRUE(Load({"4711"}, Article().PartNo("7QX2210")));
   const TLMRConditionData lRead = vReader.FoundConditions().GetData(1);
@@ -382,8 +398,8 @@ TEST_F(LMRConditions, NaNPatternCiphertextSurvivesTheDatabase) {
   QByteArray lCipher;
   for (int n = 1; n <= 100000 && !IsNaNPattern(lCipher); ++n) {
     lRebate = n / 1000.0;
-    ASSERT_TRUE(lEngine.EncryptCustomerRebate(QStringLiteral("4711"), QStringLiteral("A1"), QString(), QString(),
-                                              lRebate, lCipher));
+    ASSERT_TRUE(lEngine.EncryptCustomerRebate(QStringLiteral("4711"), QStringLiteral("A1"), QString(),
+                                              QString(), lRebate, lCipher));
   }
   ASSERT_TRUE(IsNaNPattern(lCipher));
 
@@ -457,9 +473,16 @@ TEST(LMRConditionData, TotalRebate) {
     std::optional<double> vC2;
     double vTotal;
   } kCases[] = {
-      {10, 5, 14.5},          {33.3333, 0, 33.333}, {12.3456, 0, 12.346}, {100, 50, 100},
-      {-5, 0, -5},            {-12.3456, 0, -12.346}, {std::nullopt, std::nullopt, 0}, {0, 5, 5},
-      {std::nullopt, 20, 20}, {50, 50, 75},
+      {10, 5, 14.5},
+      {33.3333, 0, 33.333},
+      {12.3456, 0, 12.346},
+      {100, 50, 100},
+      {-5, 0, -5},
+      {-12.3456, 0, -12.346},
+      {std::nullopt, std::nullopt, 0},
+      {0, 5, 5},
+      {std::nullopt, 20, 20},
+      {50, 50, 75},
   };
   for (const auto& c : kCases) {
     TLMRConditionData lData;
@@ -489,10 +512,18 @@ TEST(LMRConditionData, NetPriceAndValueNames) {
   EXPECT_FALSE(lData.IsNetprice());  // a rebate applies
 
   const std::pair<const char*, const char*> kNames[] = {
-      {"NETPRICE", "42,35"},        {"isnetprice", "1"},           {"CURRENCYISO", "EUR"},
-      {"CONDITION1", "10,000"},     {"CONDITION2", "5,000"},       {"CONDITIONCOMPLETE", "14,500"},
-      {"SCALEQTY", "50"},           {"CUSTOMERNUMBER", "4711"},    {"CUSTOMERPRICEGROUP", "K1"},
-      {"PROJECTNUMBER", "P-7"},     {"PARTNO", ""},                {"", ""},
+      {"NETPRICE", "42,35"},
+      {"isnetprice", "1"},
+      {"CURRENCYISO", "EUR"},
+      {"CONDITION1", "10,000"},
+      {"CONDITION2", "5,000"},
+      {"CONDITIONCOMPLETE", "14,500"},
+      {"SCALEQTY", "50"},
+      {"CUSTOMERNUMBER", "4711"},
+      {"CUSTOMERPRICEGROUP", "K1"},
+      {"PROJECTNUMBER", "P-7"},
+      {"PARTNO", ""},
+      {"", ""},
   };
   for (const auto& [lName, lValue] : kNames)
     EXPECT_EQ(lData.GetValueFromPMDName(QString::fromLatin1(lName), 0), QString::fromUtf8(lValue)) << lName;
@@ -511,9 +542,10 @@ TEST(LMRConditionData, MatchesRequirementsLeavesOutTheBasePart) {
   lB.PartNoBasePart = Atomar("7QX22");
   lB.Condition1 = TAtomarFloat::Create(5.0);
   EXPECT_TRUE(lA.MatchesRequirements(lB));
-  TAtomarString TLMRConditionData::* const kBinding[] = {
-      &TLMRConditionData::CustomerNumber, &TLMRConditionData::CustomerPriceGroup, &TLMRConditionData::ProjectNumber,
-      &TLMRConditionData::PartNo,         &TLMRConditionData::PriceGroup,         &TLMRConditionData::ListCode,
+  TAtomarString TLMRConditionData::*const kBinding[] = {
+      &TLMRConditionData::CustomerNumber, &TLMRConditionData::CustomerPriceGroup,
+      &TLMRConditionData::ProjectNumber,  &TLMRConditionData::PartNo,
+      &TLMRConditionData::PriceGroup,     &TLMRConditionData::ListCode,
       &TLMRConditionData::ProductGroup};
   for (const auto lField : kBinding) {
     TLMRConditionData lC = lA;

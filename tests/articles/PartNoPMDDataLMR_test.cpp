@@ -102,7 +102,8 @@ TEST(PartNoPMDDataLMR, ValueNames) {
   for (const auto& [lName, lValue] : kFilledNames)
     EXPECT_EQ(r.GetValueFromPMDName(QString::fromUtf8(lName)), QString::fromUtf8(lValue)) << lName;
   // The order quantity selects the used condition.
-  for (const auto& [lQty, lRebate] : {std::pair{0, "10,000"}, {49, "10,000"}, {50, "20,000"}, {1000, "20,000"}})
+  for (const auto& [lQty, lRebate] :
+       {std::pair{0, "10,000"}, {49, "10,000"}, {50, "20,000"}, {1000, "20,000"}})
     EXPECT_EQ(r.GetValueFromPMDName(QStringLiteral("CONDITIONS.CONDITION1"), lQty), lRebate) << lQty;
   // The regional price group before the head office's.
   r.Sales().SetPriceGroupRegional(Text("RG2"));
@@ -131,7 +132,12 @@ TEST(PartNoPMDDataLMR, CopiesAreDeep) {
   EXPECT_EQ(lCopy.TecData().Count(), 1);
   EXPECT_EQ(lCopy.UsedConditions().Count(), 2);
   ASSERT_EQ(lCopy.MixerInfos().DataCount(), 1);
-  EXPECT_EQ(lCopy.MixerInfos().GetMixerInfoLMR(0)->Prices().GetPartNoPriceType("LP2")->GetPriceForScaleNo(1).Price.vValue,
+  EXPECT_EQ(lCopy.MixerInfos()
+                .GetMixerInfoLMR(0)
+                ->Prices()
+                .GetPartNoPriceType("LP2")
+                ->GetPriceForScaleNo(1)
+                .Price.vValue,
             Currency::FromScaled(1000000));
   EXPECT_EQ(lCopy.Sales().PriceTypes().PriceTypeCount(), 1);
 
@@ -155,8 +161,8 @@ TEST(PartNoPMDDataLMR, ClearEmptiesWhatTheCatalogueAdds) {
   EXPECT_EQ(r.LoadedBy, lbNone);
   EXPECT_FALSE(r.CanOrder);
   EXPECT_FALSE(r.UseMCLogic());
-  for (const TAtomarString* lText : {&r.CustPartNo, &r.PartNoGroup, &r.ImageLink, &r.ImageLinkLarge, &r.PriceQtyUnit,
-                                     &r.MasterNode, &r.CatID})
+  for (const TAtomarString* lText : {&r.CustPartNo, &r.PartNoGroup, &r.ImageLink, &r.ImageLinkLarge,
+                                     &r.PriceQtyUnit, &r.MasterNode, &r.CatID})
     EXPECT_FALSE(lText->vAssigned);
   EXPECT_FALSE(r.TimeStamp.vAssigned);
   EXPECT_FALSE(r.PriceQty.vAssigned);
@@ -216,7 +222,8 @@ TEST(PartNoPMDDataLMR, Freetext) {
   tPartNoPMDRawDataLMR r(pmdtPartNo);
   EXPECT_TRUE(r.Freetext().vAssigned);
   EXPECT_TRUE(r.Freetext().vValue.isEmpty());
-  r.Sales().Texts().CreateText(QStringLiteral("FTXT"), QStringLiteral("DE"), QStringLiteral("nur deutsch"), 0);
+  r.Sales().Texts().CreateText(QStringLiteral("FTXT"), QStringLiteral("DE"), QStringLiteral("nur deutsch"),
+                               0);
   EXPECT_TRUE(r.Freetext().vAssigned);
   EXPECT_TRUE(r.Freetext().vValue.isEmpty());
   r.Sales().Texts().CreateText(QStringLiteral("FTXT"), QString(), QStringLiteral("Freitext ohne Sprache"), 0);
@@ -247,8 +254,8 @@ TEST(MixerInfosLMR, OwnCopiesOfThePrices) {
   lPrices.CreatePriceType(QStringLiteral("LP2"))->CreatePriceScale(1, Int(1), Amount(10000));
   tMixerInfosLMR lInfos;
   EXPECT_FALSE(lInfos.Add(nullptr));
-  ASSERT_TRUE(lInfos.Add(std::make_unique<tMixerInfoLMR>(QStringLiteral("7QX2 214"), lPrices, QStringLiteral("A01"), 12,
-                                                         pmdtOption)));
+  ASSERT_TRUE(lInfos.Add(std::make_unique<tMixerInfoLMR>(QStringLiteral("7QX2 214"), lPrices,
+                                                         QStringLiteral("A01"), 12, pmdtOption)));
   lPrices.ClearTypes();
   const tMixerInfoLMR* lInfo = lInfos.GetMixerInfoLMR(0);
   ASSERT_NE(lInfo, nullptr);
@@ -279,8 +286,9 @@ TEST(MetalDataLMR, Notations) {
   EXPECT_EQ(lData.GetMetalNotationByType(rmtCU).Price, lCopper.Price);
   // Keys are exact; places outside the seven metals are empty and ignored.
   for (const TMetalNotation& lEmpty :
-       {lData.GetMetalNotationByString(QStringLiteral("cu")), lData.GetMetalNotationByString(QStringLiteral("FE")),
-        lData.GetMetalNotationByIndex(0), lData.GetMetalNotationByIndex(8), lData.GetMetalNotationByType(rmtNone)}) {
+       {lData.GetMetalNotationByString(QStringLiteral("cu")),
+        lData.GetMetalNotationByString(QStringLiteral("FE")), lData.GetMetalNotationByIndex(0),
+        lData.GetMetalNotationByIndex(8), lData.GetMetalNotationByType(rmtNone)}) {
     EXPECT_EQ(lEmpty.MetalType, rmtNone);
     EXPECT_TRUE(lEmpty.ManualSet);
     EXPECT_EQ(lEmpty.Price, Currency());
