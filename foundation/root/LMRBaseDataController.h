@@ -9,10 +9,10 @@
 // most derived class.
 //
 // Controllers of other subsystems join as those subsystems are built: the
-// article layer (article loader, pricing and conditions, countries and
-// currencies, metal factors, option-key analyser, configurators) is to come;
-// the catalogue's trees and view definitions and the shell's HTTP transfer
-// and proxy data serve it already.
+// article layer's article loader, pricing with its conditions, and
+// countries and currencies serve it; metal factors, the option-key analyser
+// and the configurators are to come. The catalogue's trees and view
+// definitions and the shell's HTTP transfer and proxy data serve it too.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,10 @@ class TAddressStateListLoaderLMR;
 class TCommandLineController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
+class TLMRConditionController;
+class TLMRCountryCurrencyController;
 class TLMRCustomerDataController;
+class TLMRPricingController;
 class TLMRPreloadController;
 class TLMRDBHeader;
 class TLMRMenueData;
@@ -48,6 +51,8 @@ class tLMRNodeDataController;
 class tLMRDataController;
 class tLMRViewDefinition;
 class tLMRViewDefinitions;
+class tPartNoPMDDataLoaderLMR;
+class tPartNoPMDRawDataLMR;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
 
@@ -92,6 +97,8 @@ struct TLMRMetalNotationsHooks {
 
 class TLMRBaseDataController;
 using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
+using TLMRShownCurrencyChangedEvent =
+    std::function<void(TLMRBaseDataController* Sender, const QString& pNewCurrency)>;
 
 class TLMRBaseDataController {
  public:
@@ -191,6 +198,11 @@ class TLMRBaseDataController {
   TLMRCustomerDataController* CustomerDataController() const { return vCustomerDataController.get(); }
   TAddressStateListLoaderLMR* StatesList() const { return vStatesList.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
+  tPartNoPMDDataLoaderLMR* PartNoPMDDataLoaderLMR() const { return vPartNoPMDDataLoaderLMR.get(); }
+  TLMRCountryCurrencyController* LMRCountryCurrencyController() const {
+    return vLMRCountryCurrencyController.get();
+  }
+  TLMRPricingController* PricingController() const { return vPricingController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -210,6 +222,18 @@ class TLMRBaseDataController {
   void SetOnActiveCustomerChanged(TLMRBaseDataNotifyEvent pEvent) {
     FOnActiveCustomerChanged = std::move(pEvent);
   }
+  void SetOnShownCurrencyChanged(TLMRShownCurrencyChangedEvent pEvent) {
+    FOnShownCurrencyChanged = std::move(pEvent);
+  }
+  // The user picked a shown currency: stored in the user settings, then
+  // OnShownCurrencyChanged.
+  void ShownCurrencyChanged(const QString& pNewCurrency);
+  // Run by the article loader after each article row was read: the metal
+  // surcharge check joins here with the metal factor controller.
+  virtual void DoDataAfterLoad(tPartNoPMDRawDataLMR& pData);
+  // Opens the condition table for pricing: the first physical table of
+  // the logical table "Conditions"; false without one.
+  virtual bool InitConditions();
 
   // Handlers lent to the customer data: the active customer became known;
   // a customer's contact, delivery address and maker contact from the
@@ -223,6 +247,8 @@ class TLMRBaseDataController {
   // Factories, run by Build.
   virtual std::unique_ptr<TLMRPathController> CreatePathController();
   virtual std::unique_ptr<TLMRCustomerDataController> CreateCustomerDataController();
+  virtual std::unique_ptr<TLMRPricingController> CreatePricingController();
+  virtual std::unique_ptr<TLMRConditionController> CreateConditionController();
 
   // Makes every owned controller; Create calls it once.
   void Build();
@@ -250,6 +276,8 @@ class TLMRBaseDataController {
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
+  bool SetArticleLoaderSwitches(bool pResult);
+  bool InitConditionsStep(bool pResult);
   bool InitCustomerData(bool pResult);
   bool InitNodeData(bool pResult);
   bool LoadContactPartners(bool pResult);
@@ -311,6 +339,10 @@ class TLMRBaseDataController {
   std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
   std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
+  std::unique_ptr<TLMRPricingController> vPricingController;
+  std::unique_ptr<TLMRCountryCurrencyController> vLMRCountryCurrencyController;
+  std::unique_ptr<tPartNoPMDDataLoaderLMR> vPartNoPMDDataLoaderLMR;
+  TLMRShownCurrencyChangedEvent FOnShownCurrencyChanged;
 
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.
