@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "demo/DemoArchives.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoBaseDatabase.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
@@ -35,7 +36,8 @@ bool claimFolder(TDemoContext& pCtx) {
 bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
-         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate);
+         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoLoadCaseCipher(pCtx) &&
+         DemoWriteCustomerCases(pCtx);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
