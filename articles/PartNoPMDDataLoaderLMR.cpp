@@ -194,7 +194,8 @@ bool TPartNoPriceLoader::Load(const QString& pKey, TPartNoPriceTypesLMR& pData, 
       } else {
         lAmount = Amount(*lDS, lPrice);
       }
-      pData.CreatePriceData(lPriceType, TAtomarString::Create(lRowCurrency), TAtomarInteger(), TAtomarString(),
+      // The code as the base currency writes it, whichever case the row has.
+      pData.CreatePriceData(lPriceType, TAtomarString::Create(vBaseCurrency), TAtomarInteger(), TAtomarString(),
                             false, lScaleNoValue, lQtyValue, lAmount,
                             lNet >= 0 && lDS->AsBoolean(lNet).value_or(false), lIsHidden);
     }
