@@ -68,7 +68,8 @@ bool TLMRPricingController::DoPricing(const tPartNoRec& pPartNo, const QString& 
     bool lHidden = false;
     const bool lOverwrite = pOverwriteCondition.IsAssigned();
     if (pUsedConditions.Count() == 0 && !lOverwrite && vConditionsReader) {
-      const TCryptEngineLMR lCrypt;
+      // The cipher only for a hidden condition: its key set-up costs more than a query.
+      std::unique_ptr<TCryptEngineLMR> lCrypt;
       vConditionsReader->SetCustomerData(vCustomerNumber, vCustomerPriceGroup, vProjectNumber);
       lHidden = lSource && lSource->IsHidden;
       if (vConditionsReader->LoadConditions(TAtomarString::Create(pPartNo.GetCompleteNumber()),
@@ -78,7 +79,10 @@ bool TLMRPricingController::DoPricing(const tPartNoRec& pPartNo, const QString& 
         for (int n = 1; n <= lFound.Count(); ++n) {
           TLMRConditionData lCondition = lFound.GetData(n);
           // A rebate that does not decipher stays on request.
-          if (lCondition.IsHidden) lCondition.DecipherRebate(lCrypt);
+          if (lCondition.IsHidden) {
+            if (!lCrypt) lCrypt = std::make_unique<TCryptEngineLMR>();
+            lCondition.DecipherRebate(*lCrypt);
+          }
           pUsedConditions.Add(lCondition);
         }
       }
