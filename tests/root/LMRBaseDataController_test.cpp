@@ -603,6 +603,20 @@ TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
   EXPECT_EQ(partner.ID, "");
 }
 
+TEST_F(DemoStartUpTest, TheDemoCustomerIsActiveAndItsOrganisationHasAnEDIAddress) {
+  ASSERT_TRUE(Start());
+  TLMRCustomerBaseData& customer = c->CustomerDataController()->CustomerData()->CurrentCustomer();
+  EXPECT_EQ(customer.Number().Number(), "10001");
+  EXPECT_EQ(customer.Company().Company1, "Lindner Anlagenbau GmbH");
+  ASSERT_EQ(customer.KorvaneContact().ID, "K100");
+  const TLMROrgID* org =
+      c->KorvaneContactPartnerController()->OrgIDController()->GetData(customer.KorvaneContact().OrgID);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->EDIMailAddr(), "edi.nord@korvane.example");
+  // The user may choose the region.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcDataIni, "Localization/RegionFix", ""), "0");
+}
+
 TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
   struct Case {
     const char* remove;     // below the release folder
