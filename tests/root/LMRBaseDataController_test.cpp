@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "articles/CryptEngineLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
@@ -41,24 +42,7 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// The path controller sees the test's folders and mount table only.
-class TTestBaseDataController : public TLMRBaseDataController {
- public:
-  TTestBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
+using TTestBaseDataController = TScratchBaseDataController;
 
 // A scratch folder stands in for the machine: its special folders and a
 // mount table with the local disk only.

@@ -16,7 +16,10 @@ TEST(FraRegionSelectionTest, NoRegionFirstThenTheCountriesWithTheCurrentOneSelec
     const char* vRegion;
   };
   const Case kCases[] = {
-      {"DE", 2, "DE"}, {"ch", 3, "CH"}, {"WW", 0, ""}, {"", 0, ""},
+      {"DE", 2, "DE"},
+      {"ch", 3, "CH"},
+      {"WW", 0, ""},
+      {"", 0, ""},
   };
   for (const Case& c : kCases) {
     TfraRegionSelection lFrame;

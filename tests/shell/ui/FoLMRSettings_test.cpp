@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "ModalHelper.h"
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
@@ -57,24 +58,7 @@ const QString kDefaultEDIMail = QStringLiteral("edi.nord@korvane.example");
 const QString kDefaultUploadURL = QStringLiteral("https://shop.korvane.example/upload");
 const QString kNotThere = QStringLiteral("<not there>");
 
-// The paths see the scratch folders and a local disk only.
-class TTestRoot : public TLMRBaseDataController {
- public:
-  TTestRoot(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
+using TTestRoot = TScratchBaseDataController;
 
 // Receives the folders the pages open in the file manager.
 class TOpenedFolders : public QObject {
@@ -699,6 +683,25 @@ TEST_F(SettingsDialogTest, PathsPageShowsAndOpensTheFolders) {
   lPaths.rwProgramPath.vOpen->click();
   lPaths.rwDataPath.vOpen->click();
   EXPECT_EQ(vOpened.vFolders.join('|'), lController.ProgramPath() + '|' + lController.DataPath());
+}
+
+TEST_F(SettingsDialogTest, APageSavesToItsStoreBeforeItTakesAnother) {
+  TLMRSettingsController lOther;
+  ASSERT_TRUE(lOther.AddIniFile(vBase + "Other/Userdata.XML", shcUserdata, false));
+  ASSERT_TRUE(lOther.SetValue("ImportExport/CSV/FieldDivider", "|", shcUserdata));
+  TFraSettingsImportExport lPage;
+  lPage.SetOnGetLString(vRoot->LStringHook());
+  ASSERT_TRUE(lPage.Init(&Store()));
+  EXPECT_EQ(lPage.grCSV.coFieldDivider->currentText(), ";");
+  lPage.grCSV.coFieldDivider->setCurrentIndex(0);
+  lPage.SetSettings(&lOther);
+  EXPECT_EQ(User("ImportExport/CSV/FieldDivider"), "\t");
+  EXPECT_EQ(lPage.grCSV.coFieldDivider->currentText(), "|");
+  // De-initialised, it saves to the store it holds now.
+  lPage.grCSV.ckShowHeader->setChecked(false);
+  EXPECT_TRUE(lPage.DeInit());
+  EXPECT_EQ(lOther.GetValueFrom(shcUserdata, "ImportExport/CSV/ShowHeader", kNotThere), "0");
+  EXPECT_EQ(User("ImportExport/CSV/ShowHeader"), "1");
 }
 
 TEST_F(SettingsDialogTest, ScreenshotOfEveryPage) {
