@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 
+#include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
@@ -634,7 +635,7 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 }  // namespace
 
 const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
-  static const std::vector<TDemoTableSchema> kSchemas = {
+  static const std::vector<TDemoTableSchema> kSchemas = DemoWithConfiguratorSchemas({
       tableDefinitions(),
       header(),
       articleData("Data_ArticleData"),
@@ -770,7 +771,7 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SalesGCK", K::Text}},
        {},
        {}},
-  };
+  });
   return kSchemas;
 }
 
@@ -833,6 +834,7 @@ bool DemoWriteReleaseDatabases(TDemoContext& pCtx, const TDemoCatalog& pCatalog)
     writeCatalogArticleTables(tDB, pCatalog);
     writeTreeTables(tDB, pCatalog);
     writeCatalogSupportTables(tDB);
+    DemoWriteConfiguratorTables(tDB, pCatalog);
     if (!tDB.finish()) return pCtx.fail(tDB.lastError());
   }
   TDemoDatabase tDB;
