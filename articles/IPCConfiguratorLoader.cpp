@@ -27,6 +27,22 @@ bool JoinOnConfigID(tDBBackend* pBackend, const tDBPhysTableInfo& pFirst, const 
   return !pSecondRef.isEmpty();
 }
 
+// Reads forward through pSQL on the first table's database, "%1" standing
+// for the first table, "%2" for the second and "%3" for the two joined on
+// IPC_ConfigID; none when a table is missing or the statement fails.
+std::unique_ptr<tDBDataset> QueryJoined(tDBBackend* pBackend, const QString& pFirst, const QString& pSecond,
+                                        const QString& pSQL, const QVariantList& pParams = {}) {
+  const tDBPhysTableInfo lFirst = FirstTable(pBackend, pFirst);
+  const tDBPhysTableInfo lSecond = FirstTable(pBackend, pSecond);
+  QString lJoin;
+  QString lSecondRef;
+  if (!lFirst.IsValid() || !lSecond.IsValid() ||
+      !JoinOnConfigID(pBackend, lFirst, lSecond, lJoin, lSecondRef))
+    return nullptr;
+  const QString lFirstRef = SQLTools::QuoteIdentifier(lFirst.TableName);
+  return lFirst.DBHandler->GetForwardDataset(pSQL.arg(lFirstRef, lSecondRef, lJoin), dsSQL, pParams);
+}
+
 QString Text(const tDBDataset& pDS, const QString& pField) {
   return pDS.AsString(pField).value_or(QString());
 }
@@ -48,17 +64,10 @@ bool Finished(tDBDataset& pDS) {
 TIPCConfiguratorLoader::~TIPCConfiguratorLoader() = default;
 
 bool TIPCConfiguratorLoaderLMR::LoadMasterlist() {
-  const tDBPhysTableInfo lConfig = FirstTable(vDBBackend, kConfigTable);
-  const tDBPhysTableInfo lRegion = FirstTable(vDBBackend, kRegionTable);
-  if (!vMasterList || !lConfig.IsValid() || !lRegion.IsValid()) return false;
-  QString lJoin;
-  QString lRegionRef;
-  if (!JoinOnConfigID(vDBBackend, lConfig, lRegion, lJoin, lRegionRef)) return false;
-  const QString lConfigRef = SQLTools::QuoteIdentifier(lConfig.TableName);
-  const QString lSQL =
-      QStringLiteral("SELECT %1.*, %2.Region AS IPC2Region_Region FROM %3 ORDER BY %1.IPC_ConfigID")
-          .arg(lConfigRef, lRegionRef, lJoin);
-  std::unique_ptr<tDBDataset> lDS = lConfig.DBHandler->GetForwardDataset(lSQL, dsSQL);
+  if (!vMasterList) return false;
+  std::unique_ptr<tDBDataset> lDS = QueryJoined(
+      vDBBackend, kConfigTable, kRegionTable,
+      QStringLiteral("SELECT %1.*, %2.Region AS IPC2Region_Region FROM %3 ORDER BY %1.IPC_ConfigID"));
   if (!lDS) return false;
   for (; !lDS->Eof(); lDS->Next()) {
     TIPCConfigurator* lConfigurator = vMasterList->AddConfigurator(
@@ -74,23 +83,16 @@ bool TIPCConfiguratorLoaderLMR::LoadMasterlist() {
 
 std::unique_ptr<TIPCConfigurators> TIPCConfiguratorLoaderLMR::Load(const TLMRTreeKey& pKey) {
   auto lResult = std::make_unique<TIPCConfigurators>(pKey, false);
-  const tDBPhysTableInfo lNode = FirstTable(vDBBackend, kNodeTable);
-  const tDBPhysTableInfo lConfig = FirstTable(vDBBackend, kConfigTable);
-  if (!vMasterList || !lNode.IsValid() || !lConfig.IsValid()) return lResult;
-  QString lJoin;
-  QString lConfigRef;
-  if (!JoinOnConfigID(vDBBackend, lNode, lConfig, lJoin, lConfigRef)) return lResult;
-  const QString lNodeRef = SQLTools::QuoteIdentifier(lNode.TableName);
-  const QString lSQL =
+  if (!vMasterList) return lResult;
+  // The version as a decimal text, which SQLite compares numerically with a
+  // REAL column: a single-precision 1.1 still finds the stored 1.1.
+  std::unique_ptr<tDBDataset> lDS = QueryJoined(
+      vDBBackend, kNodeTable, kConfigTable,
       QStringLiteral(
           "SELECT %1.IPC_ConfigID AS IPC_ConfigID, %2.ConfigID AS ConfigID, %2.LangISO AS LangISO, "
           "%2.ShortDesc AS ShortDesc, %2.LongDesc AS LongDesc FROM %3 "
-          "WHERE %1.TreeType = ? AND %1.TreeVersion = ? AND %1.NodeID = ? ORDER BY %1.IPC_ConfigID")
-          .arg(lNodeRef, lConfigRef, lJoin);
-  // The version as a decimal text, which SQLite compares numerically with a
-  // REAL column: a single-precision 1.1 still finds the stored 1.1.
-  std::unique_ptr<tDBDataset> lDS = lNode.DBHandler->GetForwardDataset(
-      lSQL, dsSQL, {pKey.TreeType, pKey.TreeVersionAsString(QStringLiteral(".")), pKey.NodeID});
+          "WHERE %1.TreeType = ? AND %1.TreeVersion = ? AND %1.NodeID = ? ORDER BY %1.IPC_ConfigID"),
+      {pKey.TreeType, pKey.TreeVersionAsString(QStringLiteral(".")), pKey.NodeID});
   if (!lDS) return lResult;
   const TIPCConfigurator* lPrevious = nullptr;
   for (; !lDS->Eof(); lDS->Next()) {
@@ -107,18 +109,19 @@ std::unique_ptr<TIPCConfigurators> TIPCConfiguratorLoaderLMR::Load(const TLMRTre
 void TIPCConfiguratorLoaderLMR::LoadConfiguratorNodelist(const QString& pRegion, QStringList* pList) {
   if (!pList) return;
   pList->clear();
-  const tDBPhysTableInfo lNode = FirstTable(vDBBackend, kNodeTable);
-  if (!lNode.IsValid()) return;
-  const tDBPhysTableInfo lRegion = FirstTable(vDBBackend, kRegionTable);
-  const QString lNodeRef = SQLTools::QuoteIdentifier(lNode.TableName);
-  QString lFrom = lNodeRef;
-  QString lRegionRef = lNodeRef;
-  if (lRegion.IsValid() && !JoinOnConfigID(vDBBackend, lNode, lRegion, lFrom, lRegionRef)) return;
-  const QString lSQL = QStringLiteral(
-                           "SELECT DISTINCT %1.IPC_ConfigID AS IPC_ConfigID, %1.TreeType AS TreeType, "
-                           "%1.TreeVersion AS TreeVersion, %1.NodeID AS NodeID FROM %2 WHERE %3.Region = ?")
-                           .arg(lNodeRef, lFrom, lRegionRef);
-  std::unique_ptr<tDBDataset> lDS = lNode.DBHandler->GetForwardDataset(lSQL, dsSQL, {pRegion});
+  const QString lSelect = QStringLiteral(
+      "SELECT DISTINCT %1.IPC_ConfigID AS IPC_ConfigID, %1.TreeType AS TreeType, %1.TreeVersion AS "
+      "TreeVersion, "
+      "%1.NodeID AS NodeID FROM ");
+  std::unique_ptr<tDBDataset> lDS;
+  if (FirstTable(vDBBackend, kRegionTable).IsValid()) {
+    lDS = QueryJoined(vDBBackend, kNodeTable, kRegionTable,
+                      lSelect + QStringLiteral("%3 WHERE %2.Region = ?"), {pRegion});
+  } else if (const tDBPhysTableInfo lNode = FirstTable(vDBBackend, kNodeTable); lNode.IsValid()) {
+    lDS = lNode.DBHandler->GetForwardDataset(
+        (lSelect + QStringLiteral("%1 WHERE %1.Region = ?")).arg(SQLTools::QuoteIdentifier(lNode.TableName)),
+        dsSQL, {pRegion});
+  }
   if (!lDS) return;
   for (; !lDS->Eof(); lDS->Next()) {
     const TLMRTreeKey lKey = TLMRTreeKey::Create(
