@@ -1,9 +1,11 @@
 #include "foundation/root/LMRBaseDataController.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
@@ -39,6 +41,7 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "foundation/text/dxPrintingSystemLanguageChanger.h"
+#include "shell/InternetTransfer.h"
 
 namespace {
 
@@ -427,7 +430,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
     // 9.
     {"metal factor controller", true, nullptr, "article data and pricing (TLMRMetalFactorController)"},
-    // 10. Languages, region, help file, printing texts (and the proxy).
+    // 10. Languages, region, help file, printing texts and the proxy.
     {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
     // 11.-13. Menu, grid view and cart view definitions of the release.
     {"release menus", true, &TLMRBaseDataController::AddReleaseMenus, nullptr},
@@ -535,9 +538,20 @@ bool TLMRBaseDataController::ReadLanguagesAndRegion(bool pResult) {
   vCurrentRegion = vSettingsController->GetValue(QStringLiteral("Localization/Region"), QStringLiteral("DE"));
   SetHelpfile();
   vPSLanguageChanger->SetLangTexts();
-  // Applying the proxy settings waits for the shell subsystem's HTTP
-  // transfer layer (TInternetTransfer, TProxyData).
+  LoadProxySettings();
   return pResult;
+}
+
+void TLMRBaseDataController::LoadProxySettings() {
+  if (SettingIs(QStringLiteral("Internet/Proxy/SET"), QStringLiteral("0"), QStringLiteral("0"))) {
+    TInternetTransfer::Init(true);
+    return;
+  }
+  TInternetTransfer::Init(false);
+  GetGlobalProxyData().Load(
+      vSettingsController->GetValue(QStringLiteral("Internet/Proxy/HTTP"), QString()),
+      vSettingsController->GetValue(QStringLiteral("Internet/Proxy/HTTPS"), QString()),
+      SettingIs(QStringLiteral("Internet/Proxy/WithLogin"), QStringLiteral("0"), QStringLiteral("1")));
 }
 
 bool TLMRBaseDataController::AddReleaseMenus(bool pResult) {
@@ -737,6 +751,63 @@ bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
   vValidityStageController->LoadStages(
       [this](const QString& pKey) { return vSettingsController->GetValue(pKey, QString()); });
   return pResult;
+}
+
+// ---------------------------------------------------------------- metal prices
+
+bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool pWithSplash) {
+  // 1. Only where metal surcharges are charged and the catalogue may go online.
+  const TLMRMetalNotationsHooks& lMetal = vMetalNotationsHooks;
+  if (!CatalogHasInternetAccess() || CurrentRegion() == QLatin1String("WW") ||
+      !lMetal.MetalSurchargeEnabled || !lMetal.MetalSurchargeEnabled())
+    return false;
+
+  // 2.-3. The document, with its progress on the start screen.
+  SplashText(QStringLiteral("SPLASH_MetalDataDownloadStart"), QStringLiteral("Lade Metallnotierungen"));
+  TInternetTransfer lTransfer;
+  lTransfer.SetOnGetLString(LStringHook());
+  if (pWithSplash) {
+    lTransfer.SetOnDownloadBegin([this](TInternetTransfer*) {
+      if (vUI.ShowProgress) vUI.ShowProgress();
+    });
+    lTransfer.SetOnDownloadProgress([this](TInternetTransfer*, qint64 pDone, qint64 pMax) {
+      if (vUI.SetProgress && pMax > 0) vUI.SetProgress(qRound(double(pDone) * 100 / double(pMax)));
+    });
+    lTransfer.SetOnDownloadComplete([this](TInternetTransfer*) {
+      if (vUI.HideProgress) vUI.HideProgress();
+    });
+  }
+  QByteArray lDocument;
+  QBuffer lStream(&lDocument);
+  lStream.open(QIODevice::ReadWrite);
+  const bool lResult =
+      lTransfer.DownloadToStream(vURLController->GetURL(QStringLiteral("RMAT_NOTIERUNGENURL")), QByteArray(),
+                                 lStream) &&
+      lMetal.LoadNotations && lMetal.LoadNotations(lDocument);
+
+  // 4. A copy for the next start without a connection.
+  if (lResult) {
+    const QString lFile = vPathController->AllUsersPath() + QStringLiteral("Metalnotations.xml");
+    TLogInfo::AddLog(QStringLiteral("Save Metalnotations: ") + lFile);
+    QSaveFile lCopy(lFile);
+    const bool lSaved = QDir().mkpath(QFileInfo(lFile).absolutePath()) && lCopy.open(QIODevice::WriteOnly) &&
+                        lCopy.write(lDocument) == lDocument.size() && lCopy.commit();
+    TLogInfo::AddLog(lSaved ? QStringLiteral("Metalnotations saved to file OK")
+                            : QStringLiteral("Metalnotations saved to file NOK"));
+  }
+
+  // 5. The outcome.
+  const QString lMessage = lResult ? LString(QStringLiteral("SPLASH_MetalDataDownloadOK"), QString(),
+                                             QStringLiteral("Metallnotierungen erfolgreich geladen"))
+                                   : LString(QStringLiteral("SPLASH_MetalDataDownloadNOK"), QString(),
+                                             QStringLiteral("Metallnotierungen NICHT erfolgreich geladen!"));
+  if (pWithSplash) {
+    SplashPlainText(lMessage);
+  } else if (vUI.ShowMessage) {
+    vUI.ShowMessage(pParentForm, lMessage,
+                    {LString(QStringLiteral("IDBUTTON_OK"), QString(), QStringLiteral("OK"))});
+  }
+  return lResult;
 }
 
 // ---------------------------------------------------------------- help

@@ -10,9 +10,10 @@
 //
 // Controllers of other subsystems join as those subsystems are built: the
 // article layer (article loader, pricing and conditions, countries and
-// currencies, metal factors, option-key analyser), the
-// catalogue window (tree data, grid view and article-details definitions),
-// and the shell (HTTP transfer and proxy data).
+// currencies, metal factors, option-key analyser) is to come; its
+// configurators, the catalogue's trees and view definitions and the shell's
+// HTTP transfer and proxy data serve it already.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "foundation/text/SWVarsController.h"
 #include "foundation/settings/SettingsHook.h"
 
+class QObject;
 class TAddressStateListLoaderLMR;
 class TCommandLineController;
 class TConfiguratorController;
@@ -73,6 +75,18 @@ struct TLMRStartUpUI {
   // A question with the buttons Yes and No (captions given); the modal
   // result, 6 for Yes.
   std::function<int(const QString& pMessage, const QString& pTitle, const QStringList& pCaptions)> AskYesNo;
+  // A message with one button (caption given) over the window pOwner (a
+  // widget; without one over the start screen).
+  std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
+};
+
+// What the metal price download needs from the article layer's metal
+// factor controller until that controller joins the root: whether metal
+// surcharges are switched on, and reading the day prices from the
+// downloaded notation document (true when they were read).
+struct TLMRMetalNotationsHooks {
+  std::function<bool()> MetalSurchargeEnabled;
+  std::function<bool(const QByteArray& pDocument)> LoadNotations;
 };
 
 class TLMRBaseDataController;
@@ -118,6 +132,17 @@ class TLMRBaseDataController {
   // folder; true when neither exists.
   bool InitConfigurators();
   virtual void SetHelpfile();
+  // The proxy of every transfer from Internet/Proxy/...: the system's proxy
+  // when SET is "0", else the keys HTTP, HTTPS and WithLogin. Run by the
+  // data start-up and again after the settings dialog.
+  void LoadProxySettings();
+  // Fetches the metal day prices (URL key RMAT_NOTIERUNGENURL) with internet
+  // access, a region other than "WW" and metal surcharges on; the document
+  // goes to the metal factor controller and to "Metalnotations.xml" of the
+  // all-users folder. Messages and progress on the start screen with
+  // pWithSplash, else a message box over pParentForm.
+  bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
+  void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -300,6 +325,7 @@ class TLMRBaseDataController {
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
+  TLMRMetalNotationsHooks vMetalNotationsHooks;
 };
 
 // The data start-up as the program's start drives it once the release is

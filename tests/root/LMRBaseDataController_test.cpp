@@ -18,6 +18,7 @@
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
 #include "foundation/catalog/CatalogValidityController.h"
+#include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/files/HelpController.h"
@@ -33,6 +34,8 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "LogCapture.h"
+#include "TestServers.h"
+#include "shell/InternetTransfer.h"
 
 namespace {
 
@@ -294,6 +297,141 @@ TEST_F(BaseDataSettingsTest, OnlineStateFollowsTheSettings) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(BaseDataSettingsTest, ProxyComesFromTheSystemOrFromTheSettings) {
+  struct Case {
+    const char* vWhat;
+    QByteArray vUser;
+    const char* vHTTP;
+    qint32 vHTTPPort;
+    const char* vHTTPS;
+    bool vNeedLogin;
+  };
+  const Case kCases[] = {
+      {"the system's by default", "", "env-proxy.example", 3128, "", false},
+      {"the system's", "[Internet/Proxy]\r\nSET=0\r\nHTTP=proxy.example:8080\r\n", "env-proxy.example", 3128,
+       "", false},
+      {"the program's own",
+       "[Internet/Proxy]\r\nSET=1\r\nHTTP=http://"
+       "proxy.example:8080\r\nHTTPS=secure.example\r\nWithLogin=1\r\n",
+       "proxy.example", 8080, "secure.example", true},
+      {"the program's own, none", "[Internet/Proxy]\r\nSET=1\r\n", "", 0, "", false},
+  };
+  unsetenv("https_proxy");
+  unsetenv("HTTPS_PROXY");
+  setenv("http_proxy", "http://env-proxy.example:3128/", 1);
+  for (const Case& k : kCases) {
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    AddSettings("", k.vUser);
+    GetGlobalProxyData().Clear();
+    c->LoadProxySettings();
+    const TProxyData& p = GetGlobalProxyData();
+    EXPECT_EQ(p.HTTPServer, k.vHTTP) << k.vWhat;
+    EXPECT_EQ(p.HTTPPort, k.vHTTPPort) << k.vWhat;
+    EXPECT_EQ(p.HTTPSServer, k.vHTTPS) << k.vWhat;
+    EXPECT_EQ(p.NeedLogin, k.vNeedLogin) << k.vWhat;
+  }
+  // Loading the same settings again, after the settings dialog, keeps the login.
+  GetGlobalProxyData().Password = "geheim";
+  GetGlobalProxyData().PWDSet = true;
+  c->LoadProxySettings();
+  EXPECT_TRUE(GetGlobalProxyData().PWDSet);
+  unsetenv("http_proxy");
+  GetGlobalProxyData().Clear();
+}
+
+// The metal price download against a local server: what the metal factor
+// controller is asked, what is saved and what the user sees.
+TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
+  for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
+  GetGlobalProxyData().Clear();
+  const std::string kNotations = "<notations><metal key=\"CU\" price=\"812,40\"/></notations>";
+  int status = 200;
+  testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
+    EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE");
+    return testsupport::THttpReply::Text(status, "Antwort", kNotations);
+  });
+  ASSERT_TRUE(server.Start());
+  struct Case {
+    const char* vWhat;
+    const char* vRegion;
+    bool vOffline;
+    bool vHooks;
+    int vStatus;
+    bool vRead;
+    bool vWithSplash;
+    bool vResult;
+    int vRequests;
+  };
+  const Case kCases[] = {
+      {"downloaded and saved", "DE", false, true, 200, true, true, true, 1},
+      {"without the start screen", "DE", false, true, 200, true, false, true, 1},
+      {"no metal surcharges worldwide", "WW", false, true, 200, true, true, false, 0},
+      {"offline", "DE", true, true, 200, true, true, false, 0},
+      {"the metal factor controller has not joined", "DE", false, false, 200, true, true, false, 0},
+      {"the server fails (three attempts)", "DE", false, true, 503, true, true, false, 3},
+      {"the document is not read", "DE", false, true, 200, false, true, false, 1},
+  };
+  for (const Case& k : kCases) {
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    AddSettings("", QByteArray("[Localization]\r\nRegion=") + k.vRegion +
+                        "\r\n[Catalog]\r\nInternetAutoDetection=0\r\nOfflineMode=" +
+                        (k.vOffline ? "1" : "0") + "\r\n");
+    c->URLData()->AddURL("RMAT_NOTIERUNGENURL",
+                         QString::fromStdString(server.Url("/metals/notations.xml?region=[*REGION*]")));
+    QStringList shown;
+    QList<int> progress;
+    QObject parent;
+    TLMRStartUpUI ui;
+    ui.SetText = [&](const QString& t) { shown << t; };
+    ui.ShowProgress = [&] { progress << -1; };
+    ui.SetProgress = [&](int p) { progress << p; };
+    ui.HideProgress = [&] { progress << -2; };
+    ui.ShowMessage = [&](QObject* owner, const QString& m, const QStringList& captions) {
+      EXPECT_EQ(owner, &parent);
+      EXPECT_EQ(captions, QStringList{"OK"});
+      shown << "box: " + m;
+    };
+    c->SetStartUpUI(ui);
+    QByteArray read;
+    if (k.vHooks) {
+      c->SetMetalNotationsHooks({[] { return true; },
+                                 [&](const QByteArray& d) {
+                                   read = d;
+                                   return k.vRead;
+                                 }});
+    }
+    status = k.vStatus;
+    const QString saved = c->PathController()->AllUsersPath() + "Metalnotations.xml";
+    QFile::remove(saved);
+    const int before = server.RequestCount();
+    EXPECT_EQ(c->DownloadMetalNotations(&parent, k.vWithSplash), k.vResult) << k.vWhat;
+    EXPECT_EQ(server.RequestCount() - before, k.vRequests) << k.vWhat;
+    EXPECT_EQ(QFileInfo::exists(saved), k.vResult) << k.vWhat;
+    if (k.vResult) {
+      EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kNotations));
+      EXPECT_EQ(read, QByteArray::fromStdString(kNotations));
+    }
+    if (k.vRequests == 0) {
+      EXPECT_TRUE(shown.isEmpty()) << k.vWhat;
+      continue;
+    }
+    const QString outcome =
+        k.vResult ? "Metallnotierungen erfolgreich geladen" : "Metallnotierungen NICHT erfolgreich geladen!";
+    EXPECT_EQ(shown, QStringList({"Lade Metallnotierungen", k.vWithSplash ? outcome : "box: " + outcome}))
+        << k.vWhat;
+    // Progress goes to the start screen only.
+    if (k.vWithSplash && k.vStatus == 200) {
+      EXPECT_EQ(progress.value(0), -1) << k.vWhat;
+      EXPECT_EQ(progress.value(progress.size() - 2), 100) << k.vWhat;
+      EXPECT_EQ(progress.value(progress.size() - 1), -2) << k.vWhat;
+    } else {
+      EXPECT_TRUE(progress.isEmpty()) << k.vWhat;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the demo installation
 
 const QString kRelease = QStringLiteral("KV2501");
@@ -313,10 +451,15 @@ class DemoStartUpTest : public ScratchMachineTest {
     program = demo + "Program/";
     release = demo + "Data/" + kRelease + "/";
     log = std::make_unique<TLogCapture>();
+    tAccessConverter::SetCacheFolder(root + "AccessCopies");
+    tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
   }
   void TearDown() override {
     Finish();
     log.reset();
+    tAccessConverter::SetCacheFolder(QString());
+    tAccessConverter::SetHelperPath(QString());
+    tAccessConverter::SetLimits(tAccessConverter::tLimits());
   }
 
   // Ends the controller (and its search warm-up) and delivers the log lines
@@ -361,7 +504,12 @@ class DemoStartUpTest : public ScratchMachineTest {
 };
 
 TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
+  // The data start-up applies the proxy settings: the demo's own, without a proxy.
+  GetGlobalProxyData().HTTPServer = "alt.example";
+  GetGlobalProxyData().NeedLogin = true;
   ASSERT_TRUE(Start());
+  EXPECT_TRUE(GetGlobalProxyData().HTTPServer.isEmpty());
+  EXPECT_FALSE(GetGlobalProxyData().NeedLogin);
   const QString logFile = TLogInfo::CurrentLogFileName();
 
   // The log file of this run in the user's Logs folder.
@@ -459,6 +607,25 @@ TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
     EXPECT_FALSE(log->HasStart(k.neverLine));
     EXPECT_TRUE(log->Has("Data Initialisation FAIL"));
   }
+}
+
+// A damaged Access file, here the program's base database, ends in the
+// conversion's child process with an error naming it; the start-up goes on
+// (the release's base database still brings the URLs).
+TEST_F(DemoStartUpTest, ADamagedAccessFileIsReportedAndTheStartUpGoesOn) {
+  const QString base = program + "Common/Data/Basedata.mdb";
+  ASSERT_TRUE(QFile::remove(base));
+  ASSERT_TRUE(QFile::copy(testsupport::sharedFixtureDir() + "/access/damaged/catalog-loop-2.mdb", base));
+  tAccessConverter::tLimits limits;
+  limits.vCpuSeconds = 1;
+  limits.vOutputBytes = 64 * 1024;
+  tAccessConverter::SetLimits(limits);
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Contains(base + ": damaged or not an Access database ("))
+      << log->Lines().join('\n').toStdString();
+  EXPECT_TRUE(log->Has("Data Initialisation OK"));
+  EXPECT_GT(c->URLData()->Count(), 0);
+  EXPECT_TRUE(QDir(root + "AccessCopies").isEmpty());
 }
 
 TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {
