@@ -10,6 +10,9 @@
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
 #include "articles/IPCConfiguratorController.h"
+#include "catalog/grid/PartNoDataViewDefinition.h"
+#include "catalog/tree/LMRTreeData.h"
+#include "catalog/tree/LMRTreeDataLoader.h"
 #include "customers/CustomerBaseDataController.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
@@ -123,10 +126,10 @@ void TLMRBaseDataController::Build() {
   vDBHeader = std::make_unique<TLMRDBHeader>();
   vCommandLineController = std::make_unique<TCommandLineController>();
   vLanguageController = std::make_unique<TLangStringController>();
-  // The grid view definitions join here (catalogue window subsystem).
+  vGridDefinitions = std::make_unique<tLMRViewDefinitions>();
   vMenuData = std::make_unique<TLMRMenueData>();
   vSettingsController = std::make_unique<TLMRSettingsController>();
-  // The article-details view definition joins here (catalogue window subsystem).
+  vArticleDetailsView = std::make_unique<tLMRViewDefinition>();
   vURLData = std::make_unique<TURLData>();
   vParser = std::make_unique<TSWVarController>(
       [this](TSWVarName pVarName, const QString& pParam) { return GetVarFromName(pVarName, pParam); });
@@ -134,8 +137,8 @@ void TLMRBaseDataController::Build() {
       vURLData.get(),
       [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
 
-  // 3. Tree data (catalogue window), pricing, countries and currencies
-  // (article layer) join here.
+  // 3. Tree data; pricing, countries and currencies (article layer) join here.
+  vLMRTreeData = std::make_unique<TLMRTreeData>();
   vTreeListViews = std::make_unique<tTreeListViews>(lLString);
   vLMRDataController = std::make_unique<tLMRDataController>();
   vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
@@ -203,13 +206,16 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vLMRNodeDataController.reset();
   vKorvaneContactPartnerController.reset();
   vCustomerDataController.reset();
+  vArticleDetailsView.reset();
   vTreeListViews.reset();
+  vLMRTreeData.reset();
   vLMRDataController.reset();
   vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
   vLanguageController.reset();
   vPathController.reset();
+  vGridDefinitions.reset();
   vMenuData.reset();
   vSettingsController.reset();
   vPSLanguageChanger.reset();
@@ -337,11 +343,11 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
     StartLogfile();
     if (!vPathController->LastError().isEmpty())
       TLogInfo::AddLog(QStringLiteral("Path controller error: ") + vPathController->LastError());
-    // Clearing and loading the grid view definitions (Settings/CatalogGridDef/)
-    // waits for the catalogue window subsystem.
+    vGridDefinitions->Clear();
     lResult = vLanguageController->AddLSDataPath(ProgramSubPath(QStringLiteral("Common/Texts/")), 2);
     if (lResult)
       lResult = vMenuData->AddMenuDataPath(ProgramSubPath(QStringLiteral("Settings/MenueDef/")), 2);
+    if (lResult) lResult = vGridDefinitions->Load(ProgramSubPath(QStringLiteral("Settings/CatalogGridDef/")));
     if (lResult)
       lResult = vTreeListViews->LoadFromPath(ProgramSubPath(QStringLiteral("Settings/ShoppingCartViewDef/")));
   }
@@ -434,7 +440,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
     // 11.-13. Menu, grid view and cart view definitions of the release.
     {"release menus", true, &TLMRBaseDataController::AddReleaseMenus, nullptr},
-    {"release grid view definitions", true, nullptr, "catalogue window (tLMRViewDefinitions)"},
+    {"release grid view definitions", true, &TLMRBaseDataController::AddReleaseGridDefinitions, nullptr},
     {"release cart views", true, &TLMRBaseDataController::AddReleaseCartViews, nullptr},
     // 14. Release base database: URL table, countries and currencies,
     // version information, org IDs.
@@ -454,7 +460,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 22. Data files.
     {"data files", true, &TLMRBaseDataController::InitDataFiles, nullptr},
     // 23.
-    {"article-details definition", true, nullptr, "catalogue window (tLMRViewDefinition)"},
+    {"article-details definition", true, &TLMRBaseDataController::LoadArticleDetailsDefinition, nullptr},
     // 24. Validity stages.
     {"validity stages", true, &TLMRBaseDataController::LoadValidityStages, nullptr},
     // 25.-26.
@@ -489,6 +495,14 @@ bool TLMRBaseDataController::InitData() {
     if (lStep.vRun) lResult = (this->*lStep.vRun)(lResult);
   }
   return lResult;
+}
+
+bool TLMRBaseDataController::InitTree() {
+  SplashText(QStringLiteral("SPLASH_Tree"), QStringLiteral("Initialisiere Katalogbaum"));
+  TLMRTreeDataLoaderCAT lLoader;
+  lLoader.SetLMRTreeData(vLMRTreeData.get());
+  lLoader.SetOnSplashText([this](const QString& pText) { SplashPlainText(pText); });
+  return lLoader.LoadTree(vDBBackend.get());
 }
 
 bool TLMRBaseDataController::AddDataSettings(bool) {
@@ -560,6 +574,17 @@ bool TLMRBaseDataController::AddReleaseMenus(bool pResult) {
   if (lFolder.isEmpty()) return pResult;
   const bool lResult = vMenuData->AddMenuDataPath(lFolder, 1);
   TLogInfo::AddLog(QStringLiteral("Add menu path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddReleaseGridDefinitions(bool pResult) {
+  SplashText(QStringLiteral("SPLASH_Griddefs"), QStringLiteral("Lade Gridsettings"));
+  const QString lFolder = ReleaseFolder(QStringLiteral("Settings/CatalogGridDef/"));
+  if (lFolder.isEmpty()) return pResult;
+  // A release file replaces the program's of the same id.
+  const bool lResult = vGridDefinitions->Load(lFolder) && vGridDefinitions->Count() > 0;
+  TLogInfo::AddLog(QStringLiteral("Add catalog grid path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  TLogInfo::AddLog(QStringLiteral("catalog grid count: ") + QString::number(vGridDefinitions->Count()));
   return lResult;
 }
 
@@ -744,6 +769,18 @@ bool TLMRBaseDataController::InitDataFiles(bool) {
   if (!lZIPFolder.isEmpty()) vLMRDataController->AddZIPDataPath(lZIPFolder, 1);
   const QString lDefaults = ReleaseFolder(QStringLiteral("Settings/Default/"));
   return !lDefaults.isEmpty() && vLMRDataController->AddFileDataPath(lDefaults, 3);
+}
+
+bool TLMRBaseDataController::LoadArticleDetailsDefinition(bool) {
+  // The file name comes from the settings: it is looked up inside the folder only.
+  const QString lSubPath =
+      QStringLiteral("Settings/ArticleDetailsDef/") +
+      vSettingsController->GetValue(QStringLiteral("Catalog/ArticleDetailsDef"), QStringLiteral("TQ55.XML"));
+  QString lFile = vPathController->FindFullPath(ptData, lSubPath);
+  if (lFile.isEmpty()) lFile = vPathController->FindFullPath(ptProgram, lSubPath);
+  const bool lResult = !lFile.isEmpty() && vArticleDetailsView->Load(lFile);
+  if (!lResult) TLogInfo::AddLog(QStringLiteral("Article details definition not loaded: ") + lSubPath);
+  return lResult;
 }
 
 bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
@@ -990,9 +1027,8 @@ bool TLMRBaseDataController::InitConfigurators() {
 // ---------------------------------------------------------------- start-up driver
 
 bool RunDataInitialisation(TLMRBaseDataController& pController) {
-  const bool lResult = pController.InitData();
-  // The write-rights check is the shell's; the product trees (InitTree)
-  // wait for the catalogue window subsystem's tree store.
+  // The write-rights check between the two is the shell's.
+  const bool lResult = pController.InitData() && pController.InitTree();
   TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
                            : QStringLiteral("Data Initialisation FAIL"));
   return lResult;

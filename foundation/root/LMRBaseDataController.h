@@ -38,6 +38,7 @@ class TLMRDBHeader;
 class TLMRMenueData;
 class TLMRPathController;
 class TLMRSettingsController;
+class TLMRTreeData;
 class TLangStringController;
 class TNetworkListManagerWrapper;
 class TURLController;
@@ -47,6 +48,8 @@ class tDBBackend;
 class tDBDataset;
 class tLMRNodeDataController;
 class tLMRDataController;
+class tLMRViewDefinition;
+class tLMRViewDefinitions;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
 
@@ -115,12 +118,15 @@ class TLMRBaseDataController {
 
   // First start-up phase: paths, program settings, log file, program texts,
   // menu and cart view definitions, the user's program settings, database
-  // backend, base database and URL table. False ends the program.
+  // grid views, backend, base database and URL table. False ends the program.
   bool InitSW(const QString& pProgramPath, bool pDebugMode);
   // Opens this run's log file in the user's Logs folder and writes the header.
   bool StartLogfile();
   // Second start-up phase, on the release set on the path controller.
   virtual bool InitData();
+  // Loads the product trees of the release into the tree store; false ends
+  // the program's start.
+  bool InitTree();
   // The password of every protected release database, from the
   // installation's deployment settings; never logged.
   virtual QString GetDatabasePassword(const QString& pFilename);
@@ -188,6 +194,9 @@ class TLMRBaseDataController {
   tCatalogValidityController* ValidityStageController() const { return vValidityStageController.get(); }
   TNetworkListManagerWrapper* NetworkListManager() const { return vNetworkListManager.get(); }
   tLMRNodeDataController* LMRNodeDataController() const { return vLMRNodeDataController.get(); }
+  TLMRTreeData* LMRTreeData() const { return vLMRTreeData.get(); }
+  tLMRViewDefinitions* LMRGridDefinitions() const { return vGridDefinitions.get(); }
+  tLMRViewDefinition* ArticleDetailsView() const { return vArticleDetailsView.get(); }
   TKorvaneContactPartnerController* KorvaneContactPartnerController() const {
     return vKorvaneContactPartnerController.get();
   }
@@ -252,6 +261,7 @@ class TLMRBaseDataController {
   bool SetArchiveAndUpdateFolders(bool pResult);
   bool ReadLanguagesAndRegion(bool pResult);
   bool AddReleaseMenus(bool pResult);
+  bool AddReleaseGridDefinitions(bool pResult);
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
@@ -260,6 +270,7 @@ class TLMRBaseDataController {
   bool LoadContactPartners(bool pResult);
   bool SetActiveCustomer(bool pResult);
   bool InitDataFiles(bool pResult);
+  bool LoadArticleDetailsDefinition(bool pResult);
   bool LoadValidityStages(bool pResult);
 
   // The local copy of a release database for a start from DVD or network,
@@ -288,15 +299,18 @@ class TLMRBaseDataController {
   TLMRVersionInfo vVersionInfo;
   QString vCatalogTitle;
   std::unique_ptr<TLMRDBHeader> vDBHeader;
+  std::unique_ptr<TLMRTreeData> vLMRTreeData;
   std::unique_ptr<tLMRNodeDataController> vLMRNodeDataController;
   std::unique_ptr<tLMRDataController> vLMRDataController;
   std::unique_ptr<TLangStringController> vLanguageController;
   std::unique_ptr<TCommandLineController> vCommandLineController;
+  std::unique_ptr<tLMRViewDefinitions> vGridDefinitions;
   std::unique_ptr<TLMRMenueData> vMenuData;
   std::unique_ptr<TURLData> vURLData;
   std::unique_ptr<TURLController> vURLController;
   std::unique_ptr<TSWVarController> vParser;
   std::unique_ptr<TLMRSettingsController> vSettingsController;
+  std::unique_ptr<tLMRViewDefinition> vArticleDetailsView;
   std::unique_ptr<TKorvaneContactPartnerController> vKorvaneContactPartnerController;
   std::unique_ptr<TIPCConfiguratorController> vIPCController;
   std::unique_ptr<TConfiguratorController> vConfigurators;
@@ -329,9 +343,9 @@ class TLMRBaseDataController {
 };
 
 // The data start-up as the program's start drives it once the release is
-// set on the path controller: InitData, then the trees, then the log line
-// "Data Initialisation OK" or "Data Initialisation FAIL". Returns whether it
-// succeeded.
+// set on the path controller: InitData, then (when it succeeded) InitTree,
+// then the log line "Data Initialisation OK" or "Data Initialisation FAIL".
+// Returns whether both succeeded.
 bool RunDataInitialisation(TLMRBaseDataController& pController);
 
 // The configurator start-up as the program's start drives it after the data

@@ -14,6 +14,9 @@
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
 #include "articles/IPCConfiguratorController.h"
+#include "catalog/grid/PartNoDataViewDefinition.h"
+#include "catalog/pages/LMRDataExportController.h"
+#include "catalog/tree/LMRTreeData.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
@@ -89,6 +92,8 @@ class BaseDataControllerTest : public ScratchMachineTest {
     program = root + "Program/";
     ASSERT_TRUE(writeFile(program + "Settings/PathSettings.ini",
                           "[Path]\r\nData=..\\Data\r\nUser=..\\Users\r\nAllUsers=..\\AllUsers\r\n"));
+    ASSERT_TRUE(writeFile(program + "Settings/CatalogGridDef/Default.XML",
+                          "<griddef><id>Default</id><column tag=\"PartNo\"/></griddef>"));
     ASSERT_TRUE(QDir().mkpath(root + "Data/R1"));
   }
 
@@ -118,6 +123,19 @@ TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
   auto c = Make();
   EXPECT_FALSE(c->InitSW(program, false));
   EXPECT_FALSE(log.HasStart("SYSLOG"));
+}
+
+TEST_F(BaseDataControllerTest, InitSWNeedsTheProgramsGridDefinitions) {
+  {
+    auto c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    ASSERT_EQ(c->LMRGridDefinitions()->Count(), 1);
+    EXPECT_EQ(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("default")->ColCount(), 1);
+  }
+  ASSERT_TRUE(QDir(program + "Settings/CatalogGridDef").removeRecursively());
+  auto c = Make();
+  EXPECT_FALSE(c->InitSW(program, false));
+  EXPECT_EQ(c->LMRGridDefinitions()->Count(), 0);
 }
 
 TEST_F(BaseDataControllerTest, InitSWTakesThePriceCipherValuesOfTheInstallation) {
@@ -676,6 +694,121 @@ TEST_F(DemoStartUpTest, DeclinedCachingHoldsForTheWholeStartUp) {
   EXPECT_FALSE(QFileInfo::exists(CacheDB() + "Articles.mdb"));
   EXPECT_TRUE(log->Has("SYSLOG DB: " + release + "DB/Catalog.mdb"));
   EXPECT_FALSE(log->Has("Database cacheing enabled"));
+}
+
+// ---------------------------------------------------------------- trees and grid views
+
+QStringList ChildIDs(const TLMRTreeNodeItem* pNode) {
+  QStringList lIDs;
+  for (int i = 0; i < pNode->ItemCount(); ++i) lIDs << pNode->GetItem(i)->Key().NodeID;
+  return lIDs;
+}
+
+TEST_F(DemoStartUpTest, TheStartUpReadsTheTreesAndGridViews) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Has("Data Initialisation OK"));
+  EXPECT_TRUE(splash.contains("Initialisiere Katalogbaum"));
+
+  // Every tree, in sort order, named in both languages.
+  TLMRTreeData* trees = c->LMRTreeData();
+  ASSERT_EQ(trees->TreeTypeCount(), 5);
+  QStringList keys;
+  for (int i = 0; i < trees->TreeTypeCount(); ++i) {
+    const TLMRTreeType* tree = trees->GetTreeTypeFromIndex(i);
+    keys << tree->Key().GetKeyStr();
+    EXPECT_FALSE(tree->Name().GetAsLangText("DE")->Text().vValue.isEmpty());
+    EXPECT_FALSE(tree->Name().GetAsLangText("EN")->Text().vValue.isEmpty());
+    ASSERT_NE(tree->RootNode(), nullptr) << keys.last().toStdString();
+    EXPECT_TRUE(splash.contains(tree->Name().GetAsLangText("DE")->Text().vValue));
+  }
+  EXPECT_EQ(keys, (QStringList{"KEY_00_001000", "KEY_01_001000", "KEY_02_001100", "KEY_00_002000", "KEY_00_003000"}));
+  EXPECT_EQ(trees->TreeLanguageCount(), 2);
+  EXPECT_EQ(trees->GetTreeTypeFromIndex(1)->Name().GetAsLangText("EN")->Text().vValue, "Applications & industries");
+
+  TLMRTreeType* products = trees->GetTreeType(0, 1.0f);
+  ASSERT_NE(products, nullptr);
+  EXPECT_EQ(products->RootNode()->Key().NodeID, "0010007509");
+  EXPECT_TRUE(products->Flags().Contains(tfHasNodeImages));
+  EXPECT_TRUE(products->Flags().Contains(tfCanOrderArticles));
+  EXPECT_EQ(products->DataTablePrefix(), "Data_");
+  // Both siblings of equal sort order, by node id; the German-only node.
+  TLMRTreeNodeItem* service = products->GetTreeNode("0010106000");
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(ChildIDs(service), (QStringList{"0010106010", "0010106020", "0010106030", "0010106040"}));
+  EXPECT_EQ(products->GetTreeNode("0010106040")->GetText("DE"), "Sonderanfertigungen");
+  EXPECT_EQ(products->GetTreeNode("0010106040")->GetText("EN"), "");
+  EXPECT_EQ(products->GetTreeNode("0010101010")->GetText("EN"), "Contactors");
+  // Links are resolved inside their tree only.
+  EXPECT_EQ(products->GetTreeNode("0010101040")->Link(), products->GetTreeNode("0010101030"));
+  const TLMRTreeNodeItem* appLink = trees->GetTreeType(1, 1.0f)->GetTreeNode("0020005000");
+  ASSERT_NE(appLink, nullptr);
+  EXPECT_EQ(appLink->Link(), nullptr);
+  EXPECT_EQ(appLink->LinkKey().GetKeyStr(), "KEY_00_001000_0010007509");
+  // The orphan is found by its key only.
+  const TLMRTreeNodeItem* orphan = products->FindNode(TLMRTreeKey::Create("KEY_00_001000_0010199010"));
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->Parent(), nullptr);
+  const auto& linear = products->NodesLinearList();
+  EXPECT_EQ(std::find(linear.begin(), linear.end(), orphan), linear.end());
+  EXPECT_EQ(linear.size(), size_t(products->NodeCount() - 2));
+
+  // The classification tree of version 1.1, stored as a single, with its nodes.
+  TLMRTreeType* classes = trees->GetTreeType(2, 1.1f);
+  ASSERT_NE(classes, nullptr);
+  EXPECT_GT(classes->NodeCount(), 10);
+  EXPECT_EQ(classes->RootNode()->Key().NodeID, "KL");
+  const TLMRTreeNodeItem* leaf = classes->GetTreeNode("27-37-10-01");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->Parent(), classes->GetTreeNode("27-37-10"));
+  EXPECT_EQ(leaf->GetText("DE"), "27-37-10-01 Schütz");
+  EXPECT_TRUE(trees->GetTreeType(0, 2.0f)->Flags().Contains(tfCustomerArticles));
+  EXPECT_EQ(trees->GetTreeType(0, 2.0f)->RootNode()->Key().NodeID, "0001000000");
+  EXPECT_FALSE(trees->GetTreeType(0, 3.0f)->Flags().Contains(tfCanOrderArticles));
+
+  // Grid views of the program and the release; the article-details view.
+  EXPECT_TRUE(log->HasStart("Add catalog grid path -> " + release + "Settings/CatalogGridDef/ / 1"));
+  EXPECT_TRUE(log->Has("catalog grid count: " + QString::number(c->LMRGridDefinitions()->Count())));
+  EXPECT_GE(c->LMRGridDefinitions()->Count(), 3);
+  EXPECT_NE(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("default"), nullptr);
+  EXPECT_GT(c->ArticleDetailsView()->ColCount(), 0);
+}
+
+TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {
+  // A malformed grid view is skipped by name; the others load.
+  ASSERT_TRUE(writeFile(release + "Settings/CatalogGridDef/Broken.XML", "<griddef><id>Broken</id>"));
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Has("Grid view definition not loaded: " + release + "Settings/CatalogGridDef/Broken.XML"));
+  EXPECT_EQ(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("Broken"), nullptr);
+  EXPECT_GE(c->LMRGridDefinitions()->Count(), 3);
+
+  // A product page whose drawing is not among the data files shows the
+  // default picture, and drops the tag once that is gone too.
+  const auto exportPage = [&](const QString& pBase) {
+    TLMRDataExportController exporter({c->DBBackend(), c->PathController(), c->LMRTreeData(),
+                                       [this] { return c->CurrentDataLanguage(); }});
+    EXPECT_TRUE(exporter.Init(root + pBase));
+    return QString::fromUtf8(readFile(exporter.ExportNodeDataEx("KEY_00_001000_0010101010", true)));
+  };
+  const QString page = exportPage("export1");
+  EXPECT_TRUE(page.contains("<IMG SRC=\"Default/no_pic.jpg\" alt=\"Default/no_pic.jpg\">")) << page.toStdString();
+  EXPECT_TRUE(page.contains("<IMG SRC=\"N_0010101010.jpg\""));
+  EXPECT_FALSE(page.contains("file:"));
+  ASSERT_TRUE(QFile::remove(release + "LMData/Standard01.zip"));
+  const QString without = exportPage("export2");
+  EXPECT_FALSE(without.isEmpty());
+  EXPECT_FALSE(without.contains("no_pic")) << without.toStdString();
+  EXPECT_FALSE(without.contains("Schnitt_"));
+
+  // Without Tree_Names the trees cannot load, and the start fails.
+  {
+    std::unique_ptr<tDBHandler> db = tDBHandler::CreateDBHandlerFromType(release + "DB/Catalog.mdb", dtADOACC);
+    ASSERT_TRUE(db->OpenDatabase());
+    ASSERT_TRUE(db->SQLExecute("DELETE FROM TableDefinitions WHERE OrigTableName = 'Tree_Names'"));
+  }
+  log->Clear();
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(log->Has("Tree load ERROR: Tree_Names: no physical table"));
+  EXPECT_TRUE(log->Has("Data Initialisation FAIL"));
 }
 
 }  // namespace
