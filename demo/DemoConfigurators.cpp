@@ -48,10 +48,14 @@ std::vector<TVexelConfigurator> vexelConfigurators() {
            {"MCB"}}};
 }
 
-QString leafOf(const TDemoCatalog& pCat, const char* pFamily) {
-  for (const TDemoFamily& tFamily : pCat.families())
-    if (tFamily.code == QLatin1String(pFamily)) return tFamily.leafNodeId;
-  return QString();
+// The product-tree node of the family; none when there is no such family.
+const TDemoTreeNode* nodeOf(const TDemoCatalog& pCat, const char* pFamily) {
+  for (const TDemoFamily& tFamily : pCat.families()) {
+    if (tFamily.code != QLatin1String(pFamily)) continue;
+    for (const TDemoTreeNode& tNode : pCat.treeNodes())
+      if (tNode.nodeId == tFamily.leafNodeId) return &tNode;
+  }
+  return nullptr;
 }
 
 // A generic configurator: its folder, its settings and a program that
@@ -135,12 +139,18 @@ bool DemoWriteConfiguratorTables(TDemoDatabase& pDB, const TDemoCatalog& pCatalo
   });
   DemoWriteTable(pDB, kSchemas, "VEXEL_IPC2Node", [&](TDemoInserter& pIns) {
     for (const TVexelConfigurator& tConf : tConfigurators)
-      for (const char* tFamily : tConf.families)
+      for (const char* tFamily : tConf.families) {
+        const TDemoTreeNode* tNode = nodeOf(pCatalog, tFamily);
+        if (!tNode) {
+          pDB.fail(QStringLiteral("No tree node of the family %1").arg(QLatin1String(tFamily)));
+          return;
+        }
         pIns.set("IPC_ConfigID", tConf.key)
-            .set("TreeType", 1)
-            .set("TreeVersion", 1.0)
-            .set("NodeID", leafOf(pCatalog, tFamily))
+            .set("TreeType", tNode->treeType)
+            .set("TreeVersion", double(tNode->version))
+            .set("NodeID", tNode->nodeId)
             .insert();
+      }
   });
   return pDB.ok();
 }

@@ -824,14 +824,15 @@ TEST_F(DemoStartUpTest, TheConfiguratorsOfTheDemoStartOnlineAndRun) {
     EXPECT_TRUE(log->Has(line)) << line;
   EXPECT_FALSE(log->Has("VEXEL Start Init Offline"));
 
-  // Vexel: a configurator without a region is never offered; the nodes are those of region DE.
+  // Vexel: a configurator without a region is never offered; the nodes (of the product
+  // tree, type 0) are those of region DE.
   TIPCConfiguratorController* vexel = c->IPCController();
   EXPECT_EQ(vexel->Masterlist().Count(), 2);
   EXPECT_EQ(vexel->GetConfigurator("VX_PANEL"), nullptr);
   EXPECT_FALSE(vexel->OfflineInitialised());
-  EXPECT_TRUE(vexel->HasConfigurators(TLMRTreeKey::Create(1, 1.0f, "0010104010")));
-  EXPECT_FALSE(vexel->HasConfigurators(TLMRTreeKey::Create(1, 1.0f, "0010102010")));
-  EXPECT_EQ(vexel->GetConfiguratorsForTreeNode(TLMRTreeKey::Create(1, 1.0f, "0010101010"))->Count(), 1);
+  EXPECT_TRUE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010104010")));
+  EXPECT_FALSE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010102010")));
+  EXPECT_EQ(vexel->GetConfiguratorsForTreeNode(TLMRTreeKey::Create(0, 1.0f, "0010101010"))->Count(), 1);
 
   // Generic configurators of the release and the installation.
   TConfiguratorController* generic = c->Configurators();
