@@ -48,8 +48,8 @@ bool TDBActionController::Execute(const QStringList& FileList, bool bCompactAfte
     if (ErrorRaised()) break;
     ++m_CurrentFile;
   }
-  m_Active = false;
   if (ErrorRaised()) {
+    m_Active = false;
     m_LastError = m_PendingError;
     m_PendingError.clear();
     if (OnError) {
@@ -61,7 +61,9 @@ bool TDBActionController::Execute(const QStringList& FileList, bool bCompactAfte
   }
   if (!m_CancelFlag) m_CurrentFile = qint32(m_FileCount);
   m_CurrentFileName.clear();
+  // Reported while still active, so that a hook cannot start a run inside this one.
   ReportProgress();
+  m_Active = false;
   if (m_CancelFlag) {
     Fire(OnCancel);
     return false;

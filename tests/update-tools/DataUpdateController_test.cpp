@@ -142,3 +142,256 @@ TEST_F(DataUpdateControllerTest, MergeCases) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three databases: A and C have differences, B only exists in the current folder.
+class DataUpdateRunTest : public TMergeFolders {
+ protected:
+  void SetUp() override {
+    TMergeFolders::SetUp();
+    for (const char* lName : {"A", "C"}) {
+      ASSERT_TRUE(MakeDB(Current(lName), kKeyed));
+      ASSERT_TRUE(MakeDB(Diff(lName), KEYED_DIFF
+                         "INSERT INTO T VALUES ('d', 'new d', NULL, 'A'), ('e', 'new e', NULL, 'A')"));
+    }
+    ASSERT_TRUE(MakeDB(Current("B"), kKeyed));
+    for (const char* lName : {"A", "B", "C"}) vBefore.insert(lName, Bytes(Current(lName)));
+  }
+  static QStringList Keys(const QString& pPath) {
+    return TConnection(pPath, true).Rows("SELECT group_concat(K, '') FROM (SELECT K FROM T ORDER BY K)");
+  }
+  QMap<QString, QByteArray> vBefore;
+};
+
+TEST_F(DataUpdateRunTest, InitScansBothFoldersWithoutRegardToCase) {
+  TDataUpdateController lMerge;
+  EXPECT_FALSE(lMerge.Init(DiffFolder(), vDir.path() + "/missing"));
+  EXPECT_FALSE(lMerge.Init(vDir.path() + "/missing", CurrentFolder()));
+  EXPECT_FALSE(lMerge.Init(CurrentFolder(), CurrentFolder() + "/."));
+  ASSERT_TRUE(testsupport::writeFile(DiffFolder() + "diff.b.MDB", "not a database"));
+  ASSERT_TRUE(testsupport::writeFile(DiffFolder() + "Other.mdb", "not a difference"));
+  ASSERT_TRUE(testsupport::writeFile(CurrentFolder() + "Notes.txt", "not a database"));
+  ASSERT_TRUE(testsupport::writeFile(CurrentFolder() + "_tmp_20250101120000000.mdb", "a leftover"));
+  ASSERT_TRUE(lMerge.Init(vDir.path() + "/diff", vDir.path() + "/current"));
+  EXPECT_EQ(lMerge.DiffDataFolder(), DiffFolder());
+  EXPECT_EQ(lMerge.CurrentDataFolder(), CurrentFolder());
+  std::vector<TDBActionFileItem> lItems;
+  lMerge.GetAvailableFiles(lItems);
+  QStringList lSeen;
+  for (const TDBActionFileItem& lItem : lItems)
+    lSeen << QStringLiteral("%1 %2 %3").arg(lItem.FileName).arg(lItem.ExistsInSourceData).arg(lItem.ExistsInTargetData);
+  EXPECT_EQ(lSeen, (QStringList{"A 1 1", "C 1 1", "b 1 1"}));
+
+  // Extensions: empty ones are ignored, a leading dot is dropped.
+  lMerge.SetDiffDataFilesExtension(".db");
+  lMerge.SetCurrentDataFilesExtension("");
+  EXPECT_EQ(lMerge.DiffDataFilesExtension(), "db");
+  EXPECT_EQ(lMerge.CurrentDataFilesExtension(), "mdb");
+  EXPECT_TRUE(lMerge.ScanFolders());
+  lMerge.GetAvailableFiles(lItems);
+  EXPECT_EQ(lItems.size(), 3u);
+  for (const TDBActionFileItem& lItem : lItems) EXPECT_FALSE(lItem.ExistsInSourceData);
+
+  TDataUpdateController lEmpty;
+  QDir(CurrentFolder()).removeRecursively();
+  QDir(DiffFolder()).removeRecursively();
+  QDir().mkpath(CurrentFolder());
+  QDir().mkpath(DiffFolder());
+  EXPECT_FALSE(lEmpty.Init(DiffFolder(), CurrentFolder()));
+}
+
+TEST_F(DataUpdateRunTest, ARunReportsItsStepsAndMergesEveryDatabase) {
+  TDataUpdateController lMerge;
+  ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+  QStringList lEvents;
+  int lReports = 0;
+  lMerge.SetOnStart([&](TDBActionController*) { lEvents << "start"; });
+  lMerge.SetOnCompacting([&](TDBActionController* s) { lEvents << "compact " + s->CurrentFileName(); });
+  lMerge.SetOnFinish([&](TDBActionController* s) { lEvents << "finish " + s->CurrentFileName(); });
+  lMerge.SetOnError([&](TDBActionController*, const QString& m) { lEvents << "error " + m; });
+  lMerge.SetOnProgress([&](TDBActionController* s, quint32 pFiles, qint32 pFile, quint32 pTables, qint32 pTable,
+                           qint32 pRecords, qint32 pRecord) {
+    ++lReports;
+    EXPECT_EQ(pFiles, 3u);
+    EXPECT_LE(pFile, 3);
+    EXPECT_LE(pTable, qint32(pTables));
+    EXPECT_LE(pRecord, pRecords);
+    if (pFile < 3) {
+      EXPECT_EQ(s->CurrentFileName(), QStringList({"A", "B", "C"})[pFile] + ".mdb");
+    }
+    if (pRecords == 2 && pRecord == 1) throw std::runtime_error("a window's trouble");
+  });
+  EXPECT_TRUE(lMerge.Execute(true));
+  EXPECT_EQ(lEvents, (QStringList{"start", "compact A.mdb", "compact C.mdb", "finish "}));
+  EXPECT_GT(lReports, 6);
+  EXPECT_EQ(lMerge.CurrentFileName(), "");
+  EXPECT_EQ(lMerge.LastError(), "");
+  EXPECT_EQ(Keys(Current("A")), QStringList{"abcde"});
+  EXPECT_EQ(Bytes(Current("B")), vBefore["B"]);
+  EXPECT_EQ(Keys(Current("C")), QStringList{"abcde"});
+  EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb"}));
+}
+
+TEST_F(DataUpdateRunTest, AnErrorStopsTheRunAndGoesToTheHandlerOrTheLog) {
+  ASSERT_TRUE(MakeDB(Diff("C"), KEYED_DIFF "INSERT INTO T VALUES ('d', 'x', NULL, '?')"));
+  for (const bool lHandler : {true, false}) {
+    SCOPED_TRACE(lHandler ? "with a handler" : "without a handler");
+    ASSERT_TRUE(MakeDB(Current("A"), kKeyed));
+    ASSERT_TRUE(MakeDB(Diff("B"), "CREATE TABLE T (K TEXT, Internal_SYS_TAG TEXT)"));  // B's key differs
+    TDataUpdateController lMerge;
+    ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+    QStringList lErrors;
+    bool lFinished = false;
+    if (lHandler)
+      lMerge.SetOnError([&](TDBActionController* s, const QString& m) { lErrors << s->CurrentFileName() + ": " + m; });
+    lMerge.SetOnFinish([&](TDBActionController*) { lFinished = true; });
+    TLogCapture lLog;
+    EXPECT_FALSE(lMerge.Execute(false));
+    const QString lError = "Primary key of table \"T\" is different. Update aborted.";
+    EXPECT_EQ(lMerge.LastError(), lError);
+    EXPECT_EQ(lErrors, lHandler ? QStringList{"B.mdb: " + lError} : QStringList{});
+    EXPECT_EQ(lLog.Has("Error: " + lError), !lHandler);
+    EXPECT_FALSE(lFinished);
+    EXPECT_FALSE(lMerge.Active());
+    // A merged before stays merged; B and C are as they were.
+    EXPECT_EQ(Keys(Current("A")), QStringList{"abcde"});
+    EXPECT_EQ(Bytes(Current("B")), vBefore["B"]);
+    EXPECT_EQ(Bytes(Current("C")), vBefore["C"]);
+    EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb"}));
+  }
+}
+
+TEST_F(DataUpdateRunTest, ACancelEndsTheRunAndLeavesTheDatabaseInWorkAsItWas) {
+  TDataUpdateController lMerge;
+  ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+  QStringList lEvents;
+  lMerge.SetOnCancelling([&](TDBActionController*) { lEvents << "cancelling"; });
+  lMerge.SetOnCancel([&](TDBActionController*) { lEvents << "cancel"; });
+  lMerge.SetOnFinish([&](TDBActionController*) { lEvents << "finish"; });
+  lMerge.SetOnProgress([&](TDBActionController* s, quint32, qint32 pFile, quint32, qint32, qint32 pRecords,
+                           qint32 pRecord) {
+    // A second run or a change of folders is refused while one runs.
+    EXPECT_FALSE(static_cast<TDataUpdateController*>(s)->Init(DiffFolder(), CurrentFolder()));
+    EXPECT_FALSE(s->Execute(false));
+    static_cast<TDataUpdateController*>(s)->SetDiffDataFilesExtension("db");
+    if (pFile == 0 && pRecords == 2 && pRecord == 1) s->CancelGeneration();
+  });
+  lMerge.CancelGeneration();  // not running: nothing
+  EXPECT_FALSE(lMerge.Execute(true));
+  EXPECT_EQ(lEvents, (QStringList{"cancelling", "cancel"}));
+  EXPECT_EQ(lMerge.DiffDataFilesExtension(), "mdb");
+  EXPECT_EQ(lMerge.LastError(), "");
+  for (const char* lName : {"A", "B", "C"}) EXPECT_EQ(Bytes(Current(lName)), vBefore[lName]) << lName;
+  EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb"}));
+}
+
+TEST_F(DataUpdateRunTest, LeftoversOfAKilledRunGoAtTheNextMerge) {
+  const QStringList lLeftovers{"_tmp_20250301101500123.mdb", "_tmp_20250301101500123.mdb-journal",
+                               "_tmp_20250301101500124_1.mdb", "_tmp_20250301101500125.mdb.tmp1f2e"};
+  for (const QString& lName : lLeftovers) ASSERT_TRUE(testsupport::writeFile(CurrentFolder() + lName, "x"));
+  ASSERT_TRUE(testsupport::writeFile(CurrentFolder() + "_tmp_notes.txt", "mine"));
+  TDataUpdateController lMerge;
+  ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+  EXPECT_TRUE(lMerge.Execute(false));
+  EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb", "_tmp_notes.txt"}));
+}
+
+// Each file step of the merge fails on request.
+class TFailingMerge : public TDataUpdateController {
+ public:
+  enum TStep { fsNone, fsCopy, fsCompact, fsReplace };
+  explicit TFailingMerge(TStep pStep) : vStep(pStep) {}
+
+ protected:
+  bool CopyDatabase(tADOXACCESSDBHandler& pCurrent, tADOXACCESSDBHandler& pWork) override {
+    return vStep != fsCopy && TDataUpdateController::CopyDatabase(pCurrent, pWork);
+  }
+  bool CompactDatabase(const QString& pWork, const QString& pCompact) override {
+    if (vStep != fsCompact) return TDataUpdateController::CompactDatabase(pWork, pCompact);
+    testsupport::writeFile(pCompact, "half a file");
+    return false;
+  }
+  bool ReplaceDatabase(const QString& pFinished, const QString& pCurrent) override {
+    return vStep != fsReplace && TDataUpdateController::ReplaceDatabase(pFinished, pCurrent);
+  }
+
+ private:
+  TStep vStep;
+};
+
+TEST_F(DataUpdateRunTest, AFailedFileStepLeavesTheCurrentDatabaseAsItWas) {
+  struct TCase {
+    const char* name;
+    TFailingMerge::TStep step;
+    bool compact;
+    const char* error;
+  } lCases[] = {
+      {"copy", TFailingMerge::fsCopy, true, "Error copying database \"%1\". Update aborted."},
+      {"rename of the compacted file", TFailingMerge::fsReplace, true,
+       "Error replacing database \"%1\". Update aborted."},
+      {"rename of the merged copy", TFailingMerge::fsReplace, false,
+       "Error replacing database \"%1\". Update aborted."},
+      // Compaction failures are ignored: the merged copy takes the place.
+      {"compaction", TFailingMerge::fsCompact, true, ""},
+  };
+  for (const TCase& c : lCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MakeDB(Current("A"), kKeyed));
+    const QByteArray lBefore = Bytes(Current("A"));
+    TFailingMerge lMerge(c.step);
+    ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+    const bool lOK = lMerge.Execute(QStringList{"A"}, c.compact);
+    EXPECT_EQ(lMerge.LastError(), *c.error ? QString::fromUtf8(c.error).arg(Current("A")) : QString());
+    EXPECT_EQ(lOK, *c.error == 0);
+    if (lOK) {
+      EXPECT_EQ(Keys(Current("A")), QStringList{"abcde"});
+      EXPECT_EQ(IntegrityCheck(Current("A")), "ok");
+    } else {
+      EXPECT_EQ(Bytes(Current("A")), lBefore);
+    }
+    EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb"}));
+  }
+}
+
+TEST_F(DataUpdateRunTest, TheCurrentDatabaseMustBeAnSQLiteFile) {
+  ASSERT_TRUE(QFile::remove(Current("A")));
+  ASSERT_TRUE(QFile::copy(AccessFixture("V2003-test.mdb"), Current("A")));
+  ASSERT_TRUE(testsupport::writeFile(Current("C"), "neither Access nor SQLite"));
+  const QByteArray lAccess = Bytes(Current("A"));
+  struct TCase {
+    const char* name;
+    const char* error;
+  } lCases[] = {{"A", "Database \"%1\" is an Access database and cannot be changed. Update aborted."},
+                {"C", "Error opening database \"%1\" in exclusive mode. Update aborted."}};
+  for (const TCase& c : lCases) {
+    TDataUpdateController lMerge;
+    ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+    EXPECT_FALSE(lMerge.Execute(QStringList{c.name}, true));
+    EXPECT_EQ(lMerge.LastError(), QString::fromUtf8(c.error).arg(Current(c.name)));
+  }
+  EXPECT_EQ(Bytes(Current("A")), lAccess);
+  EXPECT_EQ(Bytes(Current("C")), "neither Access nor SQLite");
+  EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb"}));
+}
+
+TEST_F(DataUpdateRunTest, AnAccessDifferenceDatabaseMakesAnSQLiteDatabase) {
+  ASSERT_TRUE(QFile::copy(AccessFixture("V2003-test.mdb"), Diff("Legacy")));
+  ASSERT_TRUE(testsupport::writeFile(Diff("Broken"), QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(2000, 'x')));
+  TDataUpdateController lMerge;
+  ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+  ASSERT_TRUE(lMerge.Execute(QStringList{"Legacy"}, true)) << lMerge.LastError().toStdString();
+  EXPECT_TRUE(Bytes(Current("Legacy")).startsWith("SQLite format 3"));
+  TConnection lDB(Current("Legacy"), true);
+  EXPECT_EQ(lDB.Rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+            (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+  EXPECT_EQ(lDB.Rows("SELECT A, B, C, D, E, F, substr(G, 1, 10), H, I FROM Table1 LIMIT 1"),
+            QStringList{"abcdefg|hijklmnop|2|222|333333333|444.555|1974-09-21|3.5|1"});
+  EXPECT_EQ(IndexDump(lDB, "Table1"), (QStringList{"Table1_B|0|c|0 (B NOCASEU 0)", "1|pk|0 (A NOCASEU 0)"}));
+
+  EXPECT_FALSE(lMerge.Execute(QStringList{"Broken"}, true));
+  EXPECT_EQ(lMerge.LastError(), "Error opening database \"" + Diff("Broken") + "\" in exclusive mode. Update aborted.");
+  EXPECT_FALSE(QFileInfo::exists(Current("Broken")));
+}
+
+}  // namespace
