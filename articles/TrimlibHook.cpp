@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "articles/PartNoRec.h"
-#include "foundation/files/FileNameResolver.h"
-#include "foundation/log/CommandLineController.h"
+#include "foundation/values/FileNameResolver.h"
+#include "foundation/settings/CommandLineController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/text/Codepage.h"

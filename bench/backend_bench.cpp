@@ -1,31 +1,41 @@
 // A "[*PTNT*]" query over a logical table of 200,000 rows split over two
-// databases, read through the backend; beside it the same rows read with
-// plain SQLite (UNION ALL over the two attached tables) as the floor.
+// databases, read through the backend; beside it the floor: the same rows read
+// with plain SQLite (UNION ALL over the two attached tables) into the same
+// QStrings, through a connection opened as the handles open theirs (without a
+// mutex). The last line of the output gives the backend's CPU time as a
+// multiple of the floor's, measured in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QString>
 #include <QTemporaryDir>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "foundation/db/DBBackend.h"
 
 namespace {
 
 constexpr int kRowsPerDB = 100000;
+const char* const kFloorName = "BM_PlainSQLiteUnionAll";
+const char* const kBackendName = "BM_BackendPTNTQuery";
 
 bool Exec(sqlite3* pDB, const char* pSQL) {
   return sqlite3_exec(pDB, pSQL, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 // One database with an article table of kRowsPerDB rows from pFirst on.
+// Order numbers and texts are invented.
 bool MakeArticles(const QString& pPath, const char* pTable, int pFirst, bool pWithDefinitions) {
   sqlite3* lDB = nullptr;
   if (sqlite3_open(pPath.toUtf8().constData(), &lDB) != SQLITE_OK) return false;
   bool lOK = Exec(lDB, "BEGIN");
   const QByteArray lCreate =
       QStringLiteral("CREATE TABLE %1 (PartNo TEXT, Description TEXT, Price REAL, Qty INTEGER)")
-          .arg(pTable)
+          .arg(QLatin1String(pTable))
           .toUtf8();
   lOK = lOK && Exec(lDB, lCreate.constData());
   if (pWithDefinitions) {
@@ -38,10 +48,14 @@ bool MakeArticles(const QString& pPath, const char* pTable, int pFirst, bool pWi
              "INSERT INTO TableDefinitions VALUES ('Articles', 2, 'Articles_B', 'Second.db', 2, 0, NULL);");
   }
   sqlite3_stmt* lInsert = nullptr;
-  const QByteArray lSQL = QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(pTable).toUtf8();
+  const QByteArray lSQL =
+      QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?, ?)").arg(QLatin1String(pTable)).toUtf8();
   lOK = lOK && sqlite3_prepare_v2(lDB, lSQL.constData(), -1, &lInsert, nullptr) == SQLITE_OK;
   for (int i = pFirst; lOK && i < pFirst + kRowsPerDB; ++i) {
-    const QByteArray lPartNo = QStringLiteral("6ES7 %1-0AB0").arg(i, 7, 10, QLatin1Char('0')).toUtf8();
+    const QByteArray lPartNo = QStringLiteral("7QX2 %1-1KG%2-0XB0")
+                                   .arg(i / 100, 4, 10, QLatin1Char('0'))
+                                   .arg(i % 100, 2, 10, QLatin1Char('0'))
+                                   .toUtf8();
     const QByteArray lText = QStringLiteral("Artikel Nr. %1 für Größe %2").arg(i).arg(i % 97).toUtf8();
     sqlite3_bind_text(lInsert, 1, lPartNo.constData(), int(lPartNo.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(lInsert, 2, lText.constData(), int(lText.size()), SQLITE_TRANSIENT);
@@ -74,47 +88,30 @@ const tBenchData& Data() {
   return lData;
 }
 
-void BM_BackendPTNTQuery(benchmark::State& pState) {
-  const tBenchData& lData = Data();
-  tDBBackend lBackend;
-  if (!lData.vOK || !lBackend.Init(lData.vFirst, QString(), dtADOACC, QString()) ||
-      lBackend.GetPhysTableCount(QStringLiteral("Articles")) != 2) {
-    pState.SkipWithError("backend set-up failed");
-    return;
+// The floor's rows, as the backend's fill function takes them.
+[[gnu::noinline]] qint64 ReadPlain(sqlite3_stmt* pQuery, double& pSum) {
+  qint64 lRows = 0;
+  while (sqlite3_step(pQuery) == SQLITE_ROW) {
+    benchmark::DoNotOptimize(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pQuery, 0))));
+    benchmark::DoNotOptimize(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pQuery, 1))));
+    pSum += sqlite3_column_double(pQuery, 2);
+    pSum += double(sqlite3_column_int64(pQuery, 3));
+    ++lRows;
   }
-  for (auto _ : pState) {
-    qint64 lRows = 0;
-    double lSum = 0;
-    bool lFound = false;
-    lBackend.LoadDataFromPhysicalTableList(
-        QStringLiteral("Articles"), QString(),
-        QStringLiteral("Select PartNo, Description, Price, Qty from [*PTNT*]"), dsSQL, false,
-        [&](tDBDataset* pDS) {
-          for (; !pDS->Eof(); pDS->Next()) {
-            benchmark::DoNotOptimize(pDS->AsString(0));
-            benchmark::DoNotOptimize(pDS->AsString(1));
-            lSum += pDS->AsFloat(2).value_or(0);
-            lSum += double(pDS->AsInteger(3).value_or(0));
-            ++lRows;
-          }
-          return true;
-        },
-        lFound);
-    if (lRows != 2 * kRowsPerDB) pState.SkipWithError("wrong row count");
-    benchmark::DoNotOptimize(lSum);
-  }
-  pState.SetItemsProcessed(pState.iterations() * 2 * kRowsPerDB);
+  sqlite3_reset(pQuery);
+  return lRows;
 }
-BENCHMARK(BM_BackendPTNTQuery)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSQLiteUnionAll(benchmark::State& pState) {
   const tBenchData& lData = Data();
   sqlite3* lDB = nullptr;
   sqlite3_stmt* lAttach = nullptr;
-  bool lOK =
-      lData.vOK &&
-      sqlite3_open_v2(lData.vFirst.toUtf8().constData(), &lDB, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(lDB, "ATTACH DATABASE ? AS second", -1, &lAttach, nullptr) == SQLITE_OK;
+  bool lOK = lData.vOK &&
+             sqlite3_open_v2(lData.vFirst.toUtf8().constData(), &lDB,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+             sqlite3_prepare_v2(lDB, "ATTACH DATABASE ? AS second", -1, &lAttach, nullptr) == SQLITE_OK;
   if (lOK) {
     const QByteArray lPath = lData.vSecond.toUtf8();
     sqlite3_bind_text(lAttach, 1, lPath.constData(), int(lPath.size()), SQLITE_TRANSIENT);
@@ -130,19 +127,8 @@ void BM_PlainSQLiteUnionAll(benchmark::State& pState) {
     pState.SkipWithError("sqlite set-up failed");
   } else {
     for (auto _ : pState) {
-      qint64 lRows = 0;
       double lSum = 0;
-      while (sqlite3_step(lQuery) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lQuery, 0))));
-        benchmark::DoNotOptimize(
-            QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lQuery, 1))));
-        lSum += sqlite3_column_double(lQuery, 2);
-        lSum += double(sqlite3_column_int64(lQuery, 3));
-        ++lRows;
-      }
-      sqlite3_reset(lQuery);
-      if (lRows != 2 * kRowsPerDB) pState.SkipWithError("wrong row count");
+      if (ReadPlain(lQuery, lSum) != 2 * kRowsPerDB) pState.SkipWithError("wrong row count");
       benchmark::DoNotOptimize(lSum);
     }
     pState.SetItemsProcessed(pState.iterations() * 2 * kRowsPerDB);
@@ -152,4 +138,83 @@ void BM_PlainSQLiteUnionAll(benchmark::State& pState) {
 }
 BENCHMARK(BM_PlainSQLiteUnionAll)->Unit(benchmark::kMillisecond);
 
+void BM_BackendPTNTQuery(benchmark::State& pState) {
+  const tBenchData& lData = Data();
+  tDBBackend lBackend;
+  if (!lData.vOK || !lBackend.Init(lData.vFirst, QString(), dtADOACC, QString()) ||
+      lBackend.GetPhysTableCount(QStringLiteral("Articles")) != 2) {
+    pState.SkipWithError("backend set-up failed");
+    return;
+  }
+  for (auto _ : pState) {
+    qint64 lRows = 0;
+    double lSum = 0;
+    bool lFound = false;
+    const bool lOK = lBackend.LoadDataFromPhysicalTableList(
+        QStringLiteral("Articles"), QString(),
+        QStringLiteral("Select PartNo, Description, Price, Qty from [*PTNT*]"), dsSQL, false,
+        [&](tDBDataset* pDS) {
+          for (; !pDS->Eof(); pDS->Next()) {
+            benchmark::DoNotOptimize(pDS->AsString(0));
+            benchmark::DoNotOptimize(pDS->AsString(1));
+            lSum += pDS->AsFloat(2).value_or(0);
+            lSum += double(pDS->AsInteger(3).value_or(0));
+            ++lRows;
+          }
+          return true;
+        },
+        lFound);
+    if (!lOK || lRows != 2 * kRowsPerDB) pState.SkipWithError("wrong row count");
+    benchmark::DoNotOptimize(lSum);
+  }
+  pState.SetItemsProcessed(pState.iterations() * 2 * kRowsPerDB);
+}
+BENCHMARK(BM_BackendPTNTQuery)->Unit(benchmark::kMillisecond);
+
+// The console output and a last line with the backend's CPU time as a
+// multiple of the floor's, each taken from its fastest run: the runs of the
+// two alternate, and the fastest one is the least disturbed by other work on
+// the machine.
+class tRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit tRatioReporter(OutputOptions pOptions) : ConsoleReporter(pOptions) {}
+
+  void ReportRuns(const std::vector<Run>& pRuns) override {
+    for (const Run& lRun : pRuns) {
+      if (lRun.run_type != Run::RT_Iteration || lRun.error_occurred) continue;
+      const double lCPU = lRun.GetAdjustedCPUTime();
+      const auto lFastest = vFastest.find(lRun.benchmark_name());
+      if (lFastest == vFastest.end() || lCPU < lFastest->second) vFastest[lRun.benchmark_name()] = lCPU;
+    }
+    ConsoleReporter::ReportRuns(pRuns);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    const auto lBackend = vFastest.find(kBackendName);
+    const auto lFloor = vFastest.find(kFloorName);
+    if (lBackend == vFastest.end() || lFloor == vFastest.end()) return;
+    GetOutputStream() << "Backend / plain SQLite (CPU, fastest runs): " << lBackend->second << " ms / "
+                      << lFloor->second << " ms = " << lBackend->second / lFloor->second << "x\n";
+  }
+
+ private:
+  std::map<std::string, double> vFastest;  // CPU time in ms per benchmark
+};
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  // Five alternating runs of each by default; arguments given override them.
+  std::vector<char*> lArgs{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
+                           const_cast<char*>("--benchmark_enable_random_interleaving=true")};
+  lArgs.insert(lArgs.end(), argv + 1, argv + argc);
+  int lCount = int(lArgs.size());
+  benchmark::Initialize(&lCount, lArgs.data());
+  if (benchmark::ReportUnrecognizedArguments(lCount, lArgs.data())) return 1;
+  tRatioReporter lReporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
+                                                 : benchmark::ConsoleReporter::OO_Tabular);
+  benchmark::RunSpecifiedBenchmarks(&lReporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -253,7 +253,7 @@ bool TLMRCustomerBaseDataController::FillCustomerNumberStringList(QStringList& p
   auto ds = SelectCustomerRows(Table(kNumbers), {QStringLiteral("CustomerNumber")}, QString(), QString());
   if (!ds) return true;
   for (; !ds->Eof(); ds->Next()) pList << ds->AsString(QStringLiteral("CustomerNumber")).value_or(QString());
-  return true;
+  return !ds->Failed();
 }
 
 template <typename T>
@@ -269,7 +269,7 @@ bool TLMRCustomerBaseDataController::FillObjectList(const QString& pLogicalName,
       auto record = std::make_unique<T>();
       if (record->LoadFrom(ds.get())) pList.push_back(std::move(record));
     }
-    return true;
+    return !ds->Failed();
   } catch (const std::exception& e) {
     TLogInfo::AddLog(QStringLiteral("Error: Fill ") + pLogicalName + QStringLiteral(" failed: ") +
                      QString::fromUtf8(e.what()));

@@ -7,7 +7,7 @@
 #include "customers/ADOXTools.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
@@ -24,9 +24,9 @@ void Log(const QString& pText) { TLogInfo::AddLog(QStringLiteral("Customer datab
 // sCount (compared exactly) the customer database lacks; a row that the
 // database refuses is skipped.
 void CopyMissingTableDefinitions(tDBHandler& pTemplate, tDBHandler& pCustomerDB) {
-  auto rows = pTemplate.GetDataset(QStringLiteral("SELECT ") + kDefinitionColumns +
-                                       QStringLiteral(" FROM \"TableDefinitions\" ORDER BY rowid"),
-                                   dsSQL);
+  auto rows = pTemplate.GetForwardDataset(QStringLiteral("SELECT ") + kDefinitionColumns +
+                                              QStringLiteral(" FROM \"TableDefinitions\" ORDER BY rowid"),
+                                          dsSQL);
   if (!rows) return;
   const QString target = pCustomerDB.QuotedTableName(kTableDefinitions);
   if (target.isEmpty()) return;

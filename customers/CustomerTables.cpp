@@ -20,7 +20,7 @@ bool tCustomerTable::HasField(const QString& pField) const {
 
 std::unique_ptr<tDBDataset> tCustomerTable::Query(const QString& pSQL, const QVariantList& pParams) const {
   if (!IsValid()) return nullptr;
-  return DB->GetDataset(pSQL, dsSQL, pParams);
+  return DB->GetForwardDataset(pSQL, dsSQL, pParams);
 }
 
 bool tCustomerTable::Execute(const QString& pSQL, const QVariantList& pParams) const {

@@ -23,6 +23,7 @@ struct tCustomerTable {
   bool IsValid() const { return DB && !Quoted.isEmpty(); }
   bool HasField(const QString& pField) const;
 
+  // Every caller reads forward: the data set reads straight from the statement.
   std::unique_ptr<tDBDataset> Query(const QString& pSQL, const QVariantList& pParams = {}) const;
   bool Execute(const QString& pSQL, const QVariantList& pParams = {}) const;
   // Runs one statement inside a transaction when the handle has them:

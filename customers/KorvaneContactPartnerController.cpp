@@ -109,7 +109,7 @@ bool TKorvaneContactPartnerController::ReloadPersonalSupplierContacts() {
       vPersonalContacts.push_back(contact);
     if (!loaded) return false;
   }
-  return true;
+  return !ds->Failed();
 }
 
 bool TKorvaneContactPartnerController::LoadPersonalSupplierContact(const QString& pID,

@@ -11,24 +11,28 @@ QString Text(const tDBDataset& pDS, const char* pField) {
 
 bool TKorvaneContactPartnerLoaderLMR::Load(tDBHandler* pSource) {
   if (!pSource || !vData) return false;
-  auto contacts = pSource->GetDataset(QStringLiteral("ContactPartnerKorvane"), dsTable);
+  auto contacts = pSource->GetForwardDataset(QStringLiteral("ContactPartnerKorvane"), dsTable);
   if (!contacts) return false;
   for (; !contacts->Eof(); contacts->Next())
     vData->AddContact(Text(*contacts, "ID"))->LoadFrom(contacts.get());
+  bool result = !contacts->Failed();
   contacts.reset();
 
-  auto sites = pSource->GetDataset(QStringLiteral("ContactSites"), dsTable);
+  auto sites = pSource->GetForwardDataset(QStringLiteral("ContactSites"), dsTable);
   if (!sites) return false;
   for (; !sites->Eof(); sites->Next())
     vData->AddSite(Text(*sites, "SiteID"), Text(*sites, "LKZ"))
         ->AddName(Text(*sites, "LangISO"), Text(*sites, "City"));
+  result = result && !sites->Failed();
   sites.reset();
 
-  auto mapping = pSource->GetDataset(QStringLiteral("ContactMapping"), dsTable);
-  const bool result = mapping != nullptr;
-  if (mapping)
+  auto mapping = pSource->GetForwardDataset(QStringLiteral("ContactMapping"), dsTable);
+  result = result && mapping != nullptr;
+  if (mapping) {
     for (; !mapping->Eof(); mapping->Next())
       vData->AddMapping(Text(*mapping, "PartnerID"), Text(*mapping, "SiteID"));
+    result = result && !mapping->Failed();
+  }
   mapping.reset();
 
   if (vCountryData) {
@@ -43,10 +47,10 @@ bool TKorvaneContactPartnerLoaderLMR::Load(tDBHandler* pSource) {
 
 bool TKorvaneOrgIDLoaderLMR::Load(tDBHandler* pSource) {
   if (!pSource || !vData) return false;
-  auto rows = pSource->GetDataset(QStringLiteral("Init_OrgIDMailAddress"), dsTable);
+  auto rows = pSource->GetForwardDataset(QStringLiteral("Init_OrgIDMailAddress"), dsTable);
   if (!rows) return false;
   for (; !rows->Eof(); rows->Next())
     vData->OrgIDController()->AddOrgID(Text(*rows, "OrgID"), Text(*rows, "OrgIDOld"),
                                        Text(*rows, "EDIMailAddress"));
-  return true;
+  return !rows->Failed();
 }

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 
 TFileLock::TFileLock(const QString& pFileName)
     : m_FileName(pFileName), m_FileExists(QFileInfo(NormalizePathSeparators(pFileName)).isFile()) {}

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <exception>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/text/Codepage.h"
 #include "foundation/values/WindowsInfo.h"

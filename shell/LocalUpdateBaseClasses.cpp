@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "shell/UpdateFolderScan.h"
 

@@ -1,6 +1,6 @@
 #include "shell/LocalUpdateController.h"
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "shell/UpdateFolderScan.h"
 
 bool tLocalUpdatesController::LoadLocalSWUpdates(const QString& pSWPath) {

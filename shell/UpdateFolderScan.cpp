@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/values/ToolFunctions.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/values/ToolFunctions.h"

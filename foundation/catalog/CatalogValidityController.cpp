@@ -1,6 +1,6 @@
 #include "foundation/catalog/CatalogValidityController.h"
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {

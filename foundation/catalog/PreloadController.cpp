@@ -69,10 +69,11 @@ bool TPreloadThread::RunPreloadQuery(const TPreloadTableInfo& pTable, const QStr
     std::unique_ptr<tDBDataset> lDS = lDB->GetDataset(lSQL, dsSQL, pParams, false);
     if (!lDS) return false;
     lDS->SetUniDirectional(true);
-    const bool lOK = lDS->Open();
+    bool lOK = lDS->Open();
     // Reading every row brings the pages into the cache.
     for (; lOK && !lDS->Eof() && !Terminated(); lDS->Next()) {
     }
+    lOK = lOK && !lDS->Failed();
     lDS->Close();
     lDS.reset();
     lDB->CloseDatabase();

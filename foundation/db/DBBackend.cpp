@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "foundation/db/DAOTools.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/values/ToolFunctions.h"
@@ -217,7 +217,8 @@ bool tDBBackend::LoadDataFromPhysicalTableList(const QString& pLogicalTableName,
       lCommand.replace(kPhysTablePlaceholder, lName, Qt::CaseInsensitive);
       QElapsedTimer lTimer;
       lTimer.start();
-      std::unique_ptr<tDBDataset> lDS = lDB->GetDataset(lCommand, pDSType, pParams);
+      // Fill functions read forward; no row is copied.
+      std::unique_ptr<tDBDataset> lDS = lDB->GetForwardDataset(lCommand, pDSType, pParams);
       TLogInfo::AddLog(Ms(lTimer) + QStringLiteral(" -> ") + lCommand);
       if (!lDS) continue;
       lDS->SetTag(lCount);
@@ -227,7 +228,14 @@ bool tDBBackend::LoadDataFromPhysicalTableList(const QString& pLogicalTableName,
         if (pFillFunction && pFillFunction(lDS.get())) pDataFound = true;
         TLogInfo::AddLog(Ms(lTimer) + QStringLiteral(" -> FILLDATA"));
       }
+      const bool lFailed = lDS->Failed();
       lDS->Close();
+      // A read that broke off is not the end of the table's data.
+      if (lFailed) {
+        TLogInfo::AddLog(QStringLiteral("LoadDataFromPhysicalTableList ERROR: ") + pLogicalTableName +
+                         QStringLiteral(": reading stopped on an error: ") + lCommand);
+        return false;
+      }
       if (pDataFound && pStopAfterFirstFound) break;
     }
   } catch (const std::exception& e) {
@@ -384,7 +392,7 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
     TLogInfo::AddLog(QStringLiteral("Init Data: no TableDefinitions in ") + pDBPath);
     return true;
   }
-  std::unique_ptr<tDBDataset> lDS = lDB->GetDataset(
+  std::unique_ptr<tDBDataset> lDS = lDB->GetForwardDataset(
       QStringLiteral("Select * from TableDefinitions order by OrigTableName COLLATE NOCASEU, sCount"), dsSQL);
   if (!lDS) {
     TLogInfo::AddLog(QStringLiteral("Init Data ERROR: TableDefinitions not readable in ") + pDBPath);
@@ -439,6 +447,10 @@ bool tDBBackend::LoadTableDefinitions(const QString& pDBPath, const QString& pDB
                        QStringLiteral(" of ") + pDBPath + QStringLiteral(" failed: ") + lRow.vLogicalName +
                        QStringLiteral(", count ") + QString::number(lRow.vCount) +
                        QStringLiteral(", database ") + lRow.vDBFile);
+  }
+  if (lDS->Failed()) {
+    TLogInfo::AddLog(QStringLiteral("Init Data ERROR: TableDefinitions not read to the end in ") + pDBPath);
+    lOK = false;
   }
   lDS->Close();
   return lOK;

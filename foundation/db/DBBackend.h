@@ -124,10 +124,11 @@ class tDBBackend {
   // Runs pCommand on each physical table (counts 1 to PhysTableCount) whose
   // keys match pMatchParam, with "[*PTNT*]" (any case) as that table's
   // quoted name (dsSQL) or its name (dsTable) and pParams bound. pFillFunction
-  // gets each data set that has rows (its Tag is the count); pDataFound is
-  // true when any call took data, and with pStopAfterFirstFound the first
-  // such table ends the walk. An unknown logical table gives true and no
-  // data; a failure in the walk gives false.
+  // gets each data set that has rows (its Tag is the count), reading forward
+  // only (tDBDataset::SetUniDirectional); pDataFound is true when any call
+  // took data, and with pStopAfterFirstFound the first such table ends the
+  // walk. An unknown logical table gives true and no data; a failure in the
+  // walk, a read that stops on an error among them, gives false.
   bool LoadDataFromPhysicalTableList(const QString& pLogicalTableName, const QString& pMatchParam,
                                      const QString& pCommand, edbDatasetType pDSType,
                                      bool pStopAfterFirstFound, const tDataFillFunctionParam& pFillFunction,

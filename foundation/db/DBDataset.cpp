@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "foundation/db/DBHandler.h"
+#include "foundation/log/LogInfo.h"
 
 namespace DBValue {
 
@@ -208,22 +209,92 @@ bool BindParams(sqlite3_stmt* pStmt, const QVariantList& pParams, QString* pErro
   return true;
 }
 
-QVariant ColumnValue(sqlite3_stmt* pStmt, int pColumn) {
-  switch (sqlite3_column_type(pStmt, pColumn)) {
+namespace {
+
+// A column of the current row is read through its value: one look-up of the
+// column, then the value's own routines, which take no lock. That is as safe
+// as the column routines while one thread uses the connection, as every
+// handle's connection is used (it is opened without a mutex).
+const char* Text(sqlite3_value* pValue) { return reinterpret_cast<const char*>(sqlite3_value_text(pValue)); }
+
+QVariant CellValue(sqlite3_value* pValue) {
+  switch (sqlite3_value_type(pValue)) {
     case SQLITE_INTEGER:
-      return QVariant(qlonglong(sqlite3_column_int64(pStmt, pColumn)));
+      return QVariant(qlonglong(sqlite3_value_int64(pValue)));
     case SQLITE_FLOAT:
-      return QVariant(sqlite3_column_double(pStmt, pColumn));
+      return QVariant(sqlite3_value_double(pValue));
     case SQLITE_TEXT: {
-      const auto* lText = reinterpret_cast<const char*>(sqlite3_column_text(pStmt, pColumn));
-      return QVariant(QString::fromUtf8(lText, sqlite3_column_bytes(pStmt, pColumn)));
+      const char* lText = Text(pValue);
+      return QVariant(QString::fromUtf8(lText, sqlite3_value_bytes(pValue)));
     }
     case SQLITE_BLOB: {
-      const auto* lData = static_cast<const char*>(sqlite3_column_blob(pStmt, pColumn));
-      return QVariant(QByteArray(lData ? lData : "", sqlite3_column_bytes(pStmt, pColumn)));
+      const auto* lData = static_cast<const char*>(sqlite3_value_blob(pValue));
+      return QVariant(QByteArray(lData ? lData : "", sqlite3_value_bytes(pValue)));
     }
     default:
       return {};
+  }
+}
+
+}  // namespace
+
+QVariant ColumnValue(sqlite3_stmt* pStmt, int pColumn) {
+  return CellValue(sqlite3_column_value(pStmt, pColumn));
+}
+
+// Typed reads for the common cases, each the same as the conversion of
+// ColumnValue gives; any other case takes that way.
+std::optional<QString> ColumnString(sqlite3_stmt* pStmt, int pColumn) {
+  sqlite3_value* lValue = sqlite3_column_value(pStmt, pColumn);
+  switch (sqlite3_value_type(lValue)) {
+    case SQLITE_TEXT: {
+      const char* lText = Text(lValue);
+      return QString::fromUtf8(lText, sqlite3_value_bytes(lValue));
+    }
+    case SQLITE_INTEGER:
+      return QString::number(sqlite3_value_int64(lValue));
+    case SQLITE_NULL:
+      return std::nullopt;
+    default:
+      return ToString(CellValue(lValue));
+  }
+}
+
+std::optional<qint64> ColumnInteger(sqlite3_stmt* pStmt, int pColumn) {
+  sqlite3_value* lValue = sqlite3_column_value(pStmt, pColumn);
+  switch (sqlite3_value_type(lValue)) {
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(lValue);
+    case SQLITE_NULL:
+      return std::nullopt;
+    default:
+      return ToInteger(CellValue(lValue));
+  }
+}
+
+std::optional<double> ColumnFloat(sqlite3_stmt* pStmt, int pColumn) {
+  sqlite3_value* lValue = sqlite3_column_value(pStmt, pColumn);
+  switch (sqlite3_value_type(lValue)) {
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(lValue);
+    case SQLITE_INTEGER:
+      return double(sqlite3_value_int64(lValue));
+    case SQLITE_NULL:
+      return std::nullopt;
+    default:
+      return ToFloat(CellValue(lValue));
+  }
+}
+
+std::optional<bool> ColumnBoolean(sqlite3_stmt* pStmt, int pColumn) {
+  sqlite3_value* lValue = sqlite3_column_value(pStmt, pColumn);
+  switch (sqlite3_value_type(lValue)) {
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(lValue) != 0;
+    case SQLITE_NULL:
+      return std::nullopt;
+    default:
+      return ToBoolean(CellValue(lValue));
   }
 }
 
@@ -239,7 +310,9 @@ tDBDataset::tDBDataset(tDBHandler* pHandler, sqlite3_stmt* pStmt, const QString&
     vFieldNames.append(lName);
     vDeclTypes.append(lDecl ? QString::fromUtf8(lDecl) : QString());
     const QString lKey = lName.toCaseFolded();
-    if (!vFieldIndex.contains(lKey)) vFieldIndex.insert(lKey, i);
+    if (vFieldIndex.contains(lKey)) continue;  // a later column of the same name is never found
+    vFieldIndex.insert(lKey, i);
+    vExactIndex.insert(lName, i);
   }
 }
 
@@ -257,10 +330,12 @@ void tDBDataset::Detach() {
 
 bool tDBDataset::Open() {
   Close();
+  vFailed = false;
   if (!vHandler || !vStmt) return false;
   QString lError;
   if (!DBValue::BindParams(vStmt, vParams, &lError)) {
     vHandler->LogEngineError(lError);
+    vFailed = true;
     return false;
   }
   vActive = true;
@@ -281,9 +356,11 @@ void tDBDataset::Close() {
   vActive = false;
   vRows.clear();
   vFirstRowNo = 0;
+  vFetched = 0;
   vPos = -1;
   vEof = vBof = true;
   vAllFetched = false;
+  vOnStatement = false;
 }
 
 bool tDBDataset::Requery(const QVariantList& pParams) {
@@ -291,25 +368,45 @@ bool tDBDataset::Requery(const QVariantList& pParams) {
   return Open();
 }
 
+void tDBDataset::SetUniDirectional(bool pValue) {
+  if (pValue == vUniDirectional) return;
+  vUniDirectional = pValue;
+  if (!pValue && vOnStatement) {
+    // Back to buffered reading: the current row becomes the first one kept.
+    vRows.assign(1, ReadRow());
+    vFirstRowNo = vFetched - 1;
+    vOnStatement = false;
+  }
+}
+
+tDBDataset::tRow tDBDataset::ReadRow() const {
+  tRow lRow;
+  const int lCount = FieldCount();
+  lRow.reserve(size_t(lCount));
+  for (int i = 0; i < lCount; ++i) lRow.push_back(DBValue::ColumnValue(vStmt, i));
+  return lRow;
+}
+
 bool tDBDataset::FetchRow() {
   if (!vActive || vAllFetched) return false;
   const int rc = sqlite3_step(vStmt);
   if (rc == SQLITE_ROW) {
-    tRow lRow;
-    const int lCount = sqlite3_column_count(vStmt);
-    lRow.reserve(size_t(lCount));
-    for (int i = 0; i < lCount; ++i) lRow.push_back(DBValue::ColumnValue(vStmt, i));
-    if (vUniDirectional && !vRows.empty()) {
-      vFirstRowNo += qsizetype(vRows.size());
+    ++vFetched;
+    if (vUniDirectional) {
       vRows.clear();
+      vFirstRowNo = vFetched;
+      vOnStatement = true;
+    } else {
+      vRows.push_back(ReadRow());
     }
-    vRows.push_back(std::move(lRow));
     return true;
   }
+  vOnStatement = false;  // the statement has no row any more
   vAllFetched = true;
   if (rc != SQLITE_DONE) {
+    vFailed = true;
     vHandler->LogEngineError(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(vStmt))));
-    if (vRows.empty() && vFirstRowNo == 0) vActive = false;
+    if (vFetched == 0) vActive = false;
   }
   return false;
 }
@@ -320,16 +417,23 @@ void tDBDataset::SetPosition(qsizetype pRow) {
   vEof = false;
 }
 
+void tDBDataset::LogRefused(const char* pMove) const {
+  TLogInfo::AddLog(QStringLiteral("Data set reads forward only, ") + QLatin1String(pMove) +
+                   QStringLiteral(" refused: ") + vSQL);
+}
+
 bool tDBDataset::IsEmpty() const { return !vActive || vPos < 0; }
 
 void tDBDataset::First() {
   if (!vActive || vPos < 0) return;
-  if (vFirstRowNo > 0) {  // unidirectional past the first row: run again
-    Open();
+  if (vFirstRowNo == 0 && !vRows.empty()) {
+    SetPosition(0);
+  } else if (!(vOnStatement && vPos == 0)) {
+    Open();  // the first row is gone: run again
     return;
   }
-  SetPosition(0);
   vBof = true;
+  vEof = false;
 }
 
 void tDBDataset::Next() {
@@ -338,7 +442,7 @@ void tDBDataset::Next() {
     return;
   }
   const qsizetype lNext = vPos + 1;
-  if (lNext < vFirstRowNo + qsizetype(vRows.size()) || FetchRow()) {
+  if (lNext < vFetched || FetchRow()) {
     SetPosition(lNext);
   } else {
     vEof = true;
@@ -347,7 +451,8 @@ void tDBDataset::Next() {
 
 void tDBDataset::Prior() {
   if (!vActive || vPos < 0) return;
-  if (vPos <= vFirstRowNo) {
+  if (vUniDirectional) LogRefused("Prior");
+  if (vUniDirectional || vPos <= vFirstRowNo) {
     vBof = true;
     return;
   }
@@ -356,9 +461,13 @@ void tDBDataset::Prior() {
 
 void tDBDataset::Last() {
   if (!vActive || vPos < 0) return;
+  if (vUniDirectional) {
+    LogRefused("Last");
+    return;
+  }
   while (FetchRow()) {
   }
-  SetPosition(vFirstRowNo + qsizetype(vRows.size()) - 1);
+  SetPosition(vFetched - 1);
   vEof = true;
 }
 
@@ -366,7 +475,7 @@ int tDBDataset::RecordCount() {
   if (!vActive || vUniDirectional) return -1;
   while (FetchRow()) {
   }
-  return int(vRows.size());
+  return int(vFetched);
 }
 
 int tDBDataset::RecNo() const { return vActive && vPos >= 0 ? int(vPos + 1) : 0; }
@@ -376,6 +485,8 @@ QString tDBDataset::FieldName(int pIndex) const {
 }
 
 int tDBDataset::FieldIndex(const QString& pFieldName) const {
+  const auto lExact = vExactIndex.constFind(pFieldName);
+  if (lExact != vExactIndex.cend()) return *lExact;
   return vFieldIndex.value(pFieldName.toCaseFolded(), -1);
 }
 
@@ -385,7 +496,39 @@ QString tDBDataset::FieldDeclType(int pIndex) const {
 
 QVariant tDBDataset::Value(int pIndex) const {
   if (!vActive || vPos < 0 || pIndex < 0 || pIndex >= vFieldNames.size()) return {};
+  if (vOnStatement) return DBValue::ColumnValue(vStmt, pIndex);
   const qsizetype lRow = vPos - vFirstRowNo;
   if (lRow < 0 || lRow >= qsizetype(vRows.size())) return {};
   return vRows[size_t(lRow)][size_t(pIndex)];
+}
+
+bool tDBDataset::IsNull(int pIndex) const {
+  if (OnStatement(pIndex)) return sqlite3_column_type(vStmt, pIndex) == SQLITE_NULL;
+  return !Value(pIndex).isValid();
+}
+
+std::optional<QString> tDBDataset::AsString(int pIndex) const {
+  if (OnStatement(pIndex)) return DBValue::ColumnString(vStmt, pIndex);
+  return DBValue::ToString(Value(pIndex));
+}
+
+std::optional<qint64> tDBDataset::AsInteger(int pIndex) const {
+  if (OnStatement(pIndex)) return DBValue::ColumnInteger(vStmt, pIndex);
+  return DBValue::ToInteger(Value(pIndex));
+}
+
+std::optional<double> tDBDataset::AsFloat(int pIndex) const {
+  if (OnStatement(pIndex)) return DBValue::ColumnFloat(vStmt, pIndex);
+  return DBValue::ToFloat(Value(pIndex));
+}
+
+std::optional<double> tDBDataset::AsCurrency(int pIndex) const {
+  const std::optional<double> d = AsFloat(pIndex);
+  if (!d) return std::nullopt;
+  return DBValue::RoundCurrency(*d);
+}
+
+std::optional<bool> tDBDataset::AsBoolean(int pIndex) const {
+  if (OnStatement(pIndex)) return DBValue::ColumnBoolean(vStmt, pIndex);
+  return DBValue::ToBoolean(Value(pIndex));
 }

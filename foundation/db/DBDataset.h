@@ -40,6 +40,11 @@ double RoundCurrency(double pValue);
 bool BindParams(sqlite3_stmt* pStmt, const QVariantList& pParams, QString* pError);
 // The value of a result column of the current row, as Value() gives it.
 QVariant ColumnValue(sqlite3_stmt* pStmt, int pColumn);
+// ToString (ToInteger, ...) of that value; the common cases without a QVariant.
+std::optional<QString> ColumnString(sqlite3_stmt* pStmt, int pColumn);
+std::optional<qint64> ColumnInteger(sqlite3_stmt* pStmt, int pColumn);
+std::optional<double> ColumnFloat(sqlite3_stmt* pStmt, int pColumn);
+std::optional<bool> ColumnBoolean(sqlite3_stmt* pStmt, int pColumn);
 // The stored form of a date and time: "yyyy-MM-dd HH:mm:ss", ".zzz" only
 // when there are milliseconds.
 QString DateTimeToText(const QDateTime& pValue);
@@ -60,10 +65,18 @@ class tDBDataset {
   const QVariantList& Params() const { return vParams; }
   bool Requery(const QVariantList& pParams);
 
-  // Only the current row is kept; Prior, Last and RecordCount are not
-  // available then. For long forward reads.
-  void SetUniDirectional(bool pValue) { vUniDirectional = pValue; }
+  // Forward reading, for reads that only move forward: values come straight
+  // from the statement's current row and no row is copied. Prior and Last are
+  // refused (logged; the data set stays where it is, Prior sets Bof),
+  // RecordCount is -1, First runs the statement again (unless on the first
+  // row), and at Eof there is no current row to read. Set before Open or on
+  // an open data set: rows it holds ahead of the current one are read first;
+  // back to buffered, the current row is the first one kept.
+  void SetUniDirectional(bool pValue);
   bool UniDirectional() const { return vUniDirectional; }
+  // Reading ended on an engine error (logged) rather than after the last row;
+  // cleared by the next Open.
+  bool Failed() const { return vFailed; }
 
   void First();
   void Next();
@@ -80,7 +93,8 @@ class tDBDataset {
   int FieldCount() const { return int(vFieldNames.size()); }
   QString FieldName(int pIndex) const;
   QStringList FieldNames() const { return vFieldNames; }
-  // -1 when the data set has no such field.
+  // -1 when the data set has no such field. The name as the statement spells
+  // it is found without folding its case.
   int FieldIndex(const QString& pFieldName) const;
   bool FieldExists(const QString& pFieldName) const { return FieldIndex(pFieldName) >= 0; }
   // The declared column type ("TEXT", "CURRENCY REAL", ...) when the field is a table column.
@@ -90,25 +104,35 @@ class tDBDataset {
   // an invalid QVariant for NULL, a missing field or no current row.
   QVariant Value(int pIndex) const;
   QVariant Value(const QString& pFieldName) const { return Value(FieldIndex(pFieldName)); }
-  bool IsNull(int pIndex) const { return !Value(pIndex).isValid(); }
-  bool IsNull(const QString& pFieldName) const { return !Value(pFieldName).isValid(); }
+  bool IsNull(int pIndex) const;
+  bool IsNull(const QString& pFieldName) const { return IsNull(FieldIndex(pFieldName)); }
 
-  std::optional<QString> AsString(int pIndex) const { return DBValue::ToString(Value(pIndex)); }
-  std::optional<QString> AsString(const QString& pFieldName) const { return DBValue::ToString(Value(pFieldName)); }
-  std::optional<qint64> AsInteger(int pIndex) const { return DBValue::ToInteger(Value(pIndex)); }
-  std::optional<qint64> AsInteger(const QString& pFieldName) const { return DBValue::ToInteger(Value(pFieldName)); }
-  std::optional<double> AsFloat(int pIndex) const { return DBValue::ToFloat(Value(pIndex)); }
-  std::optional<double> AsFloat(const QString& pFieldName) const { return DBValue::ToFloat(Value(pFieldName)); }
-  std::optional<double> AsCurrency(int pIndex) const { return DBValue::ToCurrency(Value(pIndex)); }
-  std::optional<double> AsCurrency(const QString& pFieldName) const { return DBValue::ToCurrency(Value(pFieldName)); }
+  // Typed values as the DBValue conversions give them; in forward reading
+  // the common cases come from the statement without a QVariant.
+  std::optional<QString> AsString(int pIndex) const;
+  std::optional<QString> AsString(const QString& pFieldName) const {
+    return AsString(FieldIndex(pFieldName));
+  }
+  std::optional<qint64> AsInteger(int pIndex) const;
+  std::optional<qint64> AsInteger(const QString& pFieldName) const {
+    return AsInteger(FieldIndex(pFieldName));
+  }
+  std::optional<double> AsFloat(int pIndex) const;
+  std::optional<double> AsFloat(const QString& pFieldName) const { return AsFloat(FieldIndex(pFieldName)); }
+  std::optional<double> AsCurrency(int pIndex) const;
+  std::optional<double> AsCurrency(const QString& pFieldName) const {
+    return AsCurrency(FieldIndex(pFieldName));
+  }
   std::optional<QDateTime> AsDateTime(int pIndex) const { return DBValue::ToDateTime(Value(pIndex)); }
   std::optional<QDateTime> AsDateTime(const QString& pFieldName) const {
-    return DBValue::ToDateTime(Value(pFieldName));
+    return AsDateTime(FieldIndex(pFieldName));
   }
-  std::optional<bool> AsBoolean(int pIndex) const { return DBValue::ToBoolean(Value(pIndex)); }
-  std::optional<bool> AsBoolean(const QString& pFieldName) const { return DBValue::ToBoolean(Value(pFieldName)); }
+  std::optional<bool> AsBoolean(int pIndex) const;
+  std::optional<bool> AsBoolean(const QString& pFieldName) const { return AsBoolean(FieldIndex(pFieldName)); }
   std::optional<QByteArray> AsBytes(int pIndex) const { return DBValue::ToBytes(Value(pIndex)); }
-  std::optional<QByteArray> AsBytes(const QString& pFieldName) const { return DBValue::ToBytes(Value(pFieldName)); }
+  std::optional<QByteArray> AsBytes(const QString& pFieldName) const {
+    return AsBytes(FieldIndex(pFieldName));
+  }
 
   edbDatasetType DatasetType() const { return vType; }
   // The table name (dsTable) or the SQL text (dsSQL) it was made from.
@@ -127,8 +151,14 @@ class tDBDataset {
              const QString& pSQL, const QVariantList& pParams);
   // The handle closes its database: the statement goes, the data set closes.
   void Detach();
+  // Steps the statement: buffered, the row is copied; forward, it is read
+  // where it stands. False at the end or on an error (logged, Failed).
   bool FetchRow();
+  tRow ReadRow() const;
   void SetPosition(qsizetype pRow);
+  // The current row is the statement's own (forward reading) and pIndex a field of it.
+  bool OnStatement(int pIndex) const { return vOnStatement && pIndex >= 0 && pIndex < FieldCount(); }
+  void LogRefused(const char* pMove) const;
 
   tDBHandler* vHandler;
   sqlite3_stmt* vStmt;
@@ -139,13 +169,17 @@ class tDBDataset {
   QStringList vFieldNames;
   QStringList vDeclTypes;
   QHash<QString, int> vFieldIndex;  // case-folded name -> first column of that name
+  QHash<QString, int> vExactIndex;  // that column's own spelling -> the column
   bool vActive = false;
   bool vUniDirectional = false;
   bool vAllFetched = false;
+  bool vFailed = false;
+  bool vOnStatement = false;  // forward: the current row is the statement's, not a copy
   bool vEof = true;
   bool vBof = true;
-  std::vector<tRow> vRows;  // fetched rows; unidirectional: only the current one
+  std::vector<tRow> vRows;    // copied rows: all so far, or those left from before forward reading
   qsizetype vFirstRowNo = 0;  // number (from 0) of vRows[0]
+  qsizetype vFetched = 0;     // rows stepped so far
   qsizetype vPos = -1;        // number (from 0) of the current row
   int vTag = 0;
 };

@@ -120,7 +120,11 @@ QStringList tDBHandler::AllTableNames() {
 bool tDBHandler::OpenConnection(const QString& pFile, bool pReadOnly) {
   sqlite3* lDB = nullptr;
   // URI names only for attached files; an absolute path is never taken as one.
-  const int lFlags = (pReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+  // A handle and its data sets belong to one thread at a time (worker threads
+  // open handles of their own), so the connection goes without a mutex; every
+  // value read would take it otherwise.
+  const int lFlags =
+      (pReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(QFile::encodeName(pFile).constData(), &lDB, lFlags, nullptr);
   QString lError;
   if (rc == SQLITE_OK) {
@@ -405,6 +409,13 @@ std::unique_ptr<tDBDataset> tDBHandler::GetDataset(const QString& pText, edbData
   return lDS;
 }
 
+std::unique_ptr<tDBDataset> tDBHandler::GetForwardDataset(const QString& pText, edbDatasetType pType,
+                                                          const QVariantList& pParams) {
+  std::unique_ptr<tDBDataset> lDS = GetDataset(pText, pType, pParams, true);
+  if (lDS) lDS->SetUniDirectional(true);
+  return lDS;
+}
+
 bool tDBHandler::SQLExecute(const QString& pText) { return SQLExecute(pText, {}); }
 
 bool tDBHandler::SQLExecute(const QString& pText, const QVariantList& pParams) {
@@ -454,7 +465,10 @@ bool tDBHandler::SQLExecute(const QString& pText, const QVariantList& pParams) {
 
 std::unique_ptr<tDBDataset> tDBHandler::CloneDataSet(const tDBDataset* pSourceDS) {
   if (!pSourceDS || pSourceDS->Handler() != this) return nullptr;
-  return GetDataset(pSourceDS->CommandText(), pSourceDS->DatasetType(), pSourceDS->Params(), true);
+  std::unique_ptr<tDBDataset> lDS =
+      GetDataset(pSourceDS->CommandText(), pSourceDS->DatasetType(), pSourceDS->Params(), true);
+  if (lDS) lDS->SetUniDirectional(pSourceDS->UniDirectional());
+  return lDS;
 }
 
 bool tDBHandler::CreateDatabase() { return false; }

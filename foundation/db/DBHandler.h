@@ -84,11 +84,15 @@ class tDBHandler {
   std::unique_ptr<tDBDataset> GetDataset(const QString& pText, edbDatasetType pType, bool pOpenDataset = true);
   virtual std::unique_ptr<tDBDataset> GetDataset(const QString& pText, edbDatasetType pType, const QVariantList& pParams,
                                                  bool pOpenDataset = true);
+  // An opened data set for a read that only moves forward: GetDataset, read
+  // straight from the statement (tDBDataset::SetUniDirectional).
+  std::unique_ptr<tDBDataset> GetForwardDataset(const QString& pText, edbDatasetType pType,
+                                                const QVariantList& pParams = {});
   // Executes a statement; with parameters exactly one statement, without
   // them the text may hold several. Any failure returns false (logged).
   bool SQLExecute(const QString& pText);
   virtual bool SQLExecute(const QString& pText, const QVariantList& pParams);
-  // A new opened data set with the same text, kind and parameters.
+  // A new opened data set with the same text, kind, parameters and way of reading.
   virtual std::unique_ptr<tDBDataset> CloneDataSet(const tDBDataset* pSourceDS);
   // False: a handle does not create its database (TDAOTools::CreateDatabase does).
   virtual bool CreateDatabase();

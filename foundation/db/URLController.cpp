@@ -35,7 +35,7 @@ bool TURLData::AddURL(const QString& pKey, const QString& pURL) {
 
 bool TURLData::LoadURLList(tDBHandler* pDBHandler, const QString& pTableName) {
   if (!pDBHandler || !pDBHandler->DatabaseActive()) return false;
-  std::unique_ptr<tDBDataset> lDS = pDBHandler->GetDataset(pTableName, dsTable);
+  std::unique_ptr<tDBDataset> lDS = pDBHandler->GetForwardDataset(pTableName, dsTable);
   if (!lDS) return false;
   if (!lDS->FieldExists(QStringLiteral("URLID")) || !lDS->FieldExists(QStringLiteral("URL"))) {
     TLogInfo::AddLog(QStringLiteral("URL list: columns URLID and URL expected in ") + pTableName);
@@ -44,8 +44,9 @@ bool TURLData::LoadURLList(tDBHandler* pDBHandler, const QString& pTableName) {
   for (; !lDS->Eof(); lDS->Next())
     AddURL(lDS->AsString(QStringLiteral("URLID")).value_or(QString()),
            lDS->AsString(QStringLiteral("URL")).value_or(QString()));
+  const bool lOK = !lDS->Failed();
   lDS->Close();
-  return true;
+  return lOK;
 }
 
 bool TURLData::LoadURLList(const TURLData* pSource) {

@@ -7,7 +7,7 @@
 #include <QStandardPaths>
 #include <mutex>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <QSaveFile>
 
 #include "foundation/text/Codepage.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/files/LMRDataLoader.h"
 #include "foundation/log/LogInfo.h"
 

@@ -8,7 +8,7 @@
 #include <QSaveFile>
 
 #include "foundation/text/Codepage.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/files/ZipControllerLMR.h"
 

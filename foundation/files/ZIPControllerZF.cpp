@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/text/Codepage.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/ToolFunctions.h"

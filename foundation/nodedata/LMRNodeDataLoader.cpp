@@ -1,5 +1,7 @@
 #include "foundation/nodedata/LMRNodeDataLoader.h"
 
+#include <vector>
+
 #include "foundation/db/DBBackend.h"
 #include "foundation/log/LogInfo.h"
 
@@ -8,8 +10,8 @@ namespace {
 const QString kNodeKeyCondition = QStringLiteral(" WHERE TreeType = ? AND Version = ? AND NodeID = ?");
 
 // Runs pCommand on the first physical table of a logical table, "[*PTNT*]"
-// standing for its quoted name. None when the table is missing or the
-// statement fails (logged by the handle).
+// standing for its quoted name, reading forward. None when the table is
+// missing or the statement fails (logged by the handle).
 std::unique_ptr<tDBDataset> OpenFirstPhysTable(tDBBackend* pSource, const QString& pLogicalTableName,
                                                const QString& pCommand, const QVariantList& pParams = {}) {
   if (!pSource) return nullptr;
@@ -21,9 +23,7 @@ std::unique_ptr<tDBDataset> OpenFirstPhysTable(tDBBackend* pSource, const QStrin
   if (lTable.isEmpty()) return nullptr;
   QString lCommand = pCommand;
   lCommand.replace(tDBBackend::kPhysTablePlaceholder, lTable, Qt::CaseInsensitive);
-  std::unique_ptr<tDBDataset> lDS = lDB->GetDataset(lCommand, dsSQL, pParams);
-  if (lDS) lDS->SetUniDirectional(true);
-  return lDS;
+  return lDB->GetForwardDataset(lCommand, dsSQL, pParams);
 }
 
 // The node's key as the tables hold it; the version as a decimal number with
@@ -57,7 +57,7 @@ bool TLMRNodeDataDefinitionLoaderCAT::LoadNodeDataDefinition(tDBBackend* pSource
     lList->Add(Text(*lDS, QStringLiteral("ID")), Text(*lDS, QStringLiteral("LangISO")),
                Text(*lDS, QStringLiteral("Text")), Integer(*lDS, QStringLiteral("Order")),
                Integer(*lDS, QStringLiteral("ContentType")));
-  const bool lOK = lDS->Active();
+  const bool lOK = !lDS->Failed();  // read to the end, not broken off
   lDS->Close();
   return lOK;
 }
@@ -83,7 +83,7 @@ bool TLMRNodeDataLoaderCAT::LoadNodeData(tDBBackend* pSource) {
                          Integer(*lDS, QStringLiteral("DataOrder")));
       if (lItem && lItem->DataTypeT() == ndtOrderData) lItem->SetData(LoadFilterHeaders(pSource));
     }
-    const bool lOK = lDS->Active();
+    const bool lOK = !lDS->Failed();  // read to the end, not broken off
     lDS->Close();
     return lOK;
   } catch (const std::exception& e) {
@@ -99,15 +99,19 @@ std::unique_ptr<TPartNoTecDataFilterHeaders> TLMRNodeDataLoaderCAT::LoadFilterHe
       NodeKeyParams(vLMRNodeDataItem->TreeKey()));
   if (!lDS) return nullptr;
   auto lHeaders = std::make_unique<TPartNoTecDataFilterHeaders>();
+  const int lLangField = lDS->FieldIndex(QStringLiteral("LangISO"));
+  std::vector<int> lCaptionFields;
+  for (int lNo = 1; lNo <= kFilterCaptionCount; ++lNo)
+    lCaptionFields.push_back(lDS->FieldIndex(QStringLiteral("Caption") + QString::asprintf("%.2d", lNo)));
   for (; !lDS->Eof(); lDS->Next()) {
-    const QString lLangISO = Text(*lDS, QStringLiteral("LangISO"));
+    const QString lLangISO = lDS->AsString(lLangField).value_or(QString());
     for (int lNo = 1; lNo <= kFilterCaptionCount; ++lNo) {
-      const QString lCaption = Text(*lDS, QStringLiteral("Caption") + QString::asprintf("%.2d", lNo));
+      const QString lCaption = lDS->AsString(lCaptionFields[size_t(lNo - 1)]).value_or(QString());
       if (lCaption.isEmpty()) break;
       lHeaders->Add(lNo - 1, lLangISO, lCaption);
     }
   }
-  const bool lOK = lDS->Active();
+  const bool lOK = !lDS->Failed();  // read to the end, not broken off
   lDS->Close();
   if (!lOK || lHeaders->UsedHeaders() == 0) return nullptr;
   return lHeaders;

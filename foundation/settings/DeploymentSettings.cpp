@@ -1,6 +1,6 @@
 #include "foundation/settings/DeploymentSettings.h"
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/text/IniFile.h"
 #include "foundation/log/LogInfo.h"
 

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <exception>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/ToolFunctions.h"
 #include "foundation/text/XmlFile.h"

@@ -17,7 +17,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/values/ValueConversion.h"
 #include "foundation/values/WindowsInfo.h"
 
@@ -372,7 +372,9 @@ bool DeleteFilesByMask(const QString& pFolder, const QString& pMask) {
 
 bool ForceDeleteFile(const QString& pFileName) {
   const QString native = toNative(pFileName);
-  QFile::setPermissions(native, QFile::permissions(native) | QFile::WriteOwner | QFile::ReadOwner);
+  // A link is removed itself; clearing "read-only" must not change what it points to.
+  if (!QFileInfo(native).isSymLink())
+    QFile::setPermissions(native, QFile::permissions(native) | QFile::WriteOwner | QFile::ReadOwner);
   return QFile::remove(native);
 }
 

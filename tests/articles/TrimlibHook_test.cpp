@@ -13,7 +13,7 @@
 
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "foundation/log/CommandLineController.h"
+#include "foundation/settings/CommandLineController.h"
 
 namespace {
 

@@ -58,6 +58,7 @@ class DBBackendTest : public tDBTest {
         QStringLiteral("Select PartNo from [*ptnt*]") + pWhere + QStringLiteral(" order by PartNo"), dsSQL,
         pStop,
         [&](tDBDataset* pDS) {
+          EXPECT_TRUE(pDS->UniDirectional());
           for (; !pDS->Eof(); pDS->Next())
             lParts.append(QString::number(pDS->Tag()) + QLatin1Char(':') + *pDS->AsString(0));
           return true;
@@ -325,6 +326,27 @@ TEST_F(DBBackendSplitTest, DataFoundInAnyTableCountsAndStopsWhenAsked) {
   EXPECT_FALSE(vBackend.LoadDataFromPhysicalTableList(
       "Articles", "", "Select * from [*PTNT*]", dsSQL, false,
       [](tDBDataset*) -> bool { throw std::runtime_error("broken"); }, lFound));
+}
+
+TEST_F(DBBackendSplitTest, AReadErrorEndsTheWalkWithFalse) {
+  TLogCapture lLog;
+  QStringList lParts;
+  bool lFound = false;
+  // abs() of the smallest integer fails on the row of P2, the second one of the first table.
+  EXPECT_FALSE(vBackend.LoadDataFromPhysicalTableList(
+      "Articles", "",
+      "Select PartNo, abs(CASE WHEN PartNo = 'P2' THEN -9223372036854775807 - 1 ELSE 0 END) from [*PTNT*] "
+      "order by rowid",
+      dsSQL, false,
+      [&](tDBDataset* pDS) {
+        for (; !pDS->Eof(); pDS->Next()) lParts.append(*pDS->AsString(0));
+        return true;
+      },
+      lFound));
+  EXPECT_EQ(lParts, QStringList({"P1"}));
+  EXPECT_TRUE(lFound);
+  EXPECT_TRUE(lLog.Contains("Error Opening Table ESQLiteError integer overflow"));
+  EXPECT_TRUE(lLog.Contains("LoadDataFromPhysicalTableList ERROR: Articles: reading stopped on an error: "));
 }
 
 TEST_F(DBBackendSplitTest, JoinsAddressOtherDatabasesByAnAttachedAlias) {

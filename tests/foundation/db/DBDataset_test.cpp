@@ -159,7 +159,7 @@ TEST_F(DBDatasetTest, MovesLikeADataSet) {
   EXPECT_FALSE(lEmpty->Value(0).isValid());
 }
 
-TEST_F(DBDatasetTest, UniDirectionalKeepsOnlyTheCurrentRow) {
+TEST_F(DBDatasetTest, UniDirectionalKeepsNoRowPastTheEnd) {
   auto lDS = vDB->GetDataset(QStringLiteral("SELECT PartNo FROM Prices ORDER BY PartNo"), dsSQL, false);
   ASSERT_TRUE(lDS);
   lDS->SetUniDirectional(true);
@@ -168,10 +168,254 @@ TEST_F(DBDatasetTest, UniDirectionalKeepsOnlyTheCurrentRow) {
   for (; !lDS->Eof(); lDS->Next()) lSeen.append(*lDS->AsString(0));
   EXPECT_EQ(lSeen, QStringList({"7QX2011", "7QX2021", "7QX2031"}));
   EXPECT_EQ(lDS->RecordCount(), -1);
+  // Past the last row the statement holds no row any more.
   lDS->Prior();
-  EXPECT_EQ(lDS->AsString(0), "7QX2031");
+  EXPECT_FALSE(lDS->AsString(0));
   lDS->First();  // runs the statement again
   EXPECT_EQ(lDS->AsString(0), "7QX2011");
+}
+
+// Forward reading: the rows of one query, read forward and buffered side by
+// side, give the same values through every getter.
+class DBForwardTest : public tDBTest {
+ protected:
+  void SetUp() override {
+    tDBTest::SetUp();
+    vDB = NewDB(
+        QStringLiteral("forward.db"),
+        QStringLiteral("CREATE TABLE Parts (PartNo TEXT COLLATE NOCASEU, Price CURRENCY REAL, Qty INTEGER, "
+                       "ValidFrom DATETIME, Cipher BLOB);"));
+    const QVariantList kRows[] = {
+        {QStringLiteral("7QX2 214-1KG40-0XB0"), 12.34567, 10, QStringLiteral("2024-01-15 00:00:00"),
+         QVariant()},
+        {QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+        {QStringLiteral("Öse ß"), 2.5, -1, QStringLiteral("2024-02-29T13:45:10.25"), QByteArray("abc")},
+        {QStringLiteral(" 17 "), 1.0, 0, QStringLiteral("21.09.1974"),
+         std::numeric_limits<double>::quiet_NaN()},
+        {QStringLiteral("True"), -3.5, qlonglong(9223372036854775807LL), QStringLiteral(""), -12.5},
+        {QStringLiteral("3.5"), 444.555, 2, QStringLiteral("yes"), QByteArray("\x00\x01", 2)},
+    };
+    for (const QVariantList& lRow : kRows)
+      EXPECT_TRUE(vDB->SQLExecute(QStringLiteral("INSERT INTO Parts VALUES (?, ?, ?, ?, ?)"), lRow));
+    // Typeless columns: a number stored as text, text stored where a number stands.
+    EXPECT_TRUE(
+        vDB->SQLExecute(QStringLiteral("CREATE TABLE Loose (a, b); INSERT INTO Loose VALUES ('42', 'x');"
+                                       "INSERT INTO Loose VALUES (7.0, 'a' || char(0) || 'b');")));
+  }
+
+  std::unique_ptr<tDBDataset> Forward(const QString& pSQL, const QVariantList& pParams = {}) {
+    return vDB->GetForwardDataset(pSQL, dsSQL, pParams);
+  }
+
+  std::unique_ptr<tDBHandler> vDB;
+};
+
+TEST_F(DBForwardTest, TypedGettersGiveWhatTheBufferedRowGives) {
+  for (const char* lSQL : {"SELECT *, Price * 2 AS Twice, NULL AS Empty FROM Parts ORDER BY rowid",
+                           "SELECT * FROM Loose ORDER BY rowid"}) {
+    SCOPED_TRACE(lSQL);
+    auto lForward = Forward(QString::fromLatin1(lSQL));
+    auto lBuffered = vDB->GetDataset(QString::fromLatin1(lSQL), dsSQL);
+    ASSERT_TRUE(lForward && lBuffered);
+    EXPECT_TRUE(lForward->UniDirectional());
+    EXPECT_FALSE(lBuffered->UniDirectional());
+    int lRows = 0;
+    for (; !lBuffered->Eof(); lBuffered->Next(), lForward->Next(), ++lRows) {
+      ASSERT_FALSE(lForward->Eof());
+      EXPECT_EQ(lForward->RecNo(), lBuffered->RecNo());
+      for (int i = -1; i <= lBuffered->FieldCount(); ++i) {  // one before and one after the fields too
+        SCOPED_TRACE(testing::Message() << "row " << lRows << ", field " << i);
+        const std::optional<double> lFloat = lForward->AsFloat(i);
+        if (lFloat && std::isnan(*lFloat)) {
+          EXPECT_TRUE(std::isnan(*lBuffered->AsFloat(i)));
+        } else {
+          EXPECT_EQ(lFloat, lBuffered->AsFloat(i));
+          EXPECT_EQ(lForward->AsCurrency(i), lBuffered->AsCurrency(i));
+          EXPECT_EQ(lForward->Value(i), lBuffered->Value(i));
+        }
+        EXPECT_EQ(lForward->AsString(i), lBuffered->AsString(i));
+        EXPECT_EQ(lForward->AsInteger(i), lBuffered->AsInteger(i));
+        EXPECT_EQ(lForward->AsBoolean(i), lBuffered->AsBoolean(i));
+        EXPECT_EQ(lForward->AsDateTime(i), lBuffered->AsDateTime(i));
+        EXPECT_EQ(lForward->AsBytes(i), lBuffered->AsBytes(i));
+        EXPECT_EQ(lForward->IsNull(i), lBuffered->IsNull(i));
+      }
+    }
+    EXPECT_GT(lRows, 1);
+    EXPECT_TRUE(lForward->Eof());
+    EXPECT_FALSE(lForward->Failed());
+  }
+}
+
+TEST_F(DBForwardTest, ValuesAndNullsOfTheCurrentRow) {
+  auto lDS = Forward(QStringLiteral("SELECT * FROM Parts ORDER BY rowid"));
+  ASSERT_TRUE(lDS);
+  EXPECT_EQ(lDS->AsString(0), "7QX2 214-1KG40-0XB0");
+  EXPECT_DOUBLE_EQ(*lDS->AsFloat(1), 12.34567);
+  EXPECT_DOUBLE_EQ(*lDS->AsCurrency(1), 12.3457);
+  EXPECT_EQ(lDS->AsInteger(2), 10);
+  EXPECT_EQ(lDS->AsString(2), "10");
+  EXPECT_EQ(lDS->AsBoolean(2), true);
+  EXPECT_EQ(lDS->AsDateTime(3), QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
+  EXPECT_TRUE(lDS->IsNull(4));
+  EXPECT_FALSE(lDS->IsNull(0));
+  lDS->Next();
+  for (int i = 0; i < lDS->FieldCount(); ++i) {
+    EXPECT_TRUE(lDS->IsNull(i)) << i;
+    EXPECT_FALSE(lDS->Value(i).isValid()) << i;
+    EXPECT_FALSE(lDS->AsString(i)) << i;
+    EXPECT_FALSE(lDS->AsInteger(i)) << i;
+    EXPECT_FALSE(lDS->AsFloat(i)) << i;
+    EXPECT_FALSE(lDS->AsBoolean(i)) << i;
+  }
+  lDS->Next();
+  EXPECT_EQ(lDS->AsString(0), "Öse ß");
+  EXPECT_EQ(lDS->AsInteger(1), 2);  // a tie goes to the even neighbour
+  EXPECT_EQ(lDS->AsBoolean(2), true);
+  EXPECT_EQ(lDS->AsBytes(4), QByteArray("abc"));
+}
+
+TEST_F(DBForwardTest, FieldsByNameWithoutRegardToCase) {
+  auto lDS = Forward(
+      QStringLiteral("SELECT PartNo, Qty, 1 AS Dup, 2 AS DUP, 3 AS \"Größe\" FROM Parts ORDER BY rowid"));
+  ASSERT_TRUE(lDS);
+  struct tCase {
+    const char* Name;
+    int Index;
+  } const kCases[] = {{"PartNo", 0}, {"partno", 0}, {"QTY", 1},     {"Dup", 2},      {"DUP", 2},
+                      {"dup", 2},    {"größe", 4},  {"GRÖSSE", -1}, {"Missing", -1}, {"", -1}};
+  for (const tCase& c : kCases) {
+    const QString lName = QString::fromUtf8(c.Name);
+    EXPECT_EQ(lDS->FieldIndex(lName), c.Index) << c.Name;
+    EXPECT_EQ(lDS->FieldExists(lName), c.Index >= 0) << c.Name;
+  }
+  // The first of two columns of one name answers, whichever spelling is asked.
+  EXPECT_EQ(lDS->AsInteger(QStringLiteral("DUP")), 1);
+  EXPECT_EQ(lDS->AsInteger(QStringLiteral("qty")), 10);
+  EXPECT_EQ(lDS->AsString(QStringLiteral("PARTNO")), "7QX2 214-1KG40-0XB0");
+  EXPECT_FALSE(lDS->AsString(QStringLiteral("Missing")));
+  EXPECT_TRUE(lDS->IsNull(QStringLiteral("Missing")));
+  EXPECT_EQ(lDS->FieldName(1), "Qty");
+}
+
+TEST_F(DBForwardTest, AtEofThereIsNoRowToRead) {
+  auto lDS = Forward(QStringLiteral("SELECT PartNo FROM Parts WHERE Qty BETWEEN 1 AND 99 ORDER BY rowid"));
+  ASSERT_TRUE(lDS);
+  EXPECT_TRUE(lDS->Bof());
+  EXPECT_EQ(lDS->RecNo(), 1);
+  lDS->Next();
+  EXPECT_FALSE(lDS->Bof());
+  EXPECT_EQ(lDS->AsString(0), "3.5");
+  EXPECT_EQ(lDS->RecNo(), 2);
+  lDS->Next();
+  EXPECT_TRUE(lDS->Eof());
+  for (int lRound = 0; lRound < 2; ++lRound) {  // Next at Eof stays there
+    EXPECT_TRUE(lDS->Eof());
+    EXPECT_TRUE(lDS->Active());
+    EXPECT_FALSE(lDS->IsEmpty());
+    EXPECT_EQ(lDS->RecNo(), 2);
+    EXPECT_FALSE(lDS->Value(0).isValid());
+    EXPECT_FALSE(lDS->AsString(0));
+    EXPECT_TRUE(lDS->IsNull(0));
+    lDS->Next();
+  }
+  EXPECT_FALSE(lDS->Failed());
+
+  auto lEmpty = Forward(QStringLiteral("SELECT PartNo FROM Parts WHERE 0"));
+  ASSERT_TRUE(lEmpty);
+  EXPECT_TRUE(lEmpty->IsEmpty());
+  EXPECT_TRUE(lEmpty->Eof() && lEmpty->Bof());
+  EXPECT_EQ(lEmpty->RecNo(), 0);
+  EXPECT_FALSE(lEmpty->AsString(0));
+}
+
+TEST_F(DBForwardTest, PriorAndLastAreRefusedFirstRunsAgain) {
+  TLogCapture lLog;
+  auto lDS = Forward(QStringLiteral("SELECT PartNo FROM Parts WHERE Qty BETWEEN 1 AND 99 ORDER BY rowid"));
+  ASSERT_TRUE(lDS);
+  lDS->First();
+  EXPECT_TRUE(lDS->Bof());
+  EXPECT_EQ(lDS->AsString(0), "7QX2 214-1KG40-0XB0");
+  lDS->Next();
+  lDS->Prior();
+  EXPECT_TRUE(lDS->Bof());
+  EXPECT_FALSE(lDS->Eof());
+  EXPECT_EQ(lDS->AsString(0), "3.5");
+  lDS->Last();
+  EXPECT_FALSE(lDS->Eof());
+  EXPECT_EQ(lDS->AsString(0), "3.5");
+  EXPECT_EQ(lDS->RecordCount(), -1);
+  EXPECT_EQ(lLog.Count(QStringLiteral("Data set reads forward only, Prior refused: SELECT PartNo")), 1);
+  EXPECT_EQ(lLog.Count(QStringLiteral("Data set reads forward only, Last refused: SELECT PartNo")), 1);
+  lDS->Next();
+  lDS->First();
+  EXPECT_FALSE(lDS->Eof());
+  EXPECT_TRUE(lDS->Bof());
+  EXPECT_EQ(lDS->AsString(0), "7QX2 214-1KG40-0XB0");
+  lDS->Next();
+  EXPECT_EQ(lDS->AsString(0), "3.5");
+}
+
+TEST_F(DBForwardTest, TheWayOfReadingChangesOnAnOpenDataSet) {
+  const QString kSQL = QStringLiteral("SELECT Qty FROM Parts WHERE Qty IS NOT NULL ORDER BY rowid");
+  auto lDS = vDB->GetDataset(kSQL, dsSQL);
+  ASSERT_TRUE(lDS);
+  EXPECT_EQ(lDS->RecordCount(), 5);  // every row is held now
+  lDS->Next();
+  lDS->SetUniDirectional(true);  // the rows held ahead are still read
+  QList<qint64> lSeen;
+  for (; !lDS->Eof(); lDS->Next()) lSeen.append(*lDS->AsInteger(0));
+  EXPECT_EQ(lSeen, QList<qint64>({-1, 0, 9223372036854775807LL, 2}));
+
+  lDS = Forward(kSQL);
+  ASSERT_TRUE(lDS);
+  lDS->Next();
+  lDS->SetUniDirectional(false);  // buffered from the current row on
+  lDS->Next();
+  EXPECT_EQ(lDS->AsInteger(0), 0);
+  lDS->Prior();
+  EXPECT_EQ(lDS->AsInteger(0), -1);
+  lDS->Prior();  // the rows before are gone
+  EXPECT_TRUE(lDS->Bof());
+  EXPECT_EQ(lDS->AsInteger(0), -1);
+  EXPECT_EQ(lDS->RecordCount(), 5);
+  lDS->Last();
+  EXPECT_EQ(lDS->AsInteger(0), 2);
+  EXPECT_EQ(lDS->RecNo(), 5);
+  lDS->First();
+  EXPECT_EQ(lDS->AsInteger(0), 10);
+
+  auto lClone = vDB->CloneDataSet(Forward(kSQL).get());
+  ASSERT_TRUE(lClone);
+  EXPECT_TRUE(lClone->UniDirectional());
+}
+
+TEST_F(DBForwardTest, AReadErrorIsReportedNotTakenForTheEnd) {
+  ASSERT_TRUE(vDB->SQLExecute(QStringLiteral("CREATE TABLE Numbers (v INTEGER)")));
+  for (const qlonglong v : {1LL, 2LL, std::numeric_limits<qlonglong>::min(), 4LL})
+    ASSERT_TRUE(vDB->SQLExecute(QStringLiteral("INSERT INTO Numbers VALUES (?)"), {v}));
+  // abs() of the smallest integer overflows: the third step fails.
+  const QString kSQL = QStringLiteral("SELECT abs(v) FROM Numbers ORDER BY rowid");
+  for (const bool lForward : {true, false}) {
+    SCOPED_TRACE(lForward ? "forward" : "buffered");
+    TLogCapture lLog;
+    auto lDS = vDB->GetDataset(kSQL, dsSQL);
+    ASSERT_TRUE(lDS);
+    lDS->SetUniDirectional(lForward);
+    QList<qint64> lSeen;
+    for (; !lDS->Eof(); lDS->Next()) lSeen.append(*lDS->AsInteger(0));
+    EXPECT_EQ(lSeen, QList<qint64>({1, 2}));
+    EXPECT_TRUE(lDS->Failed());
+    EXPECT_TRUE(lLog.Contains(QStringLiteral("Error Opening Table ESQLiteError integer overflow")));
+    lDS->Close();
+    EXPECT_TRUE(lDS->Failed());  // until the next Open
+    ASSERT_TRUE(lDS->Open());
+    EXPECT_FALSE(lDS->Failed());
+  }
+  auto lDone = Forward(QStringLiteral("SELECT abs(v) FROM Numbers WHERE v > 0"));
+  ASSERT_TRUE(lDone);
+  while (!lDone->Eof()) lDone->Next();
+  EXPECT_FALSE(lDone->Failed());
 }
 
 TEST_F(DBDatasetTest, RequeryBindsNewValuesAndCloneRepeatsTheQuery) {

@@ -304,6 +304,14 @@ TEST_F(ToolFileTest, DeleteFolderAndFiles) {
 
   EXPECT_FALSE(ForceDeleteFile(path("missing.txt")));
   EXPECT_TRUE(ForceDeleteFile(path("c.txt")));
+
+  // A link goes; the read-only file it points to keeps its mode.
+  ASSERT_TRUE(testsupport::writeFile(path("target.txt"), "x"));
+  QFile::setPermissions(path("target.txt"), QFile::ReadOwner);
+  ASSERT_TRUE(QFile::link(path("target.txt"), path("link.txt")));
+  EXPECT_TRUE(ForceDeleteFile(path("link.txt")));
+  EXPECT_FALSE(QFileInfo(path("link.txt")).isSymLink());
+  EXPECT_FALSE(QFile::permissions(path("target.txt")).testFlag(QFile::WriteOwner));
 }
 
 TEST_F(ToolFileTest, IsFolderWritable) {

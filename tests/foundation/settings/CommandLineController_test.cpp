@@ -1,4 +1,4 @@
-#include "foundation/log/CommandLineController.h"
+#include "foundation/settings/CommandLineController.h"
 
 #include <gtest/gtest.h>
 

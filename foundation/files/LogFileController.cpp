@@ -1,4 +1,4 @@
-#include "foundation/log/LogFileController.h"
+#include "foundation/files/LogFileController.h"
 
 #include <zip.h>
 

@@ -1,4 +1,4 @@
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 
 #include <gtest/gtest.h>
 
