@@ -9,7 +9,7 @@
 #include "foundation/db/AccessConverter.h"
 #include "foundation/db/DAOTools.h"
 #include "foundation/db/SQLTools.h"
-#include "foundation/files/FileNameResolver.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
 #include "update-tools/ADOXACCESSDBHandler.h"
 #include "update-tools/DiffTableMerge.h"
@@ -301,11 +301,11 @@ bool TDataUpdateController::MergeTable(tADOXACCESSDBHandler& pSource, tADOXACCES
     ++m_CurrentRecord;
     ++m_OverallCurrentRecord;
   }
-  if (lMerge.Failed()) {
+  if (CancelRequested()) return false;
+  if (!lMerge.Finish()) {
     LogMerge(QStringLiteral("ERROR"), lMerge.ErrorText());
     return false;
   }
-  if (CancelRequested()) return false;
   for (const TADOXTableIndex& lIndex : lDropped)
     if (!pWork.AddTableIndex(lTable, lIndex)) return false;
   return true;

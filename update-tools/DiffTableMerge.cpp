@@ -87,6 +87,7 @@ bool TDiffTableMerge::Prepare(const QString& pSourceSchema, const QString& pSour
     lWhere.append(Quoted(lField) + QStringLiteral(" IS ?") +
                   (pByKey ? QString() : QStringLiteral(" COLLATE ") + QLatin1String(SQLiteText::kCollationName)));
   }
+  if (!pByKey && !pKeyFields.isEmpty() && !CreateLocateIndex(pTable, pKeyFields)) return false;
   const int lTimeStamp = IndexOf(lColumnNames, kTimeStampField);
   vHasCurrentTimeStamp = lTimeStamp >= 0;
   vFind = PrepareStatement(QStringLiteral("SELECT ") + lRowid + QStringLiteral(", ") +
@@ -118,6 +119,47 @@ bool TDiffTableMerge::Prepare(const QString& pSourceSchema, const QString& pSour
   vDelete = PrepareStatement(QStringLiteral("DELETE FROM ") + lTarget + QStringLiteral(" WHERE ") + lRowid +
                              QStringLiteral(" = ?"));
   return !Failed();
+}
+
+bool TDiffTableMerge::Exec(const QString& pSQL) {
+  char* lMessage = nullptr;
+  const bool lOK = vDB && sqlite3_exec(vDB, pSQL.toUtf8().constData(), nullptr, nullptr, &lMessage) == SQLITE_OK;
+  if (!lOK) Fail(QString::fromUtf8(lMessage ? lMessage : "the database is not open") + QStringLiteral(" (") + pSQL + QLatin1Char(')'));
+  sqlite3_free(lMessage);
+  return lOK;
+}
+
+bool TDiffTableMerge::CreateLocateIndex(const QString& pTable, const QStringList& pFields) {
+  // A few leading fields narrow the search enough; the statement compares the rest.
+  constexpr qsizetype kIndexFields = 4;
+  QStringList lColumns;
+  for (const QString& lField : pFields.mid(0, kIndexFields))
+    lColumns.append(Quoted(lField) + QStringLiteral(" COLLATE ") + QLatin1String(SQLiteText::kCollationName));
+  // A name no index of the database has.
+  for (int i = 0; vLocateIndex.isEmpty(); ++i) {
+    const QString lName = QStringLiteral("MergeLocate%1").arg(i);
+    sqlite3_stmt* lStmt = PrepareStatement(QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE name = ?"));
+    if (!lStmt) return false;
+    const QByteArray lUtf8 = lName.toUtf8();
+    sqlite3_bind_text(lStmt, 1, lUtf8.constData(), int(lUtf8.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(lStmt) != SQLITE_ROW) vLocateIndex = lName;
+    sqlite3_finalize(lStmt);
+  }
+  return Exec(QStringLiteral("CREATE INDEX main.") + Quoted(vLocateIndex) + QStringLiteral(" ON ") + Quoted(pTable) +
+              QStringLiteral(" (") + lColumns.join(QStringLiteral(", ")) + QLatin1Char(')'));
+}
+
+bool TDiffTableMerge::Finish() {
+  if (Failed()) return false;
+  if (vLocateIndex.isEmpty()) return true;
+  // The statements that use the index go first.
+  for (sqlite3_stmt** lStmt : {&vSource, &vFind, &vInsert, &vUpdate, &vDelete}) {
+    sqlite3_finalize(*lStmt);
+    *lStmt = nullptr;
+  }
+  const bool lOK = Exec(QStringLiteral("DROP INDEX main.") + Quoted(vLocateIndex));
+  vLocateIndex.clear();
+  return lOK;
 }
 
 bool TDiffTableMerge::Step(sqlite3_stmt* pStmt, const char* pWhat) {

@@ -34,7 +34,9 @@ class TDiffTableMerge {
   // pSourceFields), read in the order of pSourceOrder; "pTable" is the
   // current table (columns pColumns). The key fields go to pKeys with their
   // source columns; pByKey: the keys are the primary key, else every field
-  // and texts compared without regard to case. False with ErrorText.
+  // and texts compared without regard to case; a table without a key then
+  // gets an index over its first fields for the time of the merge, so that a
+  // row is not looked for through the whole table. False with ErrorText.
   bool Prepare(const QString& pSourceSchema, const QString& pSourceTable, const QStringList& pSourceFields,
                const QStringList& pSourceOrder, const QString& pTable, const QList<TColumnDefinition>& pColumns,
                const QStringList& pKeyFields, bool pByKey, TMergeKeys& pKeys);
@@ -58,9 +60,13 @@ class TDiffTableMerge {
   bool Append();
   bool Update();
   bool Delete();
+  // After the last row: drops what Prepare added to find rows by their fields.
+  bool Finish();
 
  private:
   sqlite3_stmt* PrepareStatement(const QString& pSQL);
+  bool Exec(const QString& pSQL);
+  bool CreateLocateIndex(const QString& pTable, const QStringList& pFields);
   bool Step(sqlite3_stmt* pStmt, const char* pWhat);
   bool BindRow(sqlite3_stmt* pStmt);
   void Fail(const QString& pText);
@@ -76,6 +82,7 @@ class TDiffTableMerge {
   int vTagColumn = -1;
   int vTimeStampColumn = -1;
   bool vHasCurrentTimeStamp = false;
+  QString vLocateIndex;  // a table without a key: the index that finds its rows
   bool vOnRow = false;
   sqlite3_int64 vFoundRow = 0;
   std::optional<QDateTime> vCurrentTimeStamp;
