@@ -36,8 +36,9 @@ class tRatioReporter : public benchmark::ConsoleReporter {
     const auto lSubject = vFastest.find(vSubject);
     const auto lFloor = vFastest.find(vFloor);
     if (lSubject == vFastest.end() || lFloor == vFastest.end()) return;
-    GetOutputStream() << vLabel << (vRealTime ? " (wall clock" : " (CPU") << ", fastest runs): " << lSubject->second
-                      << " ms / " << lFloor->second << " ms = " << lSubject->second / lFloor->second << "x\n";
+    GetOutputStream() << vLabel << (vRealTime ? " (wall clock" : " (CPU")
+                      << ", fastest runs): " << lSubject->second << " ms / " << lFloor->second
+                      << " ms = " << lSubject->second / lFloor->second << "x\n";
   }
 
  private:

@@ -43,7 +43,8 @@ const TFixture& Fixture() {
     const QString lRoot = f->dir.path() + QStringLiteral("/demo");
     QProcess lGen;
     lGen.setProcessChannelMode(QProcess::ForwardedChannels);
-    lGen.start(QStringLiteral(LUMORA_DEMO_GEN), {lRoot, QStringLiteral("--articles"), QString::number(kArticles)});
+    lGen.start(QStringLiteral(LUMORA_DEMO_GEN),
+               {lRoot, QStringLiteral("--articles"), QString::number(kArticles)});
     f->ok = lGen.waitForFinished(-1) && lGen.exitStatus() == QProcess::NormalExit && lGen.exitCode() == 0;
     f->pristine = TDemoLayout(lRoot).releaseDB(QString::fromLatin1(kDemoArticlesDB));
     f->diffFolder = f->dir.path() + QStringLiteral("/diff/");
@@ -102,29 +103,32 @@ bool ApplyPlain(const TFixture& f) {
   sqlite3* lDB = nullptr;
   bool lOK = sqlite3_open(QFile::encodeName(f.current).constData(), &lDB) == SQLITE_OK &&
              SQLiteText::RegisterFunctions(lDB);
-  const QByteArray lAttach = "ATTACH DATABASE '" + QFile::encodeName(f.diffFolder) + "DIFF.Articles.mdb' AS d";
+  const QByteArray lAttach =
+      "ATTACH DATABASE '" + QFile::encodeName(f.diffFolder) + "DIFF.Articles.mdb' AS d";
   const QByteArray lCompact = QFile::encodeName(f.currentFolder) + "compact.mdb";
   const QByteArray lVacuum = "VACUUM INTO '" + lCompact + "'";
-  lOK = lOK && Exec(lDB, lAttach.constData()) && Exec(lDB, "BEGIN") &&
-        Exec(lDB, "ALTER TABLE Data_ArticlePrices2 ADD COLUMN PriceValidFrom TEXT") &&
-        Exec(lDB,
-             "INSERT OR REPLACE INTO Data_ArticlePrices2 (PartNo, PriceType, PCurrency, ScaleNo, PriceScale, Price, "
-             "IsNetprice, Encrypted, PriceValidFrom) SELECT PartNo, PriceType, PCurrency, ScaleNo, PriceScale, "
-             "Price, IsNetprice, Encrypted, PriceValidFrom FROM d.Data_ArticlePrices2 "
-             "WHERE Internal_SYS_TAG IN ('A', 'U')") &&
-        Exec(lDB,
-             "DELETE FROM Data_ArticlePrices2 WHERE (PartNo, PriceType, PCurrency, ScaleNo) IN (SELECT PartNo, "
-             "PriceType, PCurrency, ScaleNo FROM d.Data_ArticlePrices2 WHERE Internal_SYS_TAG = 'D')") &&
-        Exec(lDB,
-             "UPDATE OldData_ArticleData SET DeliveryClass = s.DeliveryClass, Timestamp = s.Timestamp "
-             "FROM d.OldData_ArticleData s WHERE s.PartNo = OldData_ArticleData.PartNo "
-             "AND s.Timestamp >= OldData_ArticleData.Timestamp") &&
-        Exec(lDB,
-             "CREATE TABLE Data_ArticleCertificates (PartNo TEXT COLLATE NOCASEU, Certificate TEXT COLLATE "
-             "NOCASEU, ValidUntil TEXT, Internal_SYS_TAG TEXT, PRIMARY KEY (PartNo, Certificate))") &&
-        Exec(lDB, "INSERT INTO Data_ArticleCertificates SELECT * FROM d.Data_ArticleCertificates") &&
-        Exec(lDB, "CREATE INDEX IX_Certificate ON Data_ArticleCertificates (Certificate)") &&
-        Exec(lDB, "COMMIT") && Exec(lDB, "DETACH DATABASE d") && Exec(lDB, lVacuum.constData());
+  lOK =
+      lOK && Exec(lDB, lAttach.constData()) && Exec(lDB, "BEGIN") &&
+      Exec(lDB, "ALTER TABLE Data_ArticlePrices2 ADD COLUMN PriceValidFrom TEXT") &&
+      Exec(lDB,
+           "INSERT OR REPLACE INTO Data_ArticlePrices2 (PartNo, PriceType, PCurrency, ScaleNo, PriceScale, "
+           "Price, "
+           "IsNetprice, Encrypted, PriceValidFrom) SELECT PartNo, PriceType, PCurrency, ScaleNo, PriceScale, "
+           "Price, IsNetprice, Encrypted, PriceValidFrom FROM d.Data_ArticlePrices2 "
+           "WHERE Internal_SYS_TAG IN ('A', 'U')") &&
+      Exec(lDB,
+           "DELETE FROM Data_ArticlePrices2 WHERE (PartNo, PriceType, PCurrency, ScaleNo) IN (SELECT PartNo, "
+           "PriceType, PCurrency, ScaleNo FROM d.Data_ArticlePrices2 WHERE Internal_SYS_TAG = 'D')") &&
+      Exec(lDB,
+           "UPDATE OldData_ArticleData SET DeliveryClass = s.DeliveryClass, Timestamp = s.Timestamp "
+           "FROM d.OldData_ArticleData s WHERE s.PartNo = OldData_ArticleData.PartNo "
+           "AND s.Timestamp >= OldData_ArticleData.Timestamp") &&
+      Exec(lDB,
+           "CREATE TABLE Data_ArticleCertificates (PartNo TEXT COLLATE NOCASEU, Certificate TEXT COLLATE "
+           "NOCASEU, ValidUntil TEXT, Internal_SYS_TAG TEXT, PRIMARY KEY (PartNo, Certificate))") &&
+      Exec(lDB, "INSERT INTO Data_ArticleCertificates SELECT * FROM d.Data_ArticleCertificates") &&
+      Exec(lDB, "CREATE INDEX IX_Certificate ON Data_ArticleCertificates (Certificate)") &&
+      Exec(lDB, "COMMIT") && Exec(lDB, "DETACH DATABASE d") && Exec(lDB, lVacuum.constData());
   sqlite3_close(lDB);
   return lOK && std::rename(lCompact.constData(), QFile::encodeName(f.current).constData()) == 0;
 }

@@ -36,7 +36,8 @@ struct TPriceRow {
 class TSourceReader {
  public:
   explicit TSourceReader(const QString& pPath) {
-    if (sqlite3_open_v2(QFile::encodeName(pPath).constData(), &vDB, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(QFile::encodeName(pPath).constData(), &vDB, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK ||
         !SQLiteText::RegisterFunctions(vDB))
       vError = QStringLiteral("Cannot open %1").arg(pPath);
   }
@@ -79,10 +80,11 @@ TDemoTableSchema priceDiffSchema() {
 }
 
 TDemoTableSchema oldDataDiffSchema() {
-  return {QString::fromLatin1(kOldDataTable),
-          {{"PartNo", K::KeyText}, {"DeliveryClass", K::Text}, {"Timestamp", K::Date}, {kDemoTagField, K::Text}},
-          {QStringLiteral("PartNo")},
-          {}};
+  return {
+      QString::fromLatin1(kOldDataTable),
+      {{"PartNo", K::KeyText}, {"DeliveryClass", K::Text}, {"Timestamp", K::Date}, {kDemoTagField, K::Text}},
+      {QStringLiteral("PartNo")},
+      {}};
 }
 
 TDemoTableSchema certificateSchema() {
@@ -99,8 +101,8 @@ double rounded(double pValue) { return std::round(pValue * 100.0) / 100.0; }
 
 }  // namespace
 
-bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath, const TDemoDiffOptions& pOptions,
-                           QString* pError, TDemoDiffReport* pReport) {
+bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath,
+                           const TDemoDiffOptions& pOptions, QString* pError, TDemoDiffReport* pReport) {
   auto tFail = [pError](const QString& pText) {
     if (pError) *pError = pText;
     return false;
@@ -109,12 +111,13 @@ bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath,
   QStringList tOldArticles;
   {
     TSourceReader tReader(pArticlesDB);
-    tReader.query("SELECT PartNo, PriceType, PCurrency, ScaleNo, PriceScale, Price FROM Data_ArticlePrices2 "
-                  "ORDER BY rowid",
-                  [&](sqlite3_stmt* s) {
-                    tPrices.push_back({text(s, 0), text(s, 1), text(s, 2), sqlite3_column_int64(s, 3),
-                                       sqlite3_column_int64(s, 4), sqlite3_column_double(s, 5)});
-                  });
+    tReader.query(
+        "SELECT PartNo, PriceType, PCurrency, ScaleNo, PriceScale, Price FROM Data_ArticlePrices2 "
+        "ORDER BY rowid",
+        [&](sqlite3_stmt* s) {
+          tPrices.push_back({text(s, 0), text(s, 1), text(s, 2), sqlite3_column_int64(s, 3),
+                             sqlite3_column_int64(s, 4), sqlite3_column_double(s, 5)});
+        });
     tReader.query("SELECT PartNo FROM OldData_ArticleData ORDER BY rowid LIMIT 2",
                   [&](sqlite3_stmt* s) { tOldArticles.append(text(s, 0)); });
     if (!tReader.error().isEmpty()) return tFail(tReader.error());
@@ -127,7 +130,8 @@ bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath,
   std::iota(tOrder.begin(), tOrder.end(), size_t(0));
   std::mt19937 tRandom(pOptions.seed);
   for (size_t i = 0; i < tCount; ++i)
-    std::swap(tOrder[i], tOrder[i + std::uniform_int_distribution<size_t>(0, tOrder.size() - i - 1)(tRandom)]);
+    std::swap(tOrder[i],
+              tOrder[i + std::uniform_int_distribution<size_t>(0, tOrder.size() - i - 1)(tRandom)]);
   const size_t tUpdates = tCount * 60 / 100;
   const size_t tAdds = tCount * 25 / 100;
   const size_t tDeletes = tCount - tUpdates - tAdds;
@@ -143,7 +147,9 @@ bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath,
       const bool tUpdate = i < tUpdates;
       pIns.set("PartNo", r.partNo).set("PriceType", r.priceType).set("PCurrency", r.currency);
       if (tAdd) {
-        pIns.set("ScaleNo", r.scaleNo + 1).set("PriceScale", r.priceScale * 10).set("Price", rounded(r.price * 0.95));
+        pIns.set("ScaleNo", r.scaleNo + 1)
+            .set("PriceScale", r.priceScale * 10)
+            .set("Price", rounded(r.price * 0.95));
       } else {
         pIns.set("ScaleNo", r.scaleNo).set("PriceScale", r.priceScale);
         pIns.set("Price", tUpdate ? rounded(r.price * 1.04) : r.price);

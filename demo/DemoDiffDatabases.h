@@ -33,5 +33,6 @@ inline constexpr char kDemoNewTable[] = "Data_ArticleCertificates";
 
 // Writes pDiffPath (replacing a file there) from the rows of the Articles.mdb
 // at pArticlesDB. The price rows are limited to those the table has.
-bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath, const TDemoDiffOptions& pOptions,
-                           QString* pError, TDemoDiffReport* pReport = nullptr);
+bool DemoWriteArticlesDiff(const QString& pArticlesDB, const QString& pDiffPath,
+                           const TDemoDiffOptions& pOptions, QString* pError,
+                           TDemoDiffReport* pReport = nullptr);

@@ -46,8 +46,8 @@ QString IndexColumnList(const TADOXTableIndex& pIndex, const QList<TColumnDefini
     for (const TColumnDefinition& lTableColumn : pTableColumns)
       if (lTableColumn.vName.compare(lField.Name(), Qt::CaseInsensitive) == 0) lOwn = lTableColumn.vCollation;
     const QString lCollation = lField.Collation();
-    if (!lCollation.isEmpty() && lCollation.compare(lOwn.isEmpty() ? QStringLiteral("BINARY") : lOwn,
-                                                    Qt::CaseInsensitive) != 0)
+    if (!lCollation.isEmpty() &&
+        lCollation.compare(lOwn.isEmpty() ? QStringLiteral("BINARY") : lOwn, Qt::CaseInsensitive) != 0)
       lColumn += QStringLiteral(" COLLATE ") + CollationName(lCollation);
     if (lField.Descending()) lColumn += QStringLiteral(" DESC");
     lColumns.append(lColumn);
@@ -57,7 +57,8 @@ QString IndexColumnList(const TADOXTableIndex& pIndex, const QList<TColumnDefini
 
 bool IsAccessKeyName(const QString& pIndexName, const QString& pTable) {
   return pIndexName.compare(TADOXTableIndex::kPrimaryKeyName, Qt::CaseInsensitive) == 0 ||
-         pIndexName.compare(pTable + QLatin1Char('_') + TADOXTableIndex::kPrimaryKeyName, Qt::CaseInsensitive) == 0;
+         pIndexName.compare(pTable + QLatin1Char('_') + TADOXTableIndex::kPrimaryKeyName,
+                            Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -67,8 +68,8 @@ tADOXACCESSDBHandler::tADOXACCESSDBHandler(const QString& pDBPath) : tDBHandler(
 bool tADOXACCESSDBHandler::CreateDatabase() {
   if (QFileInfo::exists(DatabasePath())) return false;
   if (TDAOTools::CreateDatabase(DatabasePath()).isEmpty()) {
-    TLogInfo::AddLog(QStringLiteral("Error Creating Database ") + kErrorClass + QStringLiteral(" cannot create ") +
-                     DatabasePath());
+    TLogInfo::AddLog(QStringLiteral("Error Creating Database ") + kErrorClass +
+                     QStringLiteral(" cannot create ") + DatabasePath());
     return false;
   }
   return true;
@@ -144,8 +145,8 @@ bool tADOXACCESSDBHandler::CopyTableDefFrom(tADOXACCESSDBHandler* pSourceDB, con
     if (lKey.isEmpty()) return false;
     lParts.append(QStringLiteral("PRIMARY KEY (") + lKey + QLatin1Char(')'));
   }
-  if (!Execute(QStringLiteral("CREATE TABLE main.") + SQLTools::QuoteIdentifier(lTable) + QStringLiteral(" (") +
-                   lParts.join(QStringLiteral(", ")) + QLatin1Char(')'),
+  if (!Execute(QStringLiteral("CREATE TABLE main.") + SQLTools::QuoteIdentifier(lTable) +
+                   QStringLiteral(" (") + lParts.join(QStringLiteral(", ")) + QLatin1Char(')'),
                QStringLiteral("Create table ") + lTable))
     return false;
   ClearTableList();
@@ -186,8 +187,8 @@ bool tADOXACCESSDBHandler::AppendFieldToTable(const QString& strTableName, const
 }
 
 bool tADOXACCESSDBHandler::AppendFieldIndexToTable(const QString& strTableName, const QString& strFieldName,
-                                                   const QString& strIndexName, bool bIsPrimaryKey, bool bIsUnique,
-                                                   bool bIndexNullValues) {
+                                                   const QString& strIndexName, bool bIsPrimaryKey,
+                                                   bool bIsUnique, bool bIndexNullValues) {
   std::vector<TADOXTableColumn> lColumns;
   if (!GetTableFields(strTableName, lColumns)) return false;
   TADOXTableIndex lIndex(strIndexName, bIsPrimaryKey, bIsUnique, bIndexNullValues);
@@ -197,7 +198,8 @@ bool tADOXACCESSDBHandler::AppendFieldIndexToTable(const QString& strTableName, 
   return AddTableIndex(strTableName, lIndex);
 }
 
-bool tADOXACCESSDBHandler::GetTableFields(const QString& strTableName, std::vector<TADOXTableColumn>& liFields) {
+bool tADOXACCESSDBHandler::GetTableFields(const QString& strTableName,
+                                          std::vector<TADOXTableColumn>& liFields) {
   liFields.clear();
   QList<TColumnDefinition> lColumns;
   const QString lTable = UserTableName(strTableName);
@@ -236,8 +238,9 @@ bool tADOXACCESSDBHandler::ReadIndexes(const QString& pTable, TADOXTableIndexLis
   QList<TColumnDefinition> lKeyColumns;
   for (const TColumnDefinition& lColumn : lColumns)
     if (lColumn.vPrimaryKey > 0) lKeyColumns.append(lColumn);
-  std::sort(lKeyColumns.begin(), lKeyColumns.end(),
-            [](const TColumnDefinition& a, const TColumnDefinition& b) { return a.vPrimaryKey < b.vPrimaryKey; });
+  std::sort(
+      lKeyColumns.begin(), lKeyColumns.end(),
+      [](const TColumnDefinition& a, const TColumnDefinition& b) { return a.vPrimaryKey < b.vPrimaryKey; });
   bool lHasKey = !lKeyColumns.isEmpty();
   if (lHasKey) {
     auto lKey = std::make_unique<TADOXTableIndex>(TADOXTableIndex::kPrimaryKeyName, true, true, false);
@@ -251,8 +254,9 @@ bool tADOXACCESSDBHandler::ReadIndexes(const QString& pTable, TADOXTableIndexLis
     const QString lOrigin = lRow.value(2).toString();
     QList<QVariantList> lParts;
     if (!Rows(*this,
-              QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?, 'main') WHERE key = 1 "
-                             "ORDER BY seqno"),
+              QStringLiteral(
+                  "SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?, 'main') WHERE key = 1 "
+                  "ORDER BY seqno"),
               {lName}, lParts))
       return false;
     std::vector<TADOXTableColumn> lFields;
@@ -268,13 +272,14 @@ bool tADOXACCESSDBHandler::ReadIndexes(const QString& pTable, TADOXTableIndexLis
     }
     if (lOrigin == QLatin1String("pk")) {
       // The key made above; its columns carry the index's collation and order.
-      if (lHasKey && lFields.size() == pIndexes.front()->Fields().size()) pIndexes.front()->Fields() = lFields;
+      if (lHasKey && lFields.size() == pIndexes.front()->Fields().size())
+        pIndexes.front()->Fields() = lFields;
       continue;
     }
     // A database converted from Access names the Access key "<table>_PrimaryKey".
     const bool lAccessKey = !lHasKey && lPlain && IsAccessKeyName(lName, pTable);
-    auto lIndex = std::make_unique<TADOXTableIndex>(lAccessKey ? TADOXTableIndex::kPrimaryKeyName : lName, lAccessKey,
-                                                    lRow.value(1).toLongLong() != 0, false);
+    auto lIndex = std::make_unique<TADOXTableIndex>(lAccessKey ? TADOXTableIndex::kPrimaryKeyName : lName,
+                                                    lAccessKey, lRow.value(1).toLongLong() != 0, false);
     lIndex->Fields() = lFields;
     lIndex->SetFixed(!lPlain || lAccessKey);
     if (lAccessKey) {
@@ -326,8 +331,8 @@ bool tADOXACCESSDBHandler::AddTableIndex(const QString& strTableName, const TADO
   const QString lTable = UserTableName(strTableName);
   if (lTable.isEmpty()) return false;
   if (oIndex.IsPrimaryKey() || oIndex.IsFixed()) {
-    TLogInfo::AddLog(QStringLiteral("A key cannot be added to the existing table: ") + lTable + QLatin1Char('.') +
-                     oIndex.Name());
+    TLogInfo::AddLog(QStringLiteral("A key cannot be added to the existing table: ") + lTable +
+                     QLatin1Char('.') + oIndex.Name());
     return false;
   }
   QList<TColumnDefinition> lColumns;
@@ -346,7 +351,8 @@ bool tADOXACCESSDBHandler::GetTableIndexFields(const QString& strTableName, cons
   dicIndexFields.clear();
   TADOXTableIndex lIndex;
   std::vector<TADOXTableColumn> lColumns;
-  if (!GetTableIndex(strTableName, strIndexName, lIndex) || !GetTableFields(strTableName, lColumns)) return false;
+  if (!GetTableIndex(strTableName, strIndexName, lIndex) || !GetTableFields(strTableName, lColumns))
+    return false;
   for (const TADOXTableColumn& lColumn : lColumns)
     for (const TADOXTableColumn& lField : lIndex.Fields())
       if (lField.Name().compare(lColumn.Name(), Qt::CaseInsensitive) == 0) {

@@ -54,7 +54,10 @@ class TADOXTableIndex {
  public:
   TADOXTableIndex() = default;
   TADOXTableIndex(const QString& strName, bool bIsPrimaryKey, bool bIsUnique, bool bIndexNullValues)
-      : vName(strName), vIsPrimaryKey(bIsPrimaryKey), vIsUnique(bIsUnique), vIndexNullValues(bIndexNullValues ? 1 : 0) {}
+      : vName(strName),
+        vIsPrimaryKey(bIsPrimaryKey),
+        vIsUnique(bIsUnique),
+        vIndexNullValues(bIndexNullValues ? 1 : 0) {}
 
   static inline const QString kPrimaryKeyName = QStringLiteral("PrimaryKey");
 
@@ -102,8 +105,9 @@ class tADOXACCESSDBHandler : public tDBHandler {
   bool AppendFieldToTable(const QString& strTableName, const QString& strFieldName, const QString& pType);
   bool AppendFieldToTable(const QString& strTableName, const TADOXTableColumn& oField);
   // An index over one column; a primary key cannot be added to a table here.
-  bool AppendFieldIndexToTable(const QString& strTableName, const QString& strFieldName, const QString& strIndexName,
-                               bool bIsPrimaryKey, bool bIsUnique, bool bIndexNullValues);
+  bool AppendFieldIndexToTable(const QString& strTableName, const QString& strFieldName,
+                               const QString& strIndexName, bool bIsPrimaryKey, bool bIsUnique,
+                               bool bIndexNullValues);
   // The columns in the order of the table's fields.
   bool GetTableFields(const QString& strTableName, std::vector<TADOXTableColumn>& liFields);
   // The same as quoted names.
@@ -117,7 +121,8 @@ class tADOXACCESSDBHandler : public tDBHandler {
   // Makes the index from the definition; false for a primary key and a fixed index.
   bool AddTableIndex(const QString& strTableName, const TADOXTableIndex& oIndex);
   // The index's column names in the order of the table's columns.
-  bool GetTableIndexFields(const QString& strTableName, const QString& strIndexName, QStringList& dicIndexFields);
+  bool GetTableIndexFields(const QString& strTableName, const QString& strIndexName,
+                           QStringList& dicIndexFields);
   // Same primary-key and unique flags, null handling and set of column
   // names (order not compared); two tables that both lack it are equal.
   bool IsIndexEqual(tADOXACCESSDBHandler* pOtherDB, const QString& strTableName, const QString& strIndexName);

@@ -101,7 +101,8 @@ void TDBActionController::ReportProgress() {
   m_LastPercent = lPercent;
   if (OnProgress) {
     try {
-      OnProgress(this, m_FileCount, m_CurrentFile, m_TableCount, m_CurrentTable, m_RecordCount, m_CurrentRecord);
+      OnProgress(this, m_FileCount, m_CurrentFile, m_TableCount, m_CurrentTable, m_RecordCount,
+                 m_CurrentRecord);
     } catch (...) {
       // The window's trouble is not the merge's.
     }

@@ -25,7 +25,9 @@ class TDiffTableMerge;
 class TDBActionFileItem {
  public:
   TDBActionFileItem(const QString& pFileName, bool pExistsInSourceData, bool pExistsInTargetData)
-      : FileName(pFileName), ExistsInSourceData(pExistsInSourceData), ExistsInTargetData(pExistsInTargetData) {}
+      : FileName(pFileName),
+        ExistsInSourceData(pExistsInSourceData),
+        ExistsInTargetData(pExistsInTargetData) {}
 
   QString FileName;  // without folder and extension
   bool ExistsInSourceData;
@@ -44,9 +46,9 @@ using TMergeKeys = std::vector<TMergeKey>;
 class TDBActionController {
  public:
   using TNotifyEvent = std::function<void(TDBActionController* Sender)>;
-  using TProgressEvent = std::function<void(TDBActionController* Sender, quint32 FileCount, qint32 CurrentFile,
-                                            quint32 TableCount, qint32 CurrentTable, qint32 RecordCount,
-                                            qint32 CurrentRecord)>;
+  using TProgressEvent =
+      std::function<void(TDBActionController* Sender, quint32 FileCount, qint32 CurrentFile,
+                         quint32 TableCount, qint32 CurrentTable, qint32 RecordCount, qint32 CurrentRecord)>;
   using TErrorEvent = std::function<void(TDBActionController* Sender, const QString& Message)>;
 
   TDBActionController();

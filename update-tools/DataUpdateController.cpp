@@ -9,8 +9,8 @@
 #include "foundation/db/AccessConverter.h"
 #include "foundation/db/DAOTools.h"
 #include "foundation/db/SQLTools.h"
-#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/values/FileNameResolver.h"
 #include "update-tools/ADOXACCESSDBHandler.h"
 #include "update-tools/DiffTableMerge.h"
 #include "update-tools/MergeFiles.h"
@@ -89,7 +89,8 @@ bool TDataUpdateController::Init(const QString& strDiffDataFolder, const QString
 }
 
 bool TDataUpdateController::ScanFolders() {
-  if (m_Active || !QFileInfo(m_SourceDataFolder).isDir() || !QFileInfo(m_TargetDataFolder).isDir()) return false;
+  if (m_Active || !QFileInfo(m_SourceDataFolder).isDir() || !QFileInfo(m_TargetDataFolder).isDir())
+    return false;
   m_Files.clear();
   // Names are matched without regard to case, as the files were made for a
   // file system that ignores it.
@@ -130,9 +131,10 @@ bool TDataUpdateController::ProcessFile(const QString& pName, bool pCompact) {
   m_CurrentRecord = 0;
   const QString lDiffName = kDiffPrefix + pName + QLatin1Char('.') + m_SourceDataFilesExtension;
   const QString lCurrentName = pName + QLatin1Char('.') + m_TargetDataFilesExtension;
-  if (!IsNameInsideFolder(lDiffName) || !IsNameInsideFolder(lCurrentName) || pName.contains(QLatin1Char('/')) ||
-      pName.contains(QLatin1Char('\\')))
-    return RaiseError(QStringLiteral("Invalid database name ") + Quote(pName) + QStringLiteral(". Update aborted."));
+  if (!IsNameInsideFolder(lDiffName) || !IsNameInsideFolder(lCurrentName) ||
+      pName.contains(QLatin1Char('/')) || pName.contains(QLatin1Char('\\')))
+    return RaiseError(QStringLiteral("Invalid database name ") + Quote(pName) +
+                      QStringLiteral(". Update aborted."));
   const QString lDiffPath = ResolveFileNoCase(m_SourceDataFolder, lDiffName);
   if (lDiffPath.isEmpty() || !QFileInfo(lDiffPath).isFile()) return true;
 
@@ -141,7 +143,8 @@ bool TDataUpdateController::ProcessFile(const QString& pName, bool pCompact) {
   if (!lSource.OpenDatabase()) return RaiseError(OpenError(lDiffPath));
 
   QString lCurrentPath = ResolveFileNoCase(m_TargetDataFolder, lCurrentName);
-  if (lCurrentPath.isEmpty() || lCurrentPath.endsWith(QLatin1Char('/'))) lCurrentPath = m_TargetDataFolder + lCurrentName;
+  if (lCurrentPath.isEmpty() || lCurrentPath.endsWith(QLatin1Char('/')))
+    lCurrentPath = m_TargetDataFolder + lCurrentName;
   const bool lExists = QFileInfo(lCurrentPath).isFile();
   if (lExists && IsAccessFileFormat(DetectDatabaseFileFormat(lCurrentPath)))
     return RaiseError(QStringLiteral("Database ") + Quote(lCurrentPath) +
@@ -161,8 +164,8 @@ bool TDataUpdateController::ProcessFile(const QString& pName, bool pCompact) {
   {
     tADOXACCESSDBHandler lWork(lWorkPath);
     if (!lWork.CreateDatabase())
-      return RaiseError(QStringLiteral("Error creating database ") + Quote(lExists ? lWorkPath : lCurrentPath) +
-                        QStringLiteral(". Update aborted."));
+      return RaiseError(QStringLiteral("Error creating database ") +
+                        Quote(lExists ? lWorkPath : lCurrentPath) + QStringLiteral(". Update aborted."));
     // The work copy is thrown away after any failure, so it needs no journal.
     if (!lWork.OpenDatabaseExclusive() || !lWork.SQLExecute(QStringLiteral("PRAGMA journal_mode = OFF")) ||
         !lWork.SQLExecute(QStringLiteral("PRAGMA synchronous = OFF")))
@@ -178,7 +181,8 @@ bool TDataUpdateController::ProcessFile(const QString& pName, bool pCompact) {
 }
 
 bool TDataUpdateController::MergeTables(tADOXACCESSDBHandler& pSource, tADOXACCESSDBHandler& pWork) {
-  if (pWork.AttachDatabase(pSource.DatabasePath()).isEmpty()) return RaiseError(OpenError(pSource.DatabasePath()));
+  if (pWork.AttachDatabase(pSource.DatabasePath()).isEmpty())
+    return RaiseError(OpenError(pSource.DatabasePath()));
   QStringList lSourceTables, lWorkTables;
   pSource.GetTables(lSourceTables);
   pWork.GetTables(lWorkTables);
@@ -203,7 +207,8 @@ bool TDataUpdateController::MergeTables(tADOXACCESSDBHandler& pSource, tADOXACCE
     lOK = lOK && pWork.TransactionCommit();
     if (!lOK) {
       LogMerge(QStringLiteral("ERROR"), lTable + QLatin1Char('\t') + pWork.LastErrorText());
-      return RaiseError(QStringLiteral("Error updating table ") + Quote(lTable) + QStringLiteral(". Update aborted."));
+      return RaiseError(QStringLiteral("Error updating table ") + Quote(lTable) +
+                        QStringLiteral(". Update aborted."));
     }
     ++m_CurrentTable;
   }
@@ -225,8 +230,8 @@ bool TDataUpdateController::MergeTable(tADOXACCESSDBHandler& pSource, tADOXACCES
   const QString lSourceTable = Spelled(lSourceTables, pTable);
   const QString lTable = Spelled(lWorkTables, pTable);
   const QString lSchema = pWork.AttachDatabase(pSource.DatabasePath());
-  auto lCount = pSource.GetDataset(QStringLiteral("SELECT count(*) FROM main.") + SQLTools::QuoteIdentifier(lSourceTable),
-                                   dsSQL);
+  auto lCount = pSource.GetDataset(
+      QStringLiteral("SELECT count(*) FROM main.") + SQLTools::QuoteIdentifier(lSourceTable), dsSQL);
   if (!lCount || lSchema.isEmpty()) return false;
   const qint64 lRows = lCount->AsInteger(0).value_or(0);
   lCount.reset();
@@ -252,7 +257,8 @@ bool TDataUpdateController::MergeTable(tADOXACCESSDBHandler& pSource, tADOXACCES
   for (const TADOXTableColumn& lColumn : lSourceColumns) lSourceFields.append(lColumn.Name());
   for (const TADOXTableColumn& lColumn : lWorkColumns) lWorkFields.append(lColumn.Name());
   for (const TADOXTableColumn& lColumn : lSourceColumns) {
-    if (lColumn.Name().compare(kTagField, Qt::CaseInsensitive) == 0 || !Spelled(lWorkFields, lColumn.Name()).isEmpty())
+    if (lColumn.Name().compare(kTagField, Qt::CaseInsensitive) == 0 ||
+        !Spelled(lWorkFields, lColumn.Name()).isEmpty())
       continue;
     if (!pWork.AppendFieldToTable(lTable, lColumn)) return false;
   }
@@ -268,7 +274,8 @@ bool TDataUpdateController::MergeTable(tADOXACCESSDBHandler& pSource, tADOXACCES
     pWork.GetTableIndexFields(lTable, TADOXTableIndex::kPrimaryKeyName, lKeyFields);
   } else {
     for (const TColumnDefinition& lColumn : lColumns)
-      if (!lColumn.vGenerated && lColumn.vName.compare(TDiffTableMerge::kTimeStampField, Qt::CaseInsensitive) != 0 &&
+      if (!lColumn.vGenerated &&
+          lColumn.vName.compare(TDiffTableMerge::kTimeStampField, Qt::CaseInsensitive) != 0 &&
           lColumn.vName.compare(kTagField, Qt::CaseInsensitive) != 0)
         lKeyFields.append(lColumn.vName);
   }
@@ -280,22 +287,25 @@ bool TDataUpdateController::MergeTable(tADOXACCESSDBHandler& pSource, tADOXACCES
 
   TDiffTableMerge lMerge(pWork);
   TMergeKeys lKeys;
-  if (!lMerge.Prepare(lSchema, lSourceTable, lSourceFields, lOrder, lTable, lColumns, lKeyFields, lByKey, lKeys)) {
+  if (!lMerge.Prepare(lSchema, lSourceTable, lSourceFields, lOrder, lTable, lColumns, lKeyFields, lByKey,
+                      lKeys)) {
     LogMerge(QStringLiteral("ERROR"), lMerge.ErrorText());
     return false;
   }
   while (!CancelRequested() && lMerge.NextSourceRow()) {
     ReportProgress();
     if (!ReadKeyValues(lMerge, lKeys)) {
-      LogMerge(QStringLiteral("ERROR"), QStringLiteral("a key field is missing in the differences of ") + lTable);
+      LogMerge(QStringLiteral("ERROR"),
+               QStringLiteral("a key field is missing in the differences of ") + lTable);
       return false;
     }
     const bool lFound = lByKey ? SeekByPrimaryKey(lMerge, lKeys) : LocateByFields(lMerge, lKeys);
     if (!ApplyRecord(lMerge, lFound)) {
-      LogMerge(QStringLiteral("ERROR"), lMerge.Failed() ? lMerge.ErrorText()
-                                                        : QStringLiteral("a row with the tag ") +
-                                                              lMerge.SourceTag().value_or(QStringLiteral("NULL")) +
-                                                              QStringLiteral(" in ") + lTable);
+      LogMerge(QStringLiteral("ERROR"), lMerge.Failed()
+                                            ? lMerge.ErrorText()
+                                            : QStringLiteral("a row with the tag ") +
+                                                  lMerge.SourceTag().value_or(QStringLiteral("NULL")) +
+                                                  QStringLiteral(" in ") + lTable);
       return false;
     }
     ++m_CurrentRecord;
@@ -330,7 +340,8 @@ bool TDataUpdateController::FinishFile(const QString& pWorkPath, const QString& 
       QStringLiteral("Error replacing database ") + Quote(pCurrentPath) + QStringLiteral(". Update aborted.");
   if (pCompact) {
     FireCompacting();
-    const QString lCompactPath = TMergeFiles::NewTemporaryPath(m_TargetDataFolder, m_TargetDataFilesExtension);
+    const QString lCompactPath =
+        TMergeFiles::NewTemporaryPath(m_TargetDataFolder, m_TargetDataFilesExtension);
     const TTemporaryGuard lCompactGuard(lCompactPath);
     if (CompactDatabase(pWorkPath, lCompactPath) && TMergeFiles::SyncFile(lCompactPath)) {
       if (!ReplaceDatabase(lCompactPath, pCurrentPath)) return RaiseError(lReplaceError);
@@ -340,13 +351,15 @@ bool TDataUpdateController::FinishFile(const QString& pWorkPath, const QString& 
     // The merge stands without compaction.
     LogMerge(QStringLiteral("Compaction failed"), pCurrentPath);
   }
-  if (!TMergeFiles::SyncFile(pWorkPath) || !ReplaceDatabase(pWorkPath, pCurrentPath)) return RaiseError(lReplaceError);
+  if (!TMergeFiles::SyncFile(pWorkPath) || !ReplaceDatabase(pWorkPath, pCurrentPath))
+    return RaiseError(lReplaceError);
   LogMerge(QStringLiteral("Merged"), pCurrentPath);
   return true;
 }
 
 bool TDataUpdateController::CopyDatabase(tADOXACCESSDBHandler& pCurrent, tADOXACCESSDBHandler& pWork) {
-  sqlite3_backup* lBackup = sqlite3_backup_init(pWork.SQLiteHandle(), "main", pCurrent.SQLiteHandle(), "main");
+  sqlite3_backup* lBackup =
+      sqlite3_backup_init(pWork.SQLiteHandle(), "main", pCurrent.SQLiteHandle(), "main");
   if (!lBackup) {
     LogMerge(QStringLiteral("ERROR copying"), QString::fromUtf8(sqlite3_errmsg(pWork.SQLiteHandle())));
     return false;
@@ -355,7 +368,8 @@ bool TDataUpdateController::CopyDatabase(tADOXACCESSDBHandler& pCurrent, tADOXAC
   const int lFinish = sqlite3_backup_finish(lBackup);
   pWork.ClearTableList();
   if (lStep != SQLITE_DONE || lFinish != SQLITE_OK) {
-    LogMerge(QStringLiteral("ERROR copying"), QString::fromUtf8(sqlite3_errstr(lStep == SQLITE_DONE ? lFinish : lStep)));
+    LogMerge(QStringLiteral("ERROR copying"),
+             QString::fromUtf8(sqlite3_errstr(lStep == SQLITE_DONE ? lFinish : lStep)));
     return false;
   }
   return true;

@@ -40,8 +40,8 @@ sqlite3_stmt* TDiffTableMerge::PrepareStatement(const QString& pSQL) {
   }
   const QByteArray lSQL = pSQL.toUtf8();
   sqlite3_stmt* lStmt = nullptr;
-  if (sqlite3_prepare_v3(vDB, lSQL.constData(), int(lSQL.size()), SQLITE_PREPARE_PERSISTENT, &lStmt, nullptr) !=
-      SQLITE_OK) {
+  if (sqlite3_prepare_v3(vDB, lSQL.constData(), int(lSQL.size()), SQLITE_PREPARE_PERSISTENT, &lStmt,
+                         nullptr) != SQLITE_OK) {
     Fail(QString::fromUtf8(sqlite3_errmsg(vDB)) + QStringLiteral(" (") + pSQL + QLatin1Char(')'));
     sqlite3_finalize(lStmt);
     return nullptr;
@@ -58,10 +58,10 @@ bool TDiffTableMerge::Prepare(const QString& pSourceSchema, const QString& pSour
   for (const QString& lField : pSourceFields) lSelect.append(Quoted(lField));
   QStringList lOrder;
   for (const QString& lField : pSourceOrder) lOrder.append(Quoted(lField));
-  vSource = PrepareStatement(QStringLiteral("SELECT ") + lSelect.join(QStringLiteral(", ")) +
-                             QStringLiteral(" FROM ") + Quoted(pSourceSchema) + QLatin1Char('.') +
-                             Quoted(pSourceTable) +
-                             (lOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lOrder.join(QStringLiteral(", "))));
+  vSource = PrepareStatement(
+      QStringLiteral("SELECT ") + lSelect.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+      Quoted(pSourceSchema) + QLatin1Char('.') + Quoted(pSourceTable) +
+      (lOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lOrder.join(QStringLiteral(", "))));
   vTagColumn = IndexOf(pSourceFields, kTagField);
   vTimeStampColumn = IndexOf(pSourceFields, kTimeStampField);
 
@@ -84,17 +84,19 @@ bool TDiffTableMerge::Prepare(const QString& pSourceSchema, const QString& pSour
   QStringList lWhere;
   for (const QString& lField : pKeyFields) {
     pKeys.push_back({lField, IndexOf(pSourceFields, lField), nullptr});
-    lWhere.append(Quoted(lField) + QStringLiteral(" IS ?") +
-                  (pByKey ? QString() : QStringLiteral(" COLLATE ") + QLatin1String(SQLiteText::kCollationName)));
+    lWhere.append(
+        Quoted(lField) + QStringLiteral(" IS ?") +
+        (pByKey ? QString() : QStringLiteral(" COLLATE ") + QLatin1String(SQLiteText::kCollationName)));
   }
   if (!pByKey && !pKeyFields.isEmpty() && !CreateLocateIndex(pTable, pKeyFields)) return false;
   const int lTimeStamp = IndexOf(lColumnNames, kTimeStampField);
   vHasCurrentTimeStamp = lTimeStamp >= 0;
-  vFind = PrepareStatement(QStringLiteral("SELECT ") + lRowid + QStringLiteral(", ") +
-                           (vHasCurrentTimeStamp ? Quoted(lColumnNames[lTimeStamp]) : QStringLiteral("NULL")) +
-                           QStringLiteral(" FROM ") + lTarget +
-                           (lWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + lWhere.join(QStringLiteral(" AND "))) +
-                           QStringLiteral(" LIMIT 1"));
+  vFind = PrepareStatement(
+      QStringLiteral("SELECT ") + lRowid + QStringLiteral(", ") +
+      (vHasCurrentTimeStamp ? Quoted(lColumnNames[lTimeStamp]) : QStringLiteral("NULL")) +
+      QStringLiteral(" FROM ") + lTarget +
+      (lWhere.isEmpty() ? QString() : QStringLiteral(" WHERE ") + lWhere.join(QStringLiteral(" AND "))) +
+      QStringLiteral(" LIMIT 1"));
 
   QStringList lWriteNames, lMarks, lSets;
   vWriteSources.clear();
@@ -106,12 +108,12 @@ bool TDiffTableMerge::Prepare(const QString& pSourceSchema, const QString& pSour
     lMarks.append(QStringLiteral("?"));
     lSets.append(Quoted(lColumn.vName) + QStringLiteral(" = ?"));
   }
-  vInsert = PrepareStatement(
-      QStringLiteral("INSERT INTO ") + lTarget +
-      (lWriteNames.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
-                             : QStringLiteral(" (") + lWriteNames.join(QStringLiteral(", ")) +
-                                   QStringLiteral(") VALUES (") + lMarks.join(QStringLiteral(", ")) +
-                                   QLatin1Char(')')));
+  vInsert = PrepareStatement(QStringLiteral("INSERT INTO ") + lTarget +
+                             (lWriteNames.isEmpty()
+                                  ? QStringLiteral(" DEFAULT VALUES")
+                                  : QStringLiteral(" (") + lWriteNames.join(QStringLiteral(", ")) +
+                                        QStringLiteral(") VALUES (") + lMarks.join(QStringLiteral(", ")) +
+                                        QLatin1Char(')')));
   if (!lSets.isEmpty())
     vUpdate = PrepareStatement(QStringLiteral("UPDATE ") + lTarget + QStringLiteral(" SET ") +
                                lSets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") + lRowid +
@@ -123,8 +125,11 @@ bool TDiffTableMerge::Prepare(const QString& pSourceSchema, const QString& pSour
 
 bool TDiffTableMerge::Exec(const QString& pSQL) {
   char* lMessage = nullptr;
-  const bool lOK = vDB && sqlite3_exec(vDB, pSQL.toUtf8().constData(), nullptr, nullptr, &lMessage) == SQLITE_OK;
-  if (!lOK) Fail(QString::fromUtf8(lMessage ? lMessage : "the database is not open") + QStringLiteral(" (") + pSQL + QLatin1Char(')'));
+  const bool lOK =
+      vDB && sqlite3_exec(vDB, pSQL.toUtf8().constData(), nullptr, nullptr, &lMessage) == SQLITE_OK;
+  if (!lOK)
+    Fail(QString::fromUtf8(lMessage ? lMessage : "the database is not open") + QStringLiteral(" (") + pSQL +
+         QLatin1Char(')'));
   sqlite3_free(lMessage);
   return lOK;
 }
@@ -145,8 +150,8 @@ bool TDiffTableMerge::CreateLocateIndex(const QString& pTable, const QStringList
     if (sqlite3_step(lStmt) != SQLITE_ROW) vLocateIndex = lName;
     sqlite3_finalize(lStmt);
   }
-  return Exec(QStringLiteral("CREATE INDEX main.") + Quoted(vLocateIndex) + QStringLiteral(" ON ") + Quoted(pTable) +
-              QStringLiteral(" (") + lColumns.join(QStringLiteral(", ")) + QLatin1Char(')'));
+  return Exec(QStringLiteral("CREATE INDEX main.") + Quoted(vLocateIndex) + QStringLiteral(" ON ") +
+              Quoted(pTable) + QStringLiteral(" (") + lColumns.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 bool TDiffTableMerge::Finish() {
@@ -197,7 +202,9 @@ std::optional<QString> TDiffTableMerge::SourceTag() const {
   return QString::fromUtf8(lText, sqlite3_value_bytes(lValue));
 }
 
-std::optional<QDateTime> TDiffTableMerge::SourceTimeStamp() const { return DateOf(SourceValue(vTimeStampColumn)); }
+std::optional<QDateTime> TDiffTableMerge::SourceTimeStamp() const {
+  return DateOf(SourceValue(vTimeStampColumn));
+}
 
 bool TDiffTableMerge::Find(const TMergeKeys& pKeys) {
   vFoundRow = 0;
@@ -225,7 +232,8 @@ bool TDiffTableMerge::Find(const TMergeKeys& pKeys) {
 bool TDiffTableMerge::BindRow(sqlite3_stmt* pStmt) {
   for (size_t i = 0; i < vWriteSources.size(); ++i) {
     sqlite3_value* lValue = SourceValue(vWriteSources[i]);
-    const int lResult = lValue ? sqlite3_bind_value(pStmt, int(i) + 1, lValue) : sqlite3_bind_null(pStmt, int(i) + 1);
+    const int lResult =
+        lValue ? sqlite3_bind_value(pStmt, int(i) + 1, lValue) : sqlite3_bind_null(pStmt, int(i) + 1);
     if (lResult != SQLITE_OK) {
       Fail(QString::fromUtf8(sqlite3_errmsg(vDB)));
       return false;
@@ -234,7 +242,9 @@ bool TDiffTableMerge::BindRow(sqlite3_stmt* pStmt) {
   return true;
 }
 
-bool TDiffTableMerge::Append() { return vInsert && vOnRow && BindRow(vInsert) && Step(vInsert, "appending a row"); }
+bool TDiffTableMerge::Append() {
+  return vInsert && vOnRow && BindRow(vInsert) && Step(vInsert, "appending a row");
+}
 
 bool TDiffTableMerge::Update() {
   if (!vUpdate) return vOnRow;  // no field to copy

@@ -38,8 +38,9 @@ class TDiffTableMerge {
   // gets an index over its first fields for the time of the merge, so that a
   // row is not looked for through the whole table. False with ErrorText.
   bool Prepare(const QString& pSourceSchema, const QString& pSourceTable, const QStringList& pSourceFields,
-               const QStringList& pSourceOrder, const QString& pTable, const QList<TColumnDefinition>& pColumns,
-               const QStringList& pKeyFields, bool pByKey, TMergeKeys& pKeys);
+               const QStringList& pSourceOrder, const QString& pTable,
+               const QList<TColumnDefinition>& pColumns, const QStringList& pKeyFields, bool pByKey,
+               TMergeKeys& pKeys);
   QString ErrorText() const { return vError; }
 
   // Steps to the next difference row; false at the end and on an error (Failed).

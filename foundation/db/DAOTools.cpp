@@ -191,7 +191,8 @@ bool TDAOTools::CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDest
   return lOK;
 }
 
-bool TDAOTools::GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName, QList<TColumnDefinition>& pColumns) {
+bool TDAOTools::GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName,
+                                     QList<TColumnDefinition>& pColumns) {
   pColumns.clear();
   if (!pDB || !pDB->DatabaseActive()) return false;
   const QString lTable = pDB->GetTableName(pTableName);
@@ -213,8 +214,8 @@ bool TDAOTools::GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName,
     lColumn.vGenerated = lHidden != 0;
     const char* lCollation = nullptr;
     if (sqlite3_table_column_metadata(pDB->SQLiteHandle(), nullptr, lTableUtf8.constData(),
-                                      lColumn.vName.toUtf8().constData(), nullptr, &lCollation, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK &&
+                                      lColumn.vName.toUtf8().constData(), nullptr, &lCollation, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
         lCollation)
       lColumn.vCollation = QString::fromUtf8(lCollation);
     pColumns.append(lColumn);
@@ -228,11 +229,14 @@ QString TDAOTools::ColumnDefinitionSQL(const TColumnDefinition& pColumn, bool pF
   if (IsPlainTypeName(pColumn.vType)) {
     lDefinition += QLatin1Char(' ') + pColumn.vType;
   } else if (!pColumn.vType.isEmpty()) {
-    TLogInfo::AddLog(QStringLiteral("Column type left out: ") + pColumn.vName + QStringLiteral(" ") + pColumn.vType);
+    TLogInfo::AddLog(QStringLiteral("Column type left out: ") + pColumn.vName + QStringLiteral(" ") +
+                     pColumn.vType);
   }
-  if (!pColumn.vCollation.isEmpty() && pColumn.vCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-    lDefinition += QStringLiteral(" COLLATE ") +
-                   (IsPlainWord(pColumn.vCollation) ? pColumn.vCollation : SQLTools::QuoteIdentifier(pColumn.vCollation));
+  if (!pColumn.vCollation.isEmpty() &&
+      pColumn.vCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+    lDefinition += QStringLiteral(" COLLATE ") + (IsPlainWord(pColumn.vCollation)
+                                                      ? pColumn.vCollation
+                                                      : SQLTools::QuoteIdentifier(pColumn.vCollation));
   // A key cannot be added to a table that exists; the column comes as a plain one.
   if (pForAdd && pColumn.vPrimaryKey > 0)
     TLogInfo::AddLog(QStringLiteral("Key column added as plain column: ") + pColumn.vName);
@@ -240,18 +244,21 @@ QString TDAOTools::ColumnDefinitionSQL(const TColumnDefinition& pColumn, bool pF
   if (pColumn.vDefault && !lUsableDefault)
     TLogInfo::AddLog(QStringLiteral("Column default left out: ") + pColumn.vName + QStringLiteral(" ") +
                      *pColumn.vDefault);
-  const bool lNullDefault = lUsableDefault && pColumn.vDefault->trimmed().compare(QLatin1String("NULL"),
-                                                                                  Qt::CaseInsensitive) == 0;
+  const bool lNullDefault =
+      lUsableDefault && pColumn.vDefault->trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
   // The engine adds NOT NULL only together with a default for the rows there.
-  if (pColumn.vNotNull && (!pForAdd || (lUsableDefault && !lNullDefault))) lDefinition += QStringLiteral(" NOT NULL");
+  if (pColumn.vNotNull && (!pForAdd || (lUsableDefault && !lNullDefault)))
+    lDefinition += QStringLiteral(" NOT NULL");
   if (lUsableDefault) lDefinition += QStringLiteral(" DEFAULT ") + pColumn.vDefault->trimmed();
   return lDefinition;
 }
 
-QString TDAOTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName, const QString& pColumnName) {
+QString TDAOTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                          const QString& pColumnName) {
   QList<TColumnDefinition> lColumns;
   if (!GetColumnDefinitions(pDB, pTableName, lColumns)) return {};
   for (const TColumnDefinition& lColumn : lColumns)
-    if (lColumn.vName.compare(pColumnName, Qt::CaseInsensitive) == 0) return ColumnDefinitionSQL(lColumn, true);
+    if (lColumn.vName.compare(pColumnName, Qt::CaseInsensitive) == 0)
+      return ColumnDefinitionSQL(lColumn, true);
   return {};
 }

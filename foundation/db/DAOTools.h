@@ -56,7 +56,8 @@ class TDAOTools {
 
   // The columns of a table of the open database in column order; false (and
   // an empty list) when there is no such table.
-  static bool GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName, QList<TColumnDefinition>& pColumns);
+  static bool GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName,
+                                   QList<TColumnDefinition>& pColumns);
   // The definition of a column as CREATE TABLE takes it, or (pForAdd) as
   // ALTER TABLE ADD COLUMN takes it: there a key column comes as a plain one
   // and NOT NULL only with a default for the rows already there. The column
@@ -66,5 +67,6 @@ class TDAOTools {
   static QString ColumnDefinitionSQL(const TColumnDefinition& pColumn, bool pForAdd);
   // The definition of one template column as ALTER TABLE ADD COLUMN takes
   // it; empty when the column does not exist.
-  static QString ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName, const QString& pColumnName);
+  static QString ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                        const QString& pColumnName);
 };

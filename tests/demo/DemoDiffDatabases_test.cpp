@@ -25,15 +25,18 @@ TEST(DemoDiffDatabases, PricesAreAddedUpdatedAndDeletedBesideANewTableAndColumn)
   TSqlite tCurrent(tArticles);
   // Updates and deletions name rows there are; additions are new second scales.
   for (const char* tTag : {"U", "D"})
-    for (const QStringList& tKey :
-         tDB.rows("SELECT PartNo, PriceType, PCurrency, ScaleNo FROM Data_ArticlePrices2 WHERE Internal_SYS_TAG = ?1",
-                  {QString::fromLatin1(tTag)}))
-      EXPECT_EQ(tCurrent.value("SELECT count(*) FROM Data_ArticlePrices2 WHERE PartNo = ?1 AND PriceType = ?2 "
-                               "AND PCurrency = ?3 AND ScaleNo = ?4",
-                               tKey),
-                "1")
+    for (const QStringList& tKey : tDB.rows("SELECT PartNo, PriceType, PCurrency, ScaleNo FROM "
+                                            "Data_ArticlePrices2 WHERE Internal_SYS_TAG = ?1",
+                                            {QString::fromLatin1(tTag)}))
+      EXPECT_EQ(
+          tCurrent.value("SELECT count(*) FROM Data_ArticlePrices2 WHERE PartNo = ?1 AND PriceType = ?2 "
+                         "AND PCurrency = ?3 AND ScaleNo = ?4",
+                         tKey),
+          "1")
           << tKey.join(' ').toStdString();
-  EXPECT_EQ(tDB.value("SELECT count(*) FROM Data_ArticlePrices2 WHERE Internal_SYS_TAG = 'A' AND ScaleNo <> 2"), "0");
+  EXPECT_EQ(
+      tDB.value("SELECT count(*) FROM Data_ArticlePrices2 WHERE Internal_SYS_TAG = 'A' AND ScaleNo <> 2"),
+      "0");
   EXPECT_TRUE(tDB.columns("Data_ArticlePrices2").contains(kDemoNewPriceColumn));
   EXPECT_FALSE(tCurrent.columns("Data_ArticlePrices2").contains(kDemoNewPriceColumn));
   EXPECT_EQ(tDB.rows("SELECT Internal_SYS_TAG, count(*) FROM Data_ArticleCertificates GROUP BY 1 ORDER BY 1"),

@@ -155,20 +155,21 @@ TEST_F(ADOXACCESSDBHandlerTest, IndexEqualityComparesFlagsAndTheSetOfColumns) {
     const char* index;
     bool equal;
   } lCases[] = {
-      {"the same key columns in another order", "CREATE TABLE T (B TEXT, A TEXT, C TEXT, PRIMARY KEY (B, A))", "T",
-       "PrimaryKey", true},
-      {"one key column more", "CREATE TABLE T (A TEXT, B TEXT, C TEXT, PRIMARY KEY (A, B, C))", "T", "PrimaryKey",
+      {"the same key columns in another order", "CREATE TABLE T (B TEXT, A TEXT, C TEXT, PRIMARY KEY (B, A))",
+       "T", "PrimaryKey", true},
+      {"one key column more", "CREATE TABLE T (A TEXT, B TEXT, C TEXT, PRIMARY KEY (A, B, C))", "T",
+       "PrimaryKey", false},
+      {"another key column", "CREATE TABLE T (A TEXT, B TEXT, C TEXT, PRIMARY KEY (A, C))", "T", "PrimaryKey",
        false},
-      {"another key column", "CREATE TABLE T (A TEXT, B TEXT, C TEXT, PRIMARY KEY (A, C))", "T", "PrimaryKey", false},
-      {"unique against not unique", "CREATE TABLE T (A, B, C, PRIMARY KEY (A, B)); CREATE INDEX IX_C ON T (C)", "T",
-       "IX_C", false},
+      {"unique against not unique",
+       "CREATE TABLE T (A, B, C, PRIMARY KEY (A, B)); CREATE INDEX IX_C ON T (C)", "T", "IX_C", false},
       {"a key against none", "CREATE TABLE T (A TEXT, B TEXT, C TEXT)", "T", "PrimaryKey", false},
       {"both without a key", "CREATE TABLE NoKey (A TEXT)", "NoKey", "PrimaryKey", true},
       {"a table the other lacks", "CREATE TABLE Other (A TEXT)", "Lonely", "PrimaryKey", false},
-      {"a key index of an Access file", "CREATE TABLE T (A, B, C); CREATE UNIQUE INDEX T_PrimaryKey ON T (B, A)",
-       "T", "PrimaryKey", true},
-      {"an Access key that is not unique", "CREATE TABLE T (A, B, C); CREATE INDEX PrimaryKey ON T (A, B)", "T",
-       "PrimaryKey", false},
+      {"a key index of an Access file",
+       "CREATE TABLE T (A, B, C); CREATE UNIQUE INDEX T_PrimaryKey ON T (B, A)", "T", "PrimaryKey", true},
+      {"an Access key that is not unique", "CREATE TABLE T (A, B, C); CREATE INDEX PrimaryKey ON T (A, B)",
+       "T", "PrimaryKey", false},
   };
   int lNo = 0;
   for (const TCase& c : lCases) {
@@ -188,7 +189,8 @@ TEST_F(ADOXACCESSDBHandlerTest, TableDefinitionsAreCopiedWithTheChosenIndexes) {
       {false, false, {}},
       {true, false, {"1|pk|0 (PartNo NOCASEU 0, Scale BINARY 0)"}},
       {false, true, {"IX_Note|1|c|0 (Note NOCASEU 0, PartNo NOCASEU 0)", "IX_Price|0|c|0 (Price BINARY 1)"}},
-      {true, true,
+      {true,
+       true,
        {"IX_Note|1|c|0 (Note NOCASEU 0, PartNo NOCASEU 0)", "IX_Price|0|c|0 (Price BINARY 1)",
         "1|pk|0 (PartNo NOCASEU 0, Scale BINARY 0)"}},
   };
@@ -221,7 +223,8 @@ TEST_F(ADOXACCESSDBHandlerTest, TableDefinitionsAreCopiedWithTheChosenIndexes) {
 
 TEST_F(ADOXACCESSDBHandlerTest, FieldsAreAppendedFromADefinitionOrByType) {
   auto lSource = Open("FieldSource");
-  auto lTarget = Open("FieldTarget", QStringLiteral("CREATE TABLE Prices (PartNo TEXT); INSERT INTO Prices VALUES ('a')"));
+  auto lTarget = Open("FieldTarget",
+                      QStringLiteral("CREATE TABLE Prices (PartNo TEXT); INSERT INTO Prices VALUES ('a')"));
   std::vector<TADOXTableColumn> lColumns;
   ASSERT_TRUE(lSource->GetTableFields("Prices", lColumns));
   EXPECT_TRUE(lTarget->AppendFieldToTable("Prices", lColumns[1]));  // NOT NULL with its default

@@ -16,7 +16,8 @@ const char kKeyed[] =
     "INSERT INTO T VALUES ('a', 'old a', '2025-03-01 10:00:00'), ('b', 'old b', '2025-03-01 10:00:00'),"
     " ('c', 'old c', NULL)";
 // Its difference table.
-#define KEYED_DIFF "CREATE TABLE T (K TEXT COLLATE NOCASEU PRIMARY KEY, V TEXT, TimeStamp TEXT, Internal_SYS_TAG TEXT);"
+#define KEYED_DIFF \
+  "CREATE TABLE T (K TEXT COLLATE NOCASEU PRIMARY KEY, V TEXT, TimeStamp TEXT, Internal_SYS_TAG TEXT);"
 const char kKeyedRows[] = "SELECT * FROM T ORDER BY K";
 
 struct TMergeCase {
@@ -29,31 +30,55 @@ struct TMergeCase {
 };
 
 const TMergeCase kCases[] = {
-    {"an added, an updated and a deleted row", kKeyed,
+    {"an added, an updated and a deleted row",
+     kKeyed,
      KEYED_DIFF "INSERT INTO T VALUES ('A', 'new a', '2025-04-01 00:00:00', 'U'), ('d', 'new d', NULL, 'A'),"
-     " ('B', NULL, '2025-05-01', 'D')",
-     "", kKeyedRows, {"A|new a|2025-04-01 00:00:00", "c|old c|<null>", "d|new d|<null>"}},
-    {"an update older than the current row is ignored, an equal one replaces it", kKeyed,
-     KEYED_DIFF "INSERT INTO T VALUES ('a', 'new a', '2025-02-28 23:59:59', 'U'), ('b', 'new b', '2025-03-01T10:00:00', 'U')",
-     "", kKeyedRows, {"a|old a|2025-03-01 10:00:00", "b|new b|2025-03-01T10:00:00", "c|old c|<null>"}},
-    {"a row without a time stamp does not replace one that has it", kKeyed,
-     KEYED_DIFF "INSERT INTO T VALUES ('a', 'new a', NULL, 'U'), ('c', 'new c', NULL, 'U')", "", kKeyedRows,
+                " ('B', NULL, '2025-05-01', 'D')",
+     "",
+     kKeyedRows,
+     {"A|new a|2025-04-01 00:00:00", "c|old c|<null>", "d|new d|<null>"}},
+    {"an update older than the current row is ignored, an equal one replaces it",
+     kKeyed,
+     KEYED_DIFF "INSERT INTO T VALUES ('a', 'new a', '2025-02-28 23:59:59', 'U'), ('b', 'new b', "
+                "'2025-03-01T10:00:00', 'U')",
+     "",
+     kKeyedRows,
+     {"a|old a|2025-03-01 10:00:00", "b|new b|2025-03-01T10:00:00", "c|old c|<null>"}},
+    {"a row without a time stamp does not replace one that has it",
+     kKeyed,
+     KEYED_DIFF "INSERT INTO T VALUES ('a', 'new a', NULL, 'U'), ('c', 'new c', NULL, 'U')",
+     "",
+     kKeyedRows,
      {"a|old a|2025-03-01 10:00:00", "b|old b|2025-03-01 10:00:00", "c|new c|<null>"}},
-    {"a deletion of a missing key and an older deletion do nothing", kKeyed,
-     KEYED_DIFF "INSERT INTO T VALUES ('zz', NULL, NULL, 'D'), ('a', NULL, '2024-01-01', 'D')", "", kKeyedRows,
+    {"a deletion of a missing key and an older deletion do nothing",
+     kKeyed,
+     KEYED_DIFF "INSERT INTO T VALUES ('zz', NULL, NULL, 'D'), ('a', NULL, '2024-01-01', 'D')",
+     "",
+     kKeyedRows,
      {"a|old a|2025-03-01 10:00:00", "b|old b|2025-03-01 10:00:00", "c|old c|<null>"}},
-    {"an unknown tag fails the table", kKeyed, KEYED_DIFF "INSERT INTO T VALUES ('d', 'x', NULL, 'A'), ('e', 'x', NULL, 'X')",
-     "Error updating table \"T\". Update aborted.", kKeyedRows, {}},
-    {"a row without a tag fails the table", kKeyed, KEYED_DIFF "INSERT INTO T VALUES ('d', 'x', NULL, NULL)",
-     "Error updating table \"T\". Update aborted.", kKeyedRows, {}},
+    {"an unknown tag fails the table",
+     kKeyed,
+     KEYED_DIFF "INSERT INTO T VALUES ('d', 'x', NULL, 'A'), ('e', 'x', NULL, 'X')",
+     "Error updating table \"T\". Update aborted.",
+     kKeyedRows,
+     {}},
+    {"a row without a tag fails the table",
+     kKeyed,
+     KEYED_DIFF "INSERT INTO T VALUES ('d', 'x', NULL, NULL)",
+     "Error updating table \"T\". Update aborted.",
+     kKeyedRows,
+     {}},
     {"a keyless table is matched on all fields without case, NULLs equal",
      "CREATE TABLE L (Name TEXT, City TEXT, Qty INTEGER, TimeStamp TEXT);"
      "INSERT INTO L VALUES ('MÜLLER', 'Köln', NULL, '2025-01-01'), ('Meier', 'Bonn', 5, NULL)",
      "CREATE TABLE L (Name TEXT, City TEXT, Qty INTEGER, TimeStamp TEXT, Internal_SYS_TAG TEXT);"
      "INSERT INTO L VALUES ('müller', 'KÖLN', NULL, '2025-02-01', 'D'), ('meier', 'bonn', 5, NULL, 'U'),"
      " ('Meier', 'Bonn', 6, NULL, 'U')",
-     "", "SELECT * FROM L ORDER BY Qty", {"meier|bonn|5|<null>", "Meier|Bonn|6|<null>"}},
-    {"a new table gets its indexes and every row, the tag included", "CREATE TABLE T (K TEXT PRIMARY KEY)",
+     "",
+     "SELECT * FROM L ORDER BY Qty",
+     {"meier|bonn|5|<null>", "Meier|Bonn|6|<null>"}},
+    {"a new table gets its indexes and every row, the tag included",
+     "CREATE TABLE T (K TEXT PRIMARY KEY)",
      "CREATE TABLE \"New Table\" (Id INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASEU, Internal_SYS_TAG TEXT);"
      "CREATE INDEX IX_New ON \"New Table\" (Name);"
      "INSERT INTO \"New Table\" VALUES (1, 'eins', 'A'), (2, 'zwei', 'D'), (3, 'drei', 'U')",
@@ -61,38 +86,60 @@ const TMergeCase kCases[] = {
      "SELECT n.*, (SELECT group_concat(name) FROM pragma_index_list('New Table')) FROM \"New Table\" n "
      "WHERE Name = 'ZWEI' OR Id = 1 ORDER BY Id",
      {"1|eins|A|IX_New", "2|zwei|D|IX_New"}},
-    {"an empty difference table leaves the table's schema", kKeyed,
+    {"an empty difference table leaves the table's schema",
+     kKeyed,
      "CREATE TABLE T2 (X TEXT); CREATE TABLE T (K TEXT PRIMARY KEY, V TEXT, Extra TEXT,"
      " Internal_SYS_TAG TEXT)",
-     "", "SELECT group_concat(name) FROM pragma_table_info('T')", {"K,V,TimeStamp"}},
-    {"a field the current table lacks is appended", kKeyed,
+     "",
+     "SELECT group_concat(name) FROM pragma_table_info('T')",
+     {"K,V,TimeStamp"}},
+    {"a field the current table lacks is appended",
+     kKeyed,
      "CREATE TABLE T (K TEXT PRIMARY KEY, V TEXT, Extra INTEGER NOT NULL DEFAULT 7, TimeStamp TEXT,"
-     " Internal_SYS_TAG TEXT); INSERT INTO T VALUES ('c', 'new c', 42, NULL, 'U'), ('e', 'new e', 9, NULL, 'A')",
-     "", "SELECT * FROM T ORDER BY K",
-     {"a|old a|2025-03-01 10:00:00|7", "b|old b|2025-03-01 10:00:00|7", "c|new c|<null>|42", "e|new e|<null>|9"}},
-    {"a key over other fields stops before any row", kKeyed,
+     " Internal_SYS_TAG TEXT); INSERT INTO T VALUES ('c', 'new c', 42, NULL, 'U'), ('e', 'new e', 9, NULL, "
+     "'A')",
+     "",
+     "SELECT * FROM T ORDER BY K",
+     {"a|old a|2025-03-01 10:00:00|7", "b|old b|2025-03-01 10:00:00|7", "c|new c|<null>|42",
+      "e|new e|<null>|9"}},
+    {"a key over other fields stops before any row",
+     kKeyed,
      "CREATE TABLE T (K TEXT, V TEXT, TimeStamp TEXT, Internal_SYS_TAG TEXT, PRIMARY KEY (K, V));"
      "INSERT INTO T VALUES ('z', 'z', NULL, 'A')",
-     "Primary key of table \"T\" is different. Update aborted.", kKeyedRows, {}},
+     "Primary key of table \"T\" is different. Update aborted.",
+     kKeyedRows,
+     {}},
     {"a key that is not unique against one that is stops before any row",
      "CREATE TABLE T (K TEXT, V TEXT); CREATE INDEX PrimaryKey ON T (K); INSERT INTO T VALUES ('a', 'old')",
      "CREATE TABLE Z (A); INSERT INTO Z VALUES (1);"
-     "CREATE TABLE T (K TEXT PRIMARY KEY, V TEXT, Internal_SYS_TAG TEXT); INSERT INTO T VALUES ('a', 'new', 'U')",
-     "Primary key of table \"T\" is different. Update aborted.", "SELECT * FROM T", {}},
+     "CREATE TABLE T (K TEXT PRIMARY KEY, V TEXT, Internal_SYS_TAG TEXT); INSERT INTO T VALUES ('a', 'new', "
+     "'U')",
+     "Primary key of table \"T\" is different. Update aborted.",
+     "SELECT * FROM T",
+     {}},
     {"a keyless difference table that lacks a field of the current one fails",
      "CREATE TABLE L (A TEXT, B TEXT, TimeStamp TEXT); INSERT INTO L VALUES ('a', 'b', NULL)",
      "CREATE TABLE L (A TEXT, Internal_SYS_TAG TEXT); INSERT INTO L VALUES ('a', 'D')",
-     "Error updating table \"L\". Update aborted.", "SELECT * FROM L", {}},
+     "Error updating table \"L\". Update aborted.",
+     "SELECT * FROM L",
+     {}},
     {"names with quotes, brackets and blanks",
      "CREATE TABLE \"we\"\"ird] name\" (\"k]\" TEXT PRIMARY KEY, \"v \"\"x\"\"\" TEXT);"
      "CREATE INDEX \"ix ]\"\"\" ON \"we\"\"ird] name\" (\"v \"\"x\"\"\");"
      "INSERT INTO \"we\"\"ird] name\" VALUES ('a', 'old')",
      "CREATE TABLE \"we\"\"ird] name\" (\"k]\" TEXT PRIMARY KEY, \"v \"\"x\"\"\" TEXT, \"new]\"\"col\" TEXT,"
-     " Internal_SYS_TAG TEXT); INSERT INTO \"we\"\"ird] name\" VALUES ('a', 'new', 'n', 'U'), ('b', 'b', 'm', 'A')",
-     "", "SELECT * FROM \"we\"\"ird] name\" ORDER BY 1", {"a|new|n", "b|b|m"}},
-    {"a missing current database is created", nullptr,
-     "CREATE TABLE T (K TEXT PRIMARY KEY, Internal_SYS_TAG TEXT); INSERT INTO T VALUES ('x', 'A'), ('y', 'D')", "",
-     "SELECT * FROM T ORDER BY K", {"x|A", "y|D"}},
+     " Internal_SYS_TAG TEXT); INSERT INTO \"we\"\"ird] name\" VALUES ('a', 'new', 'n', 'U'), ('b', 'b', "
+     "'m', 'A')",
+     "",
+     "SELECT * FROM \"we\"\"ird] name\" ORDER BY 1",
+     {"a|new|n", "b|b|m"}},
+    {"a missing current database is created",
+     nullptr,
+     "CREATE TABLE T (K TEXT PRIMARY KEY, Internal_SYS_TAG TEXT); INSERT INTO T VALUES ('x', 'A'), ('y', "
+     "'D')",
+     "",
+     "SELECT * FROM T ORDER BY K",
+     {"x|A", "y|D"}},
 };
 
 class DataUpdateControllerTest : public TMergeFolders {
@@ -180,7 +227,10 @@ TEST_F(DataUpdateRunTest, InitScansBothFoldersWithoutRegardToCase) {
   lMerge.GetAvailableFiles(lItems);
   QStringList lSeen;
   for (const TDBActionFileItem& lItem : lItems)
-    lSeen << QStringLiteral("%1 %2 %3").arg(lItem.FileName).arg(lItem.ExistsInSourceData).arg(lItem.ExistsInTargetData);
+    lSeen << QStringLiteral("%1 %2 %3")
+                 .arg(lItem.FileName)
+                 .arg(lItem.ExistsInSourceData)
+                 .arg(lItem.ExistsInTargetData);
   EXPECT_EQ(lSeen, (QStringList{"A 1 1", "C 1 1", "b 1 1"}));
 
   // Extensions: empty ones are ignored, a leading dot is dropped.
@@ -210,8 +260,8 @@ TEST_F(DataUpdateRunTest, ARunReportsItsStepsAndMergesEveryDatabase) {
   lMerge.SetOnCompacting([&](TDBActionController* s) { lEvents << "compact " + s->CurrentFileName(); });
   lMerge.SetOnFinish([&](TDBActionController* s) { lEvents << "finish " + s->CurrentFileName(); });
   lMerge.SetOnError([&](TDBActionController*, const QString& m) { lEvents << "error " + m; });
-  lMerge.SetOnProgress([&](TDBActionController* s, quint32 pFiles, qint32 pFile, quint32 pTables, qint32 pTable,
-                           qint32 pRecords, qint32 pRecord) {
+  lMerge.SetOnProgress([&](TDBActionController* s, quint32 pFiles, qint32 pFile, quint32 pTables,
+                           qint32 pTable, qint32 pRecords, qint32 pRecord) {
     ++lReports;
     EXPECT_EQ(pFiles, 3u);
     EXPECT_LE(pFile, 3);
@@ -244,7 +294,8 @@ TEST_F(DataUpdateRunTest, AnErrorStopsTheRunAndGoesToTheHandlerOrTheLog) {
     QStringList lErrors;
     bool lFinished = false;
     if (lHandler)
-      lMerge.SetOnError([&](TDBActionController* s, const QString& m) { lErrors << s->CurrentFileName() + ": " + m; });
+      lMerge.SetOnError(
+          [&](TDBActionController* s, const QString& m) { lErrors << s->CurrentFileName() + ": " + m; });
     lMerge.SetOnFinish([&](TDBActionController*) { lFinished = true; });
     TLogCapture lLog;
     EXPECT_FALSE(lMerge.Execute(false));
@@ -269,14 +320,14 @@ TEST_F(DataUpdateRunTest, ACancelEndsTheRunAndLeavesTheDatabaseInWorkAsItWas) {
   lMerge.SetOnCancelling([&](TDBActionController*) { lEvents << "cancelling"; });
   lMerge.SetOnCancel([&](TDBActionController*) { lEvents << "cancel"; });
   lMerge.SetOnFinish([&](TDBActionController*) { lEvents << "finish"; });
-  lMerge.SetOnProgress([&](TDBActionController* s, quint32, qint32 pFile, quint32, qint32, qint32 pRecords,
-                           qint32 pRecord) {
-    // A second run or a change of folders is refused while one runs.
-    EXPECT_FALSE(static_cast<TDataUpdateController*>(s)->Init(DiffFolder(), CurrentFolder()));
-    EXPECT_FALSE(s->Execute(false));
-    static_cast<TDataUpdateController*>(s)->SetDiffDataFilesExtension("db");
-    if (pFile == 0 && pRecords == 2 && pRecord == 1) s->CancelGeneration();
-  });
+  lMerge.SetOnProgress(
+      [&](TDBActionController* s, quint32, qint32 pFile, quint32, qint32, qint32 pRecords, qint32 pRecord) {
+        // A second run or a change of folders is refused while one runs.
+        EXPECT_FALSE(static_cast<TDataUpdateController*>(s)->Init(DiffFolder(), CurrentFolder()));
+        EXPECT_FALSE(s->Execute(false));
+        static_cast<TDataUpdateController*>(s)->SetDiffDataFilesExtension("db");
+        if (pFile == 0 && pRecords == 2 && pRecord == 1) s->CancelGeneration();
+      });
   lMerge.CancelGeneration();  // not running: nothing
   EXPECT_FALSE(lMerge.Execute(true));
   EXPECT_EQ(lEvents, (QStringList{"cancelling", "cancel"}));
@@ -377,7 +428,8 @@ TEST_F(DataUpdateRunTest, TheCurrentDatabaseMustBeAnSQLiteFile) {
 
 TEST_F(DataUpdateRunTest, AnAccessDifferenceDatabaseMakesAnSQLiteDatabase) {
   ASSERT_TRUE(QFile::copy(AccessFixture("V2003-test.mdb"), Diff("Legacy")));
-  ASSERT_TRUE(testsupport::writeFile(Diff("Broken"), QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(2000, 'x')));
+  ASSERT_TRUE(testsupport::writeFile(Diff("Broken"),
+                                     QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(2000, 'x')));
   TDataUpdateController lMerge;
   ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
   ASSERT_TRUE(lMerge.Execute(QStringList{"Legacy"}, true)) << lMerge.LastError().toStdString();
@@ -390,7 +442,8 @@ TEST_F(DataUpdateRunTest, AnAccessDifferenceDatabaseMakesAnSQLiteDatabase) {
   EXPECT_EQ(IndexDump(lDB, "Table1"), (QStringList{"Table1_B|0|c|0 (B NOCASEU 0)", "1|pk|0 (A NOCASEU 0)"}));
 
   EXPECT_FALSE(lMerge.Execute(QStringList{"Broken"}, true));
-  EXPECT_EQ(lMerge.LastError(), "Error opening database \"" + Diff("Broken") + "\" in exclusive mode. Update aborted.");
+  EXPECT_EQ(lMerge.LastError(),
+            "Error opening database \"" + Diff("Broken") + "\" in exclusive mode. Update aborted.");
   EXPECT_FALSE(QFileInfo::exists(Current("Broken")));
 }
 

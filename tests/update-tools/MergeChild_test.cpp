@@ -136,7 +136,8 @@ TEST_F(MergeChildTest, AKilledMergeLeavesTheOldOrTheMergedDatabase) {
     // left beside it stays for that run to remove.
     Restore();
   }
-  std::cout << "[ kills    ] " << lOld << " old, " << lMerged << " merged, full run " << sFixture->runMs << " ms\n";
+  std::cout << "[ kills    ] " << lOld << " old, " << lMerged << " merged, full run " << sFixture->runMs
+            << " ms\n";
   QProcess lChild;
   Start(lChild, DiffFolder(), CurrentFolder());
   ASSERT_TRUE(lChild.waitForFinished(120000));

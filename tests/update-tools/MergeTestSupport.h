@@ -39,7 +39,8 @@ class TConnection {
   sqlite3* Handle() const { return vDB; }
   bool Exec(const QString& pSQL) {
     char* lMessage = nullptr;
-    const bool lOK = vDB && sqlite3_exec(vDB, pSQL.toUtf8().constData(), nullptr, nullptr, &lMessage) == SQLITE_OK;
+    const bool lOK =
+        vDB && sqlite3_exec(vDB, pSQL.toUtf8().constData(), nullptr, nullptr, &lMessage) == SQLITE_OK;
     if (!lOK) ADD_FAILURE() << (lMessage ? lMessage : "no database") << " in " << pSQL.toStdString();
     sqlite3_free(lMessage);
     return lOK;
@@ -60,9 +61,10 @@ class TConnection {
             break;
           case SQLITE_BLOB:
             lFields << QStringLiteral("x") +
-                           QString::fromLatin1(QByteArray(static_cast<const char*>(sqlite3_column_blob(lStmt, i)),
-                                                          sqlite3_column_bytes(lStmt, i))
-                                                   .toHex());
+                           QString::fromLatin1(
+                               QByteArray(static_cast<const char*>(sqlite3_column_blob(lStmt, i)),
+                                          sqlite3_column_bytes(lStmt, i))
+                                   .toHex());
             break;
           default:
             lFields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lStmt, i)));
@@ -79,7 +81,8 @@ class TConnection {
 };
 
 inline QString Quoted(const QString& pName) {
-  return QLatin1Char('"') + QString(pName).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+  return QLatin1Char('"') + QString(pName).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+         QLatin1Char('"');
 }
 
 // Writes a new database holding what the SQL makes.
@@ -94,16 +97,19 @@ inline bool MakeDB(const QString& pPath, const QString& pSQL) {
 // its collation and order.
 inline QStringList IndexDump(const TConnection& pDB, const QString& pTable) {
   QStringList lDump;
-  for (const QString& lIndex : pDB.Rows(QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(%1) "
-                                                       "ORDER BY name")
-                                            .arg(Quoted(pTable).replace(QLatin1Char('"'), QLatin1Char('\''))))) {
+  for (const QString& lIndex :
+       pDB.Rows(QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(%1) "
+                               "ORDER BY name")
+                    .arg(Quoted(pTable).replace(QLatin1Char('"'), QLatin1Char('\''))))) {
     const QString lName = lIndex.section(QLatin1Char('|'), 0, 0);
-    const QString lKey = pDB.Rows(QStringLiteral("SELECT group_concat(name || ' ' || coll || ' ' || \"desc\", ', ') "
-                                                 "FROM (SELECT * FROM pragma_index_xinfo('%1') WHERE key = 1 "
-                                                 "ORDER BY seqno)")
-                                      .arg(QString(lName).replace(QLatin1Char('\''), QStringLiteral("''"))))
-                             .value(0);
-    lDump << (lName.startsWith(QLatin1String("sqlite_autoindex")) ? lIndex.section(QLatin1Char('|'), 1) : lIndex) +
+    const QString lKey =
+        pDB.Rows(QStringLiteral("SELECT group_concat(name || ' ' || coll || ' ' || \"desc\", ', ') "
+                                "FROM (SELECT * FROM pragma_index_xinfo('%1') WHERE key = 1 "
+                                "ORDER BY seqno)")
+                     .arg(QString(lName).replace(QLatin1Char('\''), QStringLiteral("''"))))
+            .value(0);
+    lDump << (lName.startsWith(QLatin1String("sqlite_autoindex")) ? lIndex.section(QLatin1Char('|'), 1)
+                                                                  : lIndex) +
                  QStringLiteral(" (") + lKey + QLatin1Char(')');
   }
   return lDump;
@@ -113,9 +119,9 @@ inline QStringList IndexDump(const TConnection& pDB, const QString& pTable) {
 inline QStringList Dump(const QString& pPath) {
   TConnection lDB(pPath, true);
   QStringList lDump;
-  for (const QString& lTable :
-       lDB.Rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
-                               "ORDER BY name"))) {
+  for (const QString& lTable : lDB.Rows(
+           QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                          "ORDER BY name"))) {
     const QString lQuoted = Quoted(lTable);
     lDump << QStringLiteral("TABLE ") + lTable + QStringLiteral(": ") +
                  lDB.Rows(QStringLiteral("SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk "
@@ -158,7 +164,9 @@ class TMergeFolders : public ::testing::Test {
 
   QString DiffFolder() const { return vDir.path() + QStringLiteral("/diff/"); }
   QString CurrentFolder() const { return vDir.path() + QStringLiteral("/current/"); }
-  QString Diff(const QString& pName) const { return DiffFolder() + QStringLiteral("DIFF.") + pName + QStringLiteral(".mdb"); }
+  QString Diff(const QString& pName) const {
+    return DiffFolder() + QStringLiteral("DIFF.") + pName + QStringLiteral(".mdb");
+  }
   QString Current(const QString& pName) const { return CurrentFolder() + pName + QStringLiteral(".mdb"); }
 
   QTemporaryDir vDir;

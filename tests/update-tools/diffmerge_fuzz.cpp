@@ -54,7 +54,8 @@ const TFolders& Folders() {
   static const TFolders kFolders = [] {
     // Memory-backed when there is such a folder: every merge flushes its files.
     char lTemplate[] = "/dev/shm/diffmerge_fuzz-XXXXXX";
-    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable()) std::strcpy(lTemplate, "/tmp/diffmerge_fuzz-XXXXXX");
+    if (!QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+      std::strcpy(lTemplate, "/tmp/diffmerge_fuzz-XXXXXX");
     Require(mkdtemp(lTemplate) != nullptr);
     TFolders lFolders;
     lFolders.root = QString::fromLocal8Bit(lTemplate);
@@ -78,7 +79,8 @@ const TFolders& Folders() {
 QString IntegrityCheck(const QString& pPath) {
   sqlite3* lDB = nullptr;
   QString lResult;
-  if (sqlite3_open_v2(QFile::encodeName(pPath).constData(), &lDB, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+  if (sqlite3_open_v2(QFile::encodeName(pPath).constData(), &lDB, SQLITE_OPEN_READONLY, nullptr) ==
+          SQLITE_OK &&
       SQLiteText::RegisterFunctions(lDB)) {
     sqlite3_stmt* lStmt = nullptr;
     if (sqlite3_prepare_v2(lDB, "PRAGMA integrity_check", -1, &lStmt, nullptr) == SQLITE_OK &&
@@ -107,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t pSize) {
   } else {
     Require(ReadAll(lCurrent) == lFolders.currentBytes);
   }
-  Require(QDir(lFolders.current).entryList(QDir::Files | QDir::Hidden) == QStringList{QStringLiteral("Base.mdb")});
+  Require(QDir(lFolders.current).entryList(QDir::Files | QDir::Hidden) ==
+          QStringList{QStringLiteral("Base.mdb")});
   return 0;
 }
