@@ -10,11 +10,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
+#include "BenchDemo.h"
 #include "BenchRatio.h"
 #include "demo/DemoDiffDatabases.h"
 #include "demo/DemoLayout.h"
@@ -41,11 +41,7 @@ const TFixture& Fixture() {
   static const std::unique_ptr<TFixture> sFixture = [] {
     auto f = std::make_unique<TFixture>();
     const QString lRoot = f->dir.path() + QStringLiteral("/demo");
-    QProcess lGen;
-    lGen.setProcessChannelMode(QProcess::ForwardedChannels);
-    lGen.start(QStringLiteral(LUMORA_DEMO_GEN),
-               {lRoot, QStringLiteral("--articles"), QString::number(kArticles)});
-    f->ok = lGen.waitForFinished(-1) && lGen.exitStatus() == QProcess::NormalExit && lGen.exitCode() == 0;
+    f->ok = GenerateDemoInstallation(lRoot, kArticles);
     f->pristine = TDemoLayout(lRoot).releaseDB(QString::fromLatin1(kDemoArticlesDB));
     f->diffFolder = f->dir.path() + QStringLiteral("/diff/");
     f->currentFolder = f->dir.path() + QStringLiteral("/current/");
@@ -69,7 +65,9 @@ bool Restore(const TFixture& f) {
   return QFile::copy(f.pristine, f.current);
 }
 
-void BM_DataUpdateMerge(benchmark::State& pState) {
+// Runs pApply on a fresh copy of the database in each iteration; the copy is not timed.
+template <typename TApply>
+void RunOnFreshCopies(benchmark::State& pState, TApply&& pApply) {
   const TFixture& f = Fixture();
   if (!f.ok) {
     pState.SkipWithError("the demo installation or its differences could not be made");
@@ -79,13 +77,22 @@ void BM_DataUpdateMerge(benchmark::State& pState) {
     pState.PauseTiming();
     const bool lRestored = Restore(f);
     pState.ResumeTiming();
-    TDataUpdateController lMerge;
-    if (!lRestored || !lMerge.Init(f.diffFolder, f.currentFolder) || !lMerge.Execute(true)) {
-      pState.SkipWithError(qPrintable(QStringLiteral("merge failed: ") + lMerge.LastError()));
+    QString lError;
+    if (!lRestored || !pApply(f, lError)) {
+      pState.SkipWithError(qPrintable(lError));
       break;
     }
   }
   pState.SetItemsProcessed(pState.iterations() * kDiffRows);
+}
+
+void BM_DataUpdateMerge(benchmark::State& pState) {
+  RunOnFreshCopies(pState, [](const TFixture& f, QString& pError) {
+    TDataUpdateController lMerge;
+    if (lMerge.Init(f.diffFolder, f.currentFolder) && lMerge.Execute(true)) return true;
+    pError = QStringLiteral("merge failed: ") + lMerge.LastError();
+    return false;
+  });
 }
 BENCHMARK(BM_DataUpdateMerge)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
@@ -134,21 +141,10 @@ bool ApplyPlain(const TFixture& f) {
 }
 
 void BM_PlainSQLiteAttachAndVacuum(benchmark::State& pState) {
-  const TFixture& f = Fixture();
-  if (!f.ok) {
-    pState.SkipWithError("the demo installation or its differences could not be made");
-    return;
-  }
-  for (auto _ : pState) {
-    pState.PauseTiming();
-    const bool lRestored = Restore(f);
-    pState.ResumeTiming();
-    if (!lRestored || !ApplyPlain(f)) {
-      pState.SkipWithError("plain SQLite failed");
-      break;
-    }
-  }
-  pState.SetItemsProcessed(pState.iterations() * kDiffRows);
+  RunOnFreshCopies(pState, [](const TFixture& f, QString& pError) {
+    pError = QStringLiteral("plain SQLite failed");
+    return ApplyPlain(f);
+  });
 }
 BENCHMARK(BM_PlainSQLiteAttachAndVacuum)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

@@ -4,15 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 
-#include "foundation/settings/LMRPathController.h"
+#include "BenchDemo.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
+#include "foundation/settings/LMRPathController.h"
 
 namespace {
 
@@ -30,11 +30,7 @@ const TInstallation& Installation() {
   static const std::unique_ptr<TInstallation> sInstallation = [] {
     auto lInst = std::make_unique<TInstallation>();
     const QString lRoot = lInst->dir.path() + QStringLiteral("/demo");
-    QProcess lGen;
-    lGen.setProcessChannelMode(QProcess::ForwardedChannels);
-    lGen.start(QStringLiteral(LUMORA_DEMO_GEN),
-               {lRoot, QStringLiteral("--articles"), QString::number(kArticles)});
-    lInst->ok = lGen.waitForFinished(-1) && lGen.exitStatus() == QProcess::NormalExit && lGen.exitCode() == 0;
+    lInst->ok = GenerateDemoInstallation(lRoot, kArticles);
     lInst->program = lRoot + QStringLiteral("/Program/");
     lInst->special.vLocalAppData = lInst->dir.path() + QStringLiteral("/local/");
     lInst->special.vCommonAppData = lInst->dir.path() + QStringLiteral("/common/");
