@@ -4,7 +4,8 @@
 // the floor: plain SQLite applying the same rows to the same file through
 // ATTACH in one transaction, then VACUUM INTO a new file that replaces it.
 // Each run starts from a fresh copy of the database (not timed). The last
-// line gives the merge's wall-clock time as a multiple of the floor's.
+// line gives the merge's wall-clock time as a multiple of the floor's; the
+// counter sqlite_peak_mb the memory SQLite took for each.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -65,7 +66,8 @@ bool Restore(const TFixture& f) {
   return QFile::copy(f.pristine, f.current);
 }
 
-// Runs pApply on a fresh copy of the database in each iteration; the copy is not timed.
+// Runs pApply on a fresh copy of the database in each iteration; the copy is
+// not timed. The counter sqlite_peak_mb is the most memory SQLite held at once.
 template <typename TApply>
 void RunOnFreshCopies(benchmark::State& pState, TApply&& pApply) {
   const TFixture& f = Fixture();
@@ -73,6 +75,7 @@ void RunOnFreshCopies(benchmark::State& pState, TApply&& pApply) {
     pState.SkipWithError("the demo installation or its differences could not be made");
     return;
   }
+  sqlite3_memory_highwater(1);
   for (auto _ : pState) {
     pState.PauseTiming();
     const bool lRestored = Restore(f);
@@ -84,6 +87,7 @@ void RunOnFreshCopies(benchmark::State& pState, TApply&& pApply) {
     }
   }
   pState.SetItemsProcessed(pState.iterations() * kDiffRows);
+  pState.counters["sqlite_peak_mb"] = double(sqlite3_memory_highwater(1)) / (1024 * 1024);
 }
 
 void BM_DataUpdateMerge(benchmark::State& pState) {
