@@ -37,6 +37,10 @@ function(lumora_tests label)
     add_executable(${target} ${src})
     target_compile_options(${target} PRIVATE ${LUMORA_WARNINGS})
     target_link_libraries(${target} PRIVATE lumora_test_main ${ARG_LIBS})
+    # Tests that open Access files point the converter at the conversion
+    # program of this build (programs find it beside themselves).
+    target_compile_definitions(${target} PRIVATE LUMORA_MDB_CONVERT="$<TARGET_FILE:lumora-mdb-convert>")
+    add_dependencies(${target} lumora-mdb-convert)
     # Fixtures shared by the sub-folders of one test folder.
     target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

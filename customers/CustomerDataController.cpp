@@ -8,6 +8,7 @@
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/values/FileNameResolver.h"
+#include "foundation/values/TempFileBeside.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
@@ -109,16 +110,12 @@ bool TLMRCustomerDataController::CreateCustomerDatabase() {
   }
   // Copied beside the target and renamed, so the file is whole or absent;
   // the rename does not replace a file that appeared meanwhile.
-  const QString part = fileName + QStringLiteral(".part");
-  QFile::remove(part);
-  bool ok = QFile::copy(templatePath, part);
-  ok = ok && QFile::setPermissions(
-                 part, QFile::permissions(part) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-  ok = ok && QFile::rename(part, fileName);
-  if (!ok) {
-    QFile::remove(part);
-    Log(QStringLiteral("copy of the template failed: ") + templatePath + QStringLiteral(" -> ") + fileName);
-  }
+  tTempFileBeside part(fileName);
+  bool ok = QFile::copy(templatePath, part.Path());
+  ok = ok && QFile::setPermissions(part.Path(), QFile::permissions(part.Path()) | QFileDevice::WriteOwner |
+                                                    QFileDevice::WriteUser);
+  ok = ok && part.CommitNew();
+  if (!ok) Log(QStringLiteral("copy of the template failed: ") + templatePath + QStringLiteral(" -> ") + fileName);
   return QFileInfo(fileName).isFile();
 }
 

@@ -6,29 +6,24 @@
 #include "customers/CustomerSchemaSQL.h"
 #include "foundation/db/DAOTools.h"
 #include "foundation/db/DBHandler.h"
+#include "foundation/values/TempFileBeside.h"
 #include "foundation/log/LogInfo.h"
 
 QString CustomerDataTemplateSQL() { return QString::fromUtf8(kCustomerDataSchemaSQL); }
-
-QString CustomerDataTemplateBuildPath() { return QString::fromUtf8(kCustomerDataTemplateBuildPath); }
 
 bool CreateCustomerDataTemplate(const QString& pPath) {
   if (pPath.isEmpty() || QFileInfo::exists(pPath)) {
     TLogInfo::AddLog(QStringLiteral("CreateCustomerDataTemplate: target exists already: ") + pPath);
     return false;
   }
-  const QString part = pPath + QStringLiteral(".part");
-  QFile::remove(part);
-  bool ok = TDAOTools::CreateDatabase(part) == part;
+  tTempFileBeside part(pPath);
+  bool ok = TDAOTools::CreateDatabase(part.Path()) == part.Path();
   if (ok) {
-    tDBHandler db(part, dtADOACC);
+    tDBHandler db(part.Path(), dtADOACC);
     ok = db.OpenDatabase() && db.SQLExecute(CustomerDataTemplateSQL());
     db.CloseDatabase();
   }
-  ok = ok && QFile::rename(part, pPath);
-  if (!ok) {
-    QFile::remove(part);
-    TLogInfo::AddLog(QStringLiteral("CreateCustomerDataTemplate failed: ") + pPath);
-  }
+  ok = ok && part.CommitNew();
+  if (!ok) TLogInfo::AddLog(QStringLiteral("CreateCustomerDataTemplate failed: ") + pPath);
   return ok;
 }

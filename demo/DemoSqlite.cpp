@@ -79,10 +79,7 @@ bool TDemoTableSchema::hasColumn(const QString& pName) const {
 
 // ---------------------------------------------------------------------------
 
-TDemoDatabase::~TDemoDatabase() {
-  closeHandle();
-  if (!vTempName.isEmpty()) QFile::remove(vTempName);
-}
+TDemoDatabase::~TDemoDatabase() { closeHandle(); }
 
 void TDemoDatabase::closeHandle() {
   if (vDB) sqlite3_close(vDB);
@@ -97,11 +94,10 @@ bool TDemoDatabase::fail(const QString& pText) {
 bool TDemoDatabase::create(const QString& pFileName) {
   if (!ok()) return false;
   vFileName = pFileName;
-  vTempName = pFileName + QStringLiteral(".part");
+  vTemp = std::make_unique<tTempFileBeside>(pFileName);
   if (!QDir().mkpath(QFileInfo(pFileName).absolutePath()))
     return fail(QStringLiteral("Cannot create the folder of %1").arg(pFileName));
-  QFile::remove(vTempName);
-  const int tRC = sqlite3_open_v2(QFile::encodeName(vTempName).constData(), &vDB,
+  const int tRC = sqlite3_open_v2(QFile::encodeName(vTemp->Path()).constData(), &vDB,
                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (tRC != SQLITE_OK) {
     fail(QStringLiteral("Cannot create %1: %2").arg(pFileName, QString::fromUtf8(sqlite3_errstr(tRC))));
@@ -128,9 +124,7 @@ bool TDemoDatabase::finish() {
   vDB = nullptr;
   if (tRC != SQLITE_OK) fail(QStringLiteral("Cannot close %1").arg(vFileName));
   if (!ok()) return false;
-  QFile::remove(vFileName);
-  if (!QFile::rename(vTempName, vFileName)) return fail(QStringLiteral("Cannot write %1").arg(vFileName));
-  vTempName.clear();
+  if (!vTemp || !vTemp->Commit()) return fail(QStringLiteral("Cannot write %1").arg(vFileName));
   return true;
 }
 

@@ -8,10 +8,13 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <variant>
 #include <vector>
+
+#include "foundation/values/TempFileBeside.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,7 +78,7 @@ class TDemoDatabase {
   void closeHandle();
   sqlite3* vDB = nullptr;
   QString vFileName;
-  QString vTempName;
+  std::unique_ptr<tTempFileBeside> vTemp;  // closed before it goes
   QString vError;
 };
 

@@ -36,9 +36,8 @@ bool DialogSelectCustomerAddress(TLMRCustomerDataController& pController, int pX
   pController.CustomerData()->FillCustomerAddressObjectlist(pCustomerNumber, addresses);
   TFoSelectCustomerData form;
   for (const auto& address : addresses) form.Add(address->CompleteTextOneLine(), address.get());
-  const auto* chosen =
-      static_cast<const tCustomerAddress*>(Choose(pController, form, &TFoSelectCustomerData::GO1, pX, pY,
-                                                  "IDCADDRSELDLG_Title", "Lieferanschrift wählen", 3038));
+  const tCustomerAddress* chosen = Choose(pController, form, &TFoSelectCustomerData::GO1<tCustomerAddress>,
+                                          pX, pY, "IDCADDRSELDLG_Title", "Lieferanschrift wählen", 3038);
   return pData.LoadFrom(chosen);
 }
 
@@ -48,8 +47,7 @@ bool DialogSelectCustomerContact(TLMRCustomerDataController& pController, int pX
   pController.CustomerData()->FillCustomerContactObjectlist(pCustomerNumber, contacts);
   TFoSelectCustomerData form;
   for (const auto& contact : contacts) form.Add(contact->CompleteTextOneLine(), contact.get());
-  const auto* chosen =
-      static_cast<const TCustomerContact*>(Choose(pController, form, &TFoSelectCustomerData::GO1, pX, pY,
-                                                  "IDCCONTACTSELDLG_Title", "Kundenkontakt wählen", 3037));
+  const TCustomerContact* chosen = Choose(pController, form, &TFoSelectCustomerData::GO1<TCustomerContact>,
+                                          pX, pY, "IDCCONTACTSELDLG_Title", "Kundenkontakt wählen", 3037);
   return pData.LoadFrom(chosen);
 }

@@ -32,7 +32,7 @@ TFoSelectCustomerData::TFoSelectCustomerData(QWidget* pParent)
   connect(vBtHelp, &QPushButton::clicked, this, [this] { tHelpController::ShowHelp(vHelpContext); });
 }
 
-void TFoSelectCustomerData::Add(const QString& pText, const void* pData) {
+void TFoSelectCustomerData::AddEntry(const QString& pText, const QVariant& pData) {
   const auto less = [](const auto& pItem, const QString& pKey) {
     return pItem.first.compare(pKey, Qt::CaseInsensitive) < 0;
   };
@@ -52,12 +52,6 @@ int TFoSelectCustomerData::ShowSelection(int pX, int pY, const QString& pTitle, 
   for (const auto& [text, data] : vList) vLiData->addItem(text);
   vBtSelect->setEnabled(false);
   return exec() == QDialog::Accepted ? vLiData->currentRow() : -1;
-}
-
-const void* TFoSelectCustomerData::GO1(int pX, int pY, const QString& pTitle, const QString& pSelButton,
-                                       const QString& pCancelButton, int pHelpContext) {
-  const int index = ShowSelection(pX, pY, pTitle, pSelButton, pCancelButton, pHelpContext);
-  return index >= 0 && index < int(vList.size()) ? vList[size_t(index)].second : nullptr;
 }
 
 QString TFoSelectCustomerData::GO2(int pX, int pY, const QString& pTitle, const QString& pSelButton,

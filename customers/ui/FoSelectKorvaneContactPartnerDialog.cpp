@@ -14,7 +14,7 @@ constexpr int kHelpContext = 3030;
 
 QTreeWidgetItem* NewNode(const QString& pText, TKorvaneContactPartner* pContact = nullptr) {
   auto* item = new QTreeWidgetItem(QStringList{pText});
-  item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(pContact)));
+  item->setData(0, Qt::UserRole, QVariant::fromValue(pContact));
   return item;
 }
 }  // namespace
@@ -109,7 +109,7 @@ void TFoSelectKorvaneContactPartnerDialog::FillTree(const TKorvaneContactPartner
 
 TKorvaneContactPartner* TFoSelectKorvaneContactPartnerDialog::SelectedContact() const {
   const QTreeWidgetItem* item = vTree->currentItem();
-  return item ? static_cast<TKorvaneContactPartner*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+  return item ? item->data(0, Qt::UserRole).value<TKorvaneContactPartner*>() : nullptr;
 }
 
 TKorvaneContactPartner* ContactDialog(TKorvaneContactPartnerController& pController, QWidget* pParent,

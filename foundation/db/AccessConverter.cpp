@@ -1,8 +1,11 @@
 // glib before libmdb: mdbtools.h includes it inside extern "C", where its
 // C++ parts do not compile; and both before Qt, whose keyword macros glib
 // must not see.
+// clang-format off
 #include <glib.h>
 #include <mdbtools.h>
+// clang-format on
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 #include "foundation/db/AccessConverter.h"
@@ -26,20 +29,30 @@
 #include <memory>
 #include <vector>
 
-#include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/db/SQLiteText.h"
+#include "foundation/values/TempFileBeside.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/values/LimitedProcess.h"
 
 namespace {
 
-// Raised when the form of the copies changes, so old copies are rebuilt.
-constexpr int kCopyFormatVersion = 1;
+// Raised when the form of the copies changes, so old copies are rebuilt
+// (2: Large Number columns as INTEGER).
+constexpr int kCopyFormatVersion = 2;
 constexpr int kRowOffsetMask = 0x1FFF;
 constexpr int kRowDeletedFlag = 0x4000;
 constexpr int kIndexForeignKey = 2;
+// "Large Number" of newer Access files, unknown to libmdb 1.0: a signed
+// 64-bit integer.
+constexpr int kMdbBigInt = 0x13;
+// Text of the child's output kept in an error or a log line.
+constexpr int kOutputShown = 2000;
 
-QMutex gMutex;  // one conversion at a time; guards gCacheFolder too
+QMutex gMutex;  // one conversion at a time; guards the settings below too
 QString gCacheFolder;
+QString gHelperPath;
+tAccessConverter::tLimits gLimits;
 
 struct tMdbCloser {
   void operator()(MdbHandle* p) const { mdb_close(p); }
@@ -84,6 +97,7 @@ bool Exec(sqlite3* pDB, const QString& pSQL, QString* pError) {
   return false;
 }
 
+// The declared type in the copy; empty for a type the converter does not know.
 QString ColumnDeclaration(const MdbColumn* pCol) {
   switch (pCol->col_type) {
     case MDB_BOOL:
@@ -95,6 +109,8 @@ QString ColumnDeclaration(const MdbColumn* pCol) {
     case MDB_LONGINT:
     case MDB_COMPLEX:
       return QStringLiteral("INTEGER");
+    case kMdbBigInt:
+      return QStringLiteral("BIGINT");
     case MDB_MONEY:
       return QStringLiteral("CURRENCY REAL");
     case MDB_FLOAT:
@@ -110,8 +126,11 @@ QString ColumnDeclaration(const MdbColumn* pCol) {
       return QStringLiteral("LONGTEXT COLLATE ") + QLatin1String(SQLiteText::kCollationName);
     case MDB_NUMERIC:
       return QStringLiteral("DECIMAL");
-    default:  // binary, OLE
+    case MDB_BINARY:
+    case MDB_OLE:
       return QStringLiteral("BLOB");
+    default:
+      return {};
   }
 }
 
@@ -211,6 +230,9 @@ int tTableConverter::BindField(sqlite3_stmt* pStmt, int pIndex, const MdbColumn*
     case MDB_COMPLEX:
       return lNeed(4) ? sqlite3_bind_int(pStmt, pIndex, qFromLittleEndian<qint32>(lData))
                       : sqlite3_bind_null(pStmt, pIndex);
+    case kMdbBigInt:
+      return lNeed(8) ? sqlite3_bind_int64(pStmt, pIndex, qFromLittleEndian<qint64>(lData))
+                      : sqlite3_bind_null(pStmt, pIndex);
     case MDB_MONEY:  // a 64-bit count of ten-thousandths
       return lNeed(8) ? sqlite3_bind_double(pStmt, pIndex, double(qFromLittleEndian<qint64>(lData)) / 10000.0)
                       : sqlite3_bind_null(pStmt, pIndex);
@@ -270,7 +292,7 @@ int tTableConverter::BindField(sqlite3_stmt* pStmt, int pIndex, const MdbColumn*
       lValue /= std::pow(10.0L, lScale);
       return sqlite3_bind_double(pStmt, pIndex, double(lNegative ? -lValue : lValue));
     }
-    default:  // binary
+    default:  // binary; ColumnDeclaration let no other type through
       return sqlite3_bind_blob(pStmt, pIndex, lData, lSize, SQLITE_TRANSIENT);
   }
 }
@@ -292,7 +314,14 @@ bool tTableConverter::Convert(MdbCatalogEntry* pEntry, QString* pError) {
   for (unsigned i = 0; i < t->num_cols; ++i) {
     auto* lCol = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, i));
     lColumns.push_back(lCol);
-    lDefs.append(SQLTools::QuoteIdentifier(QString::fromUtf8(lCol->name)) + QLatin1Char(' ') + ColumnDeclaration(lCol));
+    const QString lDeclaration = ColumnDeclaration(lCol);
+    if (lDeclaration.isEmpty()) {
+      *pError = QStringLiteral("column \"%1\" of table \"%2\" has a type the conversion does not know (0x%3)")
+                    .arg(QString::fromUtf8(lCol->name), lName)
+                    .arg(lCol->col_type, 2, 16, QLatin1Char('0'));
+      return false;
+    }
+    lDefs.append(SQLTools::QuoteIdentifier(QString::fromUtf8(lCol->name)) + QLatin1Char(' ') + lDeclaration);
     lMarks.append(QStringLiteral("?"));
   }
   if (lColumns.empty() || lQuoted.isEmpty()) return true;  // nothing to take over
@@ -360,6 +389,82 @@ bool tTableConverter::Convert(MdbCatalogEntry* pEntry, QString* pError) {
   return true;
 }
 
+QString HelperPathLocked() {
+  if (!gHelperPath.isEmpty()) return gHelperPath;
+  // Beside the shared library that holds this code (Lumlink in another
+  // maker's program), then beside the running program.
+  const QString lProgram = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+  QStringList lFolders;
+  Dl_info lInfo{};
+  if (dladdr(reinterpret_cast<const void*>(&HelperPathLocked), &lInfo) && lInfo.dli_fname) {
+    const QFileInfo lObject(QFile::decodeName(lInfo.dli_fname));
+    if (lObject.isAbsolute() && lObject.canonicalFilePath() != lProgram)
+      lFolders.append(lObject.canonicalPath());
+  }
+  if (!lProgram.isEmpty()) lFolders.append(QFileInfo(lProgram).path());
+  for (const QString& lFolder : lFolders) {
+    const QFileInfo lHelper(lFolder + QLatin1Char('/') + QLatin1String(kMdbConvertProgram));
+    if (lHelper.isFile() && lHelper.isExecutable()) return lHelper.filePath();
+  }
+  return {};
+}
+
+QString Shortened(const std::string& pOutput) {
+  const QString lText = QString::fromUtf8(pOutput).trimmed();
+  return lText.size() > kOutputShown ? QStringLiteral("...") + lText.right(kOutputShown) : lText;
+}
+
+// Converts in the conversion program under the limits; the output file is
+// left only when the child succeeded. libmdb writes to standard error only
+// about damage it met (a page beyond the end, a type that cannot be), and
+// then goes on with what it could read: such a copy is not used either.
+bool ConvertInChild(const QString& pHelper, const tAccessConverter::tLimits& pLimits,
+                    const QString& pAccessPath, const QString& pSQLitePath, QString* pError) {
+  QString lError;
+  QString& rError = pError ? *pError : lError;
+  if (pHelper.isEmpty()) {
+    rError = pAccessPath + QStringLiteral(": the conversion program ") + QLatin1String(kMdbConvertProgram) +
+             QStringLiteral(" is missing beside the program");
+    return false;
+  }
+  const qint64 lMiB = (QFileInfo(pAccessPath).size() + (1 << 20) - 1) >> 20;
+  const qint64 lAllowanceMs = lMiB * pLimits.vMsPerMiB;
+  tProcessLimits lLimits;
+  lLimits.vCpuSeconds = int(qMin<qint64>(pLimits.vCpuSeconds + (lAllowanceMs + 999) / 1000, 1 << 30));
+  lLimits.vWallMs = qint64(pLimits.vWallSeconds) * 1000 + lAllowanceMs;
+  lLimits.vMemoryBytes = pLimits.vMemoryBytes;
+  lLimits.vOutputBytes = size_t(qMax<qint64>(pLimits.vOutputBytes, 0));
+  // libmdb's debug switches would write to standard error too.
+  const tProcessOutcome lOutcome = RunLimitedProcess(
+      QFile::encodeName(pHelper).toStdString(),
+      {QFile::encodeName(pAccessPath).toStdString(), QFile::encodeName(pSQLitePath).toStdString()}, lLimits,
+      {"MDBOPTS"});
+  const QString lNotes = Shortened(lOutcome.vOutput);
+  const QString lDiagnostics = Shortened(lOutcome.vErrors);
+  if (lOutcome.Succeeded() && lDiagnostics.isEmpty() && QFileInfo(pSQLitePath).isFile()) {
+    if (!lNotes.isEmpty())
+      TLogInfo::AddLog(QStringLiteral("Access conversion of ") + pAccessPath + QStringLiteral(": ") + lNotes);
+    return true;
+  }
+  QFile::remove(pSQLitePath);
+  QFile::remove(pSQLitePath + QStringLiteral("-journal"));
+  if (lOutcome.vEnd == eProcessEnd::peNotStarted) {
+    rError = pAccessPath + QStringLiteral(": the conversion program cannot be started: ") + pHelper;
+  } else if (lOutcome.vEnd == eProcessEnd::peExited && lOutcome.vExitCode == kMdbConvertFailed &&
+             !lNotes.isEmpty()) {
+    rError = lNotes.section(QLatin1Char('\n'), -1);  // its own message, which names the file
+  } else {
+    const QString lReason = lOutcome.Succeeded() ? lDiagnostics.section(QLatin1Char('\n'), 0, 0)
+                                                 : QString::fromStdString(lOutcome.Describe());
+    rError =
+        pAccessPath + QStringLiteral(": damaged or not an Access database (") + lReason + QLatin1Char(')');
+  }
+  if (!lDiagnostics.isEmpty())
+    TLogInfo::AddLog(QStringLiteral("Access conversion of ") + pAccessPath + QStringLiteral(": ") +
+                     lDiagnostics);
+  return false;
+}
+
 }  // namespace
 
 edbFileFormat DetectDatabaseFileFormat(const QString& pPath) {
@@ -414,7 +519,8 @@ bool tAccessConverter::ConvertAccessToSQLite(const QString& pAccessPath, const Q
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   std::unique_ptr<sqlite3, tSQLiteCloser> lDB(lRawDB);
   if (rc != SQLITE_OK || !SQLiteText::RegisterFunctions(lDB.get())) {
-    rError = QString::fromUtf8(lRawDB ? sqlite3_errmsg(lRawDB) : sqlite3_errstr(rc));
+    rError = QString::fromUtf8(lRawDB ? sqlite3_errmsg(lRawDB) : sqlite3_errstr(rc)) + QStringLiteral(": ") +
+             pSQLitePath;
     return false;
   }
   // The file is renamed into place only when whole, so no journal is needed;
@@ -426,9 +532,44 @@ bool tAccessConverter::ConvertAccessToSQLite(const QString& pAccessPath, const Q
     auto* lEntry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(lMdb->catalog, i));
     if (lEntry->object_type != MDB_TABLE || !mdb_is_user_table(lEntry)) continue;
     if (QString::fromUtf8(lEntry->object_name).startsWith(QLatin1String("MSys"), Qt::CaseInsensitive)) continue;
-    if (!lConverter.Convert(lEntry, &rError)) return false;
+    if (!lConverter.Convert(lEntry, &rError)) {
+      rError = pAccessPath + QStringLiteral(": ") + rError;
+      return false;
+    }
   }
   return Exec(lDB.get(), QStringLiteral("COMMIT"), &rError);
+}
+
+tAccessConverter::tLimits tAccessConverter::Limits() {
+  QMutexLocker lLock(&gMutex);
+  return gLimits;
+}
+
+void tAccessConverter::SetLimits(const tLimits& pLimits) {
+  QMutexLocker lLock(&gMutex);
+  gLimits = pLimits;
+}
+
+QString tAccessConverter::HelperPath() {
+  QMutexLocker lLock(&gMutex);
+  return HelperPathLocked();
+}
+
+void tAccessConverter::SetHelperPath(const QString& pPath) {
+  QMutexLocker lLock(&gMutex);
+  gHelperPath = pPath;
+}
+
+bool tAccessConverter::ConvertContained(const QString& pAccessPath, const QString& pSQLitePath,
+                                        QString* pError) {
+  QString lHelper;
+  tLimits lLimits;
+  {
+    QMutexLocker lLock(&gMutex);
+    lHelper = HelperPathLocked();
+    lLimits = gLimits;
+  }
+  return ConvertInChild(lHelper, lLimits, pAccessPath, pSQLitePath, pError);
 }
 
 QString tAccessConverter::GetSQLiteCopy(const QString& pAccessPath, QString* pError) {
@@ -447,15 +588,14 @@ QString tAccessConverter::GetSQLiteCopy(const QString& pAccessPath, QString* pEr
   }
   QElapsedTimer lTimer;
   lTimer.start();
-  const QString lTemp = lCopy + QStringLiteral(".tmp") + QString::number(QRandomGenerator::global()->generate64(), 16);
+  tTempFileBeside lTemp(lCopy);
   QString lError;
-  bool lOK = ConvertAccessToSQLite(pAccessPath, lTemp, &lError);
-  if (lOK && std::rename(QFile::encodeName(lTemp).constData(), QFile::encodeName(lCopy).constData()) != 0) {
+  bool lOK = ConvertInChild(HelperPathLocked(), gLimits, pAccessPath, lTemp.Path(), &lError);
+  if (lOK && !lTemp.Commit()) {
     lOK = false;
     lError = QStringLiteral("the copy cannot be renamed to ") + lCopy;
   }
   if (!lOK) {
-    QFile::remove(lTemp);
     TLogInfo::AddLog(QStringLiteral("Convert Access Database: ") + pAccessPath + QStringLiteral(" (") +
                      QString::number(lTimer.elapsed()) + QStringLiteral(") Fail! ") + lError);
     if (pError) *pError = lError;

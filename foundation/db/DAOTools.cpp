@@ -5,14 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <cstdio>
 
 #include "foundation/db/DBHandler.h"
-#include "foundation/log/LogInfo.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/db/SQLiteText.h"
+#include "foundation/values/TempFileBeside.h"
+#include "foundation/log/LogInfo.h"
 
 namespace {
 
@@ -22,10 +21,6 @@ bool DeleteLinkRow(tDBHandler* pDB, const QString& pLinkName) {
   return pDB->SQLExecute(QStringLiteral("DELETE FROM ") + SQLTools::QuoteIdentifier(tDBHandler::kLinkTableName) +
                              QStringLiteral(" WHERE LinkName = ? COLLATE NOCASE"),
                          {pLinkName});
-}
-
-QString TempFileBeside(const QString& pPath) {
-  return pPath + QStringLiteral(".tmp") + QString::number(QRandomGenerator::global()->generate64(), 16);
 }
 
 // A declared type of plain words with an optional size, none of them a
@@ -57,26 +52,18 @@ bool IsPlainWord(const QString& pText) {
   return kWord.match(pText).hasMatch();
 }
 
-bool RenameOver(const QString& pFrom, const QString& pTo) {
-  return std::rename(QFile::encodeName(pFrom).constData(), QFile::encodeName(pTo).constData()) == 0;
-}
-
 }  // namespace
 
 QString TDAOTools::CreateDatabase(const QString& pDBPath) {
   if (pDBPath.isEmpty() || QFileInfo::exists(pDBPath)) return {};
-  const QString lTemp = TempFileBeside(pDBPath);
+  tTempFileBeside lTemp(pDBPath);
   sqlite3* lDB = nullptr;
-  bool lOK = sqlite3_open_v2(QFile::encodeName(lTemp).constData(), &lDB, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr) == SQLITE_OK &&
-             sqlite3_exec(lDB, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;  // writes the header
+  // Setting the user version writes the header.
+  bool lOK = sqlite3_open_v2(QFile::encodeName(lTemp.Path()).constData(), &lDB,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+             sqlite3_exec(lDB, "PRAGMA user_version = 0", nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_close_v2(lDB);
-  lOK = lOK && RenameOver(lTemp, pDBPath);
-  if (!lOK) {
-    QFile::remove(lTemp);
-    return {};
-  }
-  return pDBPath;
+  return lOK && lTemp.CommitNew() ? pDBPath : QString();
 }
 
 bool TDAOTools::TableExists(tDBHandler* pDB, const QString& pTableName) {
@@ -158,13 +145,11 @@ bool TDAOTools::CompressDatabase(const QString& pSourceDB, const QString& pDestD
   tDBHandler lSource(pSourceDB, dtDAO40);
   lSource.SetReadOnly(true);
   if (!lSource.OpenDatabase()) return false;
-  const QString lTemp = TempFileBeside(QFileInfo(pDestDB).absoluteFilePath());
+  tTempFileBeside lTemp(QFileInfo(pDestDB).absoluteFilePath());
   // VACUUM INTO copies the main database only; links are rows and go along.
-  bool lOK = lSource.SQLExecute(QStringLiteral("VACUUM main INTO ?"), {lTemp});
+  const bool lOK = lSource.SQLExecute(QStringLiteral("VACUUM main INTO ?"), {lTemp.Path()});
   lSource.CloseDatabase();
-  lOK = lOK && RenameOver(lTemp, pDestDB);
-  if (!lOK) QFile::remove(lTemp);
-  return lOK;
+  return lOK && lTemp.CommitNew();
 }
 
 bool TDAOTools::ConvertToAccess2000(const QString& pSourceDB, const QString& pDestDB) {

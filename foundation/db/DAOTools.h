@@ -27,7 +27,8 @@ struct TColumnDefinition {
 class TDAOTools {
  public:
   // Creates an empty SQLite database (written whole, then renamed into
-  // place); the path, or empty when it fails or the file exists already.
+  // place); the path, or empty when it fails or the file exists already
+  // (also one that appears meanwhile).
   static QString CreateDatabase(const QString& pDBPath);
   // Table definitions include system tables and links; names without regard to case.
   static bool TableExists(tDBHandler* pDB, const QString& pTableName);

@@ -141,7 +141,8 @@ QString RTFToPlainText(const QByteArray& pRTF) {
         i = k;
 
         if (word == "bin" && hasParam) {
-          i += param;  // raw binary data
+          // Raw binary data; a count below 0 (a damaged file) skips nothing.
+          if (param > 0) i += qMin(qsizetype(param), n - i);
         } else if (word == "u" && hasParam) {
           const int code = param < 0 ? param + 65536 : param;
           if (!stack.back().skip && pendingSkip == 0) out.append(QChar(char16_t(code)));

@@ -11,7 +11,7 @@ bool FillTreeListViewCombo(const tTreeListViews& pViews, QComboBox* pCombo, cons
   pCombo->clear();
   for (int i = 0; i < pViews.Count(); ++i) {
     tTreeListViewData* view = pViews.Items(i);
-    pCombo->addItem(pViews.ShownDisplayName(*view), QVariant::fromValue(static_cast<void*>(view)));
+    pCombo->addItem(pViews.ShownDisplayName(*view), QVariant::fromValue(view));
     if (view->Key() == pDefaultKey) pCombo->setCurrentIndex(pCombo->count() - 1);
   }
   pCombo->setProperty("tag", 0);

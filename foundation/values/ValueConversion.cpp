@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -257,9 +261,25 @@ bool isWideUnsigned(const QVariant& pValue) {
   return id == QMetaType::UInt || id == QMetaType::ULong || id == QMetaType::ULongLong;
 }
 
-TFormatSettings& processSettings() {
-  static TFormatSettings settings = TFormatSettings::FromLocale(QLocale::system());
-  return settings;
+// Settings are never changed in place: a change publishes a new object, and
+// every object handed out stays until the process ends, so a reference read
+// on any thread stays valid and unchanged. Changes are rare (start-up, tests).
+struct TSettingsStore {
+  std::mutex vMutex;
+  std::vector<std::unique_ptr<const TFormatSettings>> vAll;
+  std::atomic<const TFormatSettings*> vCurrent;
+
+  TSettingsStore() { Publish(TFormatSettings::FromLocale(QLocale::system())); }
+  void Publish(TFormatSettings pSettings) {
+    std::lock_guard lock(vMutex);
+    vAll.push_back(std::make_unique<const TFormatSettings>(std::move(pSettings)));
+    vCurrent.store(vAll.back().get(), std::memory_order_release);
+  }
+};
+
+TSettingsStore& processSettings() {
+  static TSettingsStore store;
+  return store;
 }
 
 }  // namespace
@@ -360,9 +380,13 @@ TFormatSettings TFormatSettings::FromLocale(const QLocale& pLocale) {
   return fs;
 }
 
-const TFormatSettings& FormatSettings() { return processSettings(); }
+const TFormatSettings& FormatSettings() {
+  return *processSettings().vCurrent.load(std::memory_order_acquire);
+}
 
-void InitFormatSettings(const QLocale& pLocale) { processSettings() = TFormatSettings::FromLocale(pLocale); }
+void InitFormatSettings(const QLocale& pLocale) {
+  processSettings().Publish(TFormatSettings::FromLocale(pLocale));
+}
 
 // ---- text to value ----------------------------------------------------------
 

@@ -76,9 +76,11 @@ struct TFormatSettings {
 };
 
 // The process-wide format settings: the system locale's, read on first use.
+// Safe on any thread; the reference stays valid and unchanged, also when
+// InitFormatSettings replaces the settings meanwhile.
 const TFormatSettings& FormatSettings();
-// Replaces the process-wide settings (start-up, tests). Call it before
-// other threads read values.
+// Replaces the process-wide settings (start-up, tests) for every later call
+// of FormatSettings.
 void InitFormatSettings(const QLocale& pLocale);
 
 // Text to value. Leading and trailing blanks are ignored; thousands

@@ -32,7 +32,8 @@ TEST_F(CustomerDataControllerTest, FirstStartCreatesAWritableDatabaseFromAReadOn
   ASSERT_TRUE(controller.Init(vPaths.get()));
   EXPECT_EQ(controller.CustomerDBPath(), CustomerDBFile());
   EXPECT_TRUE(QFileInfo(CustomerDBFile()).isWritable());
-  EXPECT_FALSE(QFileInfo::exists(CustomerDBFile() + QStringLiteral(".part")));
+  EXPECT_EQ(QDir(vPaths->AllUsersPath()).entryList({QStringLiteral("CustomerData.mdb*")}, QDir::Files),
+            QStringList{"CustomerData.mdb"});  // no temporary file left
 
   tDBHandler db(CustomerDBFile(), dtADOACC);
   ASSERT_TRUE(db.OpenDatabase());

@@ -9,8 +9,9 @@
 namespace {
 
 TEST(CustomerTemplate, TheBuildProducedIt) {
-  EXPECT_TRUE(QFileInfo(CustomerDataTemplateBuildPath()).isFile())
-      << CustomerDataTemplateBuildPath().toStdString();
+  tDBHandler db(QStringLiteral(LUMORA_CUSTOMER_TEMPLATE), dtADOACC);
+  ASSERT_TRUE(db.OpenDatabase()) << LUMORA_CUSTOMER_TEMPLATE;
+  EXPECT_TRUE(db.TableExists(QStringLiteral("CustomerNumbers")));
 }
 
 class CustomerTemplateTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the database tests: a log capture, a scratch folder that also
-// takes the Access copies, and small helpers to make SQLite databases.
+// takes the Access copies, the build's conversion program, and small helpers
+// to make SQLite databases.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -19,8 +20,13 @@ class tDBTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(vDir.isValid());
     tAccessConverter::SetCacheFolder(CacheFolder());
+    tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
   }
-  void TearDown() override { tAccessConverter::SetCacheFolder(QString()); }
+  void TearDown() override {
+    tAccessConverter::SetCacheFolder(QString());
+    tAccessConverter::SetHelperPath(QString());
+    tAccessConverter::SetLimits(tAccessConverter::tLimits());
+  }
 
   QString CacheFolder() const { return vDir.path() + QStringLiteral("/cache"); }
   QString Path(const QString& pName) const { return vDir.path() + QLatin1Char('/') + pName; }

@@ -14,6 +14,7 @@
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
 #include "foundation/catalog/CatalogValidityController.h"
+#include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/files/HelpController.h"
@@ -309,10 +310,15 @@ class DemoStartUpTest : public ScratchMachineTest {
     program = demo + "Program/";
     release = demo + "Data/" + kRelease + "/";
     log = std::make_unique<TLogCapture>();
+    tAccessConverter::SetCacheFolder(root + "AccessCopies");
+    tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
   }
   void TearDown() override {
     Finish();
     log.reset();
+    tAccessConverter::SetCacheFolder(QString());
+    tAccessConverter::SetHelperPath(QString());
+    tAccessConverter::SetLimits(tAccessConverter::tLimits());
   }
 
   // Ends the controller (and its search warm-up) and delivers the log lines
@@ -455,6 +461,25 @@ TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
     EXPECT_FALSE(log->HasStart(k.neverLine));
     EXPECT_TRUE(log->Has("Data Initialisation FAIL"));
   }
+}
+
+// A damaged Access file, here the program's base database, ends in the
+// conversion's child process with an error naming it; the start-up goes on
+// (the release's base database still brings the URLs).
+TEST_F(DemoStartUpTest, ADamagedAccessFileIsReportedAndTheStartUpGoesOn) {
+  const QString base = program + "Common/Data/Basedata.mdb";
+  ASSERT_TRUE(QFile::remove(base));
+  ASSERT_TRUE(QFile::copy(testsupport::sharedFixtureDir() + "/access/damaged/catalog-loop-2.mdb", base));
+  tAccessConverter::tLimits limits;
+  limits.vCpuSeconds = 1;
+  limits.vOutputBytes = 64 * 1024;
+  tAccessConverter::SetLimits(limits);
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Contains(base + ": damaged or not an Access database ("))
+      << log->Lines().join('\n').toStdString();
+  EXPECT_TRUE(log->Has("Data Initialisation OK"));
+  EXPECT_GT(c->URLData()->Count(), 0);
+  EXPECT_TRUE(QDir(root + "AccessCopies").isEmpty());
 }
 
 TEST_F(DemoStartUpTest, DVDStartCopiesReleaseDatabasesAfterAskingOnce) {

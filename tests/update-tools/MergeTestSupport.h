@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the merge tests: SQLite databases made from SQL text, a dump of
 // a database's tables, rows and indexes for comparing whole databases, its
-// integrity check, and a diff and a current folder in a scratch folder.
+// integrity check, and a diff and a current folder in a scratch folder (Access
+// files converted by the build's conversion program).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -159,8 +160,12 @@ class TMergeFolders : public ::testing::Test {
     QDir().mkpath(DiffFolder());
     QDir().mkpath(CurrentFolder());
     tAccessConverter::SetCacheFolder(vDir.path() + QStringLiteral("/cache"));
+    tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
   }
-  void TearDown() override { tAccessConverter::SetCacheFolder(QString()); }
+  void TearDown() override {
+    tAccessConverter::SetCacheFolder(QString());
+    tAccessConverter::SetHelperPath(QString());
+  }
 
   QString DiffFolder() const { return vDir.path() + QStringLiteral("/diff/"); }
   QString CurrentFolder() const { return vDir.path() + QStringLiteral("/current/"); }

@@ -43,8 +43,9 @@ TEST(SelectCustomerData, ListIsSortedWithoutCaseDuplicatesAndGivesTextOrObject) 
   form.Add(QStringLiteral("ALPHA"), &b);
   form.Add(QStringLiteral("gamma"));
   Choose(QStringLiteral("Alpha"));
-  EXPECT_EQ(form.GO1(10, 20, QStringLiteral("Titel"), QStringLiteral("Wählen"), QStringLiteral("Nein"), 0),
-            &a);
+  EXPECT_EQ(
+      form.GO1<int>(10, 20, QStringLiteral("Titel"), QStringLiteral("Wählen"), QStringLiteral("Nein"), 0),
+      &a);
   EXPECT_EQ(Items(form), (QStringList{"Alpha", "beta", "gamma"}));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Titel"));
   EXPECT_EQ(form.BtSelect()->text(), QStringLiteral("Wählen"));
@@ -53,7 +54,12 @@ TEST(SelectCustomerData, ListIsSortedWithoutCaseDuplicatesAndGivesTextOrObject) 
   Choose(QStringLiteral("gamma"));
   EXPECT_EQ(form.GO2(0, 0, QString(), QString(), QString(), 0), QStringLiteral("gamma"));
   Choose(QString());
-  EXPECT_EQ(form.GO1(0, 0, QString(), QString(), QString(), 0), nullptr);
+  EXPECT_EQ(form.GO1<int>(0, 0, QString(), QString(), QString(), 0), nullptr);
+  // The object comes back only as the type it was added with.
+  Choose(QStringLiteral("beta"));
+  EXPECT_EQ(form.GO1<double>(0, 0, QString(), QString(), QString(), 0), nullptr);
+  Choose(QStringLiteral("gamma"));
+  EXPECT_EQ(form.GO1<int>(0, 0, QString(), QString(), QString(), 0), nullptr);
   Choose(QString());
   EXPECT_EQ(form.GO2(0, 0, QString(), QString(), QString(), 0), QString());
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
+#include "TestSupport.h"
+
 namespace {
 
 struct RTFCase {
@@ -28,8 +32,27 @@ TEST(RTFTextTest, KeepsTextAndDropsControlWordsAndTables) {
       {"tabs and line breaks in the source", "{\\rtf1 a\\tab b\r\nc}", QStringLiteral("a\tbc")},
       {"pictures are left out", "{\\rtf1 vor{\\pict\\pngblip 89504e47}nach}", QStringLiteral("vornach")},
       {"binary data is skipped", "{\\rtf1 a{\\*\\blob\\bin3 }}}}b}", QStringLiteral("ab")},
+      // Counts from a damaged file: below 0 no binary run, beyond the end
+      // the run ends with the input.
+      {"negative binary count", "{\\rtf1 \\bin-9 x}", QStringLiteral("x")},
+      {"binary count beyond the end", "{\\rtf1 a\\bin2147483647 x}", QStringLiteral("a")},
   };
   for (const RTFCase& c : cases) EXPECT_EQ(RTFToPlainText(c.rtf), c.text) << c.name;
+}
+
+// The fuzzer's seeds, also where clang is missing: each ends, with text no
+// longer than its input.
+TEST(RTFTextTest, EverySeedOfTheFuzzerEndsWithinItsLength) {
+  const QDir lCorpus(QString::fromLocal8Bit(qgetenv("LUMORA_SOURCE_DIR")) +
+                     QStringLiteral("/tests/foundation/text/corpus"));
+  const QStringList lSeeds = lCorpus.entryList(QDir::Files);
+  ASSERT_GE(lSeeds.size(), 10);
+  for (const QString& lSeed : lSeeds) {
+    const QByteArray lBytes = testsupport::readFile(lCorpus.filePath(lSeed));
+    ASSERT_FALSE(lBytes.isEmpty()) << lSeed.toStdString();
+    EXPECT_LE(RTFToPlainText(lBytes).size(), lBytes.size()) << lSeed.toStdString();
+  }
+  EXPECT_EQ(RTFToPlainText(testsupport::readFile(lCorpus.filePath("rtf-negative-binary.rtf"))), "x");
 }
 
 TEST(RTFTextTest, NonRTFInputIsReadAsText) {

@@ -33,8 +33,7 @@ TEST(TreeListViewComboTest, NamesSelectionAndTag) {
   EXPECT_EQ(combo.itemText(0), QStringLiteral("Standard"));
   EXPECT_EQ(combo.itemText(1), QStringLiteral("Kurzansicht"));
   EXPECT_EQ(combo.currentIndex(), 1);
-  EXPECT_EQ(static_cast<tTreeListViewData*>(combo.currentData().value<void*>()),
-            views.Exists(QStringLiteral("SHORT")));
+  EXPECT_EQ(combo.currentData().value<tTreeListViewData*>(), views.Exists(QStringLiteral("SHORT")));
   EXPECT_EQ(combo.property("tag").toInt(), 0);
   ASSERT_FALSE(tagsDuringChange.empty());
   for (int tag : tagsDuringChange) EXPECT_EQ(tag, -1);  // changes while filling are marked

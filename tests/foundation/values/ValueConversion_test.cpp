@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -26,6 +29,34 @@ TEST(FormatSettingsTest, GermanAndCLocale) {
   TDateTime v = 0;
   ASSERT_TRUE(TryStrToDateTime(QStringLiteral("2016-01-17"), v, c));
   EXPECT_EQ(DateToStr(v, c), QStringLiteral("2016-01-17"));
+}
+
+// A reference to the settings stays as it was when another thread (or a
+// test) changes them: the change is a new object for later readers.
+TEST(FormatSettingsTest, AChangeLeavesReferencesInUseAsTheyWere) {
+  InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
+  const TFormatSettings& lBefore = FormatSettings();
+  InitFormatSettings(QLocale(QLocale::English, QLocale::UnitedStates));
+  EXPECT_EQ(lBefore.DecimalSeparator, QLatin1Char(','));
+  EXPECT_EQ(FormatSettings().DecimalSeparator, QLatin1Char('.'));
+
+  // Readers on another thread see one whole set or the other, never a mix.
+  std::atomic<bool> lStop = false;
+  std::atomic<int> lMixed = 0;
+  std::unique_ptr<QThread> lReader(QThread::create([&] {
+    while (!lStop) {
+      const TFormatSettings& lFS = FormatSettings();
+      const QString lText = FloatToStr(1.5, lFS);
+      if (lText != (lFS.DecimalSeparator == QLatin1Char(',') ? "1,5" : "1.5")) ++lMixed;
+    }
+  }));
+  lReader->start();
+  for (int i = 0; i < 200; ++i)
+    InitFormatSettings(i % 2 ? QLocale(QLocale::German, QLocale::Germany) : QLocale(QLocale::English));
+  lStop = true;
+  ASSERT_TRUE(lReader->wait(10000));
+  EXPECT_EQ(lMixed, 0);
+  InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
 }
 
 TEST(CurrencyTest, FromDoubleRoundsAndChecksTheRange) {
