@@ -216,6 +216,15 @@ bool tADOXACCESSDBHandler::GetTableFields(const QString& strTableName, QStringLi
   return true;
 }
 
+bool tADOXACCESSDBHandler::GetTableFieldCollection(
+    const QString& strTableName, std::vector<std::pair<QString, TADOXTableColumn>>& dicFields) {
+  dicFields.clear();
+  std::vector<TADOXTableColumn> lColumns;
+  if (!GetTableFields(strTableName, lColumns)) return false;
+  for (const TADOXTableColumn& lColumn : lColumns) dicFields.emplace_back(lColumn.Name(), lColumn);
+  return true;
+}
+
 bool tADOXACCESSDBHandler::ReadIndexes(const QString& pTable, TADOXTableIndexList& pIndexes) {
   pIndexes.clear();
   QList<TColumnDefinition> lColumns;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/db/DAOTools.h"
@@ -112,6 +113,9 @@ class tADOXACCESSDBHandler : public tDBHandler {
   bool GetTableFields(const QString& strTableName, std::vector<TADOXTableColumn>& liFields);
   // The same as quoted names.
   bool GetTableFields(const QString& strTableName, QStringList& liFields);
+  // The columns by name, in the table's column order.
+  bool GetTableFieldCollection(const QString& strTableName,
+                               std::vector<std::pair<QString, TADOXTableColumn>>& dicFields);
   bool TableIndexExists(const QString& strTableName, const QString& strIndexName);
   bool GetTableIndexes(const QString& strTableName, TADOXTableIndexList& liIndexes);
   // The index of that name of the table; false when there is none.

@@ -1,6 +1,7 @@
 #include "update-tools/MergeFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -62,6 +63,15 @@ void TMergeFiles::RemoveTemporary(const QString& pPath) {
 bool TMergeFiles::SyncFile(const QString& pPath) { return SyncPath(pPath, O_RDONLY); }
 
 bool TMergeFiles::ReplaceFile(const QString& pFinished, const QString& pTarget) {
+  const QByteArray lFinished = QFile::encodeName(pFinished);
+  struct stat lOld {};
+  if (::stat(QFile::encodeName(pTarget).constData(), &lOld) == 0) {
+    // The new file keeps the old one's access rights (and owner, where allowed).
+    ::chmod(lFinished.constData(), lOld.st_mode & 07777);
+    if (::chown(lFinished.constData(), lOld.st_uid, lOld.st_gid) != 0) {
+      // Only the owner changes hands where the process may; the rights stay.
+    }
+  }
   if (std::rename(QFile::encodeName(pFinished).constData(), QFile::encodeName(pTarget).constData()) != 0) {
     TLogInfo::AddLog(QStringLiteral("Merge\tERROR replacing\t") + pTarget);
     return false;

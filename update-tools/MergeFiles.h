@@ -25,6 +25,7 @@ class TMergeFiles {
   // Writes the file's content through to the disk.
   static bool SyncFile(const QString& pPath);
   // Puts pFinished in the place of pTarget with one rename (an existing
-  // pTarget is replaced, nothing is removed before) and flushes the folder.
+  // pTarget is replaced, nothing is removed before; its access rights and
+  // owner go to the new file) and flushes the folder.
   static bool ReplaceFile(const QString& pFinished, const QString& pTarget);
 };

@@ -88,6 +88,11 @@ TEST_F(ADOXACCESSDBHandlerTest, ColumnsCarryTypeNullabilityCollationAndDefault) 
   QStringList lQuoted;
   ASSERT_TRUE(lDB->GetTableFields("order lines", lQuoted));
   EXPECT_EQ(lQuoted, (QStringList{"\"Id\"", "\"Qty]\"", "\"Say \"\"hi\"\"\""}));
+  std::vector<std::pair<QString, TADOXTableColumn>> lByName;
+  ASSERT_TRUE(lDB->GetTableFieldCollection("Order Lines", lByName));
+  ASSERT_EQ(lByName.size(), 3u);
+  EXPECT_EQ(lByName[1].first, "Qty]");
+  EXPECT_EQ(lByName[1].second.DataType(), "INTEGER");
   EXPECT_FALSE(lDB->GetTableFields("PriceView", lColumns));
   EXPECT_FALSE(lDB->GetTableFields("Nowhere", lColumns));
 }

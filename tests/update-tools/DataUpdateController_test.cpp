@@ -337,6 +337,17 @@ TEST_F(DataUpdateRunTest, ACancelEndsTheRunAndLeavesTheDatabaseInWorkAsItWas) {
   EXPECT_EQ(Files(CurrentFolder()), (QStringList{"A.mdb", "B.mdb", "C.mdb"}));
 }
 
+TEST_F(DataUpdateRunTest, TheMergedDatabaseKeepsTheAccessRightsOfTheOldOne) {
+  const testsupport::ScopedUmask lUmask(0);
+  ASSERT_TRUE(QFile::setPermissions(Current("A"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadGroup | QFileDevice::WriteGroup));
+  TDataUpdateController lMerge;
+  ASSERT_TRUE(lMerge.Init(DiffFolder(), CurrentFolder()));
+  ASSERT_TRUE(lMerge.Execute(QStringList{"A"}, true));
+  EXPECT_EQ(Keys(Current("A")), QStringList{"abcde"});
+  EXPECT_EQ(testsupport::fileMode(Current("A")), 0660);
+}
+
 TEST_F(DataUpdateRunTest, LeftoversOfAKilledRunGoAtTheNextMerge) {
   const QStringList lLeftovers{"_tmp_20250301101500123.mdb", "_tmp_20250301101500123.mdb-journal",
                                "_tmp_20250301101500124_1.mdb", "_tmp_20250301101500125.mdb.tmp1f2e"};
