@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "BenchDemo.h"
+#include "BenchInstallation.h"
 #include "BenchRatio.h"
 #include "demo/DemoDiffDatabases.h"
 #include "demo/DemoLayout.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int kArticles = 200000;
 constexpr int kDiffRows = 50000;
 const char* const kMergeName = "BM_DataUpdateMerge";
 const char* const kFloorName = "BM_PlainSQLiteAttachAndVacuum";
@@ -41,9 +40,8 @@ struct TFixture {
 const TFixture& Fixture() {
   static const std::unique_ptr<TFixture> sFixture = [] {
     auto f = std::make_unique<TFixture>();
-    const QString lRoot = f->dir.path() + QStringLiteral("/demo");
-    f->ok = GenerateDemoInstallation(lRoot, kArticles);
-    f->pristine = TDemoLayout(lRoot).releaseDB(QString::fromLatin1(kDemoArticlesDB));
+    f->ok = bench::Installation().ok;
+    f->pristine = TDemoLayout(bench::Installation().root).releaseDB(QString::fromLatin1(kDemoArticlesDB));
     f->diffFolder = f->dir.path() + QStringLiteral("/diff/");
     f->currentFolder = f->dir.path() + QStringLiteral("/current/");
     f->current = f->currentFolder + QString::fromLatin1(kDemoArticlesDB);

@@ -18,11 +18,58 @@ QByteArray htmlPage(const QString& pTitle, const QString& pBody) {
                       .arg(htmlEscaped(pTitle), pBody));
 }
 
-QByteArray nodeInfoPage(const TDemoTreeNode& pNode, const QString& pLang, bool pWithPicture) {
-  QString tBody = QStringLiteral("<h2>%1</h2>\r\n<p>%2</p>")
-                      .arg(htmlEscaped(pNode.title.in(pLang)), htmlEscaped(pNode.info.in(pLang)));
-  if (pWithPicture) tBody += QStringLiteral("\r\n<p><IMG SRC=\"N_%1.jpg\"></p>").arg(pNode.nodeId);
-  return htmlPage(pNode.title.in(pLang), tBody);
+// The information page of a node: a fragment between "<BODY>" markers in
+// upper case, as the catalogue's pages are cut, with the node's picture,
+// for a family also a drawing that is not among the data files, and links
+// with and without a scheme.
+QByteArray nodeInfoPage(const TDemoTreeNode& pNode, const QString& pLang, const TDemoFamily* pFamily) {
+  const QString tTitle = htmlEscaped(pNode.title.in(pLang));
+  QString tBody = QStringLiteral("<h2>%1</h2>\r\n<p>%2</p>").arg(tTitle, htmlEscaped(pNode.info.in(pLang)));
+  if (pNode.picture) tBody += QStringLiteral("\r\n<p><IMG SRC=\"images/N_%1.jpg\"></p>").arg(pNode.nodeId);
+  if (pFamily) tBody += QStringLiteral("\r\n<p><IMG SRC=\"images/Schnitt_%1.gif\"></p>").arg(pFamily->code);
+  tBody += QStringLiteral("\r\n<p><A HREF=\"https://www.korvane.example/katalog/%1\">Korvane Online</A> · "
+                          "<A HREF=\"www.korvane.example/service\">Service</A></p>")
+               .arg(pNode.nodeId);
+  return DemoAnsi(QStringLiteral("<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"windows-1252\">\r\n"
+                                 "<title>%1</title>\r\n</head>\r\n<BODY>\r\n%2\r\n</BODY>\r\n</html>\r\n")
+                      .arg(tTitle, tBody));
+}
+
+// A small PDF document of one page with one line of text.
+QByteArray pdfDocument(const QString& pLine) {
+  QByteArray tText = pLine.toLatin1();
+  tText.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+  const QByteArray tStream = "BT /F1 14 Tf 60 780 Td (" + tText + ") Tj ET";
+  const QList<QByteArray> tObjects = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+      "/Contents 5 0 R >>",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+      "<< /Length " + QByteArray::number(tStream.size()) + " >>\nstream\n" + tStream + "\nendstream",
+  };
+  QByteArray tPdf = "%PDF-1.4\n";
+  QList<qsizetype> tOffsets;
+  for (qsizetype i = 0; i < tObjects.size(); ++i) {
+    tOffsets << tPdf.size();
+    tPdf += QByteArray::number(i + 1) + " 0 obj\n" + tObjects[i] + "\nendobj\n";
+  }
+  const qsizetype tXref = tPdf.size();
+  tPdf += "xref\n0 " + QByteArray::number(tObjects.size() + 1) + "\n0000000000 65535 f \n";
+  for (qsizetype tOffset : tOffsets) tPdf += QByteArray::number(tOffset).rightJustified(10, '0') + " 00000 n \n";
+  tPdf += "trailer\n<< /Size " + QByteArray::number(tObjects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+          QByteArray::number(tXref) + "\n%%EOF\n";
+  return tPdf;
+}
+
+// A GIF of one pixel in the colour, for the pictures of the style sheets.
+QByteArray pixelGif(unsigned int pRgb) {
+  QByteArray tGif = QByteArray::fromHex("474946383961010001008000");
+  tGif += char((pRgb >> 16) & 0xFF);
+  tGif += char((pRgb >> 8) & 0xFF);
+  tGif += char(pRgb & 0xFF);
+  tGif += QByteArray::fromHex("ffffff2c00000000010001000002024401003b");
+  return tGif;
 }
 
 QByteArray startPage(const QString& pLang) {
@@ -71,9 +118,10 @@ std::vector<TDemoArchive> DemoDataArchives(const TDemoCatalog& pCatalog) {
   }
 
   TDemoArchive tNodes{QStringLiteral("Knotendaten01.zip"), {}};
+  TDemoArchive tDocuments{QStringLiteral("Dokumente01.zip"), {}};
   for (const TDemoTreeNode& tNode : pCatalog.treeNodes()) {
-    const bool tPicture = tNode.treeType == 1;
-    if (tPicture) {
+    const TDemoFamily* tFamily = tNode.family >= 0 ? &pCatalog.families()[size_t(tNode.family)] : nullptr;
+    if (tNode.picture) {
       // A node's picture takes the colour of its first family.
       unsigned int tColour = 0x607080;
       for (const TDemoFamily& f : pCatalog.families()) {
@@ -86,21 +134,38 @@ std::vector<TDemoArchive> DemoDataArchives(const TDemoCatalog& pCatalog) {
           QStringLiteral("N_%1.jpg").arg(tNode.nodeId),
           DemoPicture(TDemoPictureKind::Node, tColour, 240, 160, tNode.sortOrder / 10));
     }
-    for (const QString& tLang : DemoLanguages())
-      tNodes.entries.emplace_back(QStringLiteral("I_%1_%2.htm").arg(tNode.nodeId, tLang),
-                                  nodeInfoPage(tNode, tLang, tPicture));
+    if (tNode.infoPage)
+      for (const QString& tLang : DemoLanguages())
+        tNodes.entries.emplace_back(QStringLiteral("I_%1_%2.htm").arg(tNode.nodeId, tLang),
+                                    nodeInfoPage(tNode, tLang, tFamily && tNode.documents ? tFamily : nullptr));
+    if (tNode.documents && tFamily) {
+      for (const QString& tLang : DemoLanguages())
+        tDocuments.entries.emplace_back(
+            DemoDocumentName(*tFamily, tLang),
+            pdfDocument(QStringLiteral("Korvane %1 - %2").arg(tFamily->code, tLang == QLatin1String("DE")
+                                                                                 ? QStringLiteral("Betriebsanleitung")
+                                                                                 : QStringLiteral("Operating instructions"))));
+      tDocuments.entries.emplace_back(DemoDrawingName(*tFamily),
+                                      pdfDocument(QStringLiteral("Korvane %1 - Massbild").arg(tFamily->code)));
+    }
   }
 
   // The fallback picture of the product pages, under its folder name.
   TDemoArchive tDefault{QStringLiteral("Standard01.zip"), {}};
   tDefault.entries.emplace_back(QStringLiteral("Default/no_pic.jpg"),
                                 DemoPicture(TDemoPictureKind::NoPicture, 0, 160, 120));
-  return {tProducts, tNodes, tDefault};
+  return {tProducts, tNodes, tDocuments, tDefault};
 }
 
+QString DemoDocumentName(const TDemoFamily& pFamily, const QString& pLangISO) {
+  return QStringLiteral("D_%1_%2.pdf").arg(pFamily.code, pLangISO);
+}
+
+QString DemoDrawingName(const TDemoFamily& pFamily) { return QStringLiteral("Z_%1.pdf").arg(pFamily.code); }
+
 QStringList DemoDefaultFiles() {
-  return {QStringLiteral("VuL.HTM"), QStringLiteral("no_pic.jpg"), QStringLiteral("Startseite_DE.htm"),
-          QStringLiteral("Startseite_EN.htm")};
+  return {QStringLiteral("VuL.HTM"), QStringLiteral("no_pic.jpg"), QStringLiteral("Default.jpg"),
+          QStringLiteral("Startseite_DE.htm"), QStringLiteral("Startseite_EN.htm")};
 }
 
 bool DemoWriteZip(TDemoContext& pCtx, const QString& pPath,
@@ -144,9 +209,12 @@ bool DemoWriteDataFiles(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   }
 
   const QString tDefault = tL.release(QStringLiteral("Settings/Default/"));
+  // Default.jpg is the node picture of trees without node pictures.
   if (!pCtx.writeFile(tDefault + QStringLiteral("VuL.HTM"), termsPage()) ||
       !pCtx.writeFile(tDefault + QStringLiteral("no_pic.jpg"),
-                      DemoPicture(TDemoPictureKind::NoPicture, 0, 160, 120)))
+                      DemoPicture(TDemoPictureKind::NoPicture, 0, 160, 120)) ||
+      !pCtx.writeFile(tDefault + QStringLiteral("Default.jpg"),
+                      DemoPicture(TDemoPictureKind::Node, 0x607080, 240, 160)))
     return false;
   for (const QString& tLang : DemoLanguages())
     if (!pCtx.writeFile(tDefault + QStringLiteral("Startseite_%1.htm").arg(tLang), startPage(tLang)))
@@ -161,5 +229,7 @@ bool DemoWriteDataFiles(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
                                     : QByteArrayLiteral("/* Korvane catalogue: no further rules */\r\n");
     if (!pCtx.writeFile(tCss + QString::fromLatin1(tSheet), tContent)) return false;
   }
-  return true;
+  // The pictures the product pages take from the style sheets' folder.
+  return pCtx.writeFile(tCss + QStringLiteral("images/arrow_red.gif"), pixelGif(0xC8102E)) &&
+         pCtx.writeFile(tCss + QStringLiteral("images/goup.gif"), pixelGif(0x1F5F8F));
 }

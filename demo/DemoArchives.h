@@ -1,8 +1,9 @@
 #pragma once
 // The release's data files: ZIP archives in LMData (product pictures, node
-// pictures and information pages, the picture placeholder), the loose
-// default files of Settings/Default and the style sheets of the product
-// pages. HTML data files are written in the ANSI code page.
+// pictures and information pages, documents, the picture placeholder), the
+// loose default files of Settings/Default and the style sheets of the
+// product pages with their pictures. HTML data files are written in the ANSI
+// code page and declare it.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,12 @@
 
 class TDemoContext;
 class TDemoCatalog;
+struct TDemoFamily;
+
+// The documents of a family's node: its instructions per language and its
+// dimension drawing.
+QString DemoDocumentName(const TDemoFamily& pFamily, const QString& pLangISO);
+QString DemoDrawingName(const TDemoFamily& pFamily);
 
 // The archives of LMData and the entries of each.
 struct TDemoArchive {

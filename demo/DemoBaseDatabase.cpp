@@ -185,7 +185,8 @@ const std::vector<TDemoTableSchema>& DemoContactPartnerSchemas() {
 std::vector<std::pair<QString, QString>> DemoProgramURLs() {
   return {
       {QStringLiteral("UPDATECHECKURLV3"),
-       url("/updates/UpdatesV3.XML?release=[*RELEASE*]&lang=[*GUILANG*]")},
+       QString::fromLatin1(kDemoSecureServiceBase) +
+           QStringLiteral("/updates/UpdatesV3.XML?release=[*RELEASE*]&lang=[*GUILANG*]")},
       {QStringLiteral("RMAT_NOTIERUNGENURL"), url("/metals/notations.xml?region=[*REGION*]")},
       {QStringLiteral("OnlineImageDBURL"), url("/imagedb/?partno=[*PARTNO*]&lang=[*DATALANG*]")},
       {QStringLiteral("OnlineImageDBURL2"), url("/callhome")},

@@ -54,8 +54,7 @@ quint64 strideFor(quint64 pCapacity) {
   return 1;
 }
 
-// Tree 1: the product catalogue.
-const char* const kRootProducts = "0010007509";
+// The product tree's groups and the family nodes in them.
 
 struct TLeafDef {
   const char* nodeId;
@@ -110,13 +109,13 @@ std::vector<TGroupDef> productGroups() {
   };
 }
 
-// Tree 2: applications.
+// The application tree.
 const char* const kRootApplications = "0020000000";
 const char* const kAppMachines = "0020001000";
 const char* const kAppBuildings = "0020002000";
 const char* const kAppProcess = "0020003000";
 const char* const kAppService = "0020004000";
-// Tree 9: discontinued products.
+// The tree of discontinued products.
 const char* const kRootDiscontinued = "0090000000";
 
 QString oldNodeOf(const QString& pLeafNodeId) {
@@ -710,10 +709,40 @@ TDemoCatalog::TDemoCatalog(int pArticles)
     if (tNeeded <= vFamilies[f].capacity()) vOldFamilies.push_back(int(f));
   }
 
+  makeSeries();
+  makeTrees();
+}
+
+void TDemoCatalog::makeSeries() {
+  // A leaf lists 50 to 2,000 articles: a family of more is spread over
+  // series leaves of varying size below its node.
+  for (size_t f = 0; f < vFamilies.size(); ++f) {
+    TDemoFamily& tF = vFamilies[f];
+    const int tCount = vCount[f];
+    if (tCount <= kMaxLeafArticles) continue;
+    int tFirst = 0;
+    for (int tNo = 1; tFirst < tCount; ++tNo) {
+      int tSize = tNo % 80 == 0 ? 1950 : 50 + int(DemoHash(f * 100003ULL + quint64(tNo)) % 50);
+      if (tCount - tFirst - tSize < 50) tSize = tCount - tFirst;
+      tF.series.emplace_back(tFirst, QStringLiteral("%1-%2").arg(tF.leafNodeId).arg(tNo, 3, 10, QLatin1Char('0')));
+      tFirst += tSize;
+    }
+  }
+}
+
+void TDemoCatalog::makeTrees() {
+  const QString tData = QStringLiteral("Data_");
   vTreeTypes = {
-      {1, 1.0, 1, true, true, QStringLiteral("Data_"), T("Produktkatalog", "Product catalogue")},
-      {2, 1.0, 2, false, true, QStringLiteral("Data_"), T("Anwendungen", "Applications")},
-      {9, 1.0, 9, false, false, QStringLiteral("OldData_"), T("Auslaufprodukte", "Discontinued products")},
+      {0, 1.0f, 1, true, true, false, tData, TDemoReference::TreeReference,
+       T("Produktkatalog", "Product catalogue")},
+      {1, 1.0f, 2, false, true, false, tData, TDemoReference::Classification,
+       T("Anwendungen & Branchen", "Applications & industries")},
+      {2, kDemoClassificationVersion, 3, false, true, false, tData, TDemoReference::Classification,
+       T("Klassifikation", "Classification")},
+      {0, 2.0f, 4, false, true, true, QStringLiteral("CustData_"), TDemoReference::None,
+       T("Kundenartikel", "Customer articles")},
+      {0, 3.0f, 5, false, false, false, QStringLiteral("OldData_"), TDemoReference::TreeReference,
+       T("Auslaufprodukte", "Discontinued products")},
   };
 
   auto info = [](const TDemoText& pTitle) {
@@ -729,35 +758,125 @@ TDemoCatalog::TDemoCatalog(int pArticles)
             "use worldwide.")
             .arg(pTitle.en)};
   };
-  auto add = [&](int pTree, const QString& pId, const QString& pParent, int pSort, const TDemoText& pTitle,
-                 bool pLeaf) {
-    vNodes.push_back({pTree, pId, pParent, pSort, pTitle, info(pTitle), pLeaf});
+  // A node with its information page.
+  auto add = [&](int pTree, float pVersion, const QString& pId, const QString& pParent, int pSort,
+                 const TDemoText& pTitle, bool pLeaf) -> TDemoTreeNode& {
+    TDemoTreeNode tNode;
+    tNode.treeType = pTree;
+    tNode.version = pVersion;
+    tNode.nodeId = pId;
+    tNode.parentId = pParent;
+    tNode.sortOrder = pSort;
+    tNode.title = pTitle;
+    tNode.info = info(pTitle);
+    tNode.leaf = pLeaf;
+    tNode.infoPage = true;
+    vNodes.push_back(tNode);
+    return vNodes.back();
+  };
+  auto familyOf = [&](const QString& pLeaf) {
+    for (size_t f = 0; f < vFamilies.size(); ++f)
+      if (vFamilies[f].leafNodeId == pLeaf) return int(f);
+    return -1;
   };
 
-  const QString tRoot1 = QString::fromLatin1(kRootProducts);
-  add(1, tRoot1, QString(), 0, T("Korvane Produktkatalog", "Korvane product catalogue"), false);
+  // The product tree: groups, a node per family, series leaves of the
+  // large families.
+  const QString tRoot = QString::fromLatin1(kDemoProductRoot);
+  add(0, 1.0f, tRoot, QString(), 0, T("Korvane Produktkatalog", "Korvane product catalogue"), false).picture = true;
   int tGroupSort = 0;
   for (const TGroupDef& tGroup : productGroups()) {
-    add(1, QString::fromLatin1(tGroup.nodeId), tRoot1, tGroupSort += 10, tGroup.title, false);
+    add(0, 1.0f, QString::fromLatin1(tGroup.nodeId), tRoot, tGroupSort += 10, tGroup.title, false).picture = true;
     int tLeafSort = 0;
-    for (const TLeafDef& tLeaf : tGroup.leaves)
-      add(1, QString::fromLatin1(tLeaf.nodeId), QString::fromLatin1(tGroup.nodeId), tLeafSort += 10,
-          tLeaf.title, true);
+    for (const TLeafDef& tLeaf : tGroup.leaves) {
+      const QString tId = QString::fromLatin1(tLeaf.nodeId);
+      const int tFamily = familyOf(tId);
+      const bool tSeries = tFamily >= 0 && !vFamilies[size_t(tFamily)].series.empty();
+      // Spare parts and their kits share a sort order.
+      tLeafSort += tId == QLatin1String("0010106020") ? 0 : 10;
+      TDemoTreeNode& tNode = add(0, 1.0f, tId, QString::fromLatin1(tGroup.nodeId), tLeafSort, tLeaf.title, !tSeries);
+      tNode.picture = true;
+      tNode.documents = tFamily >= 0;
+      tNode.family = tFamily;
+      if (!tSeries) continue;
+      int tSeriesSort = 0;
+      for (const auto& tEntry : vFamilies[size_t(tFamily)].series) {
+        TDemoTreeNode& tLeafNode =
+            add(0, 1.0f, tEntry.second, tId, tSeriesSort += 10,
+                TDemoText{tLeaf.title.de + QStringLiteral(", Reihe ") + tEntry.second.right(3),
+                          tLeaf.title.en + QStringLiteral(", series ") + tEntry.second.right(3)},
+                true);
+        tLeafNode.infoPage = false;
+        tLeafNode.family = tFamily;
+      }
+    }
+  }
+  // A link inside the tree, a node named in German only, and an orphan.
+  TDemoTreeNode& tLink = add(0, 1.0f, QStringLiteral("0010101040"), QStringLiteral("0010101000"), 40,
+                             T("Zubehör für Schütze", "Accessories for contactors"), false);
+  tLink.infoPage = false;
+  tLink.linkVersion = 1.0f;
+  tLink.linkNodeId = QStringLiteral("0010101030");
+  add(0, 1.0f, QStringLiteral("0010106040"), QStringLiteral("0010106000"), 40,
+      TDemoText{QStringLiteral("Sonderanfertigungen"), QString()}, false)
+      .infoPage = false;
+  add(0, 1.0f, QStringLiteral("0010199010"), QStringLiteral("0010199000"), 10,
+      T("Verwaiste Gruppe", "Orphaned group"), false);
+
+  // Applications, with a link into the product tree.
+  const QString tAppRoot = QString::fromLatin1(kRootApplications);
+  add(1, 1.0f, tAppRoot, QString(), 0, T("Anwendungen & Branchen", "Applications & industries"), false);
+  add(1, 1.0f, QString::fromLatin1(kAppMachines), tAppRoot, 10, T("Maschinenbau", "Mechanical engineering"), true);
+  add(1, 1.0f, QString::fromLatin1(kAppBuildings), tAppRoot, 20, T("Gebäudetechnik", "Building technology"), true);
+  add(1, 1.0f, QString::fromLatin1(kAppProcess), tAppRoot, 30, T("Prozessindustrie", "Process industry"), true);
+  add(1, 1.0f, QString::fromLatin1(kAppService), tAppRoot, 40, T("Service und Wartung", "Service and maintenance"),
+      true);
+  TDemoTreeNode& tAppLink = add(1, 1.0f, QStringLiteral("0020005000"), tAppRoot, 50,
+                                T("Zum Produktkatalog", "To the product catalogue"), false);
+  tAppLink.infoPage = false;
+  tAppLink.linkVersion = 1.0f;
+  tAppLink.linkNodeId = tRoot;
+
+  // The classification: a node per level of the families' class codes.
+  const float tClassVersion = kDemoClassificationVersion;
+  const QString tClassRoot = QStringLiteral("KL");
+  add(2, tClassVersion, tClassRoot, QString(), 0, T("Klassifikation", "Classification"), false);
+  QStringList tCodes;
+  for (const TDemoFamily& tF : vFamilies) {
+    const QStringList tParts = tF.classification.split(QLatin1Char('-'));
+    for (qsizetype i = 1; i <= tParts.size(); ++i) {
+      const QString tCode = tParts.mid(0, i).join(QLatin1Char('-'));
+      if (!tCodes.contains(tCode)) tCodes << tCode;
+    }
+  }
+  tCodes.sort();
+  int tClassSort = 0;
+  for (const QString& tCode : tCodes) {
+    const qsizetype tCut = tCode.lastIndexOf(QLatin1Char('-'));
+    const int tFamily = [&] {
+      for (size_t f = 0; f < vFamilies.size(); ++f)
+        if (vFamilies[f].classification == tCode) return int(f);
+      return -1;
+    }();
+    const TDemoText tTitle =
+        tFamily >= 0 ? TDemoText{tCode + QLatin1Char(' ') + vFamilies[size_t(tFamily)].name.de,
+                                 tCode + QLatin1Char(' ') + vFamilies[size_t(tFamily)].name.en}
+                     : TDemoText{QStringLiteral("Klasse ") + tCode, QStringLiteral("Class ") + tCode};
+    TDemoTreeNode& tNode = add(2, tClassVersion, tCode, tCut < 0 ? tClassRoot : tCode.left(tCut),
+                               tClassSort += 10, tTitle, tFamily >= 0);
+    tNode.infoPage = tFamily >= 0;
   }
 
-  const QString tRoot2 = QString::fromLatin1(kRootApplications);
-  add(2, tRoot2, QString(), 0, T("Anwendungen", "Applications"), false);
-  add(2, QString::fromLatin1(kAppMachines), tRoot2, 10, T("Maschinenbau", "Mechanical engineering"), true);
-  add(2, QString::fromLatin1(kAppBuildings), tRoot2, 20, T("Gebäudetechnik", "Building technology"), true);
-  add(2, QString::fromLatin1(kAppProcess), tRoot2, 30, T("Prozessindustrie", "Process industry"), true);
-  add(2, QString::fromLatin1(kAppService), tRoot2, 40, T("Service und Wartung", "Service and maintenance"),
-      true);
+  // Customer articles: one node listing every article of the table.
+  add(0, 2.0f, QString::fromLatin1(kDemoCustomerRoot), QString(), 0, T("Kundenartikel", "Customer articles"), true)
+      .orderLink = QStringLiteral("TRUE");
 
-  const QString tRoot9 = QString::fromLatin1(kRootDiscontinued);
-  add(9, tRoot9, QString(), 0, T("Auslaufprodukte", "Discontinued products"), false);
+  // Discontinued products, by group.
+  const QString tOldRoot = QString::fromLatin1(kRootDiscontinued);
+  add(0, 3.0f, tOldRoot, QString(), 0, T("Auslaufprodukte", "Discontinued products"), false);
   int tOldSort = 0;
   for (const TGroupDef& tGroup : productGroups()) {
-    add(9, QString::fromLatin1(tGroup.oldNodeId), tRoot9, tOldSort += 10,
+    add(0, 3.0f, QString::fromLatin1(tGroup.oldNodeId), tOldRoot, tOldSort += 10,
         TDemoText{tGroup.title.de + QStringLiteral(" – Auslauftypen"),
                   tGroup.title.en + QStringLiteral(" – phased-out types")},
         true);
@@ -832,7 +951,12 @@ TDemoArticle TDemoCatalog::build(int pFamily, quint64 pK, quint64 pSerial, bool 
   a.sizeW = 45.0 + 9.0 * (tChoiceSum % 6);
   a.sizeH = 80.0 + 12.0 * ((tHash >> 16) % 5);
   a.sizeL = 70.0 + 10.0 * ((tHash >> 24) % 7);
-  a.inApplicationTree = !pOld && pSerial % 3 == 0;
+  a.inApplicationTree = !pOld && pSerial % 40 == 0;
+  a.inClassificationTree = !pOld && pSerial % 16 == 5;
+  a.leafNodeId = pOld ? tF.oldNodeId : tF.leafNodeId;
+  if (!pOld)
+    for (const auto& tEntry : tF.series)
+      if (pK >= quint64(tEntry.first)) a.leafNodeId = tEntry.second;
   if (pOld) {
     const int tCount = vCount[size_t(pFamily)];
     if (tCount > 0) a.successor = tF.number(tHash % quint64(tCount));

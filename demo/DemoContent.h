@@ -53,9 +53,13 @@ struct TDemoAttribute {
 struct TDemoFamily {
   QString code;        // short key: picture and image-link names
   int weight;          // share of the articles, in percent
-  QString leafNodeId;  // node of the product tree (tree type 1)
-  QString appNodeId;   // node of the application tree (tree type 2)
-  QString oldNodeId;   // node of the discontinued tree (tree type 9)
+  QString leafNodeId;  // the family's node in the product tree
+  QString appNodeId;   // node of the application tree
+  QString oldNodeId;   // node of the discontinued tree
+  // A family of more articles than a leaf holds spreads them over series
+  // leaves below its node: the first article (index in the family) and
+  // the node of each; empty when the family's node is the leaf.
+  std::vector<std::pair<int, QString>> series;
   std::vector<TDemoNumberPattern> patterns;
   QString heroNumber;  // the family's first article (may be empty)
   TDemoText name;
@@ -100,27 +104,50 @@ struct TDemoArticle {
   double grossWeightKg = 0;
   double sizeL = 0, sizeW = 0, sizeH = 0;  // millimetres
   QString successor;                       // discontinued articles: the current article that replaces it
+  QString leafNodeId;                      // the leaf that lists it (product or discontinued tree)
   bool inApplicationTree = false;
+  bool inClassificationTree = false;
 };
+
+// The trees as the catalogue numbers them: tree type 0 holds the product
+// tree (version 1.0), the customer articles (2.0) and the discontinued
+// products (3.0); further types are trees over a classification table.
+inline constexpr char kDemoProductRoot[] = "0010007509";
+inline constexpr char kDemoCustomerRoot[] = "0001000000";
+inline constexpr float kDemoClassificationVersion = 1.1f;
+
+// How the nodes of a tree reach their articles.
+enum class TDemoReference { None, TreeReference, Classification };
 
 struct TDemoTreeType {
   int treeType;
-  double version;
+  float version;  // a single, as a converted release stores it
   int sortOrder;
   bool hasNodeImage;
   bool canOrder;
+  bool customerArticles;
   QString dataTablePrefix;
-  TDemoText title;
+  TDemoReference reference;
+  TDemoText title;  // may hold "&"
 };
 
 struct TDemoTreeNode {
-  int treeType;
+  int treeType = 0;
+  float version = 0;
   QString nodeId;
-  QString parentId;  // empty for the root
-  int sortOrder;
-  TDemoText title;
-  TDemoText info;  // text of the node's information page
-  bool leaf;
+  QString parentId;  // empty for the root; a missing node for the orphan
+  int sortOrder = 0;
+  TDemoText title;  // an empty English title: a node named in German only
+  TDemoText info;   // text of the node's information page
+  bool leaf = false;       // lists articles on its order data page
+  bool picture = false;    // has a node picture of its own
+  bool infoPage = false;   // has an information page
+  bool documents = false;  // has a documents page (PDF)
+  int family = -1;         // the family whose articles or documents it shows
+  QString orderLink = QStringLiteral("*");  // data link of the order data page
+  int linkTreeType = 0;
+  float linkVersion = 0;
+  QString linkNodeId;  // empty: no link
 };
 
 class TDemoCatalog {
@@ -142,7 +169,12 @@ class TDemoCatalog {
   int familyCount(int pFamily) const { return vCount[size_t(pFamily)]; }
 
  private:
+  // Most articles a leaf lists.
+  static constexpr int kMaxLeafArticles = 2000;
+
   TDemoArticle build(int pFamily, quint64 pK, quint64 pSerial, bool pOld, bool pWithTexts) const;
+  void makeSeries();
+  void makeTrees();
 
   int vArticles;
   int vOldArticles;

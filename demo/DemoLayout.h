@@ -11,8 +11,10 @@ class xml_document;
 // The catalogue release the demo installs (folder name and Version.ini).
 inline constexpr char kDemoRelease[] = "KV2501";
 inline constexpr char kDemoReleaseTitle[] = "Korvane Katalog 2025/1 (Demo)";
-// Every online service of the demo lives on the loopback interface.
+// Every online service of the demo lives on the loopback interface; the
+// update list, whose digests the update tool trusts, only over https.
 inline constexpr char kDemoServiceBase[] = "http://127.0.0.1:8765";
+inline constexpr char kDemoSecureServiceBase[] = "https://127.0.0.1:8765";
 inline constexpr int kDemoDefaultArticles = 500;
 
 // The release databases, in the order of Database/Database<n>.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <deque>
 
+#include "demo/DemoArchives.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
@@ -194,7 +195,7 @@ void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoA
   const TDemoFamily& f = pCat.families()[size_t(a.family)];
   pIns.set("PartNo", a.partNo)
       .set("PartNoNormalized", a.partNoNormalized)
-      .set("MasterNode", f.leafNodeId)
+      .set("MasterNode", a.discontinued ? f.leafNodeId : a.leafNodeId)
       .set("EAN", a.ean)
       .setText("UPC", a.upc)
       .set("PartNoGroup", f.code)
@@ -346,48 +347,68 @@ struct TPageDef {
 std::vector<TPageDef> pageDefinitions() {
   return {{"INFO", {QStringLiteral("Produktinformation"), QStringLiteral("Product information")}, 10, 0},
           {"ORDER", {QStringLiteral("Bestelldaten"), QStringLiteral("Order data")}, 20, 1},
-          {"ACC", {QStringLiteral("&Zubehör"), QStringLiteral("&Accessories")}, 30, 2}};
+          {"ACC", {QStringLiteral("&Zubehör"), QStringLiteral("&Accessories")}, 30, 2},
+          {"DOCS", {QStringLiteral("Dokumente"), QStringLiteral("Documents")}, 40, 3}};
 }
 
-const TDemoTreeType* treeTypeOf(const TDemoCatalog& pCat, int pTreeType) {
+const TDemoTreeType* treeTypeOf(const TDemoCatalog& pCat, int pTreeType, float pVersion) {
   for (const TDemoTreeType& tType : pCat.treeTypes())
-    if (tType.treeType == pTreeType) return &tType;
+    if (tType.treeType == pTreeType && tType.version == pVersion) return &tType;
   return nullptr;
 }
 
-// The family whose tree-1 leaf is the node, or -1.
-int familyOfLeaf(const TDemoCatalog& pCat, const QString& pNodeId) {
-  for (size_t f = 0; f < pCat.families().size(); ++f)
-    if (pCat.families()[f].leafNodeId == pNodeId) return int(f);
-  return -1;
+// A tree's single version as a converted release stores it: widened.
+double storedVersion(float pVersion) { return double(pVersion); }
+
+bool isProductTree(const TDemoTreeNode& pNode) { return pNode.treeType == 0 && pNode.version == 1.0f; }
+
+// A node's texts in the languages it has.
+QStringList languagesOf(const TDemoTreeNode& pNode) {
+  return pNode.title.en.isEmpty() ? QStringList{QStringLiteral("DE")} : DemoLanguages();
+}
+
+void setReferences(TDemoInserter& pIns, TDemoReference pReference) {
+  switch (pReference) {
+    case TDemoReference::TreeReference:
+      pIns.set("ReferenceTable", QString::fromLatin1(kDemoReferenceTable))
+          .set("ReferenceKeyToTree",
+               "([ReferenceTable].TreeType = [TreeType]) AND ([ReferenceTable].Version = [Version]) AND "
+               "([ReferenceTable].NodeID = '[NodeID]') AND ([ReferenceTable].DataPage = '[DataPage]')")
+          .set("ReferenceKeyToArticle", "PartNo")
+          .set("ReferenceJoinToFilter",
+               "([ReferenceTable].PartNo = [FilterTable].PartNo) AND ([ReferenceTable].NodeID = "
+               "[FilterTable].NodeID) AND ([ReferenceTable].TreeType = [FilterTable].TreeType)");
+      break;
+    case TDemoReference::Classification:
+      pIns.set("ReferenceTable", "Data_ArticleClassification")
+          .set("ReferenceKeyToTree",
+               "([ReferenceTable].Type = [TreeType]) AND ([ReferenceTable].Version = [Version]) AND "
+               "([ReferenceTable].ClassificationKey = '[NodeID]')")
+          .set("ReferenceKeyToArticle", "PartNo");
+      break;
+    case TDemoReference::None:
+      break;
+  }
 }
 
 bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   const auto& tS = DemoCatalogSchemas();
-  const QString tRef = QString::fromLatin1(kDemoReferenceTable);
   DemoWriteTable(pDB, tS, "Tree_Types", [&](TDemoInserter& pIns) {
     for (const TDemoTreeType& tType : pCat.treeTypes()) {
       for (const QString& tLang : DemoLanguages()) {
         pIns.set("TreeType", tType.treeType)
-            .set("Version", tType.version)
+            .set("Version", storedVersion(tType.version))
             .set("SortOrder", tType.sortOrder)
             .set("HasNodeImage", tType.hasNodeImage)
             .set("CanOrder", tType.canOrder)
-            .set("CustomerArticles", false)
+            .set("CustomerArticles", tType.customerArticles)
             .set("DataTablePrefix", tType.dataTablePrefix)
-            .set("ReferenceTable", tRef)
-            .set("ReferenceKeyToTree",
-                 "([ReferenceTable].TreeType = [TreeType]) AND ([ReferenceTable].Version = [Version]) AND "
-                 "([ReferenceTable].NodeID = '[NodeID]')")
-            .set("ReferenceKeyToArticle", "PartNo")
-            .set("ReferenceJoinToFilter",
-                 "([ReferenceTable].PartNo = [FilterTable].PartNo) AND ([ReferenceTable].NodeID = "
-                 "[FilterTable].NodeID) AND ([ReferenceTable].TreeType = [FilterTable].TreeType)")
             .set("Title", tType.title.in(tLang))
             .set("DefaultInfoFile", QStringLiteral("Default\\Startseite_%1.htm").arg(tLang))
             .set("LinkURLKey", "MkInternetKorvaneHome")
-            .set("LangISO", tLang)
-            .insert();
+            .set("LangISO", tLang);
+        setReferences(pIns, tType.reference);
+        pIns.insert();
       }
     }
   });
@@ -395,21 +416,22 @@ bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     int tTecID = 0;
     for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
       pIns.set("TreeType", tNode.treeType)
-          .set("Version", 1.0)
+          .set("Version", storedVersion(tNode.version))
           .set("NodeID", tNode.nodeId)
           .set("SortOrder", tNode.sortOrder)
           .setText("ParentID", tNode.parentId)
-          .set("LinkTreeType", 0)
-          .set("LinkVersion", 0.0)
-          .set("TecID", tNode.leaf && tNode.treeType == 1 ? ++tTecID : -1)
+          .set("LinkTreeType", tNode.linkTreeType)
+          .set("LinkVersion", storedVersion(tNode.linkVersion))
+          .setText("LinkNodeID", tNode.linkNodeId)
+          .set("TecID", tNode.leaf && tNode.family >= 0 && isProductTree(tNode) ? ++tTecID : -1)
           .insert();
     }
   });
   DemoWriteTable(pDB, tS, "Tree_Names", [&](TDemoInserter& pIns) {
     for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
-      for (const QString& tLang : DemoLanguages()) {
+      for (const QString& tLang : languagesOf(tNode)) {
         pIns.set("TreeType", tNode.treeType)
-            .set("Version", 1.0)
+            .set("Version", storedVersion(tNode.version))
             .set("NodeID", tNode.nodeId)
             .set("Title", tNode.title.in(tLang))
             .set("LangISO", tLang)
@@ -419,10 +441,10 @@ bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   });
   DemoWriteTable(pDB, tS, "Tree_ProductCenter", [&](TDemoInserter& pIns) {
     for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
-      if (tNode.treeType != 1 || tNode.leaf || tNode.parentId.isEmpty()) continue;
+      if (!isProductTree(tNode) || tNode.parentId != QLatin1String(kDemoProductRoot)) continue;
       for (const QString& tLang : DemoLanguages()) {
-        pIns.set("TreeType", 1)
-            .set("Version", 1.0)
+        pIns.set("TreeType", tNode.treeType)
+            .set("Version", storedVersion(tNode.version))
             .set("NodeID", tNode.nodeId)
             .set("ImageLink", QStringLiteral("N_%1.jpg").arg(tNode.nodeId))
             .set("Title", tNode.title.in(tLang))
@@ -445,34 +467,47 @@ bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   });
   DemoWriteTable(pDB, tS, "Tree_NodeData", [&](TDemoInserter& pIns) {
     for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
-      const TDemoTreeType* tType = treeTypeOf(pCat, tNode.treeType);
-      const int tFamily = tNode.treeType == 1 ? familyOfLeaf(pCat, tNode.nodeId) : -1;
+      const TDemoTreeType* tType = treeTypeOf(pCat, tNode.treeType, tNode.version);
+      const TDemoFamily* tFamily = tNode.family >= 0 ? &pCat.families()[size_t(tNode.family)] : nullptr;
       for (const QString& tLang : DemoLanguages()) {
-        auto row = [&](const char* pPage, const char* pType, const QString& pLink, int pOrder) {
+        auto row = [&](const char* pPage, const char* pType, const QString& pLink, const QString& pDescription,
+                       int pOrder) {
           pIns.set("TreeType", tNode.treeType)
-              .set("Version", 1.0)
+              .set("Version", storedVersion(tNode.version))
               .set("NodeID", tNode.nodeId)
               .set("DataPage", pPage)
               .set("LangISO", tLang)
               .set("DataType", pType)
               .set("DataLink", pLink)
+              .setText("DataLinkDescription", pDescription)
               .set("DataOrder", pOrder)
               .insert();
         };
-        if (tType && tType->hasNodeImage) row("*", "JPG", QStringLiteral("N_%1.jpg").arg(tNode.nodeId), 0);
-        row("INFO", "HTM", QStringLiteral("I_%1_%2.htm").arg(tNode.nodeId, tLang), 10);
-        if (tNode.leaf) row("ORDER", "*", QStringLiteral("*"), 20);
+        if (tType && tType->hasNodeImage && tNode.picture)
+          row("*", "JPG", QStringLiteral("N_%1.jpg").arg(tNode.nodeId), QString(), 0);
+        if (tNode.infoPage) row("INFO", "HTM", QStringLiteral("I_%1_%2.htm").arg(tNode.nodeId, tLang), QString(), 10);
+        if (tNode.leaf) row("ORDER", "*", tNode.orderLink, QString(), 20);
         // Switching devices offer the auxiliary switch blocks as accessories.
-        if (tFamily >= 0 && pCat.families()[size_t(tFamily)].code == QLatin1String("CONTACTOR"))
-          row("ACC", "*", QStringLiteral("Data_ArticleData.PartNoGroup = 'AUXSWITCH'"), 30);
+        if (tNode.leaf && tFamily && tFamily->code == QLatin1String("CONTACTOR"))
+          row("ACC", "*", QStringLiteral("Data_ArticleData.PartNoGroup = 'AUXSWITCH'"), QString(), 30);
+        // Documents: the instructions with a description, the dimension
+        // drawing without (the node's caption stands for it).
+        if (tNode.documents && tFamily) {
+          row("DOCS", "PDF", DemoDocumentName(*tFamily, tLang),
+              tLang == QLatin1String("DE")
+                  ? QStringLiteral("Betriebsanleitung %1 – Montage & Sicherheit <PDF>").arg(tFamily->name.de)
+                  : QStringLiteral("Operating instructions %1 – mounting & safety <PDF>").arg(tFamily->name.en),
+              40);
+          row("DOCS", "PDF", DemoDrawingName(*tFamily), QString(), 41);
+        }
       }
     }
   });
   DemoWriteTable(pDB, tS, "Tree_DocumentIndex", [&](TDemoInserter& pIns) {
     for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
-      for (const QString& tLang : DemoLanguages()) {
+      for (const QString& tLang : languagesOf(tNode)) {
         pIns.set("TreeType", tNode.treeType)
-            .set("Version", 1.0)
+            .set("Version", storedVersion(tNode.version))
             .set("NodeID", tNode.nodeId)
             .set("LangISO", tLang)
             .set("Text", tNode.title.in(tLang) + QStringLiteral(". ") + tNode.info.in(tLang))
@@ -481,9 +516,11 @@ bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     }
   });
   DemoWriteTable(pDB, tS, "TreeFilter_Header", [&](TDemoInserter& pIns) {
-    for (const TDemoFamily& f : pCat.families()) {
+    for (const TDemoTreeNode& tNode : pCat.treeNodes()) {
+      if (!isProductTree(tNode) || !tNode.leaf || tNode.family < 0) continue;
+      const TDemoFamily& f = pCat.families()[size_t(tNode.family)];
       for (const QString& tLang : DemoLanguages()) {
-        pIns.set("TreeType", 1).set("Version", 1.0).set("NodeID", f.leafNodeId).set("LangISO", tLang);
+        pIns.set("TreeType", 0).set("Version", 1.0).set("NodeID", tNode.nodeId).set("LangISO", tLang);
         for (size_t i = 0; i < f.attributes.size(); ++i)
           pIns.set(keepName(QStringLiteral("Caption%1").arg(i + 1, 2, 10, QLatin1Char('0'))),
                    f.attributes[i].caption.in(tLang));
@@ -518,24 +555,27 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeListPrices(pIns, a); });
   });
   DemoWriteTable(pDB, tS, "Data_ArticleImageLinks", [&](TDemoInserter& pIns) { writeImageRows(pIns, pCat); });
+  // The references of the application tree and of the classification.
   DemoWriteTable(pDB, tS, "Data_ArticleClassification", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
       const TDemoFamily& f = pCat.families()[size_t(a.family)];
-      pIns.set("PartNo", a.partNo)
-          .set("ClassificationKey", f.classification)
-          .set("Type", 1)
-          .set("Version", 12.0)
-          .insert();
+      if (a.inApplicationTree)
+        pIns.set("PartNo", a.partNo).set("ClassificationKey", f.appNodeId).set("Type", 1).set("Version", 1.0).insert();
+      if (a.inClassificationTree)
+        pIns.set("PartNo", a.partNo)
+            .set("ClassificationKey", f.classification)
+            .set("Type", 2)
+            .set("Version", storedVersion(kDemoClassificationVersion))
+            .insert();
     });
   });
   const TFilterNames tNames;
   DemoWriteTable(pDB, tS, "Treefilter_Data", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
-      const TDemoFamily& f = pCat.families()[size_t(a.family)];
       for (const QString& tLang : DemoLanguages()) {
-        pIns.set("TreeType", 1)
+        pIns.set("TreeType", 0)
             .set("Version", 1.0)
-            .set("NodeID", f.leafNodeId)
+            .set("NodeID", a.leafNodeId)
             .set("LangISO", tLang)
             .set("PartNo", a.partNo);
         for (size_t i = 0; i < a.attributes.size() && i < size_t(kFilterColumns); ++i) {
@@ -547,24 +587,19 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     });
   });
   DemoWriteTable(pDB, tS, kDemoReferenceTable, [&](TDemoInserter& pIns) {
-    auto ref = [&](int pTree, const QString& pNode, const QString& pPartNo, int pSort) {
-      pIns.set("TreeType", pTree)
-          .set("Version", 1.0)
-          .set("NodeID", pNode)
-          .set("PartNo", pPartNo)
+    // The order data page of the leaf lists the article.
+    auto ref = [&](double pVersion, const TDemoArticle& a, int pSort) {
+      pIns.set("TreeType", 0)
+          .set("Version", pVersion)
+          .set("NodeID", a.leafNodeId)
+          .set("DataPage", "ORDER")
+          .set("PartNo", a.partNo)
           .set("SortOrder", pSort)
           .insert();
     };
     int tSort = 0;
-    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
-      const TDemoFamily& f = pCat.families()[size_t(a.family)];
-      ++tSort;
-      ref(1, f.leafNodeId, a.partNo, tSort);
-      if (a.inApplicationTree) ref(2, f.appNodeId, a.partNo, tSort);
-    });
-    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
-      ref(9, pCat.families()[size_t(a.family)].oldNodeId, a.partNo, ++tSort);
-    });
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { ref(1.0, a, ++tSort); });
+    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { ref(3.0, a, ++tSort); });
   });
   return pDB.ok();
 }
@@ -739,9 +774,10 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
        {{"TreeType", K::Integer},
         {"Version", K::Real},
         {"NodeID", K::KeyText},
+        {"DataPage", K::KeyText},
         {"PartNo", K::KeyText},
         {"SortOrder", K::Integer}},
-       cols({"TreeType", "Version", "NodeID", "PartNo"}),
+       cols({"TreeType", "Version", "NodeID", "DataPage", "PartNo"}),
        {cols({"PartNo"})}},
       {QStringLiteral("XDS_KTAB"),
        {{"PNKey", K::KeyText}, {"Sequenz", K::Text}, {"PartNoShape", K::Text}},

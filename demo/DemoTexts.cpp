@@ -93,6 +93,13 @@ TTextList DemoProgramTexts() {
   add(t, "IDCATALOG_EndQuestion", "Möchten Sie den Katalog wirklich beenden?",
       "Do you really want to quit the catalogue?");
   add(t, "IDCAT_SelectRelease", "Katalogauswahl", "Catalogue selection");
+  // Proxy and other logins.
+  add(t, "IDProxyLogin_Title", "Proxy Anmeldung", "Proxy login");
+  add(t, "IDProxyLogin_Info", "Bitte geben Sie Ihre Proxy-Anmeldedaten ein", "Please enter your proxy login");
+  add(t, "IDLOGIN_Title", "Login", "Login");
+  add(t, "IDLOGIN_LoginButton", "Login", "Log in");
+  add(t, "IDLOGIN_LoginCaption", "Login", "User name");
+  add(t, "IDLOGIN_PasswordCaption", "Passwort", "Password");
   // Buttons.
   add(t, "IDBUTTON_YES", "Ja", "Yes");
   add(t, "IDBUTTON_NO", "Nein", "No");

@@ -12,6 +12,7 @@ PACKAGES=(
   libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales xdg-utils
+  curl openssl
 )
 
 missing=()

@@ -83,7 +83,8 @@ QString tLMRDataController::GetAsString(const QString& pFName) {
   return AskSources(pFName, &TLMRDataLoader::GetAsString);
 }
 
-QString tLMRDataController::CreateTextfileToCache(const QString& pFName, const QString& pData) {
+QString tLMRDataController::CreateTextfileToCache(const QString& pFName, const QString& pData,
+                                                 Codepage::TTextEncoding pEncoding) {
   const QString cache = CachePath();
   if (cache.isEmpty()) return {};
   if (!IsNameInsideFolder(pFName)) {
@@ -98,7 +99,7 @@ QString tLMRDataController::CreateTextfileToCache(const QString& pFName, const Q
   if (QFileInfo::exists(target) && !TLMRFileCache::RemoveCacheFile(target)) return {};
 
   TLogInfo::AddLog(QStringLiteral("Create File in Cache: ") + target);
-  const QByteArray bytes = Codepage::EncodeWindows1252(pData);
+  const QByteArray bytes = Codepage::Encode(pData, pEncoding);
   QDir().mkpath(QFileInfo(target).absolutePath());
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {

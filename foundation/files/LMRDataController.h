@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/text/Codepage.h"
+
 class TLMRDataLoader;
 class TLMRFileCache;
 
@@ -35,9 +37,11 @@ class tLMRDataController {
   // would lead out of the folder it is looked up in.
   QString GetFilepath(const QString& pFName);
   QString GetAsString(const QString& pFName);
-  // Writes the text (Windows-1252) as cache folder + pFName, replacing a file
-  // of that name, and registers it; its path, or empty on failure.
-  QString CreateTextfileToCache(const QString& pFName, const QString& pData);
+  // Writes the text (Windows-1252 unless told) as cache folder + pFName,
+  // replacing a file of that name, and registers it; its path, or empty on
+  // failure.
+  QString CreateTextfileToCache(const QString& pFName, const QString& pData,
+                                Codepage::TTextEncoding pEncoding = Codepage::TTextEncoding::Windows1252);
 
   // Many cache files in a row: no eviction meanwhile (at most 100 files).
   void StartBlock();

@@ -301,5 +301,5 @@ QString TLMRDataLoaderDir::GetAsString(const QString& pFName) {
   if (path.isEmpty()) return {};
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
-  return Codepage::DecodeWindows1252(file.readAll());
+  return Codepage::DecodeDeclared(file.readAll());
 }

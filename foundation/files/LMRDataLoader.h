@@ -98,7 +98,8 @@ class TLMRDataLoader {
   virtual void DeInit() = 0;
   // The local path of the file, empty when the source does not have it.
   virtual QString GetFilePath(const QString& pFName) = 0;
-  // The file's bytes decoded as Windows-1252, empty when the source does not have it.
+  // The file as text in the character set it declares (Windows-1252 when
+  // none), empty when the source does not have it.
   virtual QString GetAsString(const QString& pFName) = 0;
   // Sources are asked in descending order of this key: 10 minus the
   // priority, "_", a name.

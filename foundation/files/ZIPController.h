@@ -92,6 +92,7 @@ class TZIPController {
   virtual bool OpenArchive(quint16 Mode) = 0;
   virtual void CloseArchive() = 0;
 
+  // The entry as text in the character set it declares (Windows-1252 when none).
   virtual bool ExtractToString(const QString& FileName, QString& Text) = 0;
   virtual bool ExtractToStream(const QString& FileName, QIODevice& Stream) = 0;
   virtual bool ExtractFiles(const QString& FileMask, int SearchAttr = faAnyFile,

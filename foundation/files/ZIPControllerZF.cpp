@@ -285,7 +285,7 @@ bool TZIPControllerZF::ExtractToString(const QString& FileName, QString& Text) {
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   if (!ExtractToStream(FileName, buffer)) return false;
-  Text = Codepage::DecodeWindows1252(buffer.data());
+  Text = Codepage::DecodeDeclared(buffer.data());
   return true;
 }
 

@@ -1,11 +1,16 @@
 #include "foundation/root/LMRBaseDataController.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 
 #include "articles/CryptEngineLMR.h"
+#include "catalog/grid/PartNoDataViewDefinition.h"
+#include "catalog/tree/LMRTreeData.h"
+#include "catalog/tree/LMRTreeDataLoader.h"
 #include "customers/CustomerBaseDataController.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
@@ -37,6 +42,7 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "foundation/text/dxPrintingSystemLanguageChanger.h"
+#include "shell/InternetTransfer.h"
 
 namespace {
 
@@ -118,10 +124,10 @@ void TLMRBaseDataController::Build() {
   vDBHeader = std::make_unique<TLMRDBHeader>();
   vCommandLineController = std::make_unique<TCommandLineController>();
   vLanguageController = std::make_unique<TLangStringController>();
-  // The grid view definitions join here (catalogue window subsystem).
+  vGridDefinitions = std::make_unique<tLMRViewDefinitions>();
   vMenuData = std::make_unique<TLMRMenueData>();
   vSettingsController = std::make_unique<TLMRSettingsController>();
-  // The article-details view definition joins here (catalogue window subsystem).
+  vArticleDetailsView = std::make_unique<tLMRViewDefinition>();
   vURLData = std::make_unique<TURLData>();
   vParser = std::make_unique<TSWVarController>(
       [this](TSWVarName pVarName, const QString& pParam) { return GetVarFromName(pVarName, pParam); });
@@ -129,8 +135,8 @@ void TLMRBaseDataController::Build() {
       vURLData.get(),
       [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
 
-  // 3. Tree data (catalogue window), pricing, countries and currencies
-  // (article layer) join here.
+  // 3. Tree data; pricing, countries and currencies (article layer) join here.
+  vLMRTreeData = std::make_unique<TLMRTreeData>();
   vTreeListViews = std::make_unique<tTreeListViews>(lLString);
   vLMRDataController = std::make_unique<tLMRDataController>();
   vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
@@ -179,13 +185,16 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vLMRNodeDataController.reset();
   vKorvaneContactPartnerController.reset();
   vCustomerDataController.reset();
+  vArticleDetailsView.reset();
   vTreeListViews.reset();
+  vLMRTreeData.reset();
   vLMRDataController.reset();
   vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
   vLanguageController.reset();
   vPathController.reset();
+  vGridDefinitions.reset();
   vMenuData.reset();
   vSettingsController.reset();
   vPSLanguageChanger.reset();
@@ -313,11 +322,11 @@ bool TLMRBaseDataController::InitSW(const QString& pProgramPath, bool pDebugMode
     StartLogfile();
     if (!vPathController->LastError().isEmpty())
       TLogInfo::AddLog(QStringLiteral("Path controller error: ") + vPathController->LastError());
-    // Clearing and loading the grid view definitions (Settings/CatalogGridDef/)
-    // waits for the catalogue window subsystem.
+    vGridDefinitions->Clear();
     lResult = vLanguageController->AddLSDataPath(ProgramSubPath(QStringLiteral("Common/Texts/")), 2);
     if (lResult)
       lResult = vMenuData->AddMenuDataPath(ProgramSubPath(QStringLiteral("Settings/MenueDef/")), 2);
+    if (lResult) lResult = vGridDefinitions->Load(ProgramSubPath(QStringLiteral("Settings/CatalogGridDef/")));
     if (lResult)
       lResult = vTreeListViews->LoadFromPath(ProgramSubPath(QStringLiteral("Settings/ShoppingCartViewDef/")));
   }
@@ -406,11 +415,11 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
     // 9.
     {"metal factor controller", true, nullptr, "article data and pricing (TLMRMetalFactorController)"},
-    // 10. Languages, region, help file, printing texts (and the proxy).
+    // 10. Languages, region, help file, printing texts and the proxy.
     {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
     // 11.-13. Menu, grid view and cart view definitions of the release.
     {"release menus", true, &TLMRBaseDataController::AddReleaseMenus, nullptr},
-    {"release grid view definitions", true, nullptr, "catalogue window (tLMRViewDefinitions)"},
+    {"release grid view definitions", true, &TLMRBaseDataController::AddReleaseGridDefinitions, nullptr},
     {"release cart views", true, &TLMRBaseDataController::AddReleaseCartViews, nullptr},
     // 14. Release base database: URL table, countries and currencies,
     // version information, org IDs.
@@ -430,7 +439,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 22. Data files.
     {"data files", true, &TLMRBaseDataController::InitDataFiles, nullptr},
     // 23.
-    {"article-details definition", true, nullptr, "catalogue window (tLMRViewDefinition)"},
+    {"article-details definition", true, &TLMRBaseDataController::LoadArticleDetailsDefinition, nullptr},
     // 24. Validity stages.
     {"validity stages", true, &TLMRBaseDataController::LoadValidityStages, nullptr},
     // 25.-26.
@@ -465,6 +474,14 @@ bool TLMRBaseDataController::InitData() {
     if (lStep.vRun) lResult = (this->*lStep.vRun)(lResult);
   }
   return lResult;
+}
+
+bool TLMRBaseDataController::InitTree() {
+  SplashText(QStringLiteral("SPLASH_Tree"), QStringLiteral("Initialisiere Katalogbaum"));
+  TLMRTreeDataLoaderCAT lLoader;
+  lLoader.SetLMRTreeData(vLMRTreeData.get());
+  lLoader.SetOnSplashText([this](const QString& pText) { SplashPlainText(pText); });
+  return lLoader.LoadTree(vDBBackend.get());
 }
 
 bool TLMRBaseDataController::AddDataSettings(bool) {
@@ -514,9 +531,20 @@ bool TLMRBaseDataController::ReadLanguagesAndRegion(bool pResult) {
   vCurrentRegion = vSettingsController->GetValue(QStringLiteral("Localization/Region"), QStringLiteral("DE"));
   SetHelpfile();
   vPSLanguageChanger->SetLangTexts();
-  // Applying the proxy settings waits for the shell subsystem's HTTP
-  // transfer layer (TInternetTransfer, TProxyData).
+  LoadProxySettings();
   return pResult;
+}
+
+void TLMRBaseDataController::LoadProxySettings() {
+  if (SettingIs(QStringLiteral("Internet/Proxy/SET"), QStringLiteral("0"), QStringLiteral("0"))) {
+    TInternetTransfer::Init(true);
+    return;
+  }
+  TInternetTransfer::Init(false);
+  GetGlobalProxyData().Load(
+      vSettingsController->GetValue(QStringLiteral("Internet/Proxy/HTTP"), QString()),
+      vSettingsController->GetValue(QStringLiteral("Internet/Proxy/HTTPS"), QString()),
+      SettingIs(QStringLiteral("Internet/Proxy/WithLogin"), QStringLiteral("0"), QStringLiteral("1")));
 }
 
 bool TLMRBaseDataController::AddReleaseMenus(bool pResult) {
@@ -525,6 +553,17 @@ bool TLMRBaseDataController::AddReleaseMenus(bool pResult) {
   if (lFolder.isEmpty()) return pResult;
   const bool lResult = vMenuData->AddMenuDataPath(lFolder, 1);
   TLogInfo::AddLog(QStringLiteral("Add menu path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::AddReleaseGridDefinitions(bool pResult) {
+  SplashText(QStringLiteral("SPLASH_Griddefs"), QStringLiteral("Lade Gridsettings"));
+  const QString lFolder = ReleaseFolder(QStringLiteral("Settings/CatalogGridDef/"));
+  if (lFolder.isEmpty()) return pResult;
+  // A release file replaces the program's of the same id.
+  const bool lResult = vGridDefinitions->Load(lFolder) && vGridDefinitions->Count() > 0;
+  TLogInfo::AddLog(QStringLiteral("Add catalog grid path -> ") + lFolder + QStringLiteral(" / ") + Flag(lResult));
+  TLogInfo::AddLog(QStringLiteral("catalog grid count: ") + QString::number(vGridDefinitions->Count()));
   return lResult;
 }
 
@@ -711,11 +750,80 @@ bool TLMRBaseDataController::InitDataFiles(bool) {
   return !lDefaults.isEmpty() && vLMRDataController->AddFileDataPath(lDefaults, 3);
 }
 
+bool TLMRBaseDataController::LoadArticleDetailsDefinition(bool) {
+  // The file name comes from the settings: it is looked up inside the folder only.
+  const QString lSubPath =
+      QStringLiteral("Settings/ArticleDetailsDef/") +
+      vSettingsController->GetValue(QStringLiteral("Catalog/ArticleDetailsDef"), QStringLiteral("TQ55.XML"));
+  QString lFile = vPathController->FindFullPath(ptData, lSubPath);
+  if (lFile.isEmpty()) lFile = vPathController->FindFullPath(ptProgram, lSubPath);
+  const bool lResult = !lFile.isEmpty() && vArticleDetailsView->Load(lFile);
+  if (!lResult) TLogInfo::AddLog(QStringLiteral("Article details definition not loaded: ") + lSubPath);
+  return lResult;
+}
+
 bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
   vValidityStageController->SetMessagePathRoot(vPathController->DataPath());
   vValidityStageController->LoadStages(
       [this](const QString& pKey) { return vSettingsController->GetValue(pKey, QString()); });
   return pResult;
+}
+
+// ---------------------------------------------------------------- metal prices
+
+bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool pWithSplash) {
+  // 1. Only where metal surcharges are charged and the catalogue may go online.
+  const TLMRMetalNotationsHooks& lMetal = vMetalNotationsHooks;
+  if (!CatalogHasInternetAccess() || CurrentRegion() == QLatin1String("WW") ||
+      !lMetal.MetalSurchargeEnabled || !lMetal.MetalSurchargeEnabled())
+    return false;
+
+  // 2.-3. The document, with its progress on the start screen.
+  SplashText(QStringLiteral("SPLASH_MetalDataDownloadStart"), QStringLiteral("Lade Metallnotierungen"));
+  TInternetTransfer lTransfer;
+  lTransfer.SetOnGetLString(LStringHook());
+  if (pWithSplash) {
+    lTransfer.SetOnDownloadBegin([this](TInternetTransfer*) {
+      if (vUI.ShowProgress) vUI.ShowProgress();
+    });
+    lTransfer.SetOnDownloadProgress([this](TInternetTransfer*, qint64 pDone, qint64 pMax) {
+      if (vUI.SetProgress && pMax > 0) vUI.SetProgress(qRound(double(pDone) * 100 / double(pMax)));
+    });
+    lTransfer.SetOnDownloadComplete([this](TInternetTransfer*) {
+      if (vUI.HideProgress) vUI.HideProgress();
+    });
+  }
+  QByteArray lDocument;
+  QBuffer lStream(&lDocument);
+  lStream.open(QIODevice::ReadWrite);
+  const bool lResult =
+      lTransfer.DownloadToStream(vURLController->GetURL(QStringLiteral("RMAT_NOTIERUNGENURL")), QByteArray(),
+                                 lStream) &&
+      lMetal.LoadNotations && lMetal.LoadNotations(lDocument);
+
+  // 4. A copy for the next start without a connection.
+  if (lResult) {
+    const QString lFile = vPathController->AllUsersPath() + QStringLiteral("Metalnotations.xml");
+    TLogInfo::AddLog(QStringLiteral("Save Metalnotations: ") + lFile);
+    QSaveFile lCopy(lFile);
+    const bool lSaved = QDir().mkpath(QFileInfo(lFile).absolutePath()) && lCopy.open(QIODevice::WriteOnly) &&
+                        lCopy.write(lDocument) == lDocument.size() && lCopy.commit();
+    TLogInfo::AddLog(lSaved ? QStringLiteral("Metalnotations saved to file OK")
+                            : QStringLiteral("Metalnotations saved to file NOK"));
+  }
+
+  // 5. The outcome.
+  const QString lMessage = lResult ? LString(QStringLiteral("SPLASH_MetalDataDownloadOK"), QString(),
+                                             QStringLiteral("Metallnotierungen erfolgreich geladen"))
+                                   : LString(QStringLiteral("SPLASH_MetalDataDownloadNOK"), QString(),
+                                             QStringLiteral("Metallnotierungen NICHT erfolgreich geladen!"));
+  if (pWithSplash) {
+    SplashPlainText(lMessage);
+  } else if (vUI.ShowMessage) {
+    vUI.ShowMessage(pParentForm, lMessage,
+                    {LString(QStringLiteral("IDBUTTON_OK"), QString(), QStringLiteral("OK"))});
+  }
+  return lResult;
 }
 
 // ---------------------------------------------------------------- help
@@ -860,9 +968,8 @@ QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QStrin
 // ---------------------------------------------------------------- start-up driver
 
 bool RunDataInitialisation(TLMRBaseDataController& pController) {
-  const bool lResult = pController.InitData();
-  // The write-rights check is the shell's; the product trees (InitTree)
-  // wait for the catalogue window subsystem's tree store.
+  // The write-rights check between the two is the shell's.
+  const bool lResult = pController.InitData() && pController.InitTree();
   TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
                            : QStringLiteral("Data Initialisation FAIL"));
   return lResult;

@@ -10,9 +10,10 @@
 //
 // Controllers of other subsystems join as those subsystems are built: the
 // article layer (article loader, pricing and conditions, countries and
-// currencies, metal factors, option-key analyser, configurators), the
-// catalogue window (tree data, grid view and article-details definitions),
-// and the shell (HTTP transfer and proxy data).
+// currencies, metal factors, option-key analyser, configurators) is to come;
+// the catalogue's trees and view definitions and the shell's HTTP transfer
+// and proxy data serve it already.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "foundation/text/SWVarsController.h"
 #include "foundation/settings/SettingsHook.h"
 
+class QObject;
 class TAddressStateListLoaderLMR;
 class TCommandLineController;
 class TKorvaneContactPartner;
@@ -34,6 +36,7 @@ class TLMRDBHeader;
 class TLMRMenueData;
 class TLMRPathController;
 class TLMRSettingsController;
+class TLMRTreeData;
 class TLangStringController;
 class TNetworkListManagerWrapper;
 class TURLController;
@@ -43,6 +46,8 @@ class tDBBackend;
 class tDBDataset;
 class tLMRNodeDataController;
 class tLMRDataController;
+class tLMRViewDefinition;
+class tLMRViewDefinitions;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
 
@@ -71,6 +76,18 @@ struct TLMRStartUpUI {
   // A question with the buttons Yes and No (captions given); the modal
   // result, 6 for Yes.
   std::function<int(const QString& pMessage, const QString& pTitle, const QStringList& pCaptions)> AskYesNo;
+  // A message with one button (caption given) over the window pOwner (a
+  // widget; without one over the start screen).
+  std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
+};
+
+// What the metal price download needs from the article layer's metal
+// factor controller until that controller joins the root: whether metal
+// surcharges are switched on, and reading the day prices from the
+// downloaded notation document (true when they were read).
+struct TLMRMetalNotationsHooks {
+  std::function<bool()> MetalSurchargeEnabled;
+  std::function<bool(const QByteArray& pDocument)> LoadNotations;
 };
 
 class TLMRBaseDataController;
@@ -95,17 +112,31 @@ class TLMRBaseDataController {
 
   // First start-up phase: paths, program settings, log file, program texts,
   // menu and cart view definitions, the user's program settings, database
-  // backend, base database and URL table. False ends the program.
+  // grid views, backend, base database and URL table. False ends the program.
   bool InitSW(const QString& pProgramPath, bool pDebugMode);
   // Opens this run's log file in the user's Logs folder and writes the header.
   bool StartLogfile();
   // Second start-up phase, on the release set on the path controller.
   virtual bool InitData();
+  // Loads the product trees of the release into the tree store; false ends
+  // the program's start.
+  bool InitTree();
   // The password of every protected release database, from the
   // installation's deployment settings; never logged.
   virtual QString GetDatabasePassword(const QString& pFilename);
   void DeInit() {}
   virtual void SetHelpfile();
+  // The proxy of every transfer from Internet/Proxy/...: the system's proxy
+  // when SET is "0", else the keys HTTP, HTTPS and WithLogin. Run by the
+  // data start-up and again after the settings dialog.
+  void LoadProxySettings();
+  // Fetches the metal day prices (URL key RMAT_NOTIERUNGENURL) with internet
+  // access, a region other than "WW" and metal surcharges on; the document
+  // goes to the metal factor controller and to "Metalnotations.xml" of the
+  // all-users folder. Messages and progress on the start screen with
+  // pWithSplash, else a message box over pParentForm.
+  bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
+  void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -151,6 +182,9 @@ class TLMRBaseDataController {
   tCatalogValidityController* ValidityStageController() const { return vValidityStageController.get(); }
   TNetworkListManagerWrapper* NetworkListManager() const { return vNetworkListManager.get(); }
   tLMRNodeDataController* LMRNodeDataController() const { return vLMRNodeDataController.get(); }
+  TLMRTreeData* LMRTreeData() const { return vLMRTreeData.get(); }
+  tLMRViewDefinitions* LMRGridDefinitions() const { return vGridDefinitions.get(); }
+  tLMRViewDefinition* ArticleDetailsView() const { return vArticleDetailsView.get(); }
   TKorvaneContactPartnerController* KorvaneContactPartnerController() const {
     return vKorvaneContactPartnerController.get();
   }
@@ -212,6 +246,7 @@ class TLMRBaseDataController {
   bool SetArchiveAndUpdateFolders(bool pResult);
   bool ReadLanguagesAndRegion(bool pResult);
   bool AddReleaseMenus(bool pResult);
+  bool AddReleaseGridDefinitions(bool pResult);
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
@@ -220,6 +255,7 @@ class TLMRBaseDataController {
   bool LoadContactPartners(bool pResult);
   bool SetActiveCustomer(bool pResult);
   bool InitDataFiles(bool pResult);
+  bool LoadArticleDetailsDefinition(bool pResult);
   bool LoadValidityStages(bool pResult);
 
   // The local copy of a release database for a start from DVD or network,
@@ -244,15 +280,18 @@ class TLMRBaseDataController {
   TLMRVersionInfo vVersionInfo;
   QString vCatalogTitle;
   std::unique_ptr<TLMRDBHeader> vDBHeader;
+  std::unique_ptr<TLMRTreeData> vLMRTreeData;
   std::unique_ptr<tLMRNodeDataController> vLMRNodeDataController;
   std::unique_ptr<tLMRDataController> vLMRDataController;
   std::unique_ptr<TLangStringController> vLanguageController;
   std::unique_ptr<TCommandLineController> vCommandLineController;
+  std::unique_ptr<tLMRViewDefinitions> vGridDefinitions;
   std::unique_ptr<TLMRMenueData> vMenuData;
   std::unique_ptr<TURLData> vURLData;
   std::unique_ptr<TURLController> vURLController;
   std::unique_ptr<TSWVarController> vParser;
   std::unique_ptr<TLMRSettingsController> vSettingsController;
+  std::unique_ptr<tLMRViewDefinition> vArticleDetailsView;
   std::unique_ptr<TKorvaneContactPartnerController> vKorvaneContactPartnerController;
   std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
   std::unique_ptr<TLMRPreloadController> vPreloadController;
@@ -278,10 +317,11 @@ class TLMRBaseDataController {
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
+  TLMRMetalNotationsHooks vMetalNotationsHooks;
 };
 
 // The data start-up as the program's start drives it once the release is
-// set on the path controller: InitData, then the trees, then the log line
-// "Data Initialisation OK" or "Data Initialisation FAIL". Returns whether it
-// succeeded.
+// set on the path controller: InitData, then (when it succeeded) InitTree,
+// then the log line "Data Initialisation OK" or "Data Initialisation FAIL".
+// Returns whether both succeeded.
 bool RunDataInitialisation(TLMRBaseDataController& pController);

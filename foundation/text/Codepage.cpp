@@ -1,6 +1,8 @@
 #include "foundation/text/Codepage.h"
 
 #include <QHash>
+#include <QRegularExpression>
+#include <QStringDecoder>
 
 namespace {
 
@@ -69,6 +71,33 @@ bool IsWindows1252Text(const QString& pText) {
   for (const QChar c : pText)
     if (toByte(c.unicode()) < 0) return false;
   return true;
+}
+
+QString DecodeDeclared(const QByteArray& pBytes) {
+  if (pBytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(pBytes.mid(3));
+  if (pBytes.startsWith("\xFF\xFE") || pBytes.startsWith("\xFE\xFF")) {
+    QStringDecoder lDecoder(QStringConverter::Utf16);  // the mark gives the byte order and is dropped
+    return lDecoder.decode(pBytes);
+  }
+  // Declarations stand at the start and are ASCII.
+  static const QRegularExpression kDeclaration(
+      QStringLiteral(R"((?:charset|encoding)\s*=\s*["']?([A-Za-z0-9_.:-]+))"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch lMatch = kDeclaration.match(QString::fromLatin1(pBytes.left(1024)));
+  if (!lMatch.hasMatch()) return DecodeWindows1252(pBytes);
+  const QString lName = lMatch.captured(1).toLower();
+  if (lName == QLatin1String("utf-8") || lName == QLatin1String("utf8")) return QString::fromUtf8(pBytes);
+  // Browsers read Latin-1 and ASCII declarations as Windows-1252, too.
+  static const QStringList kWindows1252 = {QStringLiteral("windows-1252"), QStringLiteral("cp1252"),
+                                           QStringLiteral("iso-8859-1"),   QStringLiteral("latin1"),
+                                           QStringLiteral("us-ascii"),     QStringLiteral("ascii")};
+  if (kWindows1252.contains(lName)) return DecodeWindows1252(pBytes);
+  QStringDecoder lDecoder(lName.toLatin1().constData());
+  return lDecoder.isValid() ? lDecoder.decode(pBytes) : DecodeWindows1252(pBytes);
+}
+
+QByteArray Encode(const QString& pText, TTextEncoding pEncoding) {
+  return pEncoding == TTextEncoding::UTF8 ? pText.toUtf8() : EncodeWindows1252(pText);
 }
 
 }  // namespace Codepage

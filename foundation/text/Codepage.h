@@ -20,4 +20,14 @@ QByteArray EncodeWindows1252(const QString& pText, bool* pLossless = nullptr);
 // Whether every character of the text has a Windows-1252 byte.
 bool IsWindows1252Text(const QString& pText);
 
+// Text of a data file in the character set it declares: a byte-order mark,
+// else the charset of an HTML meta element or the encoding of an XML
+// declaration near its start; Windows-1252 when it declares none or one
+// that is not known.
+QString DecodeDeclared(const QByteArray& pBytes);
+
+// The encodings the system writes text files in.
+enum class TTextEncoding { Windows1252, UTF8 };
+QByteArray Encode(const QString& pText, TTextEncoding pEncoding);
+
 }  // namespace Codepage

@@ -15,26 +15,12 @@
 
 namespace {
 
+using ciphertest::Configure;
+using ciphertest::ConfigureTestValues;
 using ciphertest::TestKey;
 using ciphertest::TestVector;
 
 const QString kPartNo = QStringLiteral("7QX2 214-1KG40-0XB0");
-
-// Installs a deployment file with the given [PriceCipher] lines (none when
-// not given; no file at all without any) and loads it.
-void Configure(std::optional<QByteArray> pKeyLine, std::optional<QByteArray> pVectorLine) {
-  QTemporaryDir lDir;
-  ASSERT_TRUE(lDir.isValid());
-  if (pKeyLine || pVectorLine) {
-    QByteArray lText = "[Database]\r\nPassword=x\r\n[PriceCipher]\r\n";
-    if (pKeyLine) lText += "Key=" + *pKeyLine + "\r\n";
-    if (pVectorLine) lText += "DefaultVector=" + *pVectorLine + "\r\n";
-    ASSERT_TRUE(testsupport::writeFile(lDir.path() + "/Settings/Deployment.ini", lText));
-  }
-  TCryptEngineLMR::LoadSettings(TDeploymentSettings(lDir.path()));
-}
-
-void ConfigureTestValues() { Configure(TestKey().toHex().toUpper(), TestVector().toHex()); }
 
 // Enciphers raw bytes as a value of pVectorText, bypassing every check.
 QByteArray CipherOfBytes(const QString& pVectorText, QByteArray pPlain) {

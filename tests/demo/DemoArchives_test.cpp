@@ -38,11 +38,23 @@ TEST(DemoArchives, ArchivesOpenAndHoldUsableFiles) {
     if (tIt.key().endsWith(QLatin1String(".jpg"))) {
       EXPECT_TRUE(tIt.value().startsWith("\xFF\xD8\xFF")) << tIt.key().toStdString();
     }
+    if (tIt.key().endsWith(QLatin1String(".pdf"))) {
+      EXPECT_TRUE(tIt.value().startsWith("%PDF-1.4\n")) << tIt.key().toStdString();
+      EXPECT_TRUE(tIt.value().endsWith("%%EOF\n")) << tIt.key().toStdString();
+    }
   }
-  // German information pages are ANSI text with umlauts.
+  // German information pages are ANSI text with umlauts; their fragment
+  // stands between upper-case markers, with a picture found among the data
+  // files and one that is not, and links with and without a scheme.
   const QByteArray tPage = tEntries.value(QStringLiteral("I_0010101010_DE.htm"));
   EXPECT_TRUE(tPage.contains("Sch\xFCtze")) << tPage.toStdString();
-  EXPECT_TRUE(tPage.contains("<IMG SRC=\"N_0010101010.jpg\">"));
+  EXPECT_TRUE(tPage.contains("<BODY>") && tPage.contains("</BODY>"));
+  EXPECT_TRUE(tPage.contains("<IMG SRC=\"images/N_0010101010.jpg\">"));
+  EXPECT_TRUE(tEntries.contains(QStringLiteral("N_0010101010.jpg")));
+  EXPECT_TRUE(tPage.contains("<IMG SRC=\"images/Schnitt_CONTACTOR.gif\">"));
+  EXPECT_FALSE(tEntries.contains(QStringLiteral("Schnitt_CONTACTOR.gif")));
+  EXPECT_TRUE(tPage.contains("<A HREF=\"https://www.korvane.example/katalog/0010101010\">"));
+  EXPECT_TRUE(tPage.contains("<A HREF=\"www.korvane.example/service\">"));
   EXPECT_TRUE(tEntries.contains(QStringLiteral("Default/no_pic.jpg")));
 }
 
@@ -51,7 +63,7 @@ TEST(DemoArchives, EveryLinkedDataFileExists) {
   TSqlite tDB(installation().releaseDB(QString::fromLatin1(kDemoCatalogDB)));
   int tChecked = 0;
   for (const QStringList& tRow :
-       tDB.rows(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataType IN ('JPG', 'HTM')"))) {
+       tDB.rows(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataType IN ('JPG', 'HTM', 'PDF')"))) {
     EXPECT_TRUE(tEntries.contains(tRow[0])) << tRow[0].toStdString();
     ++tChecked;
   }
@@ -76,7 +88,12 @@ TEST(DemoArchives, DefaultFilesAndStyleSheets) {
   for (const QStringList& tRow : tDB.rows(QStringLiteral("SELECT DISTINCT DefaultInfoFile FROM Tree_Types")))
     EXPECT_TRUE(QFileInfo(localPath(tL.release(QStringLiteral("Settings")), tRow[0])).isFile())
         << tRow[0].toStdString();
-  EXPECT_TRUE(QFileInfo(tL.release(QStringLiteral("Settings/Stylesheets/CSS/MainStyleSheets.css"))).isFile());
+  for (const char* tFile : {"MainStyleSheets.css", "webapps_MSIE.css", "select_fix.css", "webapps_MSIE_7.css",
+                            "QELVRA.CSS", "images/arrow_red.gif", "images/goup.gif"})
+    EXPECT_TRUE(QFileInfo(tL.release(QStringLiteral("Settings/Stylesheets/CSS/") + QLatin1String(tFile))).isFile())
+        << tFile;
+  EXPECT_TRUE(testsupport::readFile(tL.release(QStringLiteral("Settings/Stylesheets/CSS/images/goup.gif")))
+                  .startsWith("GIF89a"));
   const QByteArray tTerms = testsupport::readFile(tL.release(QStringLiteral("Settings/Default/VuL.HTM")));
   EXPECT_TRUE(tTerms.contains("Lieferbedingungen"));
   EXPECT_TRUE(tTerms.contains("\xA7 1 Geltungsbereich"));  // "§" in Windows-1252

@@ -56,7 +56,10 @@ TEST(DemoBaseDatabase, ProgramBaseDatabaseHoldsTheURLTable) {
     // The key column compares without regard to case.
     const QString tURL = tDB.value(QStringLiteral("SELECT URL FROM URLList WHERE URLID = ?1"),
                                    {QString::fromLatin1(tKey).toLower()});
-    EXPECT_TRUE(tURL.startsWith(QLatin1String("http://127.0.0.1:"))) << tKey;
+    // The update list comes over https only.
+    EXPECT_TRUE(tURL.startsWith(qstrcmp(tKey, "UPDATECHECKURLV3") == 0 ? QLatin1String("https://127.0.0.1:")
+                                                                       : QLatin1String("http://127.0.0.1:")))
+        << tKey;
   }
   EXPECT_EQ(tDB.count(QStringLiteral("URLList")), qint64(DemoProgramURLs().size()));
 }

@@ -152,13 +152,51 @@ TEST(DemoContent, CheckDigits) {
 }
 
 TEST(DemoContent, TreesAndFamiliesMeet) {
+  using TTree = QPair<int, float>;
+  const TTree tProducts{0, 1.0f}, tCustomer{0, 2.0f}, tOld{0, 3.0f}, tApps{1, 1.0f},
+      tClasses{2, kDemoClassificationVersion};
   const TDemoCatalog tCatalog(10);
-  QMap<int, QSet<QString>> tNodes;
-  for (const TDemoTreeNode& tNode : tCatalog.treeNodes()) tNodes[tNode.treeType] << tNode.nodeId;
-  EXPECT_EQ(tNodes.keys(), (QList<int>{1, 2, 9}));
+  QMap<TTree, QSet<QString>> tNodes;
+  for (const TDemoTreeNode& tNode : tCatalog.treeNodes()) tNodes[{tNode.treeType, tNode.version}] << tNode.nodeId;
+  EXPECT_EQ(tNodes.keys(), (QList<TTree>{tProducts, tCustomer, tOld, tApps, tClasses}));
   for (const TDemoFamily& f : tCatalog.families()) {
-    EXPECT_TRUE(tNodes[1].contains(f.leafNodeId)) << f.code.toStdString();
-    EXPECT_TRUE(tNodes[2].contains(f.appNodeId)) << f.code.toStdString();
-    EXPECT_TRUE(tNodes[9].contains(f.oldNodeId)) << f.code.toStdString();
+    EXPECT_TRUE(tNodes[tProducts].contains(f.leafNodeId)) << f.code.toStdString();
+    EXPECT_TRUE(tNodes[tApps].contains(f.appNodeId)) << f.code.toStdString();
+    EXPECT_TRUE(tNodes[tClasses].contains(f.classification)) << f.code.toStdString();
+    EXPECT_TRUE(tNodes[tOld].contains(f.oldNodeId)) << f.code.toStdString();
+    EXPECT_TRUE(f.series.empty()) << "a small catalogue needs no series leaves";
+  }
+  EXPECT_TRUE(tNodes[tCustomer].contains(QString::fromLatin1(kDemoCustomerRoot)));
+  EXPECT_TRUE(tNodes[tProducts].contains(QString::fromLatin1(kDemoProductRoot)));
+}
+
+// At the benchmarks' size the product tree has thousands of nodes, and
+// every leaf lists 50 to 2,000 articles.
+TEST(DemoContent, LargeFamiliesSpreadOverSeriesLeaves) {
+  const TDemoCatalog tCatalog(200000);
+  QMap<QString, int> tLeafArticles;
+  int tProductNodes = 0;
+  for (const TDemoTreeNode& tNode : tCatalog.treeNodes()) {
+    if (tNode.treeType != 0 || tNode.version != 1.0f) continue;
+    ++tProductNodes;
+    if (tNode.leaf) tLeafArticles[tNode.nodeId] = 0;
+  }
+  EXPECT_GT(tProductNodes, 2000);
+  for (int tFamily = 0; tFamily < int(tCatalog.families().size()); ++tFamily) {
+    const int tFirst = tCatalog.familyFirst(tFamily);
+    for (int i = 0; i < tCatalog.familyCount(tFamily); i += 7) {
+      const QString tLeaf = tCatalog.article(tFirst + i, false).leafNodeId;
+      ASSERT_TRUE(tLeafArticles.contains(tLeaf)) << tLeaf.toStdString();
+    }
+    // The leaves of a family partition its articles.
+    const TDemoFamily& f = tCatalog.families()[size_t(tFamily)];
+    for (size_t s = 0; s < f.series.size(); ++s) {
+      const int tEnd = s + 1 < f.series.size() ? f.series[s + 1].first : tCatalog.familyCount(tFamily);
+      const int tSize = tEnd - f.series[s].first;
+      EXPECT_GE(tSize, 50) << f.series[s].second.toStdString();
+      EXPECT_LE(tSize, 2000) << f.series[s].second.toStdString();
+      EXPECT_EQ(tCatalog.article(tFirst + f.series[s].first, false).leafNodeId, f.series[s].second);
+      EXPECT_EQ(tCatalog.article(tFirst + tEnd - 1, false).leafNodeId, f.series[s].second);
+    }
   }
 }

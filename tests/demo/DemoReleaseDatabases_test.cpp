@@ -181,71 +181,96 @@ TEST(DemoReleaseDatabases, DiscontinuedArticlesAndSuccessors) {
   }
 }
 
+// The trees as the catalogue numbers them, each with one root; the product
+// tree carries the cases the tree loader must handle.
 TEST(DemoReleaseDatabases, TreesHaveOneRootAndConnectedNodes) {
   TSqlite tDB(catalogFile());
+  // Per tree its roots, and the nodes whose parent is missing.
   const auto tTypes = tDB.rows(QStringLiteral(
-      "SELECT TreeType, Version, LangISO, DataTablePrefix, CanOrder FROM Tree_Types ORDER BY SortOrder"));
-  ASSERT_EQ(tTypes.size(), 6);  // three trees in two languages
-  for (const QStringList& tType : tTypes) {
-    const QString tTree = tType[0];
-    EXPECT_EQ(
-        tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes WHERE TreeType = ?1 AND ParentID IS NULL"),
-                  {tTree}),
-        QStringLiteral("1"));
-    EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = ?1 AND "
-                                       "n.ParentID IS NOT NULL AND NOT EXISTS "
-                                       "(SELECT 1 FROM Tree_Nodes p WHERE p.TreeType = n.TreeType AND "
-                                       "p.Version = n.Version AND p.NodeID = n.ParentID)"),
-                        {tTree}),
-              QStringLiteral("0"));
-    // Siblings with equal sort orders would not all be attached.
-    EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM Tree_Nodes WHERE TreeType = ?1 "
-                                       "GROUP BY ParentID, SortOrder HAVING COUNT(*) > 1)"),
-                        {tTree}),
-              QStringLiteral("0"));
-  }
-  EXPECT_EQ(tDB.count(QStringLiteral("Tree_Names")), 2 * tDB.count(QStringLiteral("Tree_Nodes")));
-  EXPECT_EQ(
-      tDB.value(QStringLiteral(
-          "SELECT Title FROM Tree_Names WHERE TreeType = 1 AND NodeID = '0010101010' AND LangISO = 'DE'")),
-      QStringLiteral("Schütze"));
-  EXPECT_EQ(tDB.value(QStringLiteral(
-                "SELECT DataTablePrefix FROM Tree_Types WHERE TreeType = 9 AND LangISO = 'EN'")),
-            QStringLiteral("OldData_"));
+      "SELECT TreeType, Version, DataTablePrefix, CanOrder, CustomerArticles, Title, "
+      "(SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = t.TreeType AND n.Version = t.Version AND "
+      "n.ParentID IS NULL), "
+      "(SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = t.TreeType AND n.Version = t.Version AND "
+      "n.ParentID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Tree_Nodes p WHERE p.TreeType = n.TreeType AND "
+      "p.Version = n.Version AND p.NodeID = n.ParentID)), "
+      "Version = ?1 FROM Tree_Types t WHERE LangISO = 'DE' ORDER BY SortOrder"),
+      {QString::number(double(kDemoClassificationVersion), 'g', 17)});
+  ASSERT_EQ(tTypes.size(), 5);
+  // The product tree has one orphan.
+  EXPECT_EQ(tTypes[0], (QStringList{"0", "1.0", "Data_", "1", "0", "Produktkatalog", "1", "1", "0"}));
+  EXPECT_EQ(tTypes[1], (QStringList{"1", "1.0", "Data_", "1", "0", "Anwendungen & Branchen", "1", "0", "0"}));
+  EXPECT_EQ(tTypes[2].mid(2), (QStringList{"Data_", "1", "0", "Klassifikation", "1", "0", "1"}))
+      << "the version is the single a converted release holds";
+  EXPECT_EQ(tTypes[3], (QStringList{"0", "2.0", "CustData_", "1", "1", "Kundenartikel", "1", "0", "0"}));
+  EXPECT_EQ(tTypes[4], (QStringList{"0", "3.0", "OldData_", "0", "0", "Auslaufprodukte", "1", "0", "0"}));
+  EXPECT_EQ(tDB.count(QStringLiteral("Tree_Types")), 10);
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT ParentID FROM Tree_Nodes WHERE NodeID = '0010199010'")),
+            QStringLiteral("0010199000"));
+  // Two siblings of equal sort order, links inside the tree and into it.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes WHERE ParentID = '0010106000' AND "
+                                     "SortOrder = 10")),
+            QStringLiteral("2"));
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT TreeType, NodeID, LinkTreeType, LinkVersion, LinkNodeID FROM "
+                                    "Tree_Nodes WHERE LinkNodeID IS NOT NULL ORDER BY TreeType")),
+            (QList<QStringList>{{"0", "0010101040", "0", "1.0", "0010101030"},
+                                {"1", "0020005000", "0", "1.0", QString::fromLatin1(kDemoProductRoot)}}));
+  // Every node has a German name; one has no English one.
+  EXPECT_EQ(tDB.count(QStringLiteral("Tree_Names")), 2 * tDB.count(QStringLiteral("Tree_Nodes")) - 1);
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Names WHERE NodeID = '0010106040'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT Title FROM Tree_Names WHERE TreeType = 0 AND Version = 1.0 AND "
+                                     "NodeID = '0010101010' AND LangISO = 'DE'")),
+            QStringLiteral("Schütze"));
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes WHERE TreeType = 2 AND NodeID LIKE '%-%'"))
+                .toInt(),
+            10);
 }
 
+// The article grid fills the tree conditions' placeholders; the nodes'
+// order data pages find every article that way.
 TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
   TSqlite tDB(catalogFile());
-  const QString tCondition = tDB.value(
-      QStringLiteral("SELECT ReferenceKeyToTree FROM Tree_Types WHERE TreeType = 1 AND LangISO = 'DE'"));
-  const QString tRef = tDB.value(
-      QStringLiteral("SELECT ReferenceTable FROM Tree_Types WHERE TreeType = 1 AND LangISO = 'DE'"));
-  ASSERT_FALSE(tCondition.isEmpty());
+  const QString tCondition = tDB.value(QStringLiteral(
+      "SELECT ReferenceKeyToTree FROM Tree_Types WHERE TreeType = 0 AND Version = 1.0 AND LangISO = 'DE'"));
+  const QString tRef = tDB.value(QStringLiteral(
+      "SELECT ReferenceTable FROM Tree_Types WHERE TreeType = 0 AND Version = 1.0 AND LangISO = 'DE'"));
+  for (const char* tPlaceholder : {"[ReferenceTable]", "[TreeType]", "[Version]", "[NodeID]", "[DataPage]"})
+    EXPECT_TRUE(tCondition.contains(QLatin1String(tPlaceholder))) << tPlaceholder;
+  const auto tLeaves = tDB.rows(QStringLiteral(
+      "SELECT DISTINCT NodeID FROM Tree_NodeData WHERE TreeType = 0 AND Version = 1.0 AND DataPage = 'ORDER'"));
+  ASSERT_GE(tLeaves.size(), qsizetype(catalog().families().size()));
   long long tTotal = 0;
-  for (const TDemoFamily& f : catalog().families()) {
+  for (const QStringList& tLeaf : tLeaves) {
     const QString tWhere = QString(tCondition)
                                .replace(QStringLiteral("[ReferenceTable]"), tRef)
-                               .replace(QStringLiteral("[TreeType]"), QStringLiteral("1"))
-                               .replace(QStringLiteral("[Version]"), QStringLiteral("1.0"))
-                               .replace(QStringLiteral("[NodeID]"), f.leafNodeId);
+                               .replace(QStringLiteral("[TreeType]"), QStringLiteral("0"))
+                               .replace(QStringLiteral("[Version]"), QStringLiteral("1.000"))
+                               .replace(QStringLiteral("[NodeID]"), tLeaf[0])
+                               .replace(QStringLiteral("[DataPage]"), QStringLiteral("ORDER"));
     const long long tCount =
         tDB.value(
                QStringLiteral(
                    "SELECT COUNT(*) FROM Data_ArticleData A INNER JOIN %1 ON A.PartNo = %1.PartNo WHERE %2")
                    .arg(tRef, tWhere))
             .toLongLong();
-    EXPECT_GT(tCount, 0) << f.code.toStdString();
+    EXPECT_GT(tCount, 0) << tLeaf[0].toStdString();
     tTotal += tCount;
   }
   EXPECT_EQ(tTotal, catalog().articleCount());
-  // Every reference of the ordering trees names a current article; those of
-  // the discontinued tree name discontinued ones.
+  // The product tree's references name current articles; those of the
+  // discontinued tree discontinued ones.
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 r LEFT JOIN Data_ArticleData a ON a.PartNo = "
-                                     "r.PartNo WHERE r.TreeType <> 9 AND a.PartNo IS NULL")
+                                     "r.PartNo WHERE r.Version = 1.0 AND a.PartNo IS NULL")
                           .arg(tRef)),
             QStringLiteral("0"));
-  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE TreeType = 9").arg(tRef)).toLongLong(),
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Version = 3.0").arg(tRef)).toLongLong(),
             catalog().oldArticleCount());
+  // The classification tree's references carry its version as a single.
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleClassification WHERE Type = 2 AND "
+                                     "Version = ?1"),
+                      {QString::number(double(kDemoClassificationVersion), 'g', 17)})
+                .toInt(),
+            0);
 }
 
 TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
@@ -262,7 +287,8 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
   EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE ") + tLink).toInt(), 0);
 
   EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")), 2LL * catalog().articleCount());
-  EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")), 2LL * qint64(catalog().families().size()));
+  EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")), 2LL * qint64(catalog().families().size()))
+      << "a leaf per family at this size";
   // The technical data of an article: captions of the header, values of its row.
   const auto tTech = tDB.rows(QStringLiteral(
       "SELECT H.Caption01, D.Key01, H.Caption02, D.Key02 FROM Treefilter_Data D INNER JOIN TreeFilter_Header "

@@ -57,6 +57,7 @@ TEST(DemoTexts, KnownTextsAndUmlauts) {
   const TCase kCases[] = {
       {"SPLASH_DATAPATHS", "Prüfe Datenpfade", "Checking data paths"},
       {"IDBUTTON_CLOSE", "Schließen", "Close"},
+      {"IDPROXYLOGIN_INFO", "Bitte geben Sie Ihre Proxy-Anmeldedaten ein", "Please enter your proxy login"},
       {"IDCAT_SELECTRELEASE", "Katalogauswahl", "Catalogue selection"},
       {"IDMENU_MNUMAIN_QUIT", "Beenden", "Quit"},
       {"IDMENU_MNUMAIN_EXTRAS_CURRENCYSELECTION", "Währung", "Currency"},

@@ -10,6 +10,9 @@
 
 #include "TestSupport.h"
 #include "articles/CryptEngineLMR.h"
+#include "catalog/grid/PartNoDataViewDefinition.h"
+#include "catalog/pages/LMRDataExportController.h"
+#include "catalog/tree/LMRTreeData.h"
 #include "customers/CustomerDataController.h"
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
@@ -30,6 +33,8 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "LogCapture.h"
+#include "TestServers.h"
+#include "shell/InternetTransfer.h"
 
 namespace {
 
@@ -83,6 +88,8 @@ class BaseDataControllerTest : public ScratchMachineTest {
     program = root + "Program/";
     ASSERT_TRUE(writeFile(program + "Settings/PathSettings.ini",
                           "[Path]\r\nData=..\\Data\r\nUser=..\\Users\r\nAllUsers=..\\AllUsers\r\n"));
+    ASSERT_TRUE(writeFile(program + "Settings/CatalogGridDef/Default.XML",
+                          "<griddef><id>Default</id><column tag=\"PartNo\"/></griddef>"));
     ASSERT_TRUE(QDir().mkpath(root + "Data/R1"));
   }
 
@@ -112,6 +119,19 @@ TEST_F(BaseDataControllerTest, InitSWNeedsPathsButNotProgramSettings) {
   auto c = Make();
   EXPECT_FALSE(c->InitSW(program, false));
   EXPECT_FALSE(log.HasStart("SYSLOG"));
+}
+
+TEST_F(BaseDataControllerTest, InitSWNeedsTheProgramsGridDefinitions) {
+  {
+    auto c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    ASSERT_EQ(c->LMRGridDefinitions()->Count(), 1);
+    EXPECT_EQ(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("default")->ColCount(), 1);
+  }
+  ASSERT_TRUE(QDir(program + "Settings/CatalogGridDef").removeRecursively());
+  auto c = Make();
+  EXPECT_FALSE(c->InitSW(program, false));
+  EXPECT_EQ(c->LMRGridDefinitions()->Count(), 0);
 }
 
 TEST_F(BaseDataControllerTest, InitSWTakesThePriceCipherValuesOfTheInstallation) {
@@ -291,6 +311,141 @@ TEST_F(BaseDataSettingsTest, OnlineStateFollowsTheSettings) {
   EXPECT_EQ(changes, 1);
 }
 
+TEST_F(BaseDataSettingsTest, ProxyComesFromTheSystemOrFromTheSettings) {
+  struct Case {
+    const char* vWhat;
+    QByteArray vUser;
+    const char* vHTTP;
+    qint32 vHTTPPort;
+    const char* vHTTPS;
+    bool vNeedLogin;
+  };
+  const Case kCases[] = {
+      {"the system's by default", "", "env-proxy.example", 3128, "", false},
+      {"the system's", "[Internet/Proxy]\r\nSET=0\r\nHTTP=proxy.example:8080\r\n", "env-proxy.example", 3128,
+       "", false},
+      {"the program's own",
+       "[Internet/Proxy]\r\nSET=1\r\nHTTP=http://"
+       "proxy.example:8080\r\nHTTPS=secure.example\r\nWithLogin=1\r\n",
+       "proxy.example", 8080, "secure.example", true},
+      {"the program's own, none", "[Internet/Proxy]\r\nSET=1\r\n", "", 0, "", false},
+  };
+  unsetenv("https_proxy");
+  unsetenv("HTTPS_PROXY");
+  setenv("http_proxy", "http://env-proxy.example:3128/", 1);
+  for (const Case& k : kCases) {
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    AddSettings("", k.vUser);
+    GetGlobalProxyData().Clear();
+    c->LoadProxySettings();
+    const TProxyData& p = GetGlobalProxyData();
+    EXPECT_EQ(p.HTTPServer, k.vHTTP) << k.vWhat;
+    EXPECT_EQ(p.HTTPPort, k.vHTTPPort) << k.vWhat;
+    EXPECT_EQ(p.HTTPSServer, k.vHTTPS) << k.vWhat;
+    EXPECT_EQ(p.NeedLogin, k.vNeedLogin) << k.vWhat;
+  }
+  // Loading the same settings again, after the settings dialog, keeps the login.
+  GetGlobalProxyData().Password = "geheim";
+  GetGlobalProxyData().PWDSet = true;
+  c->LoadProxySettings();
+  EXPECT_TRUE(GetGlobalProxyData().PWDSet);
+  unsetenv("http_proxy");
+  GetGlobalProxyData().Clear();
+}
+
+// The metal price download against a local server: what the metal factor
+// controller is asked, what is saved and what the user sees.
+TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
+  for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
+  GetGlobalProxyData().Clear();
+  const std::string kNotations = "<notations><metal key=\"CU\" price=\"812,40\"/></notations>";
+  int status = 200;
+  testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
+    EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE");
+    return testsupport::THttpReply::Text(status, "Antwort", kNotations);
+  });
+  ASSERT_TRUE(server.Start());
+  struct Case {
+    const char* vWhat;
+    const char* vRegion;
+    bool vOffline;
+    bool vHooks;
+    int vStatus;
+    bool vRead;
+    bool vWithSplash;
+    bool vResult;
+    int vRequests;
+  };
+  const Case kCases[] = {
+      {"downloaded and saved", "DE", false, true, 200, true, true, true, 1},
+      {"without the start screen", "DE", false, true, 200, true, false, true, 1},
+      {"no metal surcharges worldwide", "WW", false, true, 200, true, true, false, 0},
+      {"offline", "DE", true, true, 200, true, true, false, 0},
+      {"the metal factor controller has not joined", "DE", false, false, 200, true, true, false, 0},
+      {"the server fails (three attempts)", "DE", false, true, 503, true, true, false, 3},
+      {"the document is not read", "DE", false, true, 200, false, true, false, 1},
+  };
+  for (const Case& k : kCases) {
+    c = Make();
+    ASSERT_TRUE(c->InitSW(program, false));
+    AddSettings("", QByteArray("[Localization]\r\nRegion=") + k.vRegion +
+                        "\r\n[Catalog]\r\nInternetAutoDetection=0\r\nOfflineMode=" +
+                        (k.vOffline ? "1" : "0") + "\r\n");
+    c->URLData()->AddURL("RMAT_NOTIERUNGENURL",
+                         QString::fromStdString(server.Url("/metals/notations.xml?region=[*REGION*]")));
+    QStringList shown;
+    QList<int> progress;
+    QObject parent;
+    TLMRStartUpUI ui;
+    ui.SetText = [&](const QString& t) { shown << t; };
+    ui.ShowProgress = [&] { progress << -1; };
+    ui.SetProgress = [&](int p) { progress << p; };
+    ui.HideProgress = [&] { progress << -2; };
+    ui.ShowMessage = [&](QObject* owner, const QString& m, const QStringList& captions) {
+      EXPECT_EQ(owner, &parent);
+      EXPECT_EQ(captions, QStringList{"OK"});
+      shown << "box: " + m;
+    };
+    c->SetStartUpUI(ui);
+    QByteArray read;
+    if (k.vHooks) {
+      c->SetMetalNotationsHooks({[] { return true; },
+                                 [&](const QByteArray& d) {
+                                   read = d;
+                                   return k.vRead;
+                                 }});
+    }
+    status = k.vStatus;
+    const QString saved = c->PathController()->AllUsersPath() + "Metalnotations.xml";
+    QFile::remove(saved);
+    const int before = server.RequestCount();
+    EXPECT_EQ(c->DownloadMetalNotations(&parent, k.vWithSplash), k.vResult) << k.vWhat;
+    EXPECT_EQ(server.RequestCount() - before, k.vRequests) << k.vWhat;
+    EXPECT_EQ(QFileInfo::exists(saved), k.vResult) << k.vWhat;
+    if (k.vResult) {
+      EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kNotations));
+      EXPECT_EQ(read, QByteArray::fromStdString(kNotations));
+    }
+    if (k.vRequests == 0) {
+      EXPECT_TRUE(shown.isEmpty()) << k.vWhat;
+      continue;
+    }
+    const QString outcome =
+        k.vResult ? "Metallnotierungen erfolgreich geladen" : "Metallnotierungen NICHT erfolgreich geladen!";
+    EXPECT_EQ(shown, QStringList({"Lade Metallnotierungen", k.vWithSplash ? outcome : "box: " + outcome}))
+        << k.vWhat;
+    // Progress goes to the start screen only.
+    if (k.vWithSplash && k.vStatus == 200) {
+      EXPECT_EQ(progress.value(0), -1) << k.vWhat;
+      EXPECT_EQ(progress.value(progress.size() - 2), 100) << k.vWhat;
+      EXPECT_EQ(progress.value(progress.size() - 1), -2) << k.vWhat;
+    } else {
+      EXPECT_TRUE(progress.isEmpty()) << k.vWhat;
+    }
+  }
+}
+
 // ---------------------------------------------------------------- the demo installation
 
 const QString kRelease = QStringLiteral("KV2501");
@@ -363,7 +518,12 @@ class DemoStartUpTest : public ScratchMachineTest {
 };
 
 TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
+  // The data start-up applies the proxy settings: the demo's own, without a proxy.
+  GetGlobalProxyData().HTTPServer = "alt.example";
+  GetGlobalProxyData().NeedLogin = true;
   ASSERT_TRUE(Start());
+  EXPECT_TRUE(GetGlobalProxyData().HTTPServer.isEmpty());
+  EXPECT_FALSE(GetGlobalProxyData().NeedLogin);
   const QString logFile = TLogInfo::CurrentLogFileName();
 
   // The log file of this run in the user's Logs folder.
@@ -530,6 +690,121 @@ TEST_F(DemoStartUpTest, DeclinedCachingHoldsForTheWholeStartUp) {
   EXPECT_FALSE(QFileInfo::exists(CacheDB() + "Articles.mdb"));
   EXPECT_TRUE(log->Has("SYSLOG DB: " + release + "DB/Catalog.mdb"));
   EXPECT_FALSE(log->Has("Database cacheing enabled"));
+}
+
+// ---------------------------------------------------------------- trees and grid views
+
+QStringList ChildIDs(const TLMRTreeNodeItem* pNode) {
+  QStringList lIDs;
+  for (int i = 0; i < pNode->ItemCount(); ++i) lIDs << pNode->GetItem(i)->Key().NodeID;
+  return lIDs;
+}
+
+TEST_F(DemoStartUpTest, TheStartUpReadsTheTreesAndGridViews) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Has("Data Initialisation OK"));
+  EXPECT_TRUE(splash.contains("Initialisiere Katalogbaum"));
+
+  // Every tree, in sort order, named in both languages.
+  TLMRTreeData* trees = c->LMRTreeData();
+  ASSERT_EQ(trees->TreeTypeCount(), 5);
+  QStringList keys;
+  for (int i = 0; i < trees->TreeTypeCount(); ++i) {
+    const TLMRTreeType* tree = trees->GetTreeTypeFromIndex(i);
+    keys << tree->Key().GetKeyStr();
+    EXPECT_FALSE(tree->Name().GetAsLangText("DE")->Text().vValue.isEmpty());
+    EXPECT_FALSE(tree->Name().GetAsLangText("EN")->Text().vValue.isEmpty());
+    ASSERT_NE(tree->RootNode(), nullptr) << keys.last().toStdString();
+    EXPECT_TRUE(splash.contains(tree->Name().GetAsLangText("DE")->Text().vValue));
+  }
+  EXPECT_EQ(keys, (QStringList{"KEY_00_001000", "KEY_01_001000", "KEY_02_001100", "KEY_00_002000", "KEY_00_003000"}));
+  EXPECT_EQ(trees->TreeLanguageCount(), 2);
+  EXPECT_EQ(trees->GetTreeTypeFromIndex(1)->Name().GetAsLangText("EN")->Text().vValue, "Applications & industries");
+
+  TLMRTreeType* products = trees->GetTreeType(0, 1.0f);
+  ASSERT_NE(products, nullptr);
+  EXPECT_EQ(products->RootNode()->Key().NodeID, "0010007509");
+  EXPECT_TRUE(products->Flags().Contains(tfHasNodeImages));
+  EXPECT_TRUE(products->Flags().Contains(tfCanOrderArticles));
+  EXPECT_EQ(products->DataTablePrefix(), "Data_");
+  // Both siblings of equal sort order, by node id; the German-only node.
+  TLMRTreeNodeItem* service = products->GetTreeNode("0010106000");
+  ASSERT_NE(service, nullptr);
+  EXPECT_EQ(ChildIDs(service), (QStringList{"0010106010", "0010106020", "0010106030", "0010106040"}));
+  EXPECT_EQ(products->GetTreeNode("0010106040")->GetText("DE"), "Sonderanfertigungen");
+  EXPECT_EQ(products->GetTreeNode("0010106040")->GetText("EN"), "");
+  EXPECT_EQ(products->GetTreeNode("0010101010")->GetText("EN"), "Contactors");
+  // Links are resolved inside their tree only.
+  EXPECT_EQ(products->GetTreeNode("0010101040")->Link(), products->GetTreeNode("0010101030"));
+  const TLMRTreeNodeItem* appLink = trees->GetTreeType(1, 1.0f)->GetTreeNode("0020005000");
+  ASSERT_NE(appLink, nullptr);
+  EXPECT_EQ(appLink->Link(), nullptr);
+  EXPECT_EQ(appLink->LinkKey().GetKeyStr(), "KEY_00_001000_0010007509");
+  // The orphan is found by its key only.
+  const TLMRTreeNodeItem* orphan = products->FindNode(TLMRTreeKey::Create("KEY_00_001000_0010199010"));
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->Parent(), nullptr);
+  const auto& linear = products->NodesLinearList();
+  EXPECT_EQ(std::find(linear.begin(), linear.end(), orphan), linear.end());
+  EXPECT_EQ(linear.size(), size_t(products->NodeCount() - 2));
+
+  // The classification tree of version 1.1, stored as a single, with its nodes.
+  TLMRTreeType* classes = trees->GetTreeType(2, 1.1f);
+  ASSERT_NE(classes, nullptr);
+  EXPECT_GT(classes->NodeCount(), 10);
+  EXPECT_EQ(classes->RootNode()->Key().NodeID, "KL");
+  const TLMRTreeNodeItem* leaf = classes->GetTreeNode("27-37-10-01");
+  ASSERT_NE(leaf, nullptr);
+  EXPECT_EQ(leaf->Parent(), classes->GetTreeNode("27-37-10"));
+  EXPECT_EQ(leaf->GetText("DE"), "27-37-10-01 Schütz");
+  EXPECT_TRUE(trees->GetTreeType(0, 2.0f)->Flags().Contains(tfCustomerArticles));
+  EXPECT_EQ(trees->GetTreeType(0, 2.0f)->RootNode()->Key().NodeID, "0001000000");
+  EXPECT_FALSE(trees->GetTreeType(0, 3.0f)->Flags().Contains(tfCanOrderArticles));
+
+  // Grid views of the program and the release; the article-details view.
+  EXPECT_TRUE(log->HasStart("Add catalog grid path -> " + release + "Settings/CatalogGridDef/ / 1"));
+  EXPECT_TRUE(log->Has("catalog grid count: " + QString::number(c->LMRGridDefinitions()->Count())));
+  EXPECT_GE(c->LMRGridDefinitions()->Count(), 3);
+  EXPECT_NE(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("default"), nullptr);
+  EXPECT_GT(c->ArticleDetailsView()->ColCount(), 0);
+}
+
+TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {
+  // A malformed grid view is skipped by name; the others load.
+  ASSERT_TRUE(writeFile(release + "Settings/CatalogGridDef/Broken.XML", "<griddef><id>Broken</id>"));
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Has("Grid view definition not loaded: " + release + "Settings/CatalogGridDef/Broken.XML"));
+  EXPECT_EQ(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("Broken"), nullptr);
+  EXPECT_GE(c->LMRGridDefinitions()->Count(), 3);
+
+  // A product page whose drawing is not among the data files shows the
+  // default picture, and drops the tag once that is gone too.
+  const auto exportPage = [&](const QString& pBase) {
+    TLMRDataExportController exporter({c->DBBackend(), c->PathController(), c->LMRTreeData(),
+                                       [this] { return c->CurrentDataLanguage(); }});
+    EXPECT_TRUE(exporter.Init(root + pBase));
+    return QString::fromUtf8(readFile(exporter.ExportNodeDataEx("KEY_00_001000_0010101010", true)));
+  };
+  const QString page = exportPage("export1");
+  EXPECT_TRUE(page.contains("<IMG SRC=\"Default/no_pic.jpg\" alt=\"Default/no_pic.jpg\">")) << page.toStdString();
+  EXPECT_TRUE(page.contains("<IMG SRC=\"N_0010101010.jpg\""));
+  EXPECT_FALSE(page.contains("file:"));
+  ASSERT_TRUE(QFile::remove(release + "LMData/Standard01.zip"));
+  const QString without = exportPage("export2");
+  EXPECT_FALSE(without.isEmpty());
+  EXPECT_FALSE(without.contains("no_pic")) << without.toStdString();
+  EXPECT_FALSE(without.contains("Schnitt_"));
+
+  // Without Tree_Names the trees cannot load, and the start fails.
+  {
+    std::unique_ptr<tDBHandler> db = tDBHandler::CreateDBHandlerFromType(release + "DB/Catalog.mdb", dtADOACC);
+    ASSERT_TRUE(db->OpenDatabase());
+    ASSERT_TRUE(db->SQLExecute("DELETE FROM TableDefinitions WHERE OrigTableName = 'Tree_Names'"));
+  }
+  log->Clear();
+  EXPECT_FALSE(Start());
+  EXPECT_TRUE(log->Has("Tree load ERROR: Tree_Names: no physical table"));
+  EXPECT_TRUE(log->Has("Data Initialisation FAIL"));
 }
 
 }  // namespace

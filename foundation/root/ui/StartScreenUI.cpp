@@ -12,5 +12,9 @@ TLMRStartUpUI StartScreenUI() {
   lUI.AskYesNo = [](const QString& pMessage, const QString& pTitle, const QStringList& pCaptions) {
     return ShowMessageBox(GetSplashScreen(), pMessage, pTitle, mbtYes | mbtNo, pCaptions);
   };
+  lUI.ShowMessage = [](QObject* pOwner, const QString& pMessage, const QStringList& pCaptions) {
+    QWidget* lOwner = qobject_cast<QWidget*>(pOwner);
+    ShowMessageBox(lOwner ? lOwner : GetSplashScreen(), pMessage, QString(), mbtOK, pCaptions);
+  };
   return lUI;
 }

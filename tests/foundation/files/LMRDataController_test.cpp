@@ -122,6 +122,11 @@ TEST_F(DataControllerTest, WritesTextFilesIntoTheCacheAndRegistersThem) {
   EXPECT_EQ(again, path);
   EXPECT_EQ(readFile(path), "neu");
   EXPECT_EQ(QDir(cache).entryList(QDir::Files), QStringList{QStringLiteral("Node_DE.htm")});
+
+  // A page that declares UTF-8 is written in it.
+  const QString page = ctl.CreateTextfileToCache(QStringLiteral("Page.HTM"), QStringLiteral("<p>Maße €</p>"),
+                                                 Codepage::TTextEncoding::UTF8);
+  EXPECT_EQ(readFile(page), "<p>Ma\xC3\x9F" "e \xE2\x82\xAC</p>");
 }
 
 TEST_F(DataControllerTest, TextFilesAreEvictedByTheLimit) {

@@ -41,4 +41,27 @@ TEST(Codepage, UnrepresentableCharactersBecomeQuestionMarks) {
   EXPECT_TRUE(Codepage::IsWindows1252Text(QStringLiteral("Größe €")));
 }
 
+// Data files are read in the character set they declare.
+TEST(Codepage, DecodesByTheDeclaredCharacterSet) {
+  struct Case {
+    QByteArray bytes;
+    QString text;
+  };
+  const Case cases[] = {
+      {"Gr\xF6\xDF" "e", QStringLiteral("Größe")},
+      {"<meta charset=\"utf-8\">Gr\xC3\xB6\xC3\x9F""e", QStringLiteral("<meta charset=\"utf-8\">Größe")},
+      {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=UTF-8\">\xC3\xA4",
+       QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=UTF-8\">ä")},
+      {"<?xml version=\"1.0\" encoding='UTF-8'?><a>\xE2\x82\xAC</a>",
+       QStringLiteral("<?xml version=\"1.0\" encoding='UTF-8'?><a>€</a>")},
+      {"<meta charset=\"iso-8859-1\">\x80", QStringLiteral("<meta charset=\"iso-8859-1\">€")},
+      {"<meta charset=\"x-unknown\">\xE4", QStringLiteral("<meta charset=\"x-unknown\">ä")},
+      {"\xEF\xBB\xBF\xC3\xBC", QStringLiteral("ü")},
+      {QByteArray("\xFF\xFE\xFC\x00", 4), QStringLiteral("ü")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Codepage::DecodeDeclared(c.bytes), c.text) << c.bytes.toHex().constData();
+  EXPECT_EQ(Codepage::Encode(QStringLiteral("Maß €"), Codepage::TTextEncoding::UTF8), QByteArray("Ma\xC3\x9F \xE2\x82\xAC"));
+  EXPECT_EQ(Codepage::Encode(QStringLiteral("Maß €"), Codepage::TTextEncoding::Windows1252), QByteArray("Ma\xDF \x80"));
+}
+
 }  // namespace
