@@ -14,6 +14,7 @@
 // configurators, the catalogue's trees and view definitions and the shell's
 // HTTP transfer and proxy data serve it already.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -92,6 +93,16 @@ struct TLMRMetalNotationsHooks {
   std::function<bool(const QByteArray& pDocument)> LoadNotations;
 };
 
+// What the settings dialog needs from the article layer's country and
+// currency controller until that controller joins the root: the countries
+// as (ISO code, name in the language) in list order, the shown currency,
+// and the factor that turns 1 of the database currency into it.
+struct TLMRCountryCurrencyHooks {
+  std::function<QList<std::pair<QString, QString>>(const QString& pLangISO)> Countries;
+  std::function<QString()> ShownCurrency;
+  std::function<double()> ShownCurrencyFactor;
+};
+
 class TLMRBaseDataController;
 using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
 // A notice in the notification area: title, text, how long it shows, and a
@@ -149,6 +160,8 @@ class TLMRBaseDataController {
   // pWithSplash, else a message box over pParentForm.
   bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
   void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
+  void SetCountryCurrencyHooks(TLMRCountryCurrencyHooks pHooks) { vCountryCurrencyHooks = std::move(pHooks); }
+  const TLMRCountryCurrencyHooks& CountryCurrencyHooks() const { return vCountryCurrencyHooks; }
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -340,6 +353,7 @@ class TLMRBaseDataController {
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
   TLMRMetalNotationsHooks vMetalNotationsHooks;
+  TLMRCountryCurrencyHooks vCountryCurrencyHooks;
 };
 
 // The data start-up as the program's start drives it once the release is

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
@@ -45,24 +46,7 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// The path controller sees the test's folders and mount table only.
-class TTestBaseDataController : public TLMRBaseDataController {
- public:
-  TTestBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
+using TTestBaseDataController = TScratchBaseDataController;
 
 // A scratch folder stands in for the machine: its special folders and a
 // mount table with the local disk only.
@@ -605,6 +589,20 @@ TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
   EXPECT_EQ(partner.ID, first->ID);
   EXPECT_FALSE(c->LoadKorvaneContact("no such contact", partner));
   EXPECT_EQ(partner.ID, "");
+}
+
+TEST_F(DemoStartUpTest, TheDemoCustomerIsActiveAndItsOrganisationHasAnEDIAddress) {
+  ASSERT_TRUE(Start());
+  TLMRCustomerBaseData& customer = c->CustomerDataController()->CustomerData()->CurrentCustomer();
+  EXPECT_EQ(customer.Number().Number(), "10001");
+  EXPECT_EQ(customer.Company().Company1, "Lindner Anlagenbau GmbH");
+  ASSERT_EQ(customer.KorvaneContact().ID, "K100");
+  const TLMROrgID* org =
+      c->KorvaneContactPartnerController()->OrgIDController()->GetData(customer.KorvaneContact().OrgID);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->EDIMailAddr(), "edi.nord@korvane.example");
+  // The user may choose the region.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcDataIni, "Localization/RegionFix", ""), "0");
 }
 
 TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
