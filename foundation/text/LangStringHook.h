@@ -7,3 +7,9 @@
 
 using TLangStringHookFunc =
     std::function<QString(const QString& pKey, const QString& pLangISO, const QString& pDefault)>;
+
+// The hook's text of pKey, or pDefault without a hook.
+inline QString HookText(const TLangStringHookFunc& pHook, const QString& pKey, const QString& pDefault,
+                        const QString& pLangISO = QString()) {
+  return pHook ? pHook(pKey, pLangISO, pDefault) : pDefault;
+}
