@@ -14,6 +14,9 @@ TBookmarkDialogButtons AddBookmarkDialogButtons(QDialog* pDialog, QVBoxLayout* p
   lButtons.vOk->setDefault(true);
   lButtons.vCancel->setObjectName(QStringLiteral("btnCancel"));
   lButtons.vHelp->setObjectName(QStringLiteral("btnHelp"));
+  // Enter means OK only, also while OK is disabled and another button has the focus.
+  lButtons.vCancel->setAutoDefault(false);
+  lButtons.vHelp->setAutoDefault(false);
   auto* lRow = new QHBoxLayout;
   lRow->addStretch();
   lRow->addWidget(lButtons.vOk);

@@ -34,8 +34,8 @@ struct TNodeRow {
 inline void AddNodes(TLMRTreeType* pTree, std::initializer_list<TNodeRow> pRows) {
   const TLMRTreeKey& lKey = pTree->Key();
   for (const TNodeRow& r : pRows) {
-    auto lNode = TLMRTreeData::CreateTreeNode(lKey.TreeType, lKey.TreeVersion, QString::fromUtf8(r.ID), r.Sort,
-                                              QString::fromUtf8(r.Parent), r.LinkType, r.LinkVersion,
+    auto lNode = TLMRTreeData::CreateTreeNode(lKey.TreeType, lKey.TreeVersion, QString::fromUtf8(r.ID),
+                                              r.Sort, QString::fromUtf8(r.Parent), r.LinkType, r.LinkVersion,
                                               QString::fromUtf8(r.LinkID), -1);
     if (*r.DE) lNode->Text().SetLangText("DE", QString::fromUtf8(r.DE));
     if (*r.EN) lNode->Text().SetLangText("EN", QString::fromUtf8(r.EN));
@@ -46,8 +46,8 @@ inline void AddNodes(TLMRTreeType* pTree, std::initializer_list<TNodeRow> pRows)
 inline std::unique_ptr<TLMRTreeData> MakeTreeStore() {
   auto lData = std::make_unique<TLMRTreeData>();
   auto lTree = [&](int pType, float pVersion, const char* pDE, const char* pEN) {
-    TLMRTreeType* t =
-        lData->AddTreeType(pType, pVersion, pType, TLMRTreeFlags{tfCanOrderArticles}, "Data_", "", "", "", "");
+    TLMRTreeType* t = lData->AddTreeType(pType, pVersion, pType, TLMRTreeFlags{tfCanOrderArticles}, "Data_",
+                                         "", "", "", "");
     if (*pDE) t->Name().SetLangText("DE", QString::fromUtf8(pDE));
     if (*pEN) t->Name().SetLangText("EN", QString::fromUtf8(pEN));
     return t;
@@ -67,8 +67,8 @@ inline std::unique_ptr<TLMRTreeData> MakeTreeStore() {
   AddNodes(lTree(1, 1.0f, "Anwendungen", "Applications"),
            {{"S", "", 0, "Anwendungen", "Applications", 0, 0, ""},
             {"S1", "S", 10, "Zum Katalog", "To the catalogue", 0, 1.0f, "L11"}});
-  AddNodes(lTree(2, 1.1f, "", "Classes"), {{"K", "", 0, "Klassen", "Classes", 0, 0, ""},
-                                           {"K1", "K", 10, "Klasse 1", "Class 1", 0, 0, ""}});
+  AddNodes(lTree(2, 1.1f, "", "Classes"),
+           {{"K", "", 0, "Klassen", "Classes", 0, 0, ""}, {"K1", "K", 10, "Klasse 1", "Class 1", 0, 0, ""}});
   lData->AddTreeLanguage("DE");
   lData->AddTreeLanguage("EN");
   EXPECT_TRUE(lData->DataLoaded());

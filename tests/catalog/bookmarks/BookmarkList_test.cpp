@@ -39,7 +39,8 @@ TEST(BookmarkStorage, TextRoundTrip) {
   };
   const Case lCases[] = {
       {"none", {}, ""},
-      {"plain", {{"KEY_00_001000_A", "Schütze"}, {"KEY_00_001000_B", "Motoren"}},
+      {"plain",
+       {{"KEY_00_001000_A", "Schütze"}, {"KEY_00_001000_B", "Motoren"}},
        "KEY_00_001000_A=Schütze|KEY_00_001000_B=Motoren"},
       {"a bar is quoted", {{"KEY_00_001000_A", "links|rechts"}}, "\"KEY_00_001000_A=links|rechts\""},
       {"quotes are doubled", {{"KEY_00_001000_A", "12\" Display"}}, "\"KEY_00_001000_A=12\"\" Display\""},
@@ -89,7 +90,8 @@ TEST_F(BookmarkListTest, TwoWindowsAddDifferentBookmarksAndBothSurvive) {
   ASSERT_TRUE(lFirst.Add(Node("L21"), "Motoren"));
   ASSERT_TRUE(lSecond.Add(Node("G1"), "Schalter"));
   EXPECT_EQ(store.Writes, 2) << "each change is written at once";
-  EXPECT_EQ(store.Values[BookmarkStorage::kSettingsKey], "KEY_00_001000_G1=Schalter|KEY_00_001000_L21=Motoren");
+  EXPECT_EQ(store.Values[BookmarkStorage::kSettingsKey],
+            "KEY_00_001000_G1=Schalter|KEY_00_001000_L21=Motoren");
   // The second already sees the first's bookmark; the first on its next read.
   EXPECT_EQ(Names(lSecond), (QStringList{"Schalter", "Motoren"}));
   lFirst.Load();
@@ -142,7 +144,8 @@ TEST_F(BookmarkListTest, ChangesKeepWhatOtherWindowsStoredMeanwhile) {
   ASSERT_TRUE(lOther.Add(Node("L21"), "Motoren"));
   // The first window renames what it shows; an empty name keeps the old one.
   ASSERT_TRUE(lMine.Change({{"KEY_00_001000_L11", "Schütze 2"}, {"KEY_00_001000_L21", ""}}, {}));
-  EXPECT_EQ(store.Values[BookmarkStorage::kSettingsKey], "KEY_00_001000_L11=Schütze 2|KEY_00_001000_L21=Motoren");
+  EXPECT_EQ(store.Values[BookmarkStorage::kSettingsKey],
+            "KEY_00_001000_L11=Schütze 2|KEY_00_001000_L21=Motoren");
 }
 
 TEST_F(BookmarkListTest, AFailedWriteIsLoggedAndTheBookmarkStaysForTheWindow) {

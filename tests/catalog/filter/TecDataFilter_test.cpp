@@ -2,18 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <memory>
 
-#include "CatalogTestDB.h"
-#include "foundation/db/DBBackend.h"
+#include "TecDataFixture.h"
 
 namespace {
 
 std::vector<TTecDataChoice> Choices(std::initializer_list<const char*> pCaptions) {
   std::vector<TTecDataChoice> lChoices;
   int lKey = 0;
-  for (const char* lCaption : pCaptions) lChoices.push_back({QString::fromUtf8(lCaption), QString::number(++lKey)});
+  for (const char* lCaption : pCaptions)
+    lChoices.push_back({QString::fromUtf8(lCaption), QString::number(++lKey)});
   return lChoices;
 }
 
@@ -25,7 +24,8 @@ QStringList Captions(const std::vector<TTecDataChoice>& pChoices) {
 
 TEST(TecDataFilterSort, NumbersInTheUsersFormat) {
   const TFormatSettings lComma = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
-  const TFormatSettings lPoint = TFormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  const TFormatSettings lPoint =
+      TFormatSettings::FromLocale(QLocale(QLocale::English, QLocale::UnitedStates));
   struct Case {
     const char* what;
     std::vector<TTecDataChoice> choices;  // in query order
@@ -33,12 +33,18 @@ TEST(TecDataFilterSort, NumbersInTheUsersFormat) {
     QStringList point;
   };
   const Case lCases[] = {
-      {"millimetres", Choices({"1,5 mm", "10 mm", "2 mm"}), {"1,5 mm", "2 mm", "10 mm"}, {"1,5 mm", "2 mm", "10 mm"}},
+      {"millimetres",
+       Choices({"1,5 mm", "10 mm", "2 mm"}),
+       {"1,5 mm", "2 mm", "10 mm"},
+       {"1,5 mm", "2 mm", "10 mm"}},
       {"the decimal sign decides",
        Choices({"1,5 mm", "10 mm", "1.25 mm"}),
        {"1.25 mm", "1,5 mm", "10 mm"},
        {"1,5 mm", "1.25 mm", "10 mm"}},
-      {"signs", Choices({"+5 °C", "-10 °C", "0 °C"}), {"-10 °C", "0 °C", "+5 °C"}, {"-10 °C", "0 °C", "+5 °C"}},
+      {"signs",
+       Choices({"+5 °C", "-10 °C", "0 °C"}),
+       {"-10 °C", "0 °C", "+5 °C"},
+       {"-10 °C", "0 °C", "+5 °C"}},
       {"equal numbers keep the query order",
        Choices({"16 A Typ B", "16 A Typ A", "6 A"}),
        {"6 A", "16 A Typ B", "16 A Typ A"},
@@ -47,7 +53,9 @@ TEST(TecDataFilterSort, NumbersInTheUsersFormat) {
        Choices({"10 mm", "2 mm", "M12"}),
        {"10 mm", "2 mm", "M12"},
        {"10 mm", "2 mm", "M12"}},
-      {"an empty caption keeps the text order", Choices({"", "2 mm", "1 mm"}), {"", "2 mm", "1 mm"},
+      {"an empty caption keeps the text order",
+       Choices({"", "2 mm", "1 mm"}),
+       {"", "2 mm", "1 mm"},
        {"", "2 mm", "1 mm"}},
   };
   for (const Case& c : lCases) {
@@ -67,54 +75,7 @@ TEST(TecDataFilterSort, NumbersInTheUsersFormat) {
   EXPECT_DOUBLE_EQ(TecDataLeadingNumber("-", lComma), 0.0);
 }
 
-// A catalogue with both filter tables under physical names of their own.
-class TecDataQueryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    const QString lPath = dir.filePath("Catalog.mdb");
-    auto lDB = catalogtest::NewCatalogDB(lPath, {{"TreeFilter_Header", "TFH"}, {"Treefilter_Data", "TFD"}});
-    QString lHeader = "CREATE TABLE TFH (TreeType INTEGER, Version REAL, NodeID TEXT, LangISO TEXT";
-    for (int i = 1; i <= 33; ++i) lHeader += QStringLiteral(", Caption%1 TEXT").arg(i, 2, 10, QLatin1Char('0'));
-    ASSERT_TRUE(lDB->SQLExecute(lHeader + ")"));
-    QString lData = "CREATE TABLE TFD (TreeType INTEGER, Version REAL, NodeID TEXT, LangISO TEXT, PartNo TEXT";
-    for (int i = 1; i <= 3; ++i) lData += QStringLiteral(", Key%1 TEXT, Caption%1 TEXT").arg(i, 2, 10, QLatin1Char('0'));
-    ASSERT_TRUE(lDB->SQLExecute(lData + ")"));
-    const QString lHeaderRow = "INSERT INTO TFH (TreeType, Version, NodeID, LangISO, Caption01, Caption02, Caption03, "
-                               "Caption04, Caption05) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    ASSERT_TRUE(lDB->SQLExecute(lHeaderRow, {0, 1.0, "N1", "DE", "Bemessungsstrom", "Polzahl", "Schutzart", "",
-                                             "nach dem Ende"}));
-    ASSERT_TRUE(lDB->SQLExecute(lHeaderRow, {0, double(1.1f), "N1", "DE", "andere Version", "", "", "", ""}));
-    QString lAll = "INSERT INTO TFH (TreeType, Version, NodeID, LangISO";
-    QString lMarks = "VALUES (0, 1.0, 'N33', 'DE'";
-    for (int i = 1; i <= 33; ++i) {
-      lAll += QStringLiteral(", Caption%1").arg(i, 2, 10, QLatin1Char('0'));
-      lMarks += QStringLiteral(", 'Titel %1'").arg(i);
-    }
-    ASSERT_TRUE(lDB->SQLExecute(lAll + ") " + lMarks + ")"));
-    const QString lDataRow = "INSERT INTO TFD VALUES (0, 1.0, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
-    const QVariantList lRows[] = {
-        {"N1", "DE", "P1", "016", "16 A", "001", "1-polig", "IP", "IP67"},
-        {"N1", "DE", "P2", "010", "10 A", "002", "2-polig", "IP", "IP67"},
-        {"N1", "DE", "P3", "016", "16 A", "002", "2-polig", "IP", "IP67"},
-        {"N1", "DE", "P4", "020", " 20 A ", "003", "3-polig", "IP", "IP67"},
-        {"N1", "DE", "P5", "", "ohne Schlüssel", "003", "3-polig", "IP", "IP67"},
-        {"N1", "EN", "P1", "016", "16 A en", "001", "1-pole", "IP", "IP67"},
-        {"N2", "DE", "P9", "099", "99 A", "001", "1-polig", "IP", "IP67"},
-    };
-    for (const QVariantList& lRow : lRows) ASSERT_TRUE(lDB->SQLExecute(lDataRow, lRow));
-    ASSERT_TRUE(lDB->TransactionCommit());
-    lDB->CloseDatabase();
-    ASSERT_TRUE(backend.Init(lPath, dtADOACC, QString()));
-  }
-
-  static TTecDataFilterNode Node(const char* pID, float pVersion = 1.0f, const char* pLang = "DE") {
-    return {0, pVersion, QString::fromLatin1(pID), QString::fromLatin1(pLang)};
-  }
-
-  QTemporaryDir dir;
-  tDBBackend backend;
-};
+class TecDataQueryTest : public TecDataCatalogTest {};
 
 TEST_F(TecDataQueryTest, CaptionsEndAtTheFirstEmptyOneAndAfterThirtyTwo) {
   const TTecDataFilterQuery lQuery(&backend);
@@ -162,7 +123,8 @@ TEST_F(TecDataQueryTest, ConditionComparesKeysWithBoundValues) {
   EXPECT_TRUE(lQuery.Condition("DE", {"", "", ""}).IsEmpty());
   EXPECT_TRUE(TTecDataFilterQuery(nullptr).Condition("DE", {"016"}).IsEmpty());
   const TSQLCondition lCondition = lQuery.Condition("DE", {"016", "", "IP"});
-  EXPECT_EQ(lCondition.Text, "((\"TFD\".\"Key01\" = ?) AND (\"TFD\".\"Key03\" = ?) AND \"TFD\".\"LangISO\" = ?)");
+  EXPECT_EQ(lCondition.Text,
+            "((\"TFD\".\"Key01\" = ?) AND (\"TFD\".\"Key03\" = ?) AND \"TFD\".\"LangISO\" = ?)");
   EXPECT_EQ(lCondition.Values, (QVariantList{"016", "IP", "DE"}));
   // The condition selects the rows of those keys, a quote in a key included.
   tDBHandler* lDB = backend.GetPhysTableInfo("Treefilter_Data", 1).DBHandler;

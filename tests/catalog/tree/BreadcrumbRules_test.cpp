@@ -18,7 +18,8 @@ TEST(BreadcrumbRules, MouseStateTable) {
   };
   for (const Row& r : lTable)
     for (int a = 0; a < 5; ++a)
-      EXPECT_EQ(BreadcrumbNextState(r.old, lActions[a]), r.next[a]) << "state " << r.old << " action " << lActions[a];
+      EXPECT_EQ(BreadcrumbNextState(r.old, lActions[a]), r.next[a])
+          << "state " << r.old << " action " << lActions[a];
   EXPECT_EQ(BreadcrumbStateTrace(mbcButton, bmaLeavePopup, mbcButton), "Mouse State 1 Action 5 New State 1");
 }
 
@@ -45,11 +46,13 @@ TEST(BreadcrumbRules, CaptionsGiveWayInTheirOrder) {
     EXPECT_EQ(BreadcrumbElidedButtons(lFull5, lElided5, 2, c.width), c.elided) << c.what;
 
   // Positions beyond the last button are skipped; a lone button never gives way.
-  EXPECT_EQ(BreadcrumbElidedButtons({100, 100, 100}, {30, 30, 30}, 2, 100), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(BreadcrumbElidedButtons({100, 100, 100}, {30, 30, 30}, 2, 100),
+            (std::vector<bool>{true, true, true}));
   EXPECT_EQ(BreadcrumbElidedButtons({100, 100}, {30, 30}, 2, 150), (std::vector<bool>{false, true}));
   EXPECT_EQ(BreadcrumbElidedButtons({500}, {30}, 2, 10), std::vector<bool>{false});
   // Eight steps at most: the ninth and tenth keep their captions.
-  const std::vector<bool> lTen = BreadcrumbElidedButtons(std::vector<int>(10, 100), std::vector<int>(10, 30), 2, 50);
+  const std::vector<bool> lTen =
+      BreadcrumbElidedButtons(std::vector<int>(10, 100), std::vector<int>(10, 30), 2, 50);
   EXPECT_EQ(lTen, (std::vector<bool>{true, true, true, true, true, true, true, true, false, false}));
   EXPECT_EQ(BreadcrumbRightEdge({100, 100}, 2), 206);
 }

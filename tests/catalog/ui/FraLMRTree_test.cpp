@@ -27,7 +27,8 @@ class FraLMRTreeTest : public ::testing::Test {
   // The captions of the entries from the top, in pre-order.
   QStringList Entries() const {
     QStringList lTexts;
-    for (int i = 0; i < frame.vModel->EntryCount(); ++i) lTexts << frame.vModel->IndexOfEntry(i).data().toString();
+    for (int i = 0; i < frame.vModel->EntryCount(); ++i)
+      lTexts << frame.vModel->IndexOfEntry(i).data().toString();
     return lTexts;
   }
   QModelIndex IndexOf(TLMRTreeNodeItem* pNode) const {
@@ -39,7 +40,8 @@ class FraLMRTreeTest : public ::testing::Test {
     const QModelIndex lIndex = IndexOf(pNode);
     ASSERT_TRUE(lIndex.isValid());
     frame.cxTree->scrollTo(lIndex);
-    QTest::mouseClick(frame.cxTree->viewport(), Qt::LeftButton, {}, frame.cxTree->visualRect(lIndex).center());
+    QTest::mouseClick(frame.cxTree->viewport(), Qt::LeftButton, {},
+                      frame.cxTree->visualRect(lIndex).center());
   }
 
   std::unique_ptr<TLMRTreeData> data;
