@@ -100,6 +100,8 @@ void TBookmarkController::Navigate(const QString& pKeyText) {
 
 void TBookmarkController::OnBookmarkButtonClick(QObject*) {
   if (!vMenuController) return;
+  // Another window may have bookmarked the node meanwhile.
+  vBookmarks.Load();
   const QString lAction = CanAddBookmark() ? kActionAdd : kActionManage;
   TLMRMenuEntry* lEntry = vMenuController->GetLMRMenuEntryFromFromKey(lAction, 0);
   if (auto* lItem = lEntry ? qobject_cast<QAction*>(lEntry->MenuObj()) : nullptr) lItem->trigger();
@@ -112,6 +114,7 @@ QString TBookmarkController::NodeCaption(const TBookmarkItem& pItem) const {
 
 bool TBookmarkController::ShowAddBookmarkDialog() {
   TLMRTreeNodeItem* lNode = vTreeController ? vTreeController->CurrentNode() : nullptr;
+  vBookmarks.Load();
   if (!lNode || CurrentNodeHasBookmark()) return false;
   const QString lText = lNode->GetText(vCurrentGUILanguage);
   vAddDialog->txtBookmarkName->setText(lText.isEmpty() ? lNode->Key().GetKeyStr() : lText);

@@ -30,7 +30,10 @@ QToolButton* RoundedButton(QWidget* pParent, const char* pName) {
   auto* lButton = new QToolButton(pParent);
   lButton->setObjectName(QString::fromLatin1(pName));
   lButton->setStyleSheet(QStringLiteral(
-      "QToolButton { background-color: #B6B6B6; color: white; border-radius: 4px; padding: 3px 6px; }"));
+      "QToolButton { background-color: #B6B6B6; color: white; border-radius: 4px; padding: 2px 1px; }"));
+  QFont lSmall = lButton->font();
+  lSmall.setPointSizeF(lSmall.pointSizeF() * 0.9);
+  lButton->setFont(lSmall);
   lButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   return lButton;
 }
@@ -79,7 +82,7 @@ TfraGridFilterLMRTecData::TfraGridFilterLMRTecData(QWidget* pParent) : TfraGridF
   imgMaximize->setAutoRaise(true);
   imgMaximize->setFixedSize(12, 12);
   auto* lButtons = new QVBoxLayout(paButtons);
-  lButtons->setContentsMargins(4, 4, 4, 2);
+  lButtons->setContentsMargins(3, 4, 3, 2);
   lButtons->setSpacing(3);
   lButtons->addWidget(btStartFilter);
   lButtons->addWidget(btClearFilter);
