@@ -735,8 +735,7 @@ void TDemoCatalog::makeSeries() {
     for (int tNo = 1; tFirst < tCount; ++tNo) {
       int tSize = tNo % 80 == 0 ? 1950 : 50 + int(DemoHash(f * 100003ULL + quint64(tNo)) % 50);
       if (tCount - tFirst - tSize < 50) tSize = tCount - tFirst;
-      tF.series.emplace_back(tFirst,
-                             QStringLiteral("%1-%2").arg(tF.leafNodeId).arg(tNo, 3, 10, QLatin1Char('0')));
+      tF.series.emplace_back(tFirst, QStringLiteral("%1-%2").arg(tF.leafNodeId).arg(tNo, 3, 10, QLatin1Char('0')));
       tFirst += tSize;
     }
   }
@@ -795,12 +794,10 @@ void TDemoCatalog::makeTrees() {
   // The product tree: groups, a node per family, series leaves of the
   // large families.
   const QString tRoot = QString::fromLatin1(kDemoProductRoot);
-  add(0, 1.0f, tRoot, QString(), 0, T("Korvane Produktkatalog", "Korvane product catalogue"), false).picture =
-      true;
+  add(0, 1.0f, tRoot, QString(), 0, T("Korvane Produktkatalog", "Korvane product catalogue"), false).picture = true;
   int tGroupSort = 0;
   for (const TGroupDef& tGroup : productGroups()) {
-    add(0, 1.0f, QString::fromLatin1(tGroup.nodeId), tRoot, tGroupSort += 10, tGroup.title, false).picture =
-        true;
+    add(0, 1.0f, QString::fromLatin1(tGroup.nodeId), tRoot, tGroupSort += 10, tGroup.title, false).picture = true;
     int tLeafSort = 0;
     for (const TLeafDef& tLeaf : tGroup.leaves) {
       const QString tId = QString::fromLatin1(tLeaf.nodeId);
@@ -808,8 +805,7 @@ void TDemoCatalog::makeTrees() {
       const bool tSeries = tFamily >= 0 && !vFamilies[size_t(tFamily)].series.empty();
       // Spare parts and their kits share a sort order.
       tLeafSort += tId == QLatin1String("0010106020") ? 0 : 10;
-      TDemoTreeNode& tNode =
-          add(0, 1.0f, tId, QString::fromLatin1(tGroup.nodeId), tLeafSort, tLeaf.title, !tSeries);
+      TDemoTreeNode& tNode = add(0, 1.0f, tId, QString::fromLatin1(tGroup.nodeId), tLeafSort, tLeaf.title, !tSeries);
       tNode.picture = true;
       tNode.documents = tFamily >= 0;
       tNode.family = tFamily;
@@ -857,14 +853,11 @@ void TDemoCatalog::makeTrees() {
   // Applications, with a link into the product tree.
   const QString tAppRoot = QString::fromLatin1(kRootApplications);
   add(1, 1.0f, tAppRoot, QString(), 0, T("Anwendungen & Branchen", "Applications & industries"), false);
-  add(1, 1.0f, QString::fromLatin1(kAppMachines), tAppRoot, 10, T("Maschinenbau", "Mechanical engineering"),
+  add(1, 1.0f, QString::fromLatin1(kAppMachines), tAppRoot, 10, T("Maschinenbau", "Mechanical engineering"), true);
+  add(1, 1.0f, QString::fromLatin1(kAppBuildings), tAppRoot, 20, T("Gebäudetechnik", "Building technology"), true);
+  add(1, 1.0f, QString::fromLatin1(kAppProcess), tAppRoot, 30, T("Prozessindustrie", "Process industry"), true);
+  add(1, 1.0f, QString::fromLatin1(kAppService), tAppRoot, 40, T("Service und Wartung", "Service and maintenance"),
       true);
-  add(1, 1.0f, QString::fromLatin1(kAppBuildings), tAppRoot, 20, T("Gebäudetechnik", "Building technology"),
-      true);
-  add(1, 1.0f, QString::fromLatin1(kAppProcess), tAppRoot, 30, T("Prozessindustrie", "Process industry"),
-      true);
-  add(1, 1.0f, QString::fromLatin1(kAppService), tAppRoot, 40,
-      T("Service und Wartung", "Service and maintenance"), true);
   TDemoTreeNode& tAppLink = add(1, 1.0f, QStringLiteral("0020005000"), tAppRoot, 50,
                                 T("Zum Produktkatalog", "To the product catalogue"), false);
   tAppLink.infoPage = false;
@@ -902,8 +895,7 @@ void TDemoCatalog::makeTrees() {
   }
 
   // Customer articles: one node listing every article of the table.
-  add(0, 2.0f, QString::fromLatin1(kDemoCustomerRoot), QString(), 0, T("Kundenartikel", "Customer articles"),
-      true)
+  add(0, 2.0f, QString::fromLatin1(kDemoCustomerRoot), QString(), 0, T("Kundenartikel", "Customer articles"), true)
       .orderLink = QStringLiteral("TRUE");
 
   // Discontinued products, by group.

@@ -141,13 +141,13 @@ struct TDemoTreeNode {
   QString nodeId;
   QString parentId;  // empty for the root; a missing node for the orphan
   int sortOrder = 0;
-  TDemoText title;                          // an empty English title: a node named in German only
-  TDemoText info;                           // text of the node's information page
-  bool leaf = false;                        // lists articles on its order data page
-  bool picture = false;                     // has a node picture of its own
-  bool infoPage = false;                    // has an information page
-  bool documents = false;                   // has a documents page (PDF)
-  int family = -1;                          // the family whose articles or documents it shows
+  TDemoText title;  // an empty English title: a node named in German only
+  TDemoText info;   // text of the node's information page
+  bool leaf = false;       // lists articles on its order data page
+  bool picture = false;    // has a node picture of its own
+  bool infoPage = false;   // has an information page
+  bool documents = false;  // has a documents page (PDF)
+  int family = -1;         // the family whose articles or documents it shows
   QString orderLink = QStringLiteral("*");  // data link of the order data page
   int linkTreeType = 0;
   float linkVersion = 0;

@@ -26,9 +26,8 @@ inline std::unique_ptr<tDBHandler> NewCatalogDB(const QString& pPath,
       "CREATE TABLE TableDefinitions (OrigTableName TEXT, sCount INTEGER, PhysTableName TEXT, "
       "PhysTableDBPath TEXT, DBType INTEGER, LinkToMainDB INTEGER NOT NULL DEFAULT 0, DataKeys TEXT)")));
   for (const auto& [lLogical, lPhysical] : pTables)
-    EXPECT_TRUE(
-        lDB->SQLExecute(QStringLiteral("INSERT INTO TableDefinitions VALUES (?, 1, ?, NULL, NULL, 0, NULL)"),
-                        {lLogical, lPhysical}));
+    EXPECT_TRUE(lDB->SQLExecute(
+        QStringLiteral("INSERT INTO TableDefinitions VALUES (?, 1, ?, NULL, NULL, 0, NULL)"), {lLogical, lPhysical}));
   return lDB;
 }
 

@@ -82,15 +82,14 @@ class tProductPageTest : public ::testing::Test {
  private:
   void MakeDataFiles() {
     using testsupport::writeFile;
-    const QByteArray lUTF8Page =
-        QStringLiteral(
-            "<html><head><meta http-equiv=\"content-type\" content=\"text/html; "
-            "charset=utf-8\"></head><BODY>\r\n<h2>Schütze für Größe 1</h2>\r\n"
-            "<p><IMG SRC=\"images/pic.gif\"> <IMG SRC=\"bilder/weg.gif\"><IMG SRC=\"\">"
-            "</p>\r\n<p><A HREF=\"docs/info.htm\">Info</A> "
-            "<A HREF=\"https://www.korvane.example/s?a=1&amp;b=2\">Web</A></p>\r\n"
-            "</BODY></html>")
-            .toUtf8();
+    const QByteArray lUTF8Page = QStringLiteral(
+                                     "<html><head><meta http-equiv=\"content-type\" content=\"text/html; "
+                                     "charset=utf-8\"></head><BODY>\r\n<h2>Schütze für Größe 1</h2>\r\n"
+                                     "<p><IMG SRC=\"images/pic.gif\"> <IMG SRC=\"bilder/weg.gif\"><IMG SRC=\"\">"
+                                     "</p>\r\n<p><A HREF=\"docs/info.htm\">Info</A> "
+                                     "<A HREF=\"https://www.korvane.example/s?a=1&amp;b=2\">Web</A></p>\r\n"
+                                     "</BODY></html>")
+                                     .toUtf8();
     ASSERT_TRUE(testsupport::MakeArchive(
         release + "LMData/Seiten01.zip",
         {{"I_N1_DE.htm", lUTF8Page},
@@ -100,8 +99,7 @@ class tProductPageTest : public ::testing::Test {
          {"pic.gif", "GIF89a pic"},
          {"N_N1.jpg", "node picture"},
          {"D_N1.pdf", "%PDF-1.4 N1"}}));
-    ASSERT_TRUE(
-        testsupport::MakeArchive(release + "LMData/Standard01.zip", {{"Default/no_pic.jpg", "no picture"}}));
+    ASSERT_TRUE(testsupport::MakeArchive(release + "LMData/Standard01.zip", {{"Default/no_pic.jpg", "no picture"}}));
     ASSERT_TRUE(writeFile(release + "Settings/Default/Montage.pdf", "%PDF-1.4 Montage"));
     ASSERT_TRUE(writeFile(release + "Settings/Default/Default.jpg", "default picture"));
     ASSERT_TRUE(writeFile(release + "Settings/Default/Start_DE.htm", "<html><body>Start</body></html>"));
@@ -113,20 +111,16 @@ class tProductPageTest : public ::testing::Test {
   }
 
   void MakeDatabase() {
-    auto lDB = catalogtest::NewCatalogDB(
-        release + "DB/Catalog.mdb",
-        {{"Tree_NodeDataPageDefinition", "PageDefs"}, {"Tree_NodeData", "NodeData"}});
+    auto lDB = catalogtest::NewCatalogDB(release + "DB/Catalog.mdb", {{"Tree_NodeDataPageDefinition", "PageDefs"},
+                                                                        {"Tree_NodeData", "NodeData"}});
     EXPECT_TRUE(lDB->SQLExecute(QStringLiteral(
         "CREATE TABLE PageDefs (ID TEXT, LangISO TEXT, Text TEXT, \"Order\" INTEGER, ContentType INTEGER);"
         "CREATE TABLE NodeData (TreeType INTEGER, Version REAL, NodeID TEXT, DataPage TEXT, LangISO TEXT, "
         "DataType TEXT, DataLink TEXT, DataLinkDescription TEXT, DataOrder INTEGER);")));
     const QVariantList lPages[] = {
-        {"INFO", "DE", "Produkt<info> für Sie", 10, 0},
-        {"INFO", "EN", "Product info", 10, 0},
-        {"ORDER", "DE", "Bestell&daten", 20, 1},
-        {"DOCS", "DE", "Dokumente", 30, 3},
-        {"NOTE", "DE", "Hinweise", 40, 0},
-        {"NOTE", "EN", "Notes", 40, 0},
+        {"INFO", "DE", "Produkt<info> für Sie", 10, 0}, {"INFO", "EN", "Product info", 10, 0},
+        {"ORDER", "DE", "Bestell&daten", 20, 1},         {"DOCS", "DE", "Dokumente", 30, 3},
+        {"NOTE", "DE", "Hinweise", 40, 0},               {"NOTE", "EN", "Notes", 40, 0},
     };
     for (const QVariantList& lRow : lPages)
       EXPECT_TRUE(lDB->SQLExecute(QStringLiteral("INSERT INTO PageDefs VALUES (?, ?, ?, ?, ?)"), lRow));
@@ -155,16 +149,14 @@ class tProductPageTest : public ::testing::Test {
   }
 
   void MakeTrees() {
-    products = trees.AddTreeType(1, 1.0f, 1, TLMRTreeFlags{tfHasNodeImages, tfCanOrderArticles}, "Data_", "",
-                                 "", "", "");
+    products = trees.AddTreeType(1, 1.0f, 1, TLMRTreeFlags{tfHasNodeImages, tfCanOrderArticles}, "Data_", "", "",
+                                 "", "");
     products->DefaultDoc().SetLangText("DE", "Default\\Start_DE.htm");
     const struct {
       const char* vID;
       const char* vParent;
       const char* vDE;
-    } lNodes[] = {{"N1", "", "Schütze & Co"},
-                  {"N2", "N1", "Ohne Seiten"},
-                  {"N3", "N1", "Nur Bestelldaten"},
+    } lNodes[] = {{"N1", "", "Schütze & Co"}, {"N2", "N1", "Ohne Seiten"}, {"N3", "N1", "Nur Bestelldaten"},
                   {"A/B", "N1", "Schräg"}};
     int lSort = 0;
     for (const auto& n : lNodes) {

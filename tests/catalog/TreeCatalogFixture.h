@@ -30,13 +30,11 @@ class tTreeCatalogTest : public ::testing::Test {
                                                  {"Tree_Names", "TNames"},
                                                  {"Tree_ProductCenter", "TCenters"}});
     EXPECT_TRUE(lDB->SQLExecute(QStringLiteral(
-        "CREATE TABLE TTypes (TreeType INTEGER, Version REAL, SortOrder INTEGER, HasNodeImage INTEGER NOT "
-        "NULL "
+        "CREATE TABLE TTypes (TreeType INTEGER, Version REAL, SortOrder INTEGER, HasNodeImage INTEGER NOT NULL "
         "DEFAULT 0, CanOrder INTEGER NOT NULL DEFAULT 0, CustomerArticles INTEGER NOT NULL DEFAULT 0, "
         "DataTablePrefix TEXT, ReferenceTable TEXT, ReferenceKeyToTree TEXT, ReferenceKeyToArticle TEXT, "
         "ReferenceJoinToFilter TEXT, Title TEXT, DefaultInfoFile TEXT, LinkURLKey TEXT, LangISO TEXT);"
-        "CREATE TABLE TNodes (TreeType INTEGER, Version REAL, NodeID TEXT COLLATE NOCASEU, SortOrder "
-        "INTEGER, "
+        "CREATE TABLE TNodes (TreeType INTEGER, Version REAL, NodeID TEXT COLLATE NOCASEU, SortOrder INTEGER, "
         "ParentID TEXT, LinkTreeType INTEGER, LinkVersion REAL, LinkNodeID TEXT, TecID INTEGER);"
         "CREATE TABLE TNames (TreeType INTEGER, Version REAL, NodeID TEXT COLLATE NOCASEU, Title TEXT, "
         "LangISO TEXT COLLATE NOCASEU, PRIMARY KEY (TreeType, Version, NodeID, LangISO));"
@@ -67,10 +65,9 @@ class tTreeCatalogTest : public ::testing::Test {
 
     const QString lNames = QStringLiteral("INSERT INTO TNames VALUES (?, ?, ?, ?, ?)");
     const QVariantList lNameRows[] = {
-        {1, 1.0, "R", "Katalog", "DE"},          {1, 1.0, "R", "Catalogue", "EN"},
-        {1, 1.0, "A", "Schütze", "DE"},          {1, 1.0, "A", "Contactors", "EN"},
-        {1, 1.0, "B", "Zubehör", "DE"},          {1, 1.0, "D", "Nur deutsch", "DE"},
-        {1, 1.0, "Z", "ohne Knoten", "DE"},      {0, kSingle11, "K-1", "Klassen", "DE"},
+        {1, 1.0, "R", "Katalog", "DE"},    {1, 1.0, "R", "Catalogue", "EN"}, {1, 1.0, "A", "Schütze", "DE"},
+        {1, 1.0, "A", "Contactors", "EN"}, {1, 1.0, "B", "Zubehör", "DE"},   {1, 1.0, "D", "Nur deutsch", "DE"},
+        {1, 1.0, "Z", "ohne Knoten", "DE"}, {0, kSingle11, "K-1", "Klassen", "DE"},
         {0, kSingle11, "K-2", "Klasse 2", "DE"},
     };
     for (const QVariantList& lRow : lNameRows) EXPECT_TRUE(lDB->SQLExecute(lNames, lRow));
