@@ -37,6 +37,7 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "LogCapture.h"
+#include "ScratchBaseDataController.h"
 #include "TestServers.h"
 #include "shell/InternetTransfer.h"
 
@@ -45,24 +46,7 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// The path controller sees the test's folders and mount table only.
-class TTestBaseDataController : public TLMRBaseDataController {
- public:
-  TTestBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
+using TTestBaseDataController = TScratchBaseDataController;
 
 // A scratch folder stands in for the machine: its special folders and a
 // mount table with the local disk only.

@@ -24,6 +24,7 @@
 
 #include "LogCapture.h"
 #include "ModalHelper.h"
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/ui/BookmarkController.h"
@@ -45,25 +46,6 @@ namespace {
 
 const QString kRelease = QStringLiteral("KV2501");
 const QString kProducts = QStringLiteral("KEY_00_001000_");
-
-// The path controller sees the test's folders only.
-class THarnessBaseDataController : public TLMRBaseDataController {
- public:
-  THarnessBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
 
 // The frames as a catalogue window arranges them: the tree on the left;
 // the breadcrumb, the filters and the order data on the right.
@@ -226,7 +208,7 @@ class NavigationHarnessTest : public ::testing::Test {
     lSpecial.vLocalAppData = lRoot + "local/";
     lSpecial.vCommonAppData = lRoot + "common/";
     lSpecial.vUserName = "tester";
-    root = TLMRBaseDataController::Create<THarnessBaseDataController>(lSpecial, lRoot + "mounts").release();
+    root = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lRoot + "mounts").release();
     ASSERT_TRUE(root->InitSW(lRoot + "demo/Program/", false));
     root->SetCurrentGUILanguage(QString());
     root->PathController()->SetVersion(kRelease);
