@@ -1,11 +1,8 @@
 #include "catalog/ui/FoAddBookmark.h"
 
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "catalog/ui/BookmarkDialogTools.h"
