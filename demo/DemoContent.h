@@ -48,6 +48,10 @@ struct TDemoAttribute {
   TDemoText caption;
   int slot;
   std::vector<TDemoText> values;
+  // The code the filter tables store for a value: the position of the
+  // first value of that text, from 1, in three digits ("016"); empty for a
+  // value not in the list.
+  QString keyOf(const TDemoText& pValue) const;
 };
 
 struct TDemoFamily {

@@ -571,8 +571,10 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     });
   });
   const TFilterNames tNames;
+  // Filter nn of a row: the value's code in Keynn, its text in Captionnn.
   DemoWriteTable(pDB, tS, "Treefilter_Data", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      const TDemoFamily& f = pCat.families()[size_t(a.family)];
       for (const QString& tLang : DemoLanguages()) {
         pIns.set("TreeType", 0)
             .set("Version", 1.0)
@@ -580,8 +582,8 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
             .set("LangISO", tLang)
             .set("PartNo", a.partNo);
         for (size_t i = 0; i < a.attributes.size() && i < size_t(kFilterColumns); ++i) {
-          pIns.set(tNames.keys[i], a.attributes[i].second.in(tLang));
-          pIns.set(tNames.captions[i], a.attributes[i].first.in(tLang));
+          pIns.set(tNames.keys[i], f.attributes[i].keyOf(a.attributes[i].second));
+          pIns.set(tNames.captions[i], a.attributes[i].second.in(tLang));
         }
         pIns.insert();
       }

@@ -8,9 +8,13 @@
 using TLangStringHookFunc =
     std::function<QString(const QString& pKey, const QString& pLangISO, const QString& pDefault)>;
 
-// The text of a key in the current interface language through the hook, or
-// the default (UTF-8) when there is no hook.
+// The hook's text of pKey, or pDefault without a hook.
+inline QString HookText(const TLangStringHookFunc& pHook, const QString& pKey, const QString& pDefault,
+                        const QString& pLangISO = QString()) {
+  return pHook ? pHook(pKey, pLangISO, pDefault) : pDefault;
+}
+
+// The same for a key and a UTF-8 default written in the code.
 inline QString LookupText(const TLangStringHookFunc& pHook, const char* pKey, const char* pDefault) {
-  const QString lDefault = QString::fromUtf8(pDefault);
-  return pHook ? pHook(QString::fromLatin1(pKey), QString(), lDefault) : lDefault;
+  return HookText(pHook, QString::fromLatin1(pKey), QString::fromUtf8(pDefault));
 }

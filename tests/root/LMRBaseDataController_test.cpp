@@ -38,6 +38,7 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "LogCapture.h"
+#include "ScratchBaseDataController.h"
 #include "TestServers.h"
 #include "shell/InternetTransfer.h"
 
