@@ -9,11 +9,10 @@
 // most derived class.
 //
 // Controllers of other subsystems join as those subsystems are built: the
-// article layer (article loader, pricing and conditions, countries and
-// currencies, metal factors, option-key analyser, configurators) is to come;
-// the catalogue's trees and view definitions and the shell's HTTP transfer
-// and proxy data serve it already.
-#include <QByteArray>
+// article layer's metal factors serve it already, as do the catalogue's trees
+// and view definitions and the shell's HTTP transfer and proxy data; the
+// rest of the article layer (article loader, pricing and conditions,
+// countries and currencies, option-key analyser, configurators) is to come.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +30,7 @@ class TCommandLineController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
 class TLMRCustomerDataController;
+class TLMRMetalFactorController;
 class TLMRPreloadController;
 class TLMRDBHeader;
 class TLMRMenueData;
@@ -48,6 +48,7 @@ class tLMRNodeDataController;
 class tLMRDataController;
 class tLMRViewDefinition;
 class tLMRViewDefinitions;
+class tPartNoPMDRawDataLMR;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
 
@@ -79,15 +80,6 @@ struct TLMRStartUpUI {
   // A message with one button (caption given) over the window pOwner (a
   // widget; without one over the start screen).
   std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
-};
-
-// What the metal price download needs from the article layer's metal
-// factor controller until that controller joins the root: whether metal
-// surcharges are switched on, and reading the day prices from the
-// downloaded notation document (true when they were read).
-struct TLMRMetalNotationsHooks {
-  std::function<bool()> MetalSurchargeEnabled;
-  std::function<bool(const QByteArray& pDocument)> LoadNotations;
 };
 
 class TLMRBaseDataController;
@@ -136,7 +128,9 @@ class TLMRBaseDataController {
   // all-users folder. Messages and progress on the start screen with
   // pWithSplash, else a message box over pParentForm.
   bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
-  void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
+  // The article loader's check after each article: an article that carries
+  // no metal surcharge loses its metal data.
+  void CheckMetalSurcharge(tPartNoPMDRawDataLMR& pData);
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -191,6 +185,7 @@ class TLMRBaseDataController {
   TLMRCustomerDataController* CustomerDataController() const { return vCustomerDataController.get(); }
   TAddressStateListLoaderLMR* StatesList() const { return vStatesList.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
+  TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -250,6 +245,8 @@ class TLMRBaseDataController {
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
+  bool InitMetalFactors(bool pResult);
+  bool LoadMetalFactorTables(bool pResult);
   bool InitCustomerData(bool pResult);
   bool InitNodeData(bool pResult);
   bool LoadContactPartners(bool pResult);
@@ -311,13 +308,13 @@ class TLMRBaseDataController {
   std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
   std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
+  std::unique_ptr<TLMRMetalFactorController> vMetalFactorController;
 
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
-  TLMRMetalNotationsHooks vMetalNotationsHooks;
 };
 
 // The data start-up as the program's start drives it once the release is
