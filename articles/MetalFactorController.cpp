@@ -212,7 +212,9 @@ bool TMetalFactorController::CalculateMetalsurcharge(const tPartNoRec& pPartNo, 
   }
 
   // 4. Day prices older than a few seconds may have changed meanwhile.
-  if (std::trunc((Now() - vNotationsLoadedAt) * 86400.0) > kNotationsMaxAgeSeconds) LoadSavedDayPrices();
+  // Whole seconds, cut, from whole milliseconds: a day number cannot hold a second exactly.
+  const qint64 lAgeMs = qRound64((Now() - vNotationsLoadedAt) * 86400000.0);
+  if (lAgeMs / 1000 > kNotationsMaxAgeSeconds) LoadSavedDayPrices();
 
   // 5.
   const QString lBasisKey =
@@ -224,8 +226,11 @@ bool TMetalFactorController::CalculateMetalsurcharge(const tPartNoRec& pPartNo, 
   tPartNoPriceType* lTotalType = SurchargeType(pPriceTypes, vMetalSurchargePriceTypeTag, *lBasis);
   if (!lTotalType) return false;
   lTotalType->ClearPriceScales();
-  for (int i = 0; i < TMetalData::Count(); ++i)
-    pPriceTypes.RemoveType(vMetalSurchargePriceTypeTag + pMetalData.Items(i)->RMType());
+  for (int i = 0; i < TMetalData::Count(); ++i) {
+    const QString lKey = vMetalSurchargePriceTypeTag + pMetalData.Items(i)->RMType();
+    const tPartNoPriceType* lOld = pPriceTypes.GetPartNoPriceType(lKey);
+    if (lOld && lOld->IsCalculated) pPriceTypes.RemoveType(lKey);
+  }
 
   // 7.
   bool lError = false;
