@@ -612,6 +612,15 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_GT(c->LMRNodeDataController()->Definitions().Count(), 1);
   EXPECT_TRUE(log->Has("Search preload started"));
 
+  // The metal surcharge switches, percent tables and exclusion rules of the release.
+  EXPECT_TRUE(text.contains(": metal data controller ini -> 1\n"));
+  EXPECT_TRUE(splash.contains("Initialisiere Metallzuschlagstabellen"));
+  const TLMRMetalFactorController* metals = c->MetalFactorController();
+  EXPECT_TRUE(metals->MetalSurchargeEnabled());
+  EXPECT_TRUE(metals->RoundValuesOnCent());
+  EXPECT_EQ(metals->PercentKeyMapper().Count(), 3);
+  EXPECT_EQ(metals->MetalCalcExcludeListCount(), 6);
+
   // The customer database is made from the template and joins the backend;
   // the maker's contacts, org IDs and the state list are loaded.
   const QString customerDB = c->CustomerDataController()->CustomerDBPath();
@@ -620,6 +629,34 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_GT(c->KorvaneContactPartnerController()->ContactCount(), 0);
   EXPECT_GT(c->KorvaneContactPartnerController()->OrgIDController()->Count(), 0);
   EXPECT_GT(c->StatesList()->Count(), 0);
+}
+
+// The demo's metal price service, served on the loopback interface.
+TEST_F(DemoStartUpTest, MetalPricesOfTheDemoServiceAreDownloaded) {
+  for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
+  const QByteArray notations = readFile(demo + "Services/metals/notations.xml");
+  ASSERT_FALSE(notations.isEmpty());
+  testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
+    EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE&release=KV2501");
+    return testsupport::THttpReply::Text(200, "OK", notations.toStdString());
+  });
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(Start());
+  // The release's address, on the test server's port.
+  const QString url = c->URLController()->GetURL("RMAT_NOTIERUNGENURL");
+  ASSERT_TRUE(url.startsWith("http://127.0.0.1:8765/")) << url.toStdString();
+  c->URLData()->AddURL("RMAT_NOTIERUNGENURL", QString::fromStdString(server.Url("")) +
+                                                  "/metals/notations.xml?region=[*REGION*]&release=[*RELEASE*]");
+  ASSERT_TRUE(c->DownloadMetalNotations(nullptr, true));
+  EXPECT_EQ(server.RequestCount(), 1);
+  EXPECT_EQ(splash.last(), "Metallnotierungen erfolgreich geladen");
+  EXPECT_EQ(readFile(c->PathController()->AllUsersPath() + "Metalnotations.xml"), notations);
+  const TMetalNotation copper = c->MetalFactorController()->GetNotationData(rmtCU);
+  EXPECT_EQ(copper.Price, Currency::FromDouble(845.3));
+  EXPECT_FALSE(copper.ManualSet);
+  EXPECT_EQ(DateTimeToQDate(copper.TimeStamp), QDate(2025, 1, 15));
+  // Kept for every user of the machine.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""), "845.3");
 }
 
 TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
