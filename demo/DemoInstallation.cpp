@@ -8,6 +8,7 @@
 
 #include "demo/DemoArchives.h"
 #include "demo/DemoBaseDatabase.h"
+#include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
 #include "demo/DemoReleaseDatabases.h"
@@ -42,7 +43,8 @@ bool writeProgram(TDemoContext& pCtx) {
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
          DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
-         DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog);
+         DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog) &&
+         DemoWriteConfiguratorFolders(pCtx);
 }
 
 bool writeUserFolders(TDemoContext& pCtx) {

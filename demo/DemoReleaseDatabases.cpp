@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "demo/DemoArchives.h"
+#include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
@@ -683,7 +684,7 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 }  // namespace
 
 const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
-  static const std::vector<TDemoTableSchema> kSchemas = {
+  static const std::vector<TDemoTableSchema> kSchemas = DemoWithConfiguratorSchemas({
       tableDefinitions(),
       header(),
       articleData("Data_ArticleData"),
@@ -820,7 +821,7 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SalesGCK", K::Text}},
        {},
        {}},
-  };
+  });
   return kSchemas;
 }
 
@@ -883,6 +884,7 @@ bool DemoWriteReleaseDatabases(TDemoContext& pCtx, const TDemoCatalog& pCatalog)
     writeCatalogArticleTables(tDB, pCatalog);
     writeTreeTables(tDB, pCatalog);
     writeCatalogSupportTables(tDB);
+    DemoWriteConfiguratorTables(tDB, pCatalog);
     if (!tDB.finish()) return pCtx.fail(tDB.lastError());
   }
   TDemoDatabase tDB;

@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
+#include "articles/IPCConfiguratorController.h"
 #include "articles/LMRMetalFactorController.h"
 #include "articles/LMRMetalFactorLoader.h"
 #include "articles/PartNoPMDDataLMR.h"
@@ -166,10 +168,27 @@ void TLMRBaseDataController::Build() {
   lCustomers->SetOnLoadKorvaneContactData(
       [this](const QString& pID, TKorvaneContactPartner& pData) { return LoadKorvaneContact(pID, pData); });
 
-  // 6.-7. Option-key analyser, article loader and external configurators
-  // join here (article layer).
+  // 6. Option-key analyser and article loader join here (article layer).
 
-  // 8. Generic configurators join here (article layer).
+  // 7. External configurators; their notices go to the notification area.
+  vIPCController = std::make_unique<TIPCConfiguratorController>(
+      std::make_unique<TIPCConfiguratorLoaderLMR>(vDBBackend.get()));
+  vIPCController->SetOnGetUsedLanguage([this] { return CurrentDataLanguage(); });
+  vIPCController->SetOnIPCReady([this](TIPCConfiguratorController*) {
+    ShowTrayHint(QStringLiteral("IPCINFO_ReadyTitle"), QStringLiteral("TQ 55 Konfiguratoren"),
+                 QStringLiteral("IPCINFO_ReadyText"),
+                 QStringLiteral("Die VEXEL Konfiguratoren können jetzt verwendet werden."), 3000);
+    NetworkModeChanged();
+  });
+  vIPCController->SetOnIPCError([this](TIPCConfiguratorController*) {
+    ShowTrayHint(QStringLiteral("IPCINFO_ErrorTitle"), QStringLiteral("TQ 55 Konfiguratorenfehler"),
+                 QStringLiteral("IPCINFO_ErrorText"),
+                 QStringLiteral("Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!"),
+                 10000);
+  });
+
+  // 8.
+  vConfigurators = std::make_unique<TConfiguratorController>(vSettingsController.get(), vParser.get());
   vStatesList = std::make_unique<TAddressStateListLoaderLMR>();
   vPSLanguageChanger = std::make_unique<tdxPrintingSystemLanguageChanger>(lLString);
   vPreloadController = std::make_unique<TLMRPreloadController>(vDBBackend.get());
@@ -187,6 +206,8 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   // the settings store its writable files. The warm-up thread ends before
   // the backend goes.
   vValidityStageController.reset();
+  vIPCController.reset();
+  vConfigurators.reset();
   vParser.reset();
   vURLController.reset();
   vURLData.reset();
@@ -847,7 +868,7 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
   return lResult;
 }
 
-void TLMRBaseDataController::CheckMetalSurcharge(tPartNoPMDRawDataLMR& pData) {
+void TLMRBaseDataController::DoDataAfterLoad(tPartNoPMDRawDataLMR& pData) {
   if (!vMetalFactorController->PartNoHasMetalSurcharge(pData)) pData.Logistics().MetalData().Clear();
 }
 
@@ -944,6 +965,13 @@ bool TLMRBaseDataController::ZOptRepeatedSelectionOK() {
   return SettingIs(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1"), QStringLiteral("1"));
 }
 
+void TLMRBaseDataController::ShowTrayHint(const QString& pTitleKey, const QString& pTitle,
+                                          const QString& pTextKey, const QString& pText, int pMilliseconds) {
+  if (FOnShowTrayHint)
+    FOnShowTrayHint(LString(pTitleKey, QString(), pTitle), LString(pTextKey, QString(), pText), pMilliseconds,
+                    true);
+}
+
 void TLMRBaseDataController::NetworkModeChanged() {
   if (FOnNetworkModeChanged) FOnNetworkModeChanged(this);
 }
@@ -990,6 +1018,37 @@ QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QStrin
   }
 }
 
+// ---------------------------------------------------------------- configurators
+
+bool TLMRBaseDataController::InitVEXEL(bool pOnlineOnly) {
+  TLogInfo::AddLog(QStringLiteral("VEXEL Start Init Base"));
+  bool lResult = vIPCController->InitVEXELBase(CurrentDataLanguage(), CurrentRegion());
+  if (lResult && !pOnlineOnly) {
+    TLogInfo::AddLog(QStringLiteral("VEXEL Start Init Offline"));
+    const QString lTemp = vPathController->LocalUserTempPath();
+    lResult = vIPCController->InitOfflineVEXEL(
+        vPathController->CommonConfiguratorsBasePath(), vPathController->ProgramPath(),
+        ProgramSubPath(QStringLiteral("DLL/")),
+        lTemp.isEmpty() ? QString() : lTemp + QStringLiteral("VEXEL/"));
+  }
+  TLogInfo::AddLog(lResult ? QStringLiteral("VEXEL Init OK") : QStringLiteral("VEXEL Init FAIL"));
+  return lResult;
+}
+
+bool TLMRBaseDataController::InitConfigurators() {
+  const QString lRelease = vPathController->ReleaseConfiguratorsBasePath();
+  const QString lCommon = vPathController->CommonConfiguratorsBasePath();
+  if (!QFileInfo(lRelease).isDir() && !QFileInfo(lCommon).isDir()) return true;
+  TLogInfo::AddLog(QStringLiteral("Configurators Start Init"));
+  // Transfer files may also lie in the user's own temporary folder.
+  vConfigurators->SetTempPath(vPathController->LocalUserTempPath());
+  vConfigurators->AddLanguage(CurrentDataLanguage());
+  const bool lResult = vConfigurators->Init(lRelease) && vConfigurators->Init(lCommon);
+  TLogInfo::AddLog(lResult ? QStringLiteral("Configurators Init OK")
+                           : QStringLiteral("Configurators Init FAIL"));
+  return lResult;
+}
+
 // ---------------------------------------------------------------- start-up driver
 
 bool RunDataInitialisation(TLMRBaseDataController& pController) {
@@ -998,4 +1057,11 @@ bool RunDataInitialisation(TLMRBaseDataController& pController) {
   TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
                            : QStringLiteral("Data Initialisation FAIL"));
   return lResult;
+}
+
+void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline) {
+  TIPCConfiguratorController* lVexel = pController.IPCController();
+  lVexel->SetConfigBasePath(pController.PathController()->CommonConfiguratorsBasePath());
+  pController.InitVEXEL(!(pStartOffline && lVexel->VEXELInstalled()));
+  pController.InitConfigurators();
 }

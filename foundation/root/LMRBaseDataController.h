@@ -9,10 +9,10 @@
 // most derived class.
 //
 // Controllers of other subsystems join as those subsystems are built: the
-// article layer's metal factors serve it already, as do the catalogue's trees
-// and view definitions and the shell's HTTP transfer and proxy data; the
-// rest of the article layer (article loader, pricing and conditions,
-// countries and currencies, option-key analyser, configurators) is to come.
+// article layer (article loader, pricing and conditions, countries and
+// currencies, option-key analyser) is to come; its configurators and metal
+// factors, the catalogue's trees and view definitions and the shell's HTTP
+// transfer and proxy data serve it already.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -27,6 +27,8 @@
 class QObject;
 class TAddressStateListLoaderLMR;
 class TCommandLineController;
+class TConfiguratorController;
+class TIPCConfiguratorController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
 class TLMRCustomerDataController;
@@ -84,6 +86,10 @@ struct TLMRStartUpUI {
 
 class TLMRBaseDataController;
 using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
+// A notice in the notification area: title, text, how long it shows, and a
+// flag the shell passes on.
+using TLMRShowTrayHintEvent =
+    std::function<void(const QString& pTitle, const QString& pText, int pMilliseconds, bool pFlag)>;
 
 class TLMRBaseDataController {
  public:
@@ -117,6 +123,12 @@ class TLMRBaseDataController {
   // installation's deployment settings; never logged.
   virtual QString GetDatabasePassword(const QString& pFilename);
   void DeInit() {}
+  // The external configurators: the list of the current data language and
+  // region, and unless pOnlineOnly the local installation with its server.
+  bool InitVEXEL(bool pOnlineOnly);
+  // The generic configurators of the release's and the common configurators
+  // folder; true when neither exists.
+  bool InitConfigurators();
   virtual void SetHelpfile();
   // The proxy of every transfer from Internet/Proxy/...: the system's proxy
   // when SET is "0", else the keys HTTP, HTTPS and WithLogin. Run by the
@@ -128,9 +140,9 @@ class TLMRBaseDataController {
   // all-users folder. Messages and progress on the start screen with
   // pWithSplash, else a message box over pParentForm.
   bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
-  // The article loader's check after each article: an article that carries
-  // no metal surcharge loses its metal data.
-  void CheckMetalSurcharge(tPartNoPMDRawDataLMR& pData);
+  // Run by the article loader after each article row was read: an article
+  // that carries no metal surcharge loses its metal data.
+  virtual void DoDataAfterLoad(tPartNoPMDRawDataLMR& pData);
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -184,6 +196,8 @@ class TLMRBaseDataController {
   }
   TLMRCustomerDataController* CustomerDataController() const { return vCustomerDataController.get(); }
   TAddressStateListLoaderLMR* StatesList() const { return vStatesList.get(); }
+  TIPCConfiguratorController* IPCController() const { return vIPCController.get(); }
+  TConfiguratorController* Configurators() const { return vConfigurators.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
   TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
@@ -205,6 +219,7 @@ class TLMRBaseDataController {
   void SetOnActiveCustomerChanged(TLMRBaseDataNotifyEvent pEvent) {
     FOnActiveCustomerChanged = std::move(pEvent);
   }
+  void SetOnShowTrayHint(TLMRShowTrayHintEvent pEvent) { FOnShowTrayHint = std::move(pEvent); }
 
   // Handlers lent to the customer data: the active customer became known;
   // a customer's contact, delivery address and maker contact from the
@@ -266,6 +281,10 @@ class TLMRBaseDataController {
                         TSettingsHookContent pOnlyFrom = shcNONE);
   bool SettingIs(const QString& pKey, const QString& pDefault, const QString& pValue);
 
+  // The tray notice of two interface texts, with the flag true.
+  void ShowTrayHint(const QString& pTitleKey, const QString& pTitle, const QString& pTextKey,
+                    const QString& pText, int pMilliseconds);
+
   // Start screen and questions.
   void SplashText(const QString& pKey, const QString& pDefault);
   void SplashPlainText(const QString& pText);
@@ -290,6 +309,8 @@ class TLMRBaseDataController {
   std::unique_ptr<TLMRSettingsController> vSettingsController;
   std::unique_ptr<tLMRViewDefinition> vArticleDetailsView;
   std::unique_ptr<TKorvaneContactPartnerController> vKorvaneContactPartnerController;
+  std::unique_ptr<TIPCConfiguratorController> vIPCController;
+  std::unique_ptr<TConfiguratorController> vConfigurators;
   std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
   std::unique_ptr<TLMRPreloadController> vPreloadController;
   std::unique_ptr<tCatalogValidityController> vValidityStageController;
@@ -302,6 +323,7 @@ class TLMRBaseDataController {
   std::unique_ptr<TNetworkListManagerWrapper> vNetworkListManager;
   TLMRBaseDataNotifyEvent FOnActiveCustomerChanged;
   TLMRBaseDataNotifyEvent FOnNetworkModeChanged;
+  TLMRShowTrayHintEvent FOnShowTrayHint;
   QString vCurrentDataLanguage;
   QString vCurrentGUILanguage;
   QString vCurrentRegion;
@@ -322,3 +344,10 @@ class TLMRBaseDataController {
 // then the log line "Data Initialisation OK" or "Data Initialisation FAIL".
 // Returns whether both succeeded.
 bool RunDataInitialisation(TLMRBaseDataController& pController);
+
+// The configurator start-up as the program's start drives it after the data
+// start-up, the metal prices and the update check: the external
+// configurators get the common configurators folder; they run offline when
+// pStartOffline (the user's answer) and a local installation exists, else
+// online only; then the generic configurators are read.
+void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline);

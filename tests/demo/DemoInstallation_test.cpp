@@ -80,7 +80,9 @@ TEST(DemoInstallation, PathSettingsKeepEveryFolderInsideTheDemo) {
   const QString tRelease = tVersion[QStringLiteral("Global")][QStringLiteral("Version")];
   EXPECT_FALSE(tVersion[QStringLiteral("Global")][QStringLiteral("Name")].isEmpty());
   EXPECT_TRUE(QFileInfo(tData + QLatin1Char('/') + tRelease.toUpper()).isDir());
-  EXPECT_EQ(QDir(tData).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{tRelease.toUpper()});
+  // Beside it the installation's configurators folder.
+  EXPECT_EQ(QDir(tData).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("Conf"), tRelease.toUpper()}));
 }
 
 TEST(DemoInstallation, CompletionMarkerOnlyAfterSuccess) {

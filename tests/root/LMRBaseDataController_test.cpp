@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include "TestSupport.h"
+#include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
+#include "articles/IPCConfiguratorController.h"
 #include "articles/LMRMetalFactorController.h"
 #include "articles/PartNoPMDDataLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
@@ -488,7 +492,7 @@ TEST_F(BaseDataSettingsTest, MetalFactorControllerIsWiredToTheRoot) {
     article.Sales().ListCodes[0] = TAtomarString::Create(listCode);
     article.Logistics().MetalData().MetalFactor = TAtomarString::Create("1");
     article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation = TAtomarCurrency::Create("150");
-    c->CheckMetalSurcharge(article);
+    c->DoDataAfterLoad(article);
     EXPECT_EQ(article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation.vAssigned,
               QByteArray(listCode) == "Y")
         << listCode;
@@ -894,3 +898,80 @@ TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- configurators
+
+TEST_F(DemoStartUpTest, TheConfiguratorsOfTheDemoStartOnlineAndRun) {
+  ASSERT_TRUE(Start());
+  // The demo has no local Vexel installation: a yes to the offline start changes nothing.
+  RunConfiguratorInitialisation(*c, true);
+  for (const char* line :
+       {"VEXEL Start Init Base", "VEXEL Init OK", "Configurators Start Init", "Configurators Init OK"})
+    EXPECT_TRUE(log->Has(line)) << line;
+  EXPECT_FALSE(log->Has("VEXEL Start Init Offline"));
+
+  // Vexel: a configurator without a region is never offered; the nodes (of the product
+  // tree, type 0) are those of region DE.
+  TIPCConfiguratorController* vexel = c->IPCController();
+  EXPECT_EQ(vexel->Masterlist().Count(), 2);
+  EXPECT_EQ(vexel->GetConfigurator("VX_PANEL"), nullptr);
+  EXPECT_FALSE(vexel->OfflineInitialised());
+  EXPECT_TRUE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010104010")));
+  EXPECT_FALSE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010102010")));
+  EXPECT_EQ(vexel->GetConfiguratorsForTreeNode(TLMRTreeKey::Create(0, 1.0f, "0010101010"))->Count(), 1);
+
+  // Generic configurators of the release and the installation.
+  TConfiguratorController* generic = c->Configurators();
+  ASSERT_NE(generic->GetConfiguratorList("DE"), nullptr);
+  EXPECT_EQ(*generic->GetConfiguratorList("DE"), (QStringList{"Schaltschrank konfigurieren=Schaltschrank",
+                                                              "Kabelquerschnitt berechnen=Kabelrechner"}));
+  EXPECT_EQ(*generic->GetConfiguratorList(""), QStringList{"MNUMAIN_Extras_Schaltschrank=Schaltschrank"});
+  QStringList enabled;
+  generic->SetOnSetEnabled([&](bool pValue) { enabled << (pValue ? "on" : "off"); });
+  EXPECT_EQ(generic->StartConfigurator("Schaltschrank"), scrSucceededTransferFileFilled);
+  EXPECT_EQ(readFile(c->PathController()->LocalUserTempPath() + "Schaltschrank.lst"), "3QC5015-1JE51;2\r\n");
+  EXPECT_EQ(enabled, (QStringList{"off", "on"}));
+  // The installation's configurator is not trusted: the user says no.
+  int asked = 0;
+  generic->SetOnStartUntrustedConfigurator([&](const QString&) { return ++asked, false; });
+  EXPECT_EQ(generic->StartConfigurator("Kabelrechner"), scrStartDeclined);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DemoStartUpTest, AnInstalledVexelStartsItsServerAndReportsReadiness) {
+  // A local installation beside the demo: the stand-in as server and as Vexel.
+  const QString vexel = demo + "Data/Conf/VEXEL/";
+  ASSERT_TRUE(QDir().mkpath(vexel + "program"));
+  ASSERT_TRUE(QFile::link(CONFIGURATOR_STANDIN, vexel + "Vexel"));
+  ASSERT_TRUE(QFile::link(CONFIGURATOR_STANDIN, vexel + "program/startwebtq55"));
+  ASSERT_TRUE(writeFile(vexel + "program/stopwebtq55", "#!/bin/sh\n"));
+  ASSERT_TRUE(writeFile(program + "DLL/libLumlink.so", "stand-in"));
+  ASSERT_TRUE(Start());
+  QStringList hints;
+  int networkChanges = 0;
+  c->SetOnShowTrayHint([&](const QString& pTitle, const QString& pText, int pMs, bool pFlag) {
+    hints << pTitle + " | " + pText + " | " + QString::number(pMs) + (pFlag ? " | 1" : " | 0");
+  });
+  c->SetOnNetworkModeChanged([&](TLMRBaseDataController*) { ++networkChanges; });
+
+  RunConfiguratorInitialisation(*c, true);
+  EXPECT_TRUE(log->Has("VEXEL Start Init Offline"));
+  EXPECT_TRUE(log->Has("VEXEL Init OK"));
+  TIPCConfiguratorController* ipc = c->IPCController();
+  ASSERT_TRUE(ipc->OfflineInitialised());
+
+  ipc->SetPollTimes(10, 100);
+  ipc->StartPollForIPCReady();
+  QDeadlineTimer deadline(20000);
+  while (hints.isEmpty() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(hints,
+            QStringList{
+                "TQ 55 Konfiguratoren | Die VEXEL Konfiguratoren können jetzt verwendet werden. | 3000 | 1"});
+  EXPECT_EQ(networkChanges, 1);
+  // The server wrote its start file after the record of its arguments.
+  const QString temp = c->PathController()->LocalUserTempPath() + "VEXEL";
+  EXPECT_TRUE(readFile(vexel + "program/startwebtq55.log")
+                  .endsWith("\n--temp-path\n" + temp.toUtf8() + "\nTQ55_DE_DE\n"));
+  EXPECT_TRUE(ipc->VEXELOfflineActive());
+}
