@@ -28,7 +28,8 @@ const TFormatSettings& InvariantFormat() {
 
 // The notation file's own numbers and dates: decimal comma, dd.mm.yyyy.
 const TFormatSettings& NotationFileFormat() {
-  static const TFormatSettings kFormat = TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
+  static const TFormatSettings kFormat =
+      TFormatSettings::FromLocale(QLocale(QLocale::German, QLocale::Germany));
   return kFormat;
 }
 
@@ -87,8 +88,9 @@ bool TLMRMetalCalculationExcludeItem::Matches(const QString& pSalesGCK, const QS
   const auto lEqual = [](const QString& pGiven, const TAtomarString& pField) {
     return !pGiven.isEmpty() && pGiven == pField.vValue;
   };
-  if (lEqual(pSalesGCK, SalesGCK) || lEqual(pPriceGroupHQ, PriceGroupHQ) || lEqual(pPriceGroupReg, PriceGroupReg) ||
-      lEqual(pListCode, ListCode) || lEqual(pProductGroup, ProductGroup))
+  if (lEqual(pSalesGCK, SalesGCK) || lEqual(pPriceGroupHQ, PriceGroupHQ) ||
+      lEqual(pPriceGroupReg, PriceGroupReg) || lEqual(pListCode, ListCode) ||
+      lEqual(pProductGroup, ProductGroup))
     return true;
   return !pPartNo.isEmpty() && !PartNoBase.vValue.isEmpty() && TextMatchesMask(pPartNo, PartNoBase.vValue);
 }
@@ -105,10 +107,10 @@ TLMRMetalFactorController::TLMRMetalFactorController(TLMRSettingsController* pSe
 
 bool TLMRMetalFactorController::Init() {
   if (vSettingsController) {
-    vMetalSurchargeEnabled = vSettingsController->GetValue(kUseMetalSurchargeKey, QStringLiteral("1")) ==
-                             QLatin1String("1");
-    vRoundValuesOnCent = vSettingsController->GetValue(kRoundValuesOnCentKey, QStringLiteral("1")) ==
-                         QLatin1String("1");
+    vMetalSurchargeEnabled =
+        vSettingsController->GetValue(kUseMetalSurchargeKey, QStringLiteral("1")) == QLatin1String("1");
+    vRoundValuesOnCent =
+        vSettingsController->GetValue(kRoundValuesOnCentKey, QStringLiteral("1")) == QLatin1String("1");
   }
   return true;
 }
@@ -122,8 +124,8 @@ bool TLMRMetalFactorController::LoadSavedDayPrices() {
                        QStringLiteral(": stored price is no amount, 0 taken"));
       lNotation.Price = Currency();
     }
-    lNotation.ManualSet =
-        vSettingsController->GetValue(SettingKey(lNotation, "ManualSet"), QStringLiteral("0")) == QLatin1String("1");
+    lNotation.ManualSet = vSettingsController->GetValue(SettingKey(lNotation, "ManualSet"),
+                                                        QStringLiteral("0")) == QLatin1String("1");
     TAtomarDateTime lDate;
     lDate.SetAsInteger(vSettingsController->GetValue(SettingKey(lNotation, "Timestamp"), QString()).toInt());
     lNotation.TimeStamp = lDate.vAssigned ? lDate.vValue : 0;
@@ -136,8 +138,8 @@ bool TLMRMetalFactorController::SaveDayPrices() {
   if (!vSettingsController) return false;
   for (const TMetalNotation& lNotation : vNotations) {
     const bool lStored =
-        vSettingsController->SetValue(SettingKey(lNotation, "Price"), CurrToStr(lNotation.Price, InvariantFormat()),
-                                      shcAllUsersData) &&
+        vSettingsController->SetValue(SettingKey(lNotation, "Price"),
+                                      CurrToStr(lNotation.Price, InvariantFormat()), shcAllUsersData) &&
         vSettingsController->SetValue(SettingKey(lNotation, "ManualSet"),
                                       lNotation.ManualSet ? QStringLiteral("1") : QStringLiteral("0"),
                                       shcAllUsersData) &&
@@ -164,7 +166,8 @@ bool TLMRMetalFactorController::LoadNotationsFrom(const QByteArray& pDocument) {
   return LoadNotationsFrom(lXML);
 }
 
-bool TLMRMetalFactorController::TakeNotation(const QString& pMetalCode, const QString& pValidAt, QString pUnit) {
+bool TLMRMetalFactorController::TakeNotation(const QString& pMetalCode, const QString& pValidAt,
+                                             QString pUnit) {
   const TMetalType lType = GetMetalType(pMetalCode);
   if (lType == rmtNone) return true;
   const QString lPriceText = CutToken(pUnit, QStringLiteral("/"));
@@ -203,7 +206,8 @@ bool TLMRMetalFactorController::LoadNotationsFrom(const pugi::xml_document& pXML
       break;
     }
     lResult = TakeNotation(XMLText(lChild.attribute("METAL_CODE").value()),
-                           XMLText(lChild.attribute("VALID_AT").value()), XMLText(lChild.attribute("UNIT").value()));
+                           XMLText(lChild.attribute("VALID_AT").value()),
+                           XMLText(lChild.attribute("UNIT").value()));
   }
 
   // 4. Stored whole, or the prices taken so far are thrown away.
@@ -275,15 +279,18 @@ bool TLMRMetalFactorController::EditMetalNotations(QObject* pParentForm, bool pD
 // ---------------------------------------------------------------- surcharges
 
 bool TLMRMetalFactorController::PartNoHasMetalSurcharge(const QString& pPartNo, const QString& pPartNoBase,
-                                                        const QString& pVGCK, const QString& pHeadOfficePriceGroup,
-                                                        const QString& pPriceGroup, const QString& pProductGroup,
+                                                        const QString& pVGCK,
+                                                        const QString& pHeadOfficePriceGroup,
+                                                        const QString& pPriceGroup,
+                                                        const QString& pProductGroup,
                                                         const QString& pListCode) {
   if (!vMetalSurchargeEnabled) return false;
   const bool lTryBase = !pPartNoBase.isEmpty() && pPartNoBase != pPartNo;
   for (const TLMRMetalCalculationExcludeItem& lItem : vMetalCalcExcludeList) {
     if (!lItem.IsAssigned()) continue;
     if (lItem.Matches(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pListCode, pProductGroup, pPartNo) ||
-        (lTryBase && lItem.Matches(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pListCode, pProductGroup, pPartNoBase)))
+        (lTryBase &&
+         lItem.Matches(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pListCode, pProductGroup, pPartNoBase)))
       return false;
   }
   return true;
@@ -299,22 +306,25 @@ bool TLMRMetalFactorController::PartNoHasMetalSurcharge(const tPartNoPMDRawDataL
 
 bool TLMRMetalFactorController::CalculateMetalsurcharge(tPartNoPMDRawDataLMR& pData) {
   tPartNoPMDSalesDataLMR& lSales = pData.Sales();
-  return CalculateMetalsurcharge(pData.PartNo, pData.BasePartNo, pData.Logistics().MetalData(), lSales.PriceTypes(),
-                                 lSales.SalesGCK, lSales.PriceGroupRegional(), lSales.PriceGroupHeadOffice,
-                                 lSales.SalesFAGR, lSales.ListCodes[0]);
+  return CalculateMetalsurcharge(pData.PartNo, pData.BasePartNo, pData.Logistics().MetalData(),
+                                 lSales.PriceTypes(), lSales.SalesGCK, lSales.PriceGroupRegional(),
+                                 lSales.PriceGroupHeadOffice, lSales.SalesFAGR, lSales.ListCodes[0]);
 }
 
 // ---------------------------------------------------------------- exclusion list
 
 TLMRMetalCalculationExcludeItem TLMRMetalFactorController::GetMetalCalcExcludeItem(int pIndex) const {
-  if (pIndex < 0 || pIndex >= MetalCalcExcludeListCount()) return TLMRMetalCalculationExcludeItem::Create(nullptr);
+  if (pIndex < 0 || pIndex >= MetalCalcExcludeListCount())
+    return TLMRMetalCalculationExcludeItem::Create(nullptr);
   return vMetalCalcExcludeList[size_t(pIndex)];
 }
 
-void TLMRMetalFactorController::SetMetalCalcExcludeItem(int pIndex, const TLMRMetalCalculationExcludeItem& pItem) {
+void TLMRMetalFactorController::SetMetalCalcExcludeItem(int pIndex,
+                                                        const TLMRMetalCalculationExcludeItem& pItem) {
   if (pIndex >= 0 && pIndex < MetalCalcExcludeListCount()) vMetalCalcExcludeList[size_t(pIndex)] = pItem;
 }
 
 void TLMRMetalFactorController::SetMetalCalcExcludeListCount(int pCount) {
-  if (pCount >= 0) vMetalCalcExcludeList.resize(size_t(pCount), TLMRMetalCalculationExcludeItem::Create(nullptr));
+  if (pCount >= 0)
+    vMetalCalcExcludeList.resize(size_t(pCount), TLMRMetalCalculationExcludeItem::Create(nullptr));
 }

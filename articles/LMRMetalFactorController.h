@@ -89,7 +89,8 @@ using TMetalNotationsDownloadEvent = std::function<bool(QObject* pRequester)>;
 class TLMRMetalFactorController : public TMetalFactorController {
  public:
   static inline const QString kUseMetalSurchargeKey = QStringLiteral("Pricing/UseMetalSurcharge");
-  static inline const QString kRoundValuesOnCentKey = QStringLiteral("Pricing/MetalSurchargeRoundValuesOnCent");
+  static inline const QString kRoundValuesOnCentKey =
+      QStringLiteral("Pricing/MetalSurchargeRoundValuesOnCent");
 
   // Customer key "CP", surcharge key "MS", no source key, no rounding until
   // Init, every metal cleared. The settings store is not owned.
@@ -145,7 +146,9 @@ class TLMRMetalFactorController : public TMetalFactorController {
 
   // A cleared rule outside the list; writing outside does nothing.
   TLMRMetalCalculationExcludeItem GetMetalCalcExcludeItem(int pIndex) const;
-  TLMRMetalCalculationExcludeItem MetalCalcExcludeList(int pIndex) const { return GetMetalCalcExcludeItem(pIndex); }
+  TLMRMetalCalculationExcludeItem MetalCalcExcludeList(int pIndex) const {
+    return GetMetalCalcExcludeItem(pIndex);
+  }
   void SetMetalCalcExcludeItem(int pIndex, const TLMRMetalCalculationExcludeItem& pItem);
   int MetalCalcExcludeListCount() const { return int(vMetalCalcExcludeList.size()); }
   // New rules are cleared; a negative count is ignored.

@@ -18,9 +18,7 @@ TAtomarCurrency OnRequest() {
 }
 
 // Halves up: the whole part of (amount × 100 + 0.5), as whole cents.
-Currency RoundOnCent(Currency pValue) {
-  return Currency::FromScaled((pValue.Scaled() + 50) / 100 * 100);
-}
+Currency RoundOnCent(Currency pValue) { return Currency::FromScaled((pValue.Scaled() + 50) / 100 * 100); }
 
 // A calculated type of the basis's currency and quantity unit, per one unit.
 tPartNoPriceType* SurchargeType(tPartNoPriceTypes& pPriceTypes, const QString& pKey,
@@ -105,7 +103,8 @@ void TMFPercentKeyMapper::Clear() {
   vList.clear();
 }
 
-const TMFPercentDataEntry* TMFPercentKeyMapper::GetDataForPercentMapping(qint32 pKey, const QString& pBaseNumber,
+const TMFPercentDataEntry* TMFPercentKeyMapper::GetDataForPercentMapping(qint32 pKey,
+                                                                         const QString& pBaseNumber,
                                                                          const QString& pMaterial) const {
   const TMFPercentDataEntries* lEntries = vIndex.value(pKey);
   return lEntries ? lEntries->GetDataForPercentMapping(pKey, pBaseNumber, pMaterial) : nullptr;
@@ -169,8 +168,9 @@ TAtomarCurrency TMetalFactorController::GetRawMatSurcharge(tRawMatEntry* pEntry,
     if (pEntry->BaseNotation.vValue >= lNotation.Price) return TAtomarCurrency::Create(Currency());
     const TAtomarFloat lGrams = pEntry->Weight().GetAsUnit(QStringLiteral("G"));
     if (!lGrams.vAssigned || lGrams.vValue <= 0 || lNotation.PriceBaseInGrams <= 0) return lResult;
-    lResult = TAtomarCurrency::Create(Currency::FromDouble((lNotation.Price - pEntry->BaseNotation.vValue).ToDouble() *
-                                                           lGrams.vValue / lNotation.PriceBaseInGrams));
+    lResult = TAtomarCurrency::Create(
+        Currency::FromDouble((lNotation.Price - pEntry->BaseNotation.vValue).ToDouble() * lGrams.vValue /
+                             lNotation.PriceBaseInGrams));
   } else {
     // 6. A percentage of the basis amount, from the notation step of the day price.
     const TMFPercentDataEntry* lTable =
@@ -203,8 +203,9 @@ bool TMetalFactorController::CalculateMetalsurcharge(const tPartNoRec& pPartNo, 
                                                      const TAtomarString& pLKZ) {
   // 1.-3. Articles without surcharge lose their metal data.
   const QString lPartNo = pPartNo.GetCompleteNumber();
-  const bool lHasSurcharge = PartNoHasMetalSurcharge(lPartNo, pPartNoBase.GetCompleteNumber(), pVGCK.vValue,
-                                                     pPRGSth.vValue, pPGRReg.vValue, pFAGR.vValue, pLKZ.vValue);
+  const bool lHasSurcharge =
+      PartNoHasMetalSurcharge(lPartNo, pPartNoBase.GetCompleteNumber(), pVGCK.vValue, pPRGSth.vValue,
+                              pPGRReg.vValue, pFAGR.vValue, pLKZ.vValue);
   if (vCustomerPriceTypeTag.isEmpty() || vUsedSourcePriceType.isEmpty() ||
       vMetalSurchargePriceTypeTag.isEmpty() || pMetalData.MetalFactor.vValue.isEmpty() || !lHasSurcharge) {
     pMetalData.Clear();
@@ -240,7 +241,8 @@ bool TMetalFactorController::CalculateMetalsurcharge(const tPartNoRec& pPartNo, 
     TAtomarCurrency lTotal = TAtomarCurrency::Create(Currency());
     for (int i = 0; i < TMetalData::Count(); ++i) {
       tRawMatEntry* lEntry = pMetalData.Items(i);
-      const TAtomarCurrency lSurcharge = GetRawMatSurcharge(lEntry, lBasisScale.Price, lPriceUnit, lPartNo, lError);
+      const TAtomarCurrency lSurcharge =
+          GetRawMatSurcharge(lEntry, lBasisScale.Price, lPriceUnit, lPartNo, lError);
       if (!IsAmount(lSurcharge)) {
         lTotal = OnRequest();
       } else if (IsAmount(lTotal)) {

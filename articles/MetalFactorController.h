@@ -140,25 +140,29 @@ class TMetalFactorController {
   TMetalNotation GetNotationData(TMetalType pMType) const;
   TMetalNotation GetNotationDataByString(const QString& pKey) const;
   TMetalNotation MetalNotation(TMetalType pMType) const { return GetNotationData(pMType); }
-  TMetalNotation MetalNotationByMetalString(const QString& pKey) const { return GetNotationDataByString(pKey); }
+  TMetalNotation MetalNotationByMetalString(const QString& pKey) const {
+    return GetNotationDataByString(pKey);
+  }
 
   // Reads the stored day prices; the base keeps none and answers false.
   virtual bool LoadSavedDayPrices() { return false; }
   // Whether the article carries a surcharge; the base answers whether
   // surcharges are switched on.
-  virtual bool PartNoHasMetalSurcharge(const QString& pPartNo, const QString& pPartNoBase, const QString& pVGCK,
-                                       const QString& pHeadOfficePriceGroup, const QString& pPriceGroup,
-                                       const QString& pProductGroup, const QString& pListCode);
+  virtual bool PartNoHasMetalSurcharge(const QString& pPartNo, const QString& pPartNoBase,
+                                       const QString& pVGCK, const QString& pHeadOfficePriceGroup,
+                                       const QString& pPriceGroup, const QString& pProductGroup,
+                                       const QString& pListCode);
 
   // Computes "MS" and the per-metal types from the basis price type: the
   // customer price type when the metal data's FlagRawMatAbs is "J", else the
   // source price type. An article without surcharge (keys not set, no metal
   // factor, switched off or excluded) loses its metal data and gets no type.
   // False on an error; the types may then be partly written.
-  bool CalculateMetalsurcharge(const tPartNoRec& pPartNo, const tPartNoRec& pPartNoBase, TMetalData& pMetalData,
-                               tPartNoPriceTypes& pPriceTypes, const TAtomarString& pVGCK,
-                               const TAtomarString& pPGRReg, const TAtomarString& pPRGSth,
-                               const TAtomarString& pFAGR, const TAtomarString& pLKZ);
+  bool CalculateMetalsurcharge(const tPartNoRec& pPartNo, const tPartNoRec& pPartNoBase,
+                               TMetalData& pMetalData, tPartNoPriceTypes& pPriceTypes,
+                               const TAtomarString& pVGCK, const TAtomarString& pPGRReg,
+                               const TAtomarString& pPRGSth, const TAtomarString& pFAGR,
+                               const TAtomarString& pLKZ);
 
   TMFPercentKeyMapper& PercentKeyMapper() { return vPercentKeyMapper; }
   const TMFPercentKeyMapper& PercentKeyMapper() const { return vPercentKeyMapper; }

@@ -119,6 +119,7 @@ bool TMetalFactorLoaderPMDPC::LoadData(tDBBackend* pSource) {
     ++lRows;
   }
   if (ReadFailed(*lDS, kPercentTable)) return false;
-  TLogInfo::AddLog(QStringLiteral("Metal percent table: ") + QString::number(lRows) + QStringLiteral(" rows"));
+  TLogInfo::AddLog(QStringLiteral("Metal percent table: ") + QString::number(lRows) +
+                   QStringLiteral(" rows"));
   return true;
 }

@@ -28,7 +28,8 @@ class TMetalFactorLoader {
  protected:
   // All rows of the first physical table of the logical table, read
   // forward; none (logged) when the table is not defined or cannot be opened.
-  static std::unique_ptr<tDBDataset> OpenFirstPhysicalTable(tDBBackend* pSource, const QString& pLogicalTable);
+  static std::unique_ptr<tDBDataset> OpenFirstPhysicalTable(tDBBackend* pSource,
+                                                            const QString& pLogicalTable);
   // The read ended on an error rather than after the last row (logged).
   static bool ReadFailed(const tDBDataset& pDS, const QString& pLogicalTable);
 

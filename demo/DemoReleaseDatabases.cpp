@@ -240,9 +240,10 @@ void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoA
   if (f.copperKg > 0 || f.metalPercentKey > 0) {
     pIns.set("UseRMatData", true).set("RMatCode", "1").set("RMatAbs", false).set("RMatBase_CU", 150.0);
     // The metal in one unit of the article; the family gives it per price unit.
-    if (f.copperKg > 0)
-      pIns.set("RMatWeight_CU", std::round(f.copperKg * (0.8 + 0.05 * (a.sizeW - 45) / 9) /
-                                           priceQuantity(f.priceQtyCode) * 100000) / 100000);
+    if (f.copperKg > 0) {
+      const double tPerUnit = f.copperKg * (0.8 + 0.05 * (a.sizeW - 45) / 9) / priceQuantity(f.priceQtyCode);
+      pIns.set("RMatWeight_CU", std::round(tPerUnit * 100000) / 100000);
+    }
     if (f.metalPercentKey > 0) pIns.set("RMatPROZ_CU", f.metalPercentKey);
   }
   pIns.insert();

@@ -146,7 +146,8 @@ void TFoEditMetalNotations::SetRows(const TMetalNotationEditRows& pRows) {
 
 TMetalNotationEditRows TFoEditMetalNotations::Rows() const {
   TMetalNotationEditRows lRows;
-  for (const TRow& lRow : vRows) lRows.push_back({lRow.vMetalType, lRow.cxCEdValue->text(), lRow.cxDEdDate->text()});
+  for (const TRow& lRow : vRows)
+    lRows.push_back({lRow.vMetalType, lRow.cxCEdValue->text(), lRow.cxDEdDate->text()});
   return lRows;
 }
 

@@ -75,8 +75,8 @@ TEST_F(LMRMetalFactorTest, StartsWithKeysAndTakesTheSwitchesFromTheSettings) {
   EXPECT_TRUE(vController->RoundValuesOnCent());
 
   for (const char* lValue : {"0", "true", "11", ""}) {
-    Open("[Pricing]\r\nUseMetalSurcharge=" + QByteArray(lValue) + "\r\nMetalSurchargeRoundValuesOnCent=" +
-         lValue + "\r\n");
+    Open("[Pricing]\r\nUseMetalSurcharge=" + QByteArray(lValue) +
+         "\r\nMetalSurchargeRoundValuesOnCent=" + lValue + "\r\n");
     EXPECT_TRUE(vController->Init());
     EXPECT_FALSE(vController->MetalSurchargeEnabled()) << lValue;
     EXPECT_FALSE(vController->RoundValuesOnCent()) << lValue;
@@ -181,11 +181,11 @@ TEST_F(LMRMetalFactorTest, NotationFilesAreTakenWholeOrNotAtAll) {
       {"a lower-case metal code is no metal",
        "<tagesnotierung><notierung METAL_CODE=\"cu\" UNIT=\"734,50/1\"/></tagesnotierung>", true, 700,
        kStoredCopperDate, 0},
-      {"another root", "<notierungen><notierung METAL_CODE=\"CU\" UNIT=\"734,50/100\"/></notierungen>", false, 700,
-       kStoredCopperDate, 0},
+      {"another root", "<notierungen><notierung METAL_CODE=\"CU\" UNIT=\"734,50/100\"/></notierungen>", false,
+       700, kStoredCopperDate, 0},
       {"a foreign element",
-       "<tagesnotierung><notierung METAL_CODE=\"CU\" UNIT=\"734,50/100\"/><preis/></tagesnotierung>", false, 700,
-       kStoredCopperDate, 0},
+       "<tagesnotierung><notierung METAL_CODE=\"CU\" UNIT=\"734,50/100\"/><preis/></tagesnotierung>", false,
+       700, kStoredCopperDate, 0},
       {"comments and text between the elements",
        "<tagesnotierung><!-- heute --><notierung METAL_CODE=\"CU\" VALID_AT=\"14.01.2025\" "
        "UNIT=\"734,50/100\"/>\n</tagesnotierung>",
@@ -196,13 +196,14 @@ TEST_F(LMRMetalFactorTest, NotationFilesAreTakenWholeOrNotAtAll) {
       {"a decimal point is not the file's",
        "<tagesnotierung><notierung METAL_CODE=\"CU\" UNIT=\"734.50/100\"/></tagesnotierung>", false, 700,
        kStoredCopperDate, 0},
-      {"no price quantity",
-       "<tagesnotierung><notierung METAL_CODE=\"CU\" UNIT=\"734,50\"/></tagesnotierung>", false, 700,
-       kStoredCopperDate, 0},
+      {"no price quantity", "<tagesnotierung><notierung METAL_CODE=\"CU\" UNIT=\"734,50\"/></tagesnotierung>",
+       false, 700, kStoredCopperDate, 0},
       {"a price quantity that is no whole number",
        "<tagesnotierung><notierung METAL_CODE=\"CU\" UNIT=\"734,50/100,0\"/></tagesnotierung>", false, 700,
        kStoredCopperDate, 0},
-      {"no date", "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"heute\" UNIT=\"734,50/100\"/></tagesnotierung>",
+      {"no date",
+       "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"heute\" "
+       "UNIT=\"734,50/100\"/></tagesnotierung>",
        true, 734.5, 0, 0},
       {"an empty file of day prices", "<tagesnotierung/>", true, 700, kStoredCopperDate, 0},
       {"no XML", "<tagesnotierung><notierung", false, 700, kStoredCopperDate, 0},
@@ -300,17 +301,18 @@ TEST_F(LMRMetalFactorTest, EditMetalNotationsStoresOnlyWhatTheUserSaved) {
       return lDownloadWorks && vController->LoadNotationsFrom(QByteArray(kCopperAndSilver));
     });
     lDownloadWorks = k.vDownloadWorks;
-    vController->SetNotationsDialog([&](const TMetalNotationsDialogRequest& pRequest, TMetalNotationEditRows& pRows) {
-      EXPECT_EQ(pRequest.vParentForm, &lParent);
-      EXPECT_TRUE(pRequest.vDownloadOK);
-      EXPECT_EQ(pRequest.vOnGetLString("IDBUTTON_Save", "", "Speichern"), "Sichern");
-      EXPECT_EQ(pRows[2].vValue, "700,00");
-      pRows[2].vValue = "800,00";
-      // A failed download leaves the rows as they are; a good one fills them again.
-      EXPECT_EQ(pRequest.vOnDownloadNotations(&lParent, pRows), k.vDownloadWorks);
-      EXPECT_EQ(pRows[2].vValue, k.vDownloadWorks ? "734,50" : "800,00");
-      return k.vSave;
-    });
+    vController->SetNotationsDialog(
+        [&](const TMetalNotationsDialogRequest& pRequest, TMetalNotationEditRows& pRows) {
+          EXPECT_EQ(pRequest.vParentForm, &lParent);
+          EXPECT_TRUE(pRequest.vDownloadOK);
+          EXPECT_EQ(pRequest.vOnGetLString("IDBUTTON_Save", "", "Speichern"), "Sichern");
+          EXPECT_EQ(pRows[2].vValue, "700,00");
+          pRows[2].vValue = "800,00";
+          // A failed download leaves the rows as they are; a good one fills them again.
+          EXPECT_EQ(pRequest.vOnDownloadNotations(&lParent, pRows), k.vDownloadWorks);
+          EXPECT_EQ(pRows[2].vValue, k.vDownloadWorks ? "734,50" : "800,00");
+          return k.vSave;
+        });
     EXPECT_EQ(vController->EditMetalNotations(&lParent, true), k.vResult);
     Reopen();
     ASSERT_TRUE(vController->LoadSavedDayPrices());
@@ -344,21 +346,52 @@ TEST(LMRMetalCalculationExcludeItem, OneAgreeingFieldExcludes) {
   using I = TLMRMetalCalculationExcludeItem;
   const Case kCases[] = {
       {"list code", I::Create("", "", "", "X", "", ""), {"G1", "H1", "R1", "X", "F1", "7QX2 214", ""}, false},
-      {"another list code", I::Create("", "", "", "X", "", ""), {"G1", "H1", "R1", "Y", "F1", "7QX2 214", ""}, true},
-      {"list codes compare exactly", I::Create("", "", "", "X", "", ""), {"", "", "", "x", "", "7QX2", ""}, true},
-      {"sales GCK alone is no rule", I::Create("G1", "", "", "", "", ""), {"G1", "", "", "", "", "7QX2", ""}, true},
-      {"sales GCK in a rule", I::Create("G1", "", "", "", "F9", ""), {"G1", "", "", "", "", "7QX2", ""}, false},
-      {"head-office price group", I::Create("", "H1", "", "", "", ""), {"", "H1", "", "", "", "7QX2", ""}, false},
-      {"regional price group", I::Create("", "", "R1", "", "", ""), {"", "", "R1", "", "", "7QX2", ""}, false},
+      {"another list code",
+       I::Create("", "", "", "X", "", ""),
+       {"G1", "H1", "R1", "Y", "F1", "7QX2 214", ""},
+       true},
+      {"list codes compare exactly",
+       I::Create("", "", "", "X", "", ""),
+       {"", "", "", "x", "", "7QX2", ""},
+       true},
+      {"sales GCK alone is no rule",
+       I::Create("G1", "", "", "", "", ""),
+       {"G1", "", "", "", "", "7QX2", ""},
+       true},
+      {"sales GCK in a rule",
+       I::Create("G1", "", "", "", "F9", ""),
+       {"G1", "", "", "", "", "7QX2", ""},
+       false},
+      {"head-office price group",
+       I::Create("", "H1", "", "", "", ""),
+       {"", "H1", "", "", "", "7QX2", ""},
+       false},
+      {"regional price group",
+       I::Create("", "", "R1", "", "", ""),
+       {"", "", "R1", "", "", "7QX2", ""},
+       false},
       {"product group", I::Create("", "", "", "", "9310", ""), {"", "", "", "", "9310", "7QX2", ""}, false},
-      {"an empty field agrees with nothing", I::Create("", "", "R1", "", "", ""), {"", "", "", "", "", "7QX2", ""},
+      {"an empty field agrees with nothing",
+       I::Create("", "", "R1", "", "", ""),
+       {"", "", "", "", "", "7QX2", ""},
        true},
       {"number mask", I::Create("", "", "", "", "", "7QX22*"), {"", "", "", "", "", "7QX2210", ""}, false},
-      {"number mask, any case", I::Create("", "", "", "", "", "7qx22*"), {"", "", "", "", "", "7QX2210", ""}, false},
-      {"number mask misses", I::Create("", "", "", "", "", "7QX22*"), {"", "", "", "", "", "7QX2310", ""}, true},
-      {"base number mask", I::Create("", "", "", "", "", "7QX22*"), {"", "", "", "", "", "7QX2310-Z", "7QX2210"},
+      {"number mask, any case",
+       I::Create("", "", "", "", "", "7qx22*"),
+       {"", "", "", "", "", "7QX2210", ""},
        false},
-      {"mask of one character", I::Create("", "", "", "", "", "7QX2?10"), {"", "", "", "", "", "7QX2510", ""}, false},
+      {"number mask misses",
+       I::Create("", "", "", "", "", "7QX22*"),
+       {"", "", "", "", "", "7QX2310", ""},
+       true},
+      {"base number mask",
+       I::Create("", "", "", "", "", "7QX22*"),
+       {"", "", "", "", "", "7QX2310-Z", "7QX2210"},
+       false},
+      {"mask of one character",
+       I::Create("", "", "", "", "", "7QX2?10"),
+       {"", "", "", "", "", "7QX2510", ""},
+       false},
       {"a rule of nothing", I::Create(nullptr), {"G1", "H1", "R1", "X", "F1", "7QX2", ""}, true},
   };
   for (const Case& k : kCases) {
@@ -367,8 +400,8 @@ TEST(LMRMetalCalculationExcludeItem, OneAgreeingFieldExcludes) {
     lController.SetMetalCalcExcludeListCount(2);
     lController.SetMetalCalcExcludeItem(1, k.vRule);
     const auto lArticle = [&k](int i) { return QString::fromLatin1(k.vArticle[i]); };
-    EXPECT_EQ(lController.PartNoHasMetalSurcharge(lArticle(5), lArticle(6), lArticle(0), lArticle(1), lArticle(2),
-                                                  lArticle(4), lArticle(3)),
+    EXPECT_EQ(lController.PartNoHasMetalSurcharge(lArticle(5), lArticle(6), lArticle(0), lArticle(1),
+                                                  lArticle(2), lArticle(4), lArticle(3)),
               k.vHasSurcharge)
         << k.vWhat;
     lController.SetMetalSurchargeEnabled(false);
@@ -398,8 +431,9 @@ TEST(LMRMetalCalculationExcludeItem, ListOutsideItsRange) {
 TEST(LMRMetalFactorController, CatalogueArticle) {
   QTemporaryDir lDir;
   TLMRSettingsController lSettings;
-  ASSERT_TRUE(writeFile(lDir.path() + "/all.ini",
-                        "[Metalnotations/CU]\r\nPrice=700\r\n[Pricing]\r\nMetalSurchargeRoundValuesOnCent=0\r\n"));
+  ASSERT_TRUE(
+      writeFile(lDir.path() + "/all.ini",
+                "[Metalnotations/CU]\r\nPrice=700\r\n[Pricing]\r\nMetalSurchargeRoundValuesOnCent=0\r\n"));
   ASSERT_TRUE(lSettings.AddIniFile(lDir.path() + "/all.ini", shcAllUsersData, false));
   TLMRMetalFactorController lController(&lSettings);
   ASSERT_TRUE(lController.Init());
@@ -412,8 +446,8 @@ TEST(LMRMetalFactorController, CatalogueArticle) {
     lArticle.PartNo = tPartNoRec::Create(QStringLiteral("7QX2 214-1KG40-0XB0"));
     lArticle.Sales().SalesFAGR = TAtomarString::Create(lProductGroup);
     lArticle.Sales().PriceTypes().CreatePriceData(
-        "LP2", TAtomarString::Create("EUR"), TAtomarInteger::Create(1), TAtomarString::Create("ST"), {}, {}, {}, false,
-        TAtomarInteger::Create(1), TAtomarCurrency::Create(Currency::FromDouble(50)));
+        "LP2", TAtomarString::Create("EUR"), TAtomarInteger::Create(1), TAtomarString::Create("ST"), {}, {},
+        {}, false, TAtomarInteger::Create(1), TAtomarCurrency::Create(Currency::FromDouble(50)));
     TMetalData& lMetal = lArticle.Logistics().MetalData();
     lMetal.MetalFactor = TAtomarString::Create("1");
     tRawMatEntry* lCopper = lMetal.GetRawMatEntryFromKey("CU");

@@ -19,7 +19,8 @@ QString PercentTableSQL(int pSteps = TMFPercentDataEntry::kPercentCount) {
 }
 
 // A row whose step n has the percentage n / 10 + pOffset.
-void AddPercentRow(tDBHandler& pDB, const QVariant& pKey, double pBase, const QVariant& pWidth, double pOffset) {
+void AddPercentRow(tDBHandler& pDB, const QVariant& pKey, double pBase, const QVariant& pWidth,
+                   double pOffset) {
   QString lSQL = QStringLiteral("INSERT INTO MTab VALUES (?, ?, ?");
   QVariantList lParams{pKey, pBase, pWidth};
   for (int i = 1; i <= TMFPercentDataEntry::kPercentCount; ++i) {
@@ -65,16 +66,17 @@ TEST_F(LMRMetalFactorLoaderTest, PercentTableAndExclusionList) {
   AddPercentRow(*lDB, 2, 500, 25, 0);
   AddPercentRow(*lDB, 0, 100, 10, 0);  // no key: skipped
   AddPercentRow(*lDB, -4, 100, 10, 0);
-  AddPercentRow(*lDB, 3, 100, 0, 0);   // no step width: refused
+  AddPercentRow(*lDB, 3, 100, 0, 0);  // no step width: refused
   AddPercentRow(*lDB, 5, 100, QVariant(), 0);
   ASSERT_TRUE(lDB->SQLExecute("INSERT INTO MTab (M_Key, ATZ1, ATZ2, ATZ3) VALUES (6, 10, 10, 1.5)"));
   ASSERT_TRUE(lDB->SQLExecute(
       "CREATE TABLE Exclude (PriceGroupReg TEXT, ListCode TEXT, ProductGroup TEXT, PartNoBase TEXT, "
       "PriceGroupHQ TEXT, SalesGCK TEXT)"));
-  ASSERT_TRUE(lDB->SQLExecute(
-      "INSERT INTO Exclude VALUES ('52A', NULL, NULL, NULL, NULL, NULL), (NULL, ' X ', NULL, NULL, NULL, NULL), "
-      "(NULL, NULL, '9310', NULL, NULL, NULL), (NULL, NULL, NULL, '7QX22*', NULL, NULL), "
-      "(NULL, NULL, NULL, NULL, 'H7', NULL), (NULL, NULL, NULL, NULL, NULL, 'G1')"));
+  ASSERT_TRUE(
+      lDB->SQLExecute("INSERT INTO Exclude VALUES ('52A', NULL, NULL, NULL, NULL, NULL), (NULL, ' X ', NULL, "
+                      "NULL, NULL, NULL), "
+                      "(NULL, NULL, '9310', NULL, NULL, NULL), (NULL, NULL, NULL, '7QX22*', NULL, NULL), "
+                      "(NULL, NULL, NULL, NULL, 'H7', NULL), (NULL, NULL, NULL, NULL, NULL, 'G1')"));
   TLogCapture lLog;
   ASSERT_TRUE(Load(std::move(lDB)));
 
@@ -136,7 +138,10 @@ TEST_F(LMRMetalFactorLoaderTest, AFailedPercentTableFailsTheLoad) {
     const char* vLog;
   };
   const Case kCases[] = {
-      {"not defined", {{"Init_MetalExcludeList", "Exclude"}}, "", "Metal table ERROR: Init_MTab: no physical table"},
+      {"not defined",
+       {{"Init_MetalExcludeList", "Exclude"}},
+       "",
+       "Metal table ERROR: Init_MTab: no physical table"},
       {"defined, but not there", {{"Init_MTab", "MTab"}, {"Init_MetalExcludeList", "Exclude"}}, "", nullptr},
       {"the last step column missing",
        {{"Init_MTab", "MTab"}, {"Init_MetalExcludeList", "Exclude"}},

@@ -66,11 +66,11 @@ TEST(MFPercentDataEntry, EveryLoadedStepCounts) {
     double vNotation;
     double vPercent;
   } lCases[] = {
-      {400, 0},     {500, 0},  // at or below the base: nothing
-      {500.01, 1},  {501, 1},   {550, 1},  // a step ends at its upper bound
-      {550.01, 2},  {551, 2},   {600, 2},  {4400, 78}, {4400.01, 79},
-      {4450, 79},   {4500, 80},  // the last two steps are used too
-      {4500.01, 80}, {10000, 80},  // beyond the table, the last step
+      {400, 0},      {500, 0},               // at or below the base: nothing
+      {500.01, 1},   {501, 1},    {550, 1},  // a step ends at its upper bound
+      {550.01, 2},   {551, 2},    {600, 2},   {4400, 78},
+      {4400.01, 79}, {4450, 79},  {4500, 80},  // the last two steps are used too
+      {4500.01, 80}, {10000, 80},              // beyond the table, the last step
   };
   for (const auto& c : lCases) {
     EXPECT_DOUBLE_EQ(lEntry.GetPercentForCurrentNotationData(Amount(c.vNotation)), c.vPercent) << c.vNotation;
@@ -103,7 +103,8 @@ TEST(MFPercentKeyMapper, FirstEntryOfAPositiveKey) {
 
   const TMFPercentDataEntries lEmpty(9);
   EXPECT_EQ(lEmpty.GetDataForPercentMapping(9, QString(), QString()), nullptr);
-  const TMFPercentDataEntries lOne(std::make_unique<TMFPercentDataEntry>(6, Amount(1), Amount(2), StepPercentages()));
+  const TMFPercentDataEntries lOne(
+      std::make_unique<TMFPercentDataEntry>(6, Amount(1), Amount(2), StepPercentages()));
   EXPECT_EQ(lOne.Key(), 6);
   EXPECT_EQ(lOne.Count(), 1);
 }
@@ -323,8 +324,8 @@ TEST_F(MetalSurchargeTest, ArticlesWithoutSurchargeLoseTheirMetalData) {
     vMetal.MetalFactor = TAtomarString::Create("1");
     SetWeight(vMetal, "CU", 2, 150);
     k.vSetUp(lController, vMetal);
-    EXPECT_TRUE(lController.CalculateMetalsurcharge(tPartNoRec::Create("7QX2"), tPartNoRec(), vMetal, vTypes, {}, {},
-                                                    {}, {}, {}))
+    EXPECT_TRUE(lController.CalculateMetalsurcharge(tPartNoRec::Create("7QX2"), tPartNoRec(), vMetal, vTypes,
+                                                    {}, {}, {}, {}, {}))
         << k.vWhat;
     EXPECT_FALSE(vMetal.GetRawMatEntryFromKey("CU")->Weight().Value().vAssigned) << k.vWhat;
     EXPECT_FALSE(vTypes.PriceTypeExists("MS")) << k.vWhat;

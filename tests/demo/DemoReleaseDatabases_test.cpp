@@ -328,8 +328,9 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
                 .toDouble(),
             0.1);
   // One exclusion rule of each kind, each with one field.
-  const auto tRules = tDB.rows(QStringLiteral(
-      "SELECT PriceGroupReg, ListCode, ProductGroup, PartNoBase, PriceGroupHQ, SalesGCK FROM Init_MetalExcludeList"));
+  const auto tRules =
+      tDB.rows(QStringLiteral("SELECT PriceGroupReg, ListCode, ProductGroup, PartNoBase, PriceGroupHQ, "
+                              "SalesGCK FROM Init_MetalExcludeList"));
   ASSERT_EQ(tRules.size(), 6);
   for (int tColumn = 0; tColumn < 6; ++tColumn) {
     int tRulesOfThisKind = 0;

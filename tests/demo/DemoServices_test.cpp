@@ -25,7 +25,8 @@ TEST(DemoServices, NotationFileOfSixMetals) {
     tMetals << QString::fromUtf8(tNode.attribute("METAL_CODE").value());
     // Decimal comma and the price quantity in kilograms.
     const QString tUnit = QString::fromUtf8(tNode.attribute("UNIT").value());
-    EXPECT_TRUE(tUnit.contains(',') && (tUnit.endsWith("/1") || tUnit.endsWith("/100"))) << tUnit.toStdString();
+    EXPECT_TRUE(tUnit.contains(',') && (tUnit.endsWith("/1") || tUnit.endsWith("/100")))
+        << tUnit.toStdString();
   }
   EXPECT_EQ(tMetals, QSet<QString>({"CU", "AG", "AL", "PB", "DY", "ND"}));
 }

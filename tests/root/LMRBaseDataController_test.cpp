@@ -369,7 +369,8 @@ TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
   const std::string kGood =
       "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"14.01.2025\" UNIT=\"812,40/100\"/>"
       "</tagesnotierung>";
-  const std::string kForeign = "<notierungen><notierung METAL_CODE=\"CU\" UNIT=\"812,40/100\"/></notierungen>";
+  const std::string kForeign =
+      "<notierungen><notierung METAL_CODE=\"CU\" UNIT=\"812,40/100\"/></notierungen>";
   std::string document;
   int status = 200;
   testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
@@ -437,7 +438,8 @@ TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
         << k.vWhat;
     if (k.vResult) {
       EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kGood));
-      EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""), "812.4");
+      EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""),
+                "812.4");
     }
     if (k.vRequests == 0) {
       EXPECT_TRUE(shown.isEmpty()) << k.vWhat;
@@ -491,7 +493,8 @@ TEST_F(BaseDataSettingsTest, MetalFactorControllerIsWiredToTheRoot) {
     article.PartNo = tPartNoRec::Create(QStringLiteral("7QX2 214-1KG40-0XB0"));
     article.Sales().ListCodes[0] = TAtomarString::Create(listCode);
     article.Logistics().MetalData().MetalFactor = TAtomarString::Create("1");
-    article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation = TAtomarCurrency::Create("150");
+    article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation =
+        TAtomarCurrency::Create("150");
     c->DoDataAfterLoad(article);
     EXPECT_EQ(article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation.vAssigned,
               QByteArray(listCode) == "Y")
@@ -649,8 +652,9 @@ TEST_F(DemoStartUpTest, MetalPricesOfTheDemoServiceAreDownloaded) {
   // The release's address, on the test server's port.
   const QString url = c->URLController()->GetURL("RMAT_NOTIERUNGENURL");
   ASSERT_TRUE(url.startsWith("http://127.0.0.1:8765/")) << url.toStdString();
-  c->URLData()->AddURL("RMAT_NOTIERUNGENURL", QString::fromStdString(server.Url("")) +
-                                                  "/metals/notations.xml?region=[*REGION*]&release=[*RELEASE*]");
+  c->URLData()->AddURL(
+      "RMAT_NOTIERUNGENURL",
+      QString::fromStdString(server.Url("")) + "/metals/notations.xml?region=[*REGION*]&release=[*RELEASE*]");
   ASSERT_TRUE(c->DownloadMetalNotations(nullptr, true));
   EXPECT_EQ(server.RequestCount(), 1);
   EXPECT_EQ(splash.last(), "Metallnotierungen erfolgreich geladen");

@@ -21,7 +21,8 @@ const QByteArray kStored =
     "[Metalnotations/PB]\r\nPrice=190\r\nManualSet=0\r\nTimestamp=20241203\r\n";
 
 const char* const kDownloaded =
-    "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"16.01.2025\" UNIT=\"745,10/100\"/></tagesnotierung>";
+    "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"16.01.2025\" "
+    "UNIT=\"745,10/100\"/></tagesnotierung>";
 
 // The controller shows the dialog over the stored day prices of all users,
 // in a German user's formats.
@@ -60,8 +61,8 @@ TEST_F(FoEditMetalNotationsTest, RowsTextsAndSaving) {
     lShown << pDialog->windowTitle() << pDialog->advGBRawMatNotations->title() << pDialog->btOK->text()
            << pDialog->btCancel->text() << pDialog->btDownloadNotations->text();
     for (const auto& lRow : pDialog->vRows)
-      lShown << lRow.cxLaName->text() + " | " + lRow.cxCEdValue->text() + " " + lRow.LaCurrency->text() + " | " +
-                    lRow.cxLaDate->text() + " " + lRow.cxDEdDate->text();
+      lShown << lRow.cxLaName->text() + " | " + lRow.cxCEdValue->text() + " " + lRow.LaCurrency->text() +
+                    " | " + lRow.cxLaDate->text() + " " + lRow.cxDEdDate->text();
     EXPECT_EQ(pDialog->parentWidget(), &lOwner);
     EXPECT_TRUE(pDialog->btDownloadNotations->isEnabled());
     EXPECT_TRUE(pDialog->btOK->isDefault());
@@ -84,11 +85,12 @@ TEST_F(FoEditMetalNotationsTest, RowsTextsAndSaving) {
     pDialog->btOK->click();
   });
   ASSERT_TRUE(vController.EditMetalNotations(&lOwner, true));
-  EXPECT_EQ(lShown, QStringList({"Metallnotierungen bearbeiten", "Börsennotierung", "Speichern", "Abbrechen",
-                                 "Herunterladen", "Silber pro 1 kg | 612,30 EUR | from 13.01.2025",
-                                 "Aluminium pro 100 kg | 0,00 EUR | from ",
-                                 "Kupfer pro 100 kg | 1.734,50 EUR | from 14.01.2025",
-                                 "Dysprosium pro 1 kg | 0,00 EUR | from ", "Neodym pro 1 kg | 0,00 EUR | from "}));
+  EXPECT_EQ(lShown,
+            QStringList({"Metallnotierungen bearbeiten", "Börsennotierung", "Speichern", "Abbrechen",
+                         "Herunterladen", "Silber pro 1 kg | 612,30 EUR | from 13.01.2025",
+                         "Aluminium pro 100 kg | 0,00 EUR | from ",
+                         "Kupfer pro 100 kg | 1.734,50 EUR | from 14.01.2025",
+                         "Dysprosium pro 1 kg | 0,00 EUR | from ", "Neodym pro 1 kg | 0,00 EUR | from "}));
   EXPECT_EQ(lDownloads, 1);
 
   // All five rows are now set by hand; lead keeps its downloaded price.
