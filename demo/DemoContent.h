@@ -76,7 +76,7 @@ struct TDemoFamily {
   int minOrderQty;
   int packingQty;
   double weightKg;
-  double copperKg;      // copper weight per price unit; 0: none
+  double copperKg;      // copper weight per price unit (the article data hold it per unit); 0: none
   int metalPercentKey;  // percent key of the metal table; 0: none
   QString productGroup, priceGroup, listCode, gck, commodityCode, producingCountry, classification;
   unsigned int colour;  // RGB of the demo pictures

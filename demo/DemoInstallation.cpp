@@ -12,6 +12,7 @@
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
 #include "demo/DemoReleaseDatabases.h"
+#include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
 #include "demo/DemoTexts.h"
 #include "demo/DemoUpdates.h"
@@ -118,7 +119,7 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
   if (pOptions.articles < 1) tCtx.fail(QStringLiteral("The number of articles must be at least 1"));
   const TDemoCatalog tCatalog(pOptions.articles);
   const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
-                   writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) &&
+                   writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) && DemoWriteServices(tCtx) &&
                    tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
                                                                     .arg(QLatin1String(kDemoRelease))
                                                                     .arg(tCatalog.articleCount())

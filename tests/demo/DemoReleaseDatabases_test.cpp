@@ -336,4 +336,21 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
   EXPECT_EQ(tDB.value(QStringLiteral(
                 "SELECT COUNT(*) FROM Data_ArticleData WHERE UseRMatData IS NULL OR RPProd IS NULL")),
             QStringLiteral("0"));
+  // The copper of one metre of cable, not of the 100 m its price is for.
+  EXPECT_LT(tDB.value(QStringLiteral("SELECT MAX(RMatWeight_CU) FROM Data_ArticleData WHERE PriceQty = 3"))
+                .toDouble(),
+            0.1);
+  // One exclusion rule of each kind, each with one field.
+  const auto tRules =
+      tDB.rows(QStringLiteral("SELECT PriceGroupReg, ListCode, ProductGroup, PartNoBase, PriceGroupHQ, "
+                              "SalesGCK FROM Init_MetalExcludeList"));
+  ASSERT_EQ(tRules.size(), 6);
+  for (int tColumn = 0; tColumn < 6; ++tColumn) {
+    int tRulesOfThisKind = 0;
+    for (const QStringList& tRule : tRules) {
+      EXPECT_EQ(tRule.size() - tRule.count(QString()), 1);
+      tRulesOfThisKind += !tRule[tColumn].isEmpty();
+    }
+    EXPECT_EQ(tRulesOfThisKind, 1) << tColumn;
+  }
 }
