@@ -6,7 +6,6 @@
 // multiple of the floor's, measured in the same run.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <QString>
 #include <QTemporaryDir>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "foundation/db/DBBackend.h"
 
 namespace {
@@ -171,50 +171,9 @@ void BM_BackendPTNTQuery(benchmark::State& pState) {
 }
 BENCHMARK(BM_BackendPTNTQuery)->Unit(benchmark::kMillisecond);
 
-// The console output and a last line with the backend's CPU time as a
-// multiple of the floor's, each taken from its fastest run: the runs of the
-// two alternate, and the fastest one is the least disturbed by other work on
-// the machine.
-class tRatioReporter : public benchmark::ConsoleReporter {
- public:
-  explicit tRatioReporter(OutputOptions pOptions) : ConsoleReporter(pOptions) {}
-
-  void ReportRuns(const std::vector<Run>& pRuns) override {
-    for (const Run& lRun : pRuns) {
-      if (lRun.run_type != Run::RT_Iteration || lRun.error_occurred) continue;
-      const double lCPU = lRun.GetAdjustedCPUTime();
-      const auto lFastest = vFastest.find(lRun.benchmark_name());
-      if (lFastest == vFastest.end() || lCPU < lFastest->second) vFastest[lRun.benchmark_name()] = lCPU;
-    }
-    ConsoleReporter::ReportRuns(pRuns);
-  }
-
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto lBackend = vFastest.find(kBackendName);
-    const auto lFloor = vFastest.find(kFloorName);
-    if (lBackend == vFastest.end() || lFloor == vFastest.end()) return;
-    GetOutputStream() << "Backend / plain SQLite (CPU, fastest runs): " << lBackend->second << " ms / "
-                      << lFloor->second << " ms = " << lBackend->second / lFloor->second << "x\n";
-  }
-
- private:
-  std::map<std::string, double> vFastest;  // CPU time in ms per benchmark
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Five alternating runs of each by default; arguments given override them.
-  std::vector<char*> lArgs{argv[0], const_cast<char*>("--benchmark_repetitions=5"),
-                           const_cast<char*>("--benchmark_enable_random_interleaving=true")};
-  lArgs.insert(lArgs.end(), argv + 1, argv + argc);
-  int lCount = int(lArgs.size());
-  benchmark::Initialize(&lCount, lArgs.data());
-  if (benchmark::ReportUnrecognizedArguments(lCount, lArgs.data())) return 1;
-  tRatioReporter lReporter(isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_Defaults
-                                                 : benchmark::ConsoleReporter::OO_Tabular);
-  benchmark::RunSpecifiedBenchmarks(&lReporter);
-  benchmark::Shutdown();
-  return 0;
+  tRatioReporter lReporter(kBackendName, kFloorName, "Backend / plain SQLite", false);
+  return RunWithRatio(argc, argv, "5", lReporter);
 }

@@ -1,7 +1,5 @@
 #include "customers/ADOXTools.h"
 
-#include <sqlite3.h>
-
 #include "foundation/db/DAOTools.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/log/LogInfo.h"
@@ -11,21 +9,6 @@ namespace {
 
 bool IsOpen(tDBHandler* pDB) { return pDB && pDB->DatabaseActive(); }
 
-// Declared types are copied only when they are plain words, so nothing but
-// a type can reach the statement.
-bool IsPlainTypeName(const QString& pType) {
-  for (const QChar c : pType)
-    if (!(c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('_') || c == QLatin1Char('(') ||
-          c == QLatin1Char(')') || c == QLatin1Char(',')))
-      return false;
-  return true;
-}
-
-bool IsConstantDefault(const QString& pDefault) {
-  const QString upper = pDefault.trimmed().toUpper();
-  return !upper.startsWith(QLatin1String("CURRENT_")) && !upper.startsWith(QLatin1Char('('));
-}
-
 }  // namespace
 
 QString TADOXTools::CreateDatabase(const QString& pDBPath) { return TDAOTools::CreateDatabase(pDBPath); }
@@ -34,42 +17,6 @@ bool TADOXTools::CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDes
                                          const QString& pSourceTableName, const QString& pDestTableName) {
   if (!IsOpen(pSourceDB) || !IsOpen(pDestDB)) return false;
   return TDAOTools::CreateTableFromTemplate(pSourceDB, pDestDB, pSourceTableName, pDestTableName);
-}
-
-QString TADOXTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
-                                           const QString& pColumnName) {
-  if (!IsOpen(pDB)) return {};
-  const QString table = pDB->GetTableName(pTableName);
-  if (table.isEmpty()) return {};
-  const char* declType = nullptr;
-  const char* collation = nullptr;
-  int notNull = 0;
-  int primaryKey = 0;
-  if (sqlite3_table_column_metadata(pDB->SQLiteHandle(), "main", table.toUtf8().constData(),
-                                    pColumnName.toUtf8().constData(), &declType, &collation, &notNull,
-                                    &primaryKey, nullptr) != SQLITE_OK)
-    return {};
-  auto ds = pDB->GetDataset(
-      QStringLiteral("SELECT dflt_value FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"), dsSQL,
-      {table, pColumnName});
-  const std::optional<QString> defaultValue = ds && !ds->Eof() ? ds->AsString(0) : std::nullopt;
-
-  QString definition = SQLTools::QuoteIdentifier(pColumnName);
-  const QString type = declType ? QString::fromUtf8(declType) : QString();
-  if (!type.isEmpty() && IsPlainTypeName(type)) definition += QLatin1Char(' ') + type;
-  const QString coll = collation ? QString::fromUtf8(collation) : QString();
-  if (!coll.isEmpty() && coll.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
-    definition += QStringLiteral(" COLLATE ") + SQLTools::QuoteIdentifier(coll);
-  // A key cannot be added to a table that exists; the column comes as a plain one.
-  if (primaryKey)
-    TLogInfo::AddLog(QStringLiteral("Key column added as plain column: ") + table + QLatin1Char('.') +
-                     pColumnName);
-  const bool usableDefault = defaultValue && IsConstantDefault(*defaultValue);
-  // The engine adds NOT NULL only together with a default for the rows there.
-  if (notNull && usableDefault && defaultValue->trimmed().toUpper() != QLatin1String("NULL"))
-    definition += QStringLiteral(" NOT NULL");
-  if (usableDefault) definition += QStringLiteral(" DEFAULT ") + *defaultValue;
-  return definition;
 }
 
 bool TADOXTools::AddMissingTableFieldsFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB,
@@ -83,7 +30,7 @@ bool TADOXTools::AddMissingTableFieldsFromTemplate(tDBHandler* pSourceDB, tDBHan
   bool result = true;
   for (const QString& field : sourceFields) {
     if (destFields.contains(field, Qt::CaseInsensitive)) continue;
-    const QString definition = ColumnDefinitionForAdd(pSourceDB, pSourceTableName, field);
+    const QString definition = TDAOTools::ColumnDefinitionForAdd(pSourceDB, pSourceTableName, field);
     result = !definition.isEmpty() &&
              pDestDB->SQLExecute(QStringLiteral("ALTER TABLE ") + SQLTools::QuoteIdentifier(destTable) +
                                  QStringLiteral(" ADD COLUMN ") + definition);

@@ -49,9 +49,4 @@ class TADOXTools {
   static bool CompressDatabase(const QString& pSourceDB, const QString& pDestDB);
   // An Access file cannot be written here: false, with a log line.
   static bool ConvertToAccess2003(const QString& pSourceDB, const QString& pDestDB);
-
-  // The definition of one template column as ALTER TABLE ADD COLUMN takes
-  // it; empty when the column does not exist.
-  static QString ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
-                                        const QString& pColumnName);
 };

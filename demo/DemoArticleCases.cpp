@@ -246,8 +246,9 @@ void WriteTecRows(TDemoInserter& pIns, bool pHeader) {
   for (const TTecRow& r : TecRows()) {
     pIns.set("TreeType", r.treeType).set("Version", r.version).set("NodeID", r.node).set("LangISO", r.lang);
     if (!pHeader) pIns.set("PartNo", r.partNo);
+    // The header names the filters; a row holds each value's code and text.
     for (size_t i = 0; i < r.captions.size(); ++i) {
-      pIns.set(Name(Column("Caption", int(i) + 1)), S(r.captions[i]));
+      pIns.set(Name(Column("Caption", int(i) + 1)), S(pHeader ? r.captions[i] : r.keys[i]));
       if (!pHeader) pIns.set(Name(Column("Key", int(i) + 1)), S(r.keys[i]));
     }
     pIns.insert();
@@ -326,8 +327,9 @@ bool DemoWriteCustomerCases(TDemoContext& pCtx) {
   const QString lCustomer = QString::fromLatin1(kDemoCustomerNumber);
   const QString lGroup = QString::fromLatin1(kDemoCustomerPriceGroup);
   const QVariant lNull = VarNull();
-  bool lOK = Exec(pCtx, lDB, "INSERT INTO CustomerNumbers (CustomerNumber, CustomerGroup) VALUES (?, ?)",
-                  {lCustomer, lGroup});
+  // The customer itself joins the customer database made from the template
+  // (DemoAddActiveCustomer); its conditions come with the template.
+  bool lOK = true;
   // Conditions: customer, price group, part number, base part, scales,
   // a net price and a hidden rebate.
   const char* const kCondition =

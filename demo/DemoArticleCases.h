@@ -29,9 +29,9 @@ inline constexpr char kDemoCaseOld[] = "8KV0 900-9ZZ90";
 inline constexpr char kDemoCaseCustomerArticle[] = "KD-4711-A";
 inline constexpr char kDemoCaseCustPartNo[] = "WERK-0815";
 
-// The demo customer of the customer database template.
-inline constexpr char kDemoCustomerNumber[] = "KD10001";
-inline constexpr char kDemoCustomerPriceGroup[] = "PG-A";
+// The price group of the demo customer (kDemoCustomerNumber of
+// DemoInstallation.h), whose conditions the template holds.
+inline constexpr char kDemoCustomerPriceGroup[] = "A";
 
 // The tables of the release databases that hold rows of the case articles.
 enum class TDemoCaseTable {

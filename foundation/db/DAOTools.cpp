@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "foundation/db/DBHandler.h"
 #include "foundation/db/SQLTools.h"
@@ -20,6 +21,35 @@ bool DeleteLinkRow(tDBHandler* pDB, const QString& pLinkName) {
   return pDB->SQLExecute(QStringLiteral("DELETE FROM ") + SQLTools::QuoteIdentifier(tDBHandler::kLinkTableName) +
                              QStringLiteral(" WHERE LinkName = ? COLLATE NOCASE"),
                          {pLinkName});
+}
+
+// A declared type of plain words with an optional size, none of them a
+// keyword: "TEXT", "DOUBLE PRECISION", "VARCHAR(50)", "DECIMAL(10, 2)".
+bool IsPlainTypeName(const QString& pType) {
+  static const QRegularExpression kType(
+      QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*(?: [A-Za-z_][A-Za-z0-9_]*)*)"
+                     "(?: ?\\( ?[+-]?[0-9]+(?: ?, ?[+-]?[0-9]+)? ?\\))?$"));
+  const QRegularExpressionMatch lMatch = kType.match(pType);
+  if (!lMatch.hasMatch()) return false;
+  for (const QString& lWord : lMatch.captured(1).split(QLatin1Char(' '))) {
+    const QByteArray lUtf8 = lWord.toUtf8();
+    if (sqlite3_keyword_check(lUtf8.constData(), int(lUtf8.size()))) return false;
+  }
+  return true;
+}
+
+// A literal default: a number, a text, a BLOB, NULL, TRUE or FALSE.
+bool IsConstantDefault(const QString& pDefault) {
+  static const QRegularExpression kLiteral(
+      QStringLiteral("^(?:[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?|'(?:[^']|'')*'|"
+                     "[xX]'[0-9A-Fa-f]*'|NULL|TRUE|FALSE)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return kLiteral.match(pDefault.trimmed()).hasMatch();
+}
+
+bool IsPlainWord(const QString& pText) {
+  static const QRegularExpression kWord(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  return kWord.match(pText).hasMatch();
 }
 
 }  // namespace
@@ -144,4 +174,76 @@ bool TDAOTools::CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDest
   }
   pDestDB->ClearTableList();
   return lOK;
+}
+
+bool TDAOTools::GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName,
+                                     QList<TColumnDefinition>& pColumns) {
+  pColumns.clear();
+  if (!pDB || !pDB->DatabaseActive()) return false;
+  const QString lTable = pDB->GetTableName(pTableName);
+  if (lTable.isEmpty()) return false;
+  auto lDS = pDB->GetDataset(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk, hidden "
+                                            "FROM pragma_table_xinfo(?) ORDER BY cid"),
+                             dsSQL, {lTable});
+  if (!lDS) return false;
+  const QByteArray lTableUtf8 = lTable.toUtf8();
+  for (; !lDS->Eof(); lDS->Next()) {
+    TColumnDefinition lColumn;
+    lColumn.vName = lDS->AsString(0).value_or(QString());
+    lColumn.vType = lDS->AsString(1).value_or(QString());
+    lColumn.vNotNull = lDS->AsInteger(2).value_or(0) != 0;
+    lColumn.vDefault = lDS->AsString(3);
+    lColumn.vPrimaryKey = int(lDS->AsInteger(4).value_or(0));
+    const qint64 lHidden = lDS->AsInteger(5).value_or(0);
+    if (lHidden == 1) continue;  // a hidden column of a virtual table
+    lColumn.vGenerated = lHidden != 0;
+    const char* lCollation = nullptr;
+    if (sqlite3_table_column_metadata(pDB->SQLiteHandle(), nullptr, lTableUtf8.constData(),
+                                      lColumn.vName.toUtf8().constData(), nullptr, &lCollation, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+        lCollation)
+      lColumn.vCollation = QString::fromUtf8(lCollation);
+    pColumns.append(lColumn);
+  }
+  return true;
+}
+
+QString TDAOTools::ColumnDefinitionSQL(const TColumnDefinition& pColumn, bool pForAdd) {
+  QString lDefinition = SQLTools::QuoteIdentifier(pColumn.vName);
+  if (lDefinition.isEmpty()) return {};
+  if (IsPlainTypeName(pColumn.vType)) {
+    lDefinition += QLatin1Char(' ') + pColumn.vType;
+  } else if (!pColumn.vType.isEmpty()) {
+    TLogInfo::AddLog(QStringLiteral("Column type left out: ") + pColumn.vName + QStringLiteral(" ") +
+                     pColumn.vType);
+  }
+  if (!pColumn.vCollation.isEmpty() &&
+      pColumn.vCollation.compare(QLatin1String("BINARY"), Qt::CaseInsensitive) != 0)
+    lDefinition += QStringLiteral(" COLLATE ") + (IsPlainWord(pColumn.vCollation)
+                                                      ? pColumn.vCollation
+                                                      : SQLTools::QuoteIdentifier(pColumn.vCollation));
+  // A key cannot be added to a table that exists; the column comes as a plain one.
+  if (pForAdd && pColumn.vPrimaryKey > 0)
+    TLogInfo::AddLog(QStringLiteral("Key column added as plain column: ") + pColumn.vName);
+  const bool lUsableDefault = pColumn.vDefault && IsConstantDefault(*pColumn.vDefault);
+  if (pColumn.vDefault && !lUsableDefault)
+    TLogInfo::AddLog(QStringLiteral("Column default left out: ") + pColumn.vName + QStringLiteral(" ") +
+                     *pColumn.vDefault);
+  const bool lNullDefault =
+      lUsableDefault && pColumn.vDefault->trimmed().compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+  // The engine adds NOT NULL only together with a default for the rows there.
+  if (pColumn.vNotNull && (!pForAdd || (lUsableDefault && !lNullDefault)))
+    lDefinition += QStringLiteral(" NOT NULL");
+  if (lUsableDefault) lDefinition += QStringLiteral(" DEFAULT ") + pColumn.vDefault->trimmed();
+  return lDefinition;
+}
+
+QString TDAOTools::ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                          const QString& pColumnName) {
+  QList<TColumnDefinition> lColumns;
+  if (!GetColumnDefinitions(pDB, pTableName, lColumns)) return {};
+  for (const TColumnDefinition& lColumn : lColumns)
+    if (lColumn.vName.compare(pColumnName, Qt::CaseInsensitive) == 0)
+      return ColumnDefinitionSQL(lColumn, true);
+  return {};
 }

@@ -7,9 +7,22 @@
 // source table; a password is never stored, SQLite files have none). Every
 // handle that opens the destination attaches the source files and shows each
 // link as a read-only table of its name.
+#include <QList>
 #include <QString>
+#include <optional>
 
 class tDBHandler;
+
+// One column as its definition carries it from one table to another.
+struct TColumnDefinition {
+  QString vName;
+  QString vType;       // the declared type
+  QString vCollation;  // empty or "BINARY": the default one
+  bool vNotNull = false;
+  std::optional<QString> vDefault;  // the default as SQL text
+  int vPrimaryKey = 0;              // position in the primary key from 1; 0: none
+  bool vGenerated = false;          // computed by the engine, never written
+};
 
 class TDAOTools {
  public:
@@ -41,4 +54,20 @@ class TDAOTools {
   // Copies the structure of a table (columns, keys, indexes) under a new name, without data.
   static bool CreateTableFromTemplate(tDBHandler* pSourceDB, tDBHandler* pDestDB, const QString& pSourceTableName,
                                       const QString& pDestTableName);
+
+  // The columns of a table of the open database in column order; false (and
+  // an empty list) when there is no such table.
+  static bool GetColumnDefinitions(tDBHandler* pDB, const QString& pTableName,
+                                   QList<TColumnDefinition>& pColumns);
+  // The definition of a column as CREATE TABLE takes it, or (pForAdd) as
+  // ALTER TABLE ADD COLUMN takes it: there a key column comes as a plain one
+  // and NOT NULL only with a default for the rows already there. The column
+  // comes from another database, so only a plain type, a constant default
+  // and a collation name reach the text (anything else is left out and
+  // logged); empty for a column without a name.
+  static QString ColumnDefinitionSQL(const TColumnDefinition& pColumn, bool pForAdd);
+  // The definition of one template column as ALTER TABLE ADD COLUMN takes
+  // it; empty when the column does not exist.
+  static QString ColumnDefinitionForAdd(tDBHandler* pDB, const QString& pTableName,
+                                        const QString& pColumnName);
 };

@@ -7,11 +7,16 @@
 #include <QLocale>
 #include <QSaveFile>
 
+#include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
+#include "articles/IPCConfiguratorController.h"
 #include "articles/LMRConditionsController.h"
 #include "articles/LMRCountryCurrencyController.h"
 #include "articles/LMRCountryCurrencyControllerLoader.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/LMRMetalFactorLoader.h"
 #include "articles/LMRPricingController.h"
+#include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -149,9 +154,27 @@ void TLMRBaseDataController::Build() {
   vLMRCountryCurrencyController = std::make_unique<TLMRCountryCurrencyController>();
   vLMRCountryCurrencyController->SetOnShownCurrencyChanged(
       [this](const QString& pNewCurrency) { ShownCurrencyChanged(pNewCurrency); });
+  // The settings dialog reads the countries and the shown currency here.
+  vCountryCurrencyHooks.Countries = [this](const QString& pLangISO) {
+    QList<std::pair<QString, QString>> lCountries;
+    for (int i = 0; i < vLMRCountryCurrencyController->CountryCount(); ++i) {
+      const TLMRCountryEntry* lCountry = vLMRCountryCurrencyController->CountryList(i);
+      lCountries.append({lCountry->CountryISO(), lCountry->GetName(pLangISO)});
+    }
+    return lCountries;
+  };
+  vCountryCurrencyHooks.ShownCurrency = [this] { return vLMRCountryCurrencyController->ShownCurrency(); };
+  vCountryCurrencyHooks.ShownCurrencyFactor = [this] {
+    return vLMRCountryCurrencyController->CurrencyConvertFactor();
+  };
   vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
 
-  // 4. Metal factors join here (article layer).
+  // 4. Metal factors; their dialog asks for the download over itself.
+  vMetalFactorController = std::make_unique<TLMRMetalFactorController>(vSettingsController.get());
+  vMetalFactorController->SetOnGetLString(lLString);
+  vMetalFactorController->SetOnDownloadMetalNotations([this](QObject* pRequester) {
+    return DownloadMetalNotations(pRequester && pRequester->isWidgetType() ? pRequester : nullptr, false);
+  });
 
   // 5. Contact partners and the customer data, whose questions this controller answers.
   vKorvaneContactPartnerController = std::make_unique<TKorvaneContactPartnerController>(vDBBackend.get());
@@ -168,15 +191,32 @@ void TLMRBaseDataController::Build() {
   lCustomers->SetOnLoadKorvaneContactData(
       [this](const QString& pID, TKorvaneContactPartner& pData) { return LoadKorvaneContact(pID, pData); });
 
-  // 6. The article loader; the option-key analyser joins here (article layer).
+  // 6. The article loader, its metal-surcharge check after each article;
+  // the option-key analyser joins here (article layer).
   vPartNoPMDDataLoaderLMR = std::make_unique<tPartNoPMDDataLoaderLMR>(
       vDBBackend.get(), kArticleCacheSize, QStringLiteral("AG AL CU PB AU DY ND"),
       [this](tPartNoPMDRawDataLMR& pData) { DoDataAfterLoad(pData); });
   vPartNoPMDDataLoaderLMR->SetOnGetCurrentDataLanguage([this] { return CurrentDataLanguage(); });
 
-  // 7. External configurators join here (article layer).
+  // 7. External configurators; their notices go to the notification area.
+  vIPCController = std::make_unique<TIPCConfiguratorController>(
+      std::make_unique<TIPCConfiguratorLoaderLMR>(vDBBackend.get()));
+  vIPCController->SetOnGetUsedLanguage([this] { return CurrentDataLanguage(); });
+  vIPCController->SetOnIPCReady([this](TIPCConfiguratorController*) {
+    ShowTrayHint(QStringLiteral("IPCINFO_ReadyTitle"), QStringLiteral("TQ 55 Konfiguratoren"),
+                 QStringLiteral("IPCINFO_ReadyText"),
+                 QStringLiteral("Die VEXEL Konfiguratoren können jetzt verwendet werden."), 3000);
+    NetworkModeChanged();
+  });
+  vIPCController->SetOnIPCError([this](TIPCConfiguratorController*) {
+    ShowTrayHint(QStringLiteral("IPCINFO_ErrorTitle"), QStringLiteral("TQ 55 Konfiguratorenfehler"),
+                 QStringLiteral("IPCINFO_ErrorText"),
+                 QStringLiteral("Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!"),
+                 10000);
+  });
 
-  // 8. Generic configurators join here (article layer).
+  // 8.
+  vConfigurators = std::make_unique<TConfiguratorController>(vSettingsController.get(), vParser.get());
   vStatesList = std::make_unique<TAddressStateListLoaderLMR>();
   vPSLanguageChanger = std::make_unique<tdxPrintingSystemLanguageChanger>(lLString);
   vPreloadController = std::make_unique<TLMRPreloadController>(vDBBackend.get());
@@ -194,6 +234,8 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   // the settings store its writable files. The warm-up thread ends before
   // the backend goes.
   vValidityStageController.reset();
+  vIPCController.reset();
+  vConfigurators.reset();
   vParser.reset();
   vURLController.reset();
   vURLData.reset();
@@ -206,6 +248,7 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vLMRTreeData.reset();
   vLMRDataController.reset();
   vLMRCountryCurrencyController.reset();
+  vMetalFactorController.reset();
   vPartNoPMDDataLoaderLMR.reset();
   vPreloadController.reset();
   vDBBackend.reset();
@@ -297,8 +340,6 @@ void TLMRBaseDataController::ShownCurrencyChanged(const QString& pNewCurrency) {
                                 vLMRCountryCurrencyController->ShownCurrency(), shcUserdata);
   if (FOnShownCurrencyChanged) FOnShownCurrencyChanged(this, pNewCurrency);
 }
-
-void TLMRBaseDataController::DoDataAfterLoad(tPartNoPMDRawDataLMR&) {}
 
 QString TLMRBaseDataController::CurrentPriceTypeStr() const {
   return vCustomerDataController->CustomerData()->CurrentCustomer().Number().PricingType();
@@ -453,7 +494,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 8. Archive and alternate update folders.
     {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
     // 9.
-    {"metal factor controller", true, nullptr, "metal surcharges (TLMRMetalFactorController)"},
+    {"metal factor controller", true, &TLMRBaseDataController::InitMetalFactors, nullptr},
     // 10. Languages, region, help file, printing texts and the proxy.
     {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
     // 11.-13. Menu, grid view and cart view definitions of the release.
@@ -470,7 +511,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 17.-19.
     {"option-key analyser", true, nullptr, "option keys (tXDSAnalyzer)"},
     {"article loader switches", true, &TLMRBaseDataController::SetArticleLoaderSwitches, nullptr},
-    {"metal factor tables", true, nullptr, "metal surcharges (TLMRMetalFactorLoader)"},
+    {"metal factor tables", true, &TLMRBaseDataController::LoadMetalFactorTables, nullptr},
     // 20.
     {"node data", true, &TLMRBaseDataController::InitNodeData, nullptr},
     // 21.
@@ -805,6 +846,19 @@ bool TLMRBaseDataController::InitCustomerData(bool) {
   return vCustomerDataController->Init(vPathController.get()) && vCustomerDataController->AddToDBBackend();
 }
 
+bool TLMRBaseDataController::InitMetalFactors(bool) {
+  const bool lResult = vMetalFactorController->Init();
+  TLogInfo::AddLog(QStringLiteral("metal data controller ini -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::LoadMetalFactorTables(bool) {
+  SplashText(QStringLiteral("SPLASH_Metaldata"), QStringLiteral("Initialisiere Metallzuschlagstabellen"));
+  TLMRMetalFactorLoader lLoader;
+  lLoader.SetMetalFactorController(vMetalFactorController.get());
+  return lLoader.LoadData(vDBBackend.get());
+}
+
 bool TLMRBaseDataController::InitNodeData(bool) {
   return vLMRNodeDataController->Init(std::make_unique<TLMRNodeDataLoaderCAT>(),
                                       std::make_unique<TLMRNodeDataDefinitionLoaderCAT>());
@@ -844,9 +898,8 @@ bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
 
 bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool pWithSplash) {
   // 1. Only where metal surcharges are charged and the catalogue may go online.
-  const TLMRMetalNotationsHooks& lMetal = vMetalNotationsHooks;
   if (!CatalogHasInternetAccess() || CurrentRegion() == QLatin1String("WW") ||
-      !lMetal.MetalSurchargeEnabled || !lMetal.MetalSurchargeEnabled())
+      !vMetalFactorController->MetalSurchargeEnabled())
     return false;
 
   // 2.-3. The document, with its progress on the start screen.
@@ -870,7 +923,7 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
   const bool lResult =
       lTransfer.DownloadToStream(vURLController->GetURL(QStringLiteral("RMAT_NOTIERUNGENURL")), QByteArray(),
                                  lStream) &&
-      lMetal.LoadNotations && lMetal.LoadNotations(lDocument);
+      vMetalFactorController->LoadNotationsFrom(lDocument);
 
   // 4. A copy for the next start without a connection.
   if (lResult) {
@@ -895,6 +948,10 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
                     {LString(QStringLiteral("IDBUTTON_OK"), QString(), QStringLiteral("OK"))});
   }
   return lResult;
+}
+
+void TLMRBaseDataController::DoDataAfterLoad(tPartNoPMDRawDataLMR& pData) {
+  if (!vMetalFactorController->PartNoHasMetalSurcharge(pData)) pData.Logistics().MetalData().Clear();
 }
 
 // ---------------------------------------------------------------- help
@@ -990,6 +1047,13 @@ bool TLMRBaseDataController::ZOptRepeatedSelectionOK() {
   return SettingIs(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1"), QStringLiteral("1"));
 }
 
+void TLMRBaseDataController::ShowTrayHint(const QString& pTitleKey, const QString& pTitle,
+                                          const QString& pTextKey, const QString& pText, int pMilliseconds) {
+  if (FOnShowTrayHint)
+    FOnShowTrayHint(LString(pTitleKey, QString(), pTitle), LString(pTextKey, QString(), pText), pMilliseconds,
+                    true);
+}
+
 void TLMRBaseDataController::NetworkModeChanged() {
   if (FOnNetworkModeChanged) FOnNetworkModeChanged(this);
 }
@@ -1037,6 +1101,37 @@ QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QStrin
   }
 }
 
+// ---------------------------------------------------------------- configurators
+
+bool TLMRBaseDataController::InitVEXEL(bool pOnlineOnly) {
+  TLogInfo::AddLog(QStringLiteral("VEXEL Start Init Base"));
+  bool lResult = vIPCController->InitVEXELBase(CurrentDataLanguage(), CurrentRegion());
+  if (lResult && !pOnlineOnly) {
+    TLogInfo::AddLog(QStringLiteral("VEXEL Start Init Offline"));
+    const QString lTemp = vPathController->LocalUserTempPath();
+    lResult = vIPCController->InitOfflineVEXEL(
+        vPathController->CommonConfiguratorsBasePath(), vPathController->ProgramPath(),
+        ProgramSubPath(QStringLiteral("DLL/")),
+        lTemp.isEmpty() ? QString() : lTemp + QStringLiteral("VEXEL/"));
+  }
+  TLogInfo::AddLog(lResult ? QStringLiteral("VEXEL Init OK") : QStringLiteral("VEXEL Init FAIL"));
+  return lResult;
+}
+
+bool TLMRBaseDataController::InitConfigurators() {
+  const QString lRelease = vPathController->ReleaseConfiguratorsBasePath();
+  const QString lCommon = vPathController->CommonConfiguratorsBasePath();
+  if (!QFileInfo(lRelease).isDir() && !QFileInfo(lCommon).isDir()) return true;
+  TLogInfo::AddLog(QStringLiteral("Configurators Start Init"));
+  // Transfer files may also lie in the user's own temporary folder.
+  vConfigurators->SetTempPath(vPathController->LocalUserTempPath());
+  vConfigurators->AddLanguage(CurrentDataLanguage());
+  const bool lResult = vConfigurators->Init(lRelease) && vConfigurators->Init(lCommon);
+  TLogInfo::AddLog(lResult ? QStringLiteral("Configurators Init OK")
+                           : QStringLiteral("Configurators Init FAIL"));
+  return lResult;
+}
+
 // ---------------------------------------------------------------- start-up driver
 
 bool RunDataInitialisation(TLMRBaseDataController& pController) {
@@ -1045,4 +1140,11 @@ bool RunDataInitialisation(TLMRBaseDataController& pController) {
   TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
                            : QStringLiteral("Data Initialisation FAIL"));
   return lResult;
+}
+
+void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline) {
+  TIPCConfiguratorController* lVexel = pController.IPCController();
+  lVexel->SetConfigBasePath(pController.PathController()->CommonConfiguratorsBasePath());
+  pController.InitVEXEL(!(pStartOffline && lVexel->VEXELInstalled()));
+  pController.InitConfigurators();
 }

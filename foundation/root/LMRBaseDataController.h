@@ -9,11 +9,11 @@
 // most derived class.
 //
 // Controllers of other subsystems join as those subsystems are built: the
-// article layer's article loader, pricing with its conditions, and
-// countries and currencies serve it; metal factors, the option-key analyser
-// and the configurators are to come. The catalogue's trees and view
-// definitions and the shell's HTTP transfer and proxy data serve it too.
-#include <QByteArray>
+// article layer's article loader, pricing with its conditions, countries
+// and currencies, metal factors and configurators serve it, its option-key
+// analyser is to come; the catalogue's trees and view definitions and the
+// shell's HTTP transfer and proxy data serve it too.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,11 +28,14 @@
 class QObject;
 class TAddressStateListLoaderLMR;
 class TCommandLineController;
+class TConfiguratorController;
+class TIPCConfiguratorController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
 class TLMRConditionController;
 class TLMRCountryCurrencyController;
 class TLMRCustomerDataController;
+class TLMRMetalFactorController;
 class TLMRPricingController;
 class TLMRPreloadController;
 class TLMRDBHeader;
@@ -86,19 +89,24 @@ struct TLMRStartUpUI {
   std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
 };
 
-// What the metal price download needs from the article layer's metal
-// factor controller until that controller joins the root: whether metal
-// surcharges are switched on, and reading the day prices from the
-// downloaded notation document (true when they were read).
-struct TLMRMetalNotationsHooks {
-  std::function<bool()> MetalSurchargeEnabled;
-  std::function<bool(const QByteArray& pDocument)> LoadNotations;
+// What the settings dialog reads of the country and currency controller:
+// the countries as (ISO code, name in the language) in list order, the
+// shown currency, and the factor that turns 1 of the database currency into
+// it. The root fills them from its controller; a harness may set others.
+struct TLMRCountryCurrencyHooks {
+  std::function<QList<std::pair<QString, QString>>(const QString& pLangISO)> Countries;
+  std::function<QString()> ShownCurrency;
+  std::function<double()> ShownCurrencyFactor;
 };
 
 class TLMRBaseDataController;
 using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
 using TLMRShownCurrencyChangedEvent =
     std::function<void(TLMRBaseDataController* Sender, const QString& pNewCurrency)>;
+// A notice in the notification area: title, text, how long it shows, and a
+// flag the shell passes on.
+using TLMRShowTrayHintEvent =
+    std::function<void(const QString& pTitle, const QString& pText, int pMilliseconds, bool pFlag)>;
 
 class TLMRBaseDataController {
  public:
@@ -132,6 +140,12 @@ class TLMRBaseDataController {
   // installation's deployment settings; never logged.
   virtual QString GetDatabasePassword(const QString& pFilename);
   void DeInit() {}
+  // The external configurators: the list of the current data language and
+  // region, and unless pOnlineOnly the local installation with its server.
+  bool InitVEXEL(bool pOnlineOnly);
+  // The generic configurators of the release's and the common configurators
+  // folder; true when neither exists.
+  bool InitConfigurators();
   virtual void SetHelpfile();
   // The proxy of every transfer from Internet/Proxy/...: the system's proxy
   // when SET is "0", else the keys HTTP, HTTPS and WithLogin. Run by the
@@ -143,7 +157,11 @@ class TLMRBaseDataController {
   // all-users folder. Messages and progress on the start screen with
   // pWithSplash, else a message box over pParentForm.
   bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
-  void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
+  void SetCountryCurrencyHooks(TLMRCountryCurrencyHooks pHooks) { vCountryCurrencyHooks = std::move(pHooks); }
+  const TLMRCountryCurrencyHooks& CountryCurrencyHooks() const { return vCountryCurrencyHooks; }
+  // Run by the article loader after each article row was read: an article
+  // that carries no metal surcharge loses its metal data.
+  virtual void DoDataAfterLoad(tPartNoPMDRawDataLMR& pData);
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -197,7 +215,10 @@ class TLMRBaseDataController {
   }
   TLMRCustomerDataController* CustomerDataController() const { return vCustomerDataController.get(); }
   TAddressStateListLoaderLMR* StatesList() const { return vStatesList.get(); }
+  TIPCConfiguratorController* IPCController() const { return vIPCController.get(); }
+  TConfiguratorController* Configurators() const { return vConfigurators.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
+  TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   tPartNoPMDDataLoaderLMR* PartNoPMDDataLoaderLMR() const { return vPartNoPMDDataLoaderLMR.get(); }
   TLMRCountryCurrencyController* LMRCountryCurrencyController() const {
     return vLMRCountryCurrencyController.get();
@@ -222,15 +243,13 @@ class TLMRBaseDataController {
   void SetOnActiveCustomerChanged(TLMRBaseDataNotifyEvent pEvent) {
     FOnActiveCustomerChanged = std::move(pEvent);
   }
+  void SetOnShowTrayHint(TLMRShowTrayHintEvent pEvent) { FOnShowTrayHint = std::move(pEvent); }
   void SetOnShownCurrencyChanged(TLMRShownCurrencyChangedEvent pEvent) {
     FOnShownCurrencyChanged = std::move(pEvent);
   }
   // The user picked a shown currency: stored in the user settings, then
   // OnShownCurrencyChanged.
   void ShownCurrencyChanged(const QString& pNewCurrency);
-  // Run by the article loader after each article row was read: the metal
-  // surcharge check joins here with the metal factor controller.
-  virtual void DoDataAfterLoad(tPartNoPMDRawDataLMR& pData);
   // Opens the condition table for pricing: the first physical table of
   // the logical table "Conditions"; false without one.
   virtual bool InitConditions();
@@ -276,7 +295,9 @@ class TLMRBaseDataController {
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
+  bool InitMetalFactors(bool pResult);
   bool SetArticleLoaderSwitches(bool pResult);
+  bool LoadMetalFactorTables(bool pResult);
   bool InitConditionsStep(bool pResult);
   bool InitCustomerData(bool pResult);
   bool InitNodeData(bool pResult);
@@ -296,6 +317,10 @@ class TLMRBaseDataController {
   QString CachedSetting(QString& pCache, const QString& pKey, const QString& pDefault,
                         TSettingsHookContent pOnlyFrom = shcNONE);
   bool SettingIs(const QString& pKey, const QString& pDefault, const QString& pValue);
+
+  // The tray notice of two interface texts, with the flag true.
+  void ShowTrayHint(const QString& pTitleKey, const QString& pTitle, const QString& pTextKey,
+                    const QString& pText, int pMilliseconds);
 
   // Start screen and questions.
   void SplashText(const QString& pKey, const QString& pDefault);
@@ -321,6 +346,8 @@ class TLMRBaseDataController {
   std::unique_ptr<TLMRSettingsController> vSettingsController;
   std::unique_ptr<tLMRViewDefinition> vArticleDetailsView;
   std::unique_ptr<TKorvaneContactPartnerController> vKorvaneContactPartnerController;
+  std::unique_ptr<TIPCConfiguratorController> vIPCController;
+  std::unique_ptr<TConfiguratorController> vConfigurators;
   std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
   std::unique_ptr<TLMRPreloadController> vPreloadController;
   std::unique_ptr<tCatalogValidityController> vValidityStageController;
@@ -333,12 +360,14 @@ class TLMRBaseDataController {
   std::unique_ptr<TNetworkListManagerWrapper> vNetworkListManager;
   TLMRBaseDataNotifyEvent FOnActiveCustomerChanged;
   TLMRBaseDataNotifyEvent FOnNetworkModeChanged;
+  TLMRShowTrayHintEvent FOnShowTrayHint;
   QString vCurrentDataLanguage;
   QString vCurrentGUILanguage;
   QString vCurrentRegion;
   std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
   std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
+  std::unique_ptr<TLMRMetalFactorController> vMetalFactorController;
   std::unique_ptr<TLMRPricingController> vPricingController;
   std::unique_ptr<TLMRCountryCurrencyController> vLMRCountryCurrencyController;
   std::unique_ptr<tPartNoPMDDataLoaderLMR> vPartNoPMDDataLoaderLMR;
@@ -349,7 +378,7 @@ class TLMRBaseDataController {
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
-  TLMRMetalNotationsHooks vMetalNotationsHooks;
+  TLMRCountryCurrencyHooks vCountryCurrencyHooks;
 };
 
 // The data start-up as the program's start drives it once the release is
@@ -357,3 +386,10 @@ class TLMRBaseDataController {
 // then the log line "Data Initialisation OK" or "Data Initialisation FAIL".
 // Returns whether both succeeded.
 bool RunDataInitialisation(TLMRBaseDataController& pController);
+
+// The configurator start-up as the program's start drives it after the data
+// start-up, the metal prices and the update check: the external
+// configurators get the common configurators folder; they run offline when
+// pStartOffline (the user's answer) and a local installation exists, else
+// online only; then the generic configurators are read.
+void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline);
