@@ -36,8 +36,8 @@ using TClock = std::chrono::steady_clock;
 
 constexpr int kArticles = 10000;
 constexpr int kCached = 1000;
-const QString kCustomer = QStringLiteral("KD10001");
-const QString kCustomerGroup = QStringLiteral("PG-A");
+const QString kCustomer = QStringLiteral("10001");
+const QString kCustomerGroup = QStringLiteral("A");
 
 QString DB(const char* pFile) {
   return Installation().root + QStringLiteral("/Data/") + QLatin1String(kRelease) + QStringLiteral("/DB/") +

@@ -1,6 +1,5 @@
 #include "demo/DemoArticleCases.h"
 
-#include <QFileInfo>
 #include <QVariantList>
 #include <memory>
 
@@ -88,7 +87,7 @@ const TPrice kPrices[] = {
     {kDemoCaseVariant, 1, "LP2", "EUR", 1, 1, 0.0333, false, THidden::No},
     {kDemoCaseVariant, 2, "LP1", "EUR", 1, 1, 0.0320, false, THidden::No},
     {kDemoCaseVariant, 2, "MC1", "EUR", 1, 1, 0.0300, false, THidden::No},
-    {kDemoCaseVariant, 2, "MC1", "EUR", 2, 1000, 0.0280, false, THidden::No},
+    {kDemoCaseVariant, 1, "MC1", "EUR", 2, 1000, 0.0280, false, THidden::No},
     {kDemoCaseBase, 1, "LP2", "EUR", 1, 1, 250.00, false, THidden::No},
     // Hidden list prices.
     {kDemoCaseHidden, 1, "LP2", "EUR", 1, 1, 100.00, false, THidden::Enciphered},
@@ -316,19 +315,13 @@ void DemoWriteCaseRows(TDemoInserter& pIns, TDemoCaseTable pTable) {
   }
 }
 
-bool DemoWriteCustomerCases(TDemoContext& pCtx) {
-  const QString lFile = pCtx.layout.program(QString::fromLatin1(kDemoCustomerTemplate));
-  if (!QFileInfo::exists(lFile)) return true;
-  tDBHandler lDB(lFile, dtADOACC);
-  // A template that is no customer database gets no demo customer.
-  if (!lDB.OpenDatabase() || !lDB.TableExists(QStringLiteral("Conditions"))) return true;
+bool DemoWriteCustomerCases(TDemoContext& pCtx, tDBHandler& pDB) {
+  tDBHandler& lDB = pDB;
   if (!lDB.TransactionStart())
-    return pCtx.fail(QStringLiteral("Cannot write the customer database template %1").arg(lFile));
+    return pCtx.fail(QStringLiteral("Customer cases: %1").arg(lDB.LastErrorText()));
   const QString lCustomer = QString::fromLatin1(kDemoCustomerNumber);
   const QString lGroup = QString::fromLatin1(kDemoCustomerPriceGroup);
   const QVariant lNull = VarNull();
-  // The customer itself joins the customer database made from the template
-  // (DemoAddActiveCustomer); its conditions come with the template.
   bool lOK = true;
   // Conditions: customer, price group, part number, base part, scales,
   // a net price and a hidden rebate.
@@ -383,6 +376,5 @@ bool DemoWriteCustomerCases(TDemoContext& pCtx) {
     return false;
   }
   if (!lDB.TransactionCommit()) return pCtx.fail(QStringLiteral("Customer cases: %1").arg(lDB.LastErrorText()));
-  lDB.CloseDatabase();
   return true;
 }

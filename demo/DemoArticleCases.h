@@ -6,15 +6,17 @@
 // scales split over the two price tables, a row in another currency, MC
 // prices, hidden list prices enciphered with the installation's own key,
 // net prices, technical data of several trees, classification numbers, a
-// successor and a customer part number; and, in the customer database
-// template, a demo customer with conditions on it (customer, price group,
-// part number, base part, scales, a net price, a hidden rebate).
+// successor and a customer part number; and, in the release's customer
+// database beside the demo customer, conditions for that customer
+// (customer, price group, part number, base part, scales, a net price, a
+// hidden rebate), a customer article and a customer part number.
 // The numbers are invented ("8KV…") and no family produces them.
 #include <QString>
 #include <vector>
 
 class TDemoContext;
 class TDemoInserter;
+class tDBHandler;
 
 inline constexpr char kDemoCasePlain[] = "8KV1 100-0AA00";
 inline constexpr char kDemoCaseVariant[] = "8KV1 200-1BB10";
@@ -30,7 +32,7 @@ inline constexpr char kDemoCaseCustomerArticle[] = "KD-4711-A";
 inline constexpr char kDemoCaseCustPartNo[] = "WERK-0815";
 
 // The price group of the demo customer (kDemoCustomerNumber of
-// DemoInstallation.h), whose conditions the template holds.
+// DemoInstallation.h).
 inline constexpr char kDemoCustomerPriceGroup[] = "A";
 
 // The tables of the release databases that hold rows of the case articles.
@@ -60,7 +62,7 @@ int DemoCaseTecRowCount();
 void DemoWriteCaseRows(TDemoInserter& pIns, TDemoCaseTable pTable);
 // Takes the price cipher values of the installation being generated.
 bool DemoLoadCaseCipher(const TDemoContext& pCtx);
-// The demo customer, its conditions, customer article and customer part
-// number in the installed customer database template; nothing when the
-// installation has no template.
-bool DemoWriteCustomerCases(TDemoContext& pCtx);
+// The demo customer's conditions, a customer article and a customer part
+// number in an open customer database (made from the template); false with
+// the reason in pCtx.
+bool DemoWriteCustomerCases(TDemoContext& pCtx, tDBHandler& pDB);

@@ -41,7 +41,7 @@ bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
          DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoLoadCaseCipher(pCtx) &&
-         DemoWriteCustomerCases(pCtx) && DemoAddActiveCustomer(pCtx);
+         DemoAddActiveCustomer(pCtx);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
@@ -98,8 +98,10 @@ bool DemoAddActiveCustomer(TDemoContext& pCtx) {
             {tNumber, QStringLiteral("company"), QStringLiteral("Lindner Anlagenbau GmbH"),
              QStringLiteral("DE"), QStringLiteral("22763"), QStringLiteral("Hamburg"),
              QStringLiteral("Elbchaussee 311")});
-    tDB.CloseDatabase();
     if (!tOK) return pCtx.fail(QStringLiteral("Cannot add the demo customer to %1").arg(tPart.Target()));
+    // Its conditions, a customer article and a customer part number.
+    if (!DemoWriteCustomerCases(pCtx, tDB)) return false;
+    tDB.CloseDatabase();
   }
   if (!tPart.CommitNew()) return pCtx.fail(QStringLiteral("Cannot write %1").arg(tPart.Target()));
 

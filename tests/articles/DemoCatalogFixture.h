@@ -1,7 +1,7 @@
 #pragma once
-// One small demo installation per test program, its release databases and a
-// customer database made from its template joined in a database backend as
-// the data start-up joins them; its price cipher values are in force.
+// One small demo installation per test program, its release databases and
+// (a copy of) its customer database joined in a database backend as the
+// data start-up joins them; its price cipher values are in force.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -42,10 +42,11 @@ inline TDemoCatalogFixture& DemoCatalog() {
       return f;
     }
     TCryptEngineLMR::LoadSettings(TDeploymentSettings(f.ProgramPath()));
-    // The customer database as the customer data make it: a copy of the template.
+    // A copy of the release's customer database of the demo customer.
     f.vCustomerDB = f.vDir.path() + QStringLiteral("/CustomerData.mdb");
-    if (!QFile::copy(TDemoLayout(f.vRoot).program(QString::fromLatin1(kDemoCustomerTemplate)), f.vCustomerDB)) {
-      ADD_FAILURE() << "no customer database template in the demo installation";
+    const QString lRelease = TDemoLayout(f.vRoot).allUsersDir + QLatin1Char('/') + QLatin1String(kDemoRelease);
+    if (!QFile::copy(lRelease + QStringLiteral("/CustomerData.mdb"), f.vCustomerDB)) {
+      ADD_FAILURE() << "no customer database in the demo installation";
       return f;
     }
     f.vBackend = std::make_unique<tDBBackend>();

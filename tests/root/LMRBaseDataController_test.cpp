@@ -889,8 +889,8 @@ TEST_F(DemoStartUpTest, ArticlesArePricedAndConvertedForTheDemoCustomer) {
   ASSERT_TRUE(loader->Load("8KV1 100-0AA00", pmdtPartNo, &record, tPartNoLoaderParts{pnlALL}));
   EXPECT_EQ(record.Sales().Texts().GetPartNoSalesText("0001")->Text().Count(), 1) << "German texts only";
   TLMRPricingController* pricing = c->PricingController();
-  pricing->SetCustomerNumber("KD10001");
-  pricing->SetCustomerPriceGroup("PG-A");
+  pricing->SetCustomerNumber("10001");
+  pricing->SetCustomerPriceGroup("A");
   pricing->SetCustomerPriceTypeTag("CP");
   pricing->ClearSourcePriceTypes();
   pricing->SetSourcePriceType(c->DefaultListpriceTypeStr());
