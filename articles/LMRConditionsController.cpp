@@ -296,7 +296,8 @@ bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const
   try {
     QVariantList lParams;
     const QString lSQL = BuildSelectSQL(pPartNo, pPriceGroup, pListCode, pProductGroup, lParams);
-    tDBDataset* lDS = lSQL.isEmpty() ? nullptr : vStatements.Open(lSQL, vDBHandler, [&lSQL] { return lSQL; }, lParams);
+    tDBDataset* lDS =
+        lSQL.isEmpty() ? nullptr : vStatements.Open(lSQL, vDBHandler, [&lSQL] { return lSQL; }, lParams);
     const tDBCloseAfterRead lClose(lDS);
     if (lDS) {
       lResult = !lDS->Eof();

@@ -22,8 +22,8 @@ TAtomarCurrency OnRequest() {
 // does not fit.
 bool Rate(qint64& pScaled, double pRate, bool pDivide) {
   if (!std::isfinite(pRate) || pRate <= 0) return false;
-  const long double lValue = pDivide ? static_cast<long double>(pScaled) / pRate
-                                     : static_cast<long double>(pScaled) * pRate;
+  const long double lValue =
+      pDivide ? static_cast<long double>(pScaled) / pRate : static_cast<long double>(pScaled) * pRate;
   if (!std::isfinite(lValue) || std::fabs(lValue) >= 9.2e18L) return false;
   pScaled = std::llrint(lValue);
   return true;
@@ -86,8 +86,8 @@ bool TLMRCountryCurrencyController::AddCurrency(std::unique_ptr<TLMRCurrencyEntr
 bool TLMRCountryCurrencyController::AddCurrency(const QString& pCurrencyISO, qint32 pCurrencyISO_num,
                                                 const QString& pCurrencyStr, double pToEuro, double pFromEuro,
                                                 const QString& pOutputFormat) {
-  return AddCurrency(std::make_unique<TLMRCurrencyEntry>(pCurrencyISO, pCurrencyISO_num, pCurrencyStr, pToEuro,
-                                                         pFromEuro, pOutputFormat));
+  return AddCurrency(std::make_unique<TLMRCurrencyEntry>(pCurrencyISO, pCurrencyISO_num, pCurrencyStr,
+                                                         pToEuro, pFromEuro, pOutputFormat));
 }
 
 bool TLMRCountryCurrencyController::AddEDIData(std::unique_ptr<TLMREDIDataEntry> pData) {
@@ -109,11 +109,11 @@ TLMRCountryEntry* TLMRCountryCurrencyController::AddCountryData(std::unique_ptr<
   return lEntry;
 }
 
-TLMRCountryEntry* TLMRCountryCurrencyController::AddCountryData(const QString& pCountryISO, qint32 pCountryISO_num,
-                                                                const QString& pLKZ, bool,
-                                                                const QString& pCurrencyISO) {
-  return AddCountryData(std::make_unique<TLMRCountryEntry>(pCountryISO, pCountryISO_num, pLKZ,
-                                                           GetCurrencyData(pCurrencyISO), GetEDIData(pCountryISO)));
+TLMRCountryEntry* TLMRCountryCurrencyController::AddCountryData(const QString& pCountryISO,
+                                                                qint32 pCountryISO_num, const QString& pLKZ,
+                                                                bool, const QString& pCurrencyISO) {
+  return AddCountryData(std::make_unique<TLMRCountryEntry>(
+      pCountryISO, pCountryISO_num, pLKZ, GetCurrencyData(pCurrencyISO), GetEDIData(pCountryISO)));
 }
 
 const TLMRCurrencyEntry* TLMRCountryCurrencyController::GetCurrencyData(const QString& pCurrencyISO) const {
@@ -148,7 +148,8 @@ TLMRCountryEntry* TLMRCountryCurrencyController::CountryList(int pIndex) const {
 
 void TLMRCountryCurrencyController::AddAllowedCurrency(const QString& pCurrencyISO) {
   const auto lLess = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-  const auto lPos = std::lower_bound(vAllowedCurrencyList.begin(), vAllowedCurrencyList.end(), pCurrencyISO, lLess);
+  const auto lPos =
+      std::lower_bound(vAllowedCurrencyList.begin(), vAllowedCurrencyList.end(), pCurrencyISO, lLess);
   if (lPos != vAllowedCurrencyList.end() && lPos->compare(pCurrencyISO, Qt::CaseInsensitive) == 0) return;
   vAllowedCurrencyList.insert(lPos, pCurrencyISO);
 }
@@ -193,7 +194,7 @@ TAtomarCurrency TLMRCountryCurrencyController::CurrencyConvert(const TAtomarCurr
 
 double TLMRCountryCurrencyController::CurrencyConvertFactor(const QString& pFromCurrencyISO,
                                                             const QString& pToCurrencyISO) {
-  const TAtomarCurrency lOne = CurrencyConvert(TAtomarCurrency::Create(Currency::FromScaled(Currency::kScale)),
-                                               pFromCurrencyISO, pToCurrencyISO);
+  const TAtomarCurrency lOne = CurrencyConvert(
+      TAtomarCurrency::Create(Currency::FromScaled(Currency::kScale)), pFromCurrencyISO, pToCurrencyISO);
   return lOne.vOnRequest ? 0.0 : lOne.vValue.ToDouble();
 }

@@ -147,7 +147,9 @@ class TLMRCountryCurrencyController {
   const QStringList& AllowedCurrencyList() const { return vAllowedCurrencyList; }
   const QString& ShownCurrency() const { return vShownCurrency; }
   const QString& DatabaseCurrency() const { return vDatabaseCurrency; }
-  void SetOnShownCurrencyChanged(TOnShownCurrencyChanged pEvent) { FOnShownCurrencyChanged = std::move(pEvent); }
+  void SetOnShownCurrencyChanged(TOnShownCurrencyChanged pEvent) {
+    FOnShownCurrencyChanged = std::move(pEvent);
+  }
   int CountryCount() const { return int(vCountryList.size()); }
   // In load order; none outside.
   TLMRCountryEntry* CountryList(int pIndex) const;

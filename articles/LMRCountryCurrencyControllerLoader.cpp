@@ -36,7 +36,8 @@ bool ForEachRow(tDBHandler* pDB, const QString& pText, edbDatasetType pType, TRo
     for (; !lDS->Eof(); lDS->Next())
       if (!pRow(*lDS)) return false;
   } catch (const std::exception& lError) {
-    TLogInfo::AddLog(QStringLiteral("Countries and currencies ERROR: ") + QString::fromLocal8Bit(lError.what()));
+    TLogInfo::AddLog(QStringLiteral("Countries and currencies ERROR: ") +
+                     QString::fromLocal8Bit(lError.what()));
   }
   return true;
 }
@@ -46,10 +47,12 @@ bool ForEachRow(tDBHandler* pDB, const QString& pText, edbDatasetType pType, TRo
 bool TLMRCountryControllerLoader::LoadData(tDBHandler* pSourceDB) {
   if (!vData || !pSourceDB || (!pSourceDB->DatabaseActive() && !pSourceDB->OpenDatabase())) return false;
   TLMRCountryCurrencyController& c = *vData;
-  bool lResult = ForEachRow(pSourceDB, QStringLiteral("Init_Currencies"), dsTable, [&c](const tDBDataset& pDS) {
-    return c.AddCurrency(Text(pDS, "CurrencyISO"), Number(pDS, "CurrencyISO_Numeric"), Text(pDS, "sCurrency"),
-                         Rate(pDS, "ToEuro"), Rate(pDS, "FromEuro"), Text(pDS, "Format"));
-  });
+  bool lResult =
+      ForEachRow(pSourceDB, QStringLiteral("Init_Currencies"), dsTable, [&c](const tDBDataset& pDS) {
+        return c.AddCurrency(Text(pDS, "CurrencyISO"), Number(pDS, "CurrencyISO_Numeric"),
+                             Text(pDS, "sCurrency"), Rate(pDS, "ToEuro"), Rate(pDS, "FromEuro"),
+                             Text(pDS, "Format"));
+      });
   if (lResult)
     lResult = ForEachRow(pSourceDB, QStringLiteral("Init_EDIData"), dsTable, [&c](const tDBDataset& pDS) {
       return c.AddEDIData(Text(pDS, "CountryISO"), Text(pDS, "EDISender"));
@@ -59,8 +62,8 @@ bool TLMRCountryControllerLoader::LoadData(tDBHandler* pSourceDB) {
     ForEachRow(pSourceDB, QStringLiteral("SELECT * FROM Init_Countries ORDER BY CountryISO"), dsSQL,
                [&c](const tDBDataset& pDS) {
                  // A country that cannot be added is left out with its names.
-                 c.AddCountryData(Text(pDS, "CountryISO"), Number(pDS, "CountryISO_Numeric"), Text(pDS, "LKZ"),
-                                  false, Text(pDS, "CurrencyISO"));
+                 c.AddCountryData(Text(pDS, "CountryISO"), Number(pDS, "CountryISO_Numeric"),
+                                  Text(pDS, "LKZ"), false, Text(pDS, "CurrencyISO"));
                  return true;
                });
   }
@@ -75,7 +78,8 @@ bool TLMRCountryControllerLoader::LoadData(tDBHandler* pSourceDB) {
                  return true;
                });
     if (lOrphans > 0)
-      TLogInfo::AddLog(QStringLiteral("Countries and currencies: %1 country names of no country").arg(lOrphans));
+      TLogInfo::AddLog(
+          QStringLiteral("Countries and currencies: %1 country names of no country").arg(lOrphans));
   }
   return true;
 }
@@ -90,8 +94,10 @@ bool TLMRCountryControllerLoader::LoadAllowedCurrencyList(TLMRSettingsController
       if (lValue.isEmpty()) break;
       vData->AddAllowedCurrency(lValue);
     }
-    vData->SetDatabaseCurrency(pSettingsController->GetValue(QStringLiteral("Currencies/DatabaseCurrency"), QString()));
-    vData->SetShownCurrency(pSettingsController->GetValue(QStringLiteral("Currencies/ShownCurrency"), QString()));
+    vData->SetDatabaseCurrency(
+        pSettingsController->GetValue(QStringLiteral("Currencies/DatabaseCurrency"), QString()));
+    vData->SetShownCurrency(
+        pSettingsController->GetValue(QStringLiteral("Currencies/ShownCurrency"), QString()));
     return true;
   } catch (const std::exception&) {
     return false;

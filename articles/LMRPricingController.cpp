@@ -13,7 +13,8 @@ long double StoredRebate(const TAtomarFloat& pValue) { return pValue.vAssigned ?
 
 }  // namespace
 
-tPartNoPrice TLMRPriceBuilder::CreatePriceFrom(const tPartNoPrice& pBasePrice, const TLMRConditionData& pCond) {
+tPartNoPrice TLMRPriceBuilder::CreatePriceFrom(const tPartNoPrice& pBasePrice,
+                                               const TLMRConditionData& pCond) {
   tPartNoPrice lResult = pBasePrice;
   if (!pCond.IsAssigned()) return lResult;
   if (!pCond.PartNo.vValue.isEmpty() && pCond.NetPrice.vAssigned && !pCond.NetPrice.vOnRequest) {
@@ -30,10 +31,10 @@ tPartNoPrice TLMRPriceBuilder::CreatePriceFrom(const tPartNoPrice& pBasePrice, c
   // Units of 1/10000 in extended precision, cut toward zero after adding
   // half a unit: amount x (1 - c1/100) x (1 - c2/100) to four decimals.
   const long double lAmount = static_cast<long double>(lResult.Price.vValue.Scaled());
-  const long double lNew =
-      std::trunc(((100.0L - StoredRebate(pCond.Condition1)) * lAmount * (100.0L - StoredRebate(pCond.Condition2)) +
-                  5000.0L) /
-                 10000.0L);
+  const long double lNew = std::trunc(
+      ((100.0L - StoredRebate(pCond.Condition1)) * lAmount * (100.0L - StoredRebate(pCond.Condition2)) +
+       5000.0L) /
+      10000.0L);
   if (!std::isfinite(lNew) || std::fabs(lNew) >= 9.2e18L) {
     lResult.Price.vOnRequest = true;
     return lResult;
@@ -52,7 +53,8 @@ bool TLMRPricingController::Init(std::unique_ptr<TLMRConditionController> pCondi
 
 bool TLMRPricingController::DoPricing(const tPartNoRec& pPartNo, const QString& pPriceGroup, const QString&,
                                       const QString& pListCode, const QString& pFagr, const QString&,
-                                      TPartNoPriceTypesLMR& pPriceTypes, TLMRConditionDataScales& pUsedConditions,
+                                      TPartNoPriceTypesLMR& pPriceTypes,
+                                      TLMRConditionDataScales& pUsedConditions,
                                       const TLMRConditionData& pOverwriteCondition) {
   if (vCustomerPriceTypeTag.isEmpty()) return false;
   try {
@@ -72,9 +74,9 @@ bool TLMRPricingController::DoPricing(const tPartNoRec& pPartNo, const QString& 
       std::unique_ptr<TCryptEngineLMR> lCrypt;
       vConditionsReader->SetCustomerData(vCustomerNumber, vCustomerPriceGroup, vProjectNumber);
       lHidden = lSource && lSource->IsHidden;
-      if (vConditionsReader->LoadConditions(TAtomarString::Create(pPartNo.GetCompleteNumber()),
-                                            TAtomarString::Create(pPriceGroup), TAtomarString::Create(pListCode),
-                                            TAtomarString::Create(pFagr), lHidden)) {
+      if (vConditionsReader->LoadConditions(
+              TAtomarString::Create(pPartNo.GetCompleteNumber()), TAtomarString::Create(pPriceGroup),
+              TAtomarString::Create(pListCode), TAtomarString::Create(pFagr), lHidden)) {
         const TLMRConditionDataScales& lFound = vConditionsReader->FoundConditions();
         for (int n = 1; n <= lFound.Count(); ++n) {
           TLMRConditionData lCondition = lFound.GetData(n);
@@ -105,8 +107,8 @@ bool TLMRPricingController::DoPricing(const tPartNoRec& pPartNo, const QString& 
     } else if (pUsedConditions.Count() > 1) {
       for (int i = 1; i <= pUsedConditions.Count(); ++i) {
         const TLMRConditionData& lCondition = pUsedConditions.Data(i);
-        const tPartNoPrice lPrice =
-            TLMRPriceBuilder::CreatePriceFrom(lBase.GetPriceForScaleQty(lCondition.ScaleQty.vValue), lCondition);
+        const tPartNoPrice lPrice = TLMRPriceBuilder::CreatePriceFrom(
+            lBase.GetPriceForScaleQty(lCondition.ScaleQty.vValue), lCondition);
         lCustomer->CreatePriceScale(i, lCondition.ScaleQty, lPrice.Price);
       }
     } else if (lHidden) {

@@ -61,10 +61,17 @@ TAtomarCurrency Amount(const tDBDataset& pDS, int pIndex) {
 TAtomarInteger PriceQuantity(TAtomarInteger pValue) {
   if (!pValue.vAssigned) return pValue;
   switch (pValue.vValue) {
-    case 2: pValue.vValue = 10; break;
-    case 3: pValue.vValue = 100; break;
-    case 4: pValue.vValue = 1000; break;
-    default: break;
+    case 2:
+      pValue.vValue = 10;
+      break;
+    case 3:
+      pValue.vValue = 100;
+      break;
+    case 4:
+      pValue.vValue = 1000;
+      break;
+    default:
+      break;
   }
   return pValue;
 }
@@ -79,10 +86,14 @@ QString MetalWeightUnit(const QString& pMetal, const QString& pUnit) {
 
 QString Prefix(TPartNoLMRLocation pLocation) {
   switch (pLocation) {
-    case locPartNoData: return QStringLiteral("Data_");
-    case locCustomerPartNoData: return QStringLiteral("CustData_");
-    case locOldData: return QStringLiteral("OldData_");
-    case locNone: break;
+    case locPartNoData:
+      return QStringLiteral("Data_");
+    case locCustomerPartNoData:
+      return QStringLiteral("CustData_");
+    case locOldData:
+      return QStringLiteral("OldData_");
+    case locNone:
+      break;
   }
   return QString();
 }
@@ -94,6 +105,18 @@ QString TableRef(const tDBPhysTableInfo& pFirst, const tDBPhysTableInfo& pSecond
   if (pFirst.DBHandler->DatabasePath() == pSecond.DBHandler->DatabasePath()) return Q(pSecond.TableName);
   const QString lSchema = pFirst.DBHandler->AttachDatabase(pSecond.DBHandler->DatabasePath());
   return lSchema.isEmpty() ? QString() : Q(lSchema) + QLatin1Char('.') + Q(pSecond.TableName);
+}
+
+// "SELECT <columns> FROM <table> WHERE <key> = ?" and pTail, every name
+// checked and quoted; the columns "*" or one field of the table. Empty when
+// a name is not in the table.
+QString SelectByKey(tDBHandler* pDB, const QString& pTable, const QString& pColumn, const QString& pKeyField,
+                    const QString& pTail = QString()) {
+  const QString lTable = pDB->QuotedTableName(pTable);
+  const QString lKey = pDB->QuotedFieldName(pTable, pKeyField);
+  const QString lColumn = pColumn == QLatin1String("*") ? pColumn : pDB->QuotedFieldName(pTable, pColumn);
+  if (lTable.isEmpty() || lKey.isEmpty() || lColumn.isEmpty()) return QString();
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(lColumn, lTable, lKey) + pTail;
 }
 
 bool Usable(const tDBPhysTableInfo& pInfo) {
@@ -151,18 +174,16 @@ QString TPartNoPriceLoader::KeyOf(const tDBPhysTableInfo& pPhysTableInfo) {
   return lPath + QLatin1Char(' ') + pPhysTableInfo.TableName;
 }
 
-bool TPartNoPriceLoader::Load(const QString& pKey, TPartNoPriceTypesLMR& pData, TPartNoHiddenPrices* pHidden) {
+bool TPartNoPriceLoader::Load(const QString& pKey, TPartNoPriceTypesLMR& pData,
+                              TPartNoHiddenPrices* pHidden) {
   if (!vDB) return true;
   try {
     tDBDataset* lDS = vStatement.Open(
         vKey, vDB,
         [this]() -> QString {
-          const QString lTable = vDB->QuotedTableName(vTableName);
-          const QString lKey = vDB->QuotedFieldName(vTableName, vKeyFieldName);
-          if (lTable.isEmpty() || lKey.isEmpty()) return QString();
           const QString lScaleNo = vDB->QuotedFieldName(vTableName, QStringLiteral("ScaleNo"));
-          return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(lTable, lKey) +
-                 (lScaleNo.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lScaleNo);
+          return SelectByKey(vDB, vTableName, QStringLiteral("*"), vKeyFieldName,
+                             lScaleNo.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lScaleNo);
         },
         {pKey});
     // Without the table (or its key column) there is nothing to read.
@@ -195,8 +216,8 @@ bool TPartNoPriceLoader::Load(const QString& pKey, TPartNoPriceTypesLMR& pData, 
         lAmount = Amount(*lDS, lPrice);
       }
       // The code as the base currency writes it, whichever case the row has.
-      pData.CreatePriceData(lPriceType, TAtomarString::Create(vBaseCurrency), TAtomarInteger(), TAtomarString(),
-                            false, lScaleNoValue, lQtyValue, lAmount,
+      pData.CreatePriceData(lPriceType, TAtomarString::Create(vBaseCurrency), TAtomarInteger(),
+                            TAtomarString(), false, lScaleNoValue, lQtyValue, lAmount,
                             lNet >= 0 && lDS->AsBoolean(lNet).value_or(false), lIsHidden);
     }
     return !lDS->Failed();
@@ -281,7 +302,8 @@ bool tPartNoPMDDataLoaderLMR::AddAutoCreatePriceTypeOnRequest(const QString& pPr
 void tPartNoPMDDataLoaderLMR::ClearCalculatedDataFromCache() {
   try {
     for (const tDataCacheItemPtr& lItem : DataCache().List()) {
-      auto* lData = dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->DATA.get());
+      auto* lData =
+          dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->DATA.get());
       if (!lData) continue;
       lData->Sales().PriceTypes().ClearCalculated();
       lData->UsedConditions().Clear();
@@ -295,8 +317,8 @@ tDBDataset* tPartNoPMDDataLoaderLMR::OpenStatement(const QString& pPurpose, cons
                                                    const std::function<QString()>& pMakeSQL,
                                                    const QVariantList& pParams) {
   if (!Usable(pTable)) return nullptr;
-  const QString lKey = pPurpose + QLatin1Char('|') + pTable.DBHandler->DatabasePath() + QLatin1Char('|') +
-                       pTable.TableName;
+  const QString lKey =
+      pPurpose + QLatin1Char('|') + pTable.DBHandler->DatabasePath() + QLatin1Char('|') + pTable.TableName;
   return vStatements.Open(lKey, pTable.DBHandler, pMakeSQL, pParams);
 }
 
@@ -307,16 +329,12 @@ bool tPartNoPMDDataLoaderLMR::PartNoExistsIn(const QString& pPartNo, TPartNoLMRL
   try {
     const tDBPhysTableInfo lTable =
         DBBackend()->GetPhysTableInfo(Prefix(pLocation) + QStringLiteral("ArticleData"), 1);
-    tDBDataset* lDS = OpenStatement(
-        QStringLiteral("exists"), lTable,
-        [&lTable]() -> QString {
-          tDBHandler* lDB = lTable.DBHandler;
-          const QString lName = lDB->QuotedTableName(lTable.TableName);
-          const QString lKey = lDB->QuotedFieldName(lTable.TableName, kPartNo);
-          if (lName.isEmpty() || lKey.isEmpty()) return QString();
-          return QStringLiteral("SELECT %2 FROM %1 WHERE %2 = ? LIMIT 1").arg(lName, lKey);
-        },
-        {pPartNo});
+    tDBDataset* lDS = OpenStatement(QStringLiteral("exists"), lTable,
+                                    [&lTable] {
+                                      return SelectByKey(lTable.DBHandler, lTable.TableName, kPartNo, kPartNo,
+                                                         QStringLiteral(" LIMIT 1"));
+                                    },
+                                    {pPartNo});
     const tDBCloseAfterRead lClose(lDS);
     return lDS && !lDS->Eof();
   } catch (const std::exception&) {
@@ -339,17 +357,13 @@ QString tPartNoPMDDataLoaderLMR::LookUp(const QString& pLogicalTable, const QStr
   if (!DBBackend()) return QString();
   try {
     const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pLogicalTable, 1);
-    tDBDataset* lDS = OpenStatement(
-        QStringLiteral("lookup ") + pField + QLatin1Char(' ') + pResultField, lTable,
-        [&]() -> QString {
-          tDBHandler* lDB = lTable.DBHandler;
-          const QString lName = lDB->QuotedTableName(lTable.TableName);
-          const QString lField = lDB->QuotedFieldName(lTable.TableName, pField);
-          const QString lResult = lDB->QuotedFieldName(lTable.TableName, pResultField);
-          if (lName.isEmpty() || lField.isEmpty() || lResult.isEmpty()) return QString();
-          return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(lResult, lName, lField);
-        },
-        {pValue});
+    tDBDataset* lDS =
+        OpenStatement(QStringLiteral("lookup ") + pField + QLatin1Char(' ') + pResultField, lTable,
+                      [&] {
+                        return SelectByKey(lTable.DBHandler, lTable.TableName, pResultField, pField,
+                                           QStringLiteral(" LIMIT 1"));
+                      },
+                      {pValue});
     const tDBCloseAfterRead lClose(lDS);
     if (!lDS || lDS->Eof()) return QString();
     return lDS->AsString(0).value_or(QString());
@@ -438,9 +452,11 @@ bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPM
       if (pParts.HasAny(pnlALL, pnlBaseData)) {
         lStep.start();
         if (!lRecord->LOADED)
-          lResult = LoadArticleData(pNumber, lTables.vKeyField, *lRecord, lTables.vArticleData, lLocation, pPType);
+          lResult =
+              LoadArticleData(pNumber, lTables.vKeyField, *lRecord, lTables.vArticleData, lLocation, pPType);
         if (lRecord->LoadedBy != lbDatabase)
-          lResult = LoadClassification(pNumber, lTables.vKeyField, *lRecord, lTables.vClassification) && lResult;
+          lResult =
+              LoadClassification(pNumber, lTables.vKeyField, *lRecord, lTables.vClassification) && lResult;
         lBaseLoaded = lRecord->LOADED;
         lSteps[0] = lStep.nsecsElapsed();
       }
@@ -475,8 +491,8 @@ bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPM
                      QString::fromLocal8Bit(lError.what()));
     lResult = false;
   }
-  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + pNumber + QLatin1Char(' ') + Ms(lTotal.nsecsElapsed()) +
-                   QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + pNumber + QLatin1Char(' ') +
+                   Ms(lTotal.nsecsElapsed()) + QStringLiteral(" mSec"));
   TLogInfo::AddLog(QStringLiteral("LoadArticleData + LoadArticleClassification ") + Ms(lSteps[0]) +
                    QStringLiteral(" mSec"));
   TLogInfo::AddLog(QStringLiteral("LoadTecData ") + Ms(lSteps[1]) + QStringLiteral(" mSec"));
@@ -506,7 +522,8 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QStr
           if (lWithJoins) {
             // Only columns the article table lacks, so that none is ambiguous.
             const QStringList lOwn = lDB->GetFieldNames(lA.TableName);
-            const auto lJoin = [&](const QString& pTable, const QString& pOtherKey, const QStringList& pColumns) {
+            const auto lJoin = [&](const QString& pTable, const QString& pOtherKey,
+                                   const QStringList& pColumns) {
               const tDBPhysTableInfo lOther = DBBackend()->GetPhysTableInfo(pTable, 1);
               if (!Usable(lOther)) return;
               for (const QString& lColumn : pColumns)
@@ -514,8 +531,8 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QStr
                     lOther.DBHandler->QuotedFieldName(lOther.TableName, lColumn).isEmpty())
                   return;
               QString lJoined = lFrom == lName ? QString() : QLatin1Char('(') + lFrom + QLatin1Char(')');
-              if (!DBBackend()->GetJoinTableString(lA, lOther, lJoined, lFrom == lName, mjtLeft, pKeyFieldName,
-                                                  pOtherKey))
+              if (!DBBackend()->GetJoinTableString(lA, lOther, lJoined, lFrom == lName, mjtLeft,
+                                                   pKeyFieldName, pOtherKey))
                 return;
               lFrom = lJoined;
               for (const QString& lColumn : pColumns) lColumns << Q(lColumn);
@@ -556,10 +573,11 @@ bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(const QString& pKeyFieldName, tP
 
     const TAtomarString lEAN = Text(pRow, QStringLiteral("EAN"));
     const TAtomarString lUPC = Text(pRow, QStringLiteral("UPC"));
-    r.EANList().AddEAN(
-        std::make_unique<tPartNoEAN>(QStringLiteral("HE"), lEAN, TAtomarString::Create(QString()), lUPC.vAssigned));
+    r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), lEAN,
+                                                    TAtomarString::Create(QString()), lUPC.vAssigned));
     if (lUPC.vAssigned)
-      r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("UC"), lUPC, TAtomarString::Create(QString()), true));
+      r.EANList().AddEAN(
+          std::make_unique<tPartNoEAN>(QStringLiteral("UC"), lUPC, TAtomarString::Create(QString()), true));
 
     r.MFN = Text(pRow, QStringLiteral("PartNoSynonym1"));
     r.CustomerSpecificID = Text(pRow, QStringLiteral("PartNoSynonym2"));
@@ -587,7 +605,8 @@ bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(const QString& pKeyFieldName, tP
 
     ReadLogistics(r, pRow);
     r.NetWeight().Clear();
-    r.NetWeight().LoadFromSource(Float(pRow, QStringLiteral("Weight")), Text(pRow, QStringLiteral("WeightUnit")));
+    r.NetWeight().LoadFromSource(Float(pRow, QStringLiteral("Weight")),
+                                 Text(pRow, QStringLiteral("WeightUnit")));
     r.GrossWeight().Clear();
     r.GrossWeight().LoadFromSource(Float(pRow, QStringLiteral("GrossWeight")),
                                    Text(pRow, QStringLiteral("WeightUnit")));
@@ -625,9 +644,15 @@ bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(const QString& pKeyFieldName, tP
                          : !r.ProductNumberSort.vValue.isEmpty() ? lmrPartNoVariant
                                                                  : lmrPartNoSimple;
           break;
-        case locCustomerPartNoData: r.PartNoType = lmrPartNoCustomerArticle; break;
-        case locOldData: r.PartNoType = lmrPartNoOlddata; break;
-        case locNone: r.PartNoType = lmrPartNoUnknown; break;
+        case locCustomerPartNoData:
+          r.PartNoType = lmrPartNoCustomerArticle;
+          break;
+        case locOldData:
+          r.PartNoType = lmrPartNoOlddata;
+          break;
+        case locNone:
+          r.PartNoType = lmrPartNoUnknown;
+          break;
       }
     }
     if (FOnDoDataAfterLoad) FOnDoDataAfterLoad(r);
@@ -670,8 +695,9 @@ void tPartNoPMDDataLoaderLMR::ReadMetalData(tPartNoPMDRawDataLMR& r, const TPart
     if (lMetal.isEmpty() || !vUseMetalTypes.contains(lMetal)) continue;
     const std::optional<double> lBase = pRow.AsFloat(QStringLiteral("RMatBase_") + lMetal);
     Currency lAmount;
-    lEntry->BaseNotation = lBase && Currency::TryFromDouble(*lBase, lAmount) ? TAtomarCurrency::Create(lAmount)
-                                                                             : TAtomarCurrency();
+    lEntry->BaseNotation = lBase && Currency::TryFromDouble(*lBase, lAmount)
+                               ? TAtomarCurrency::Create(lAmount)
+                               : TAtomarCurrency();
     const TAtomarFloat lWeight = Float(pRow, QStringLiteral("RMatWeight_") + lMetal);
     lEntry->Weight().SetValue(lWeight);
     if (lWeight.vAssigned && lWeight.vValue > 0)
@@ -727,8 +753,8 @@ bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* 
       }
     }
   }
-  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO ") + lNumber + QLatin1Char(' ') + QString::number(lTimer.elapsed()) +
-                   QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO ") + lNumber + QLatin1Char(' ') +
+                   QString::number(lTimer.elapsed()) + QStringLiteral(" mSec"));
   return lResult;
 }
 
@@ -742,7 +768,8 @@ bool tPartNoPMDDataLoaderLMR::LoadArticlePrices(const QString& pKeyFieldName, co
     pRecord.UsedConditions().Clear();
     bool lResult = true;
     TPartNoHiddenPrices lHidden;
-    if (const tDBLogicalTableInfo* lTable = DBBackend() ? DBBackend()->GetLogicalTableInfo(pPricesTable) : nullptr)
+    if (const tDBLogicalTableInfo* lTable =
+            DBBackend() ? DBBackend()->GetLogicalTableInfo(pPricesTable) : nullptr)
       lResult = vPriceLoaders.LoadPrices(*lTable, pKeyFieldName, pNumber, lTypes, vBaseCurrency, &lHidden);
     if (!lResult) return false;
     // Deciphered before the types are completed, so that an MC type taking
@@ -816,15 +843,15 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleTexts(const QString& pNumber, const QSt
     QVariantList lParams{pNumber};
     if (lOneLanguage) lParams << lLanguage;
     tDBDataset* lDS = OpenStatement(
-        QStringLiteral("texts ") + pKeyFieldName + (lOneLanguage ? QStringLiteral(" language") : QString()), lTable,
+        QStringLiteral("texts ") + pKeyFieldName + (lOneLanguage ? QStringLiteral(" language") : QString()),
+        lTable,
         [&]() -> QString {
-          tDBHandler* lDB = lTable.DBHandler;
-          const QString lName = lDB->QuotedTableName(lTable.TableName);
-          const QString lKey = lDB->QuotedFieldName(lTable.TableName, pKeyFieldName);
-          const QString lLang = lDB->QuotedFieldName(lTable.TableName, kLangISO);
-          if (lName.isEmpty() || lKey.isEmpty() || (lOneLanguage && lLang.isEmpty())) return QString();
-          return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(lName, lKey) +
-                 (lOneLanguage ? QStringLiteral(" AND %1 = ?").arg(lLang) : QString());
+          if (!lOneLanguage)
+            return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), pKeyFieldName);
+          const QString lLang = lTable.DBHandler->QuotedFieldName(lTable.TableName, kLangISO);
+          if (lLang.isEmpty()) return QString();
+          return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), pKeyFieldName,
+                             QStringLiteral(" AND %1 = ?").arg(lLang));
         },
         lParams);
     const tDBCloseAfterRead lClose(lDS);
@@ -870,7 +897,8 @@ void tPartNoPMDDataLoaderLMR::LoadTecData(const QString& pNumber, tPartNoPMDRawD
             const QString lDField = lDB->QuotedFieldName(lD.TableName, lName);
             const QString lHField = lH.DBHandler->QuotedFieldName(lH.TableName, lName);
             if (lDField.isEmpty() || lHField.isEmpty()) return QString();
-            lOn << lDName + QLatin1Char('.') + lDField + QStringLiteral(" = ") + lHRef + QLatin1Char('.') + lHField;
+            lOn << lDName + QLatin1Char('.') + lDField + QStringLiteral(" = ") + lHRef + QLatin1Char('.') +
+                       lHField;
           }
           const QString lType = lDB->QuotedFieldName(lD.TableName, QStringLiteral("TreeType"));
           const QString lVersion = lDB->QuotedFieldName(lD.TableName, QStringLiteral("Version"));
@@ -881,12 +909,14 @@ void tPartNoPMDDataLoaderLMR::LoadTecData(const QString& pNumber, tPartNoPMDRawD
           for (int i = 1; i <= kTecDataColumns; ++i) {
             const QString lNo = QString::asprintf("%.2d", i);
             const QString lKey = lDB->QuotedFieldName(lD.TableName, QStringLiteral("Key") + lNo);
-            const QString lCaption = lH.DBHandler->QuotedFieldName(lH.TableName, QStringLiteral("Caption") + lNo);
+            const QString lCaption =
+                lH.DBHandler->QuotedFieldName(lH.TableName, QStringLiteral("Caption") + lNo);
             if (!lKey.isEmpty()) lColumns << lDName + QLatin1Char('.') + lKey;
             if (!lCaption.isEmpty()) lColumns << lHRef + QLatin1Char('.') + lCaption;
           }
           QString lJoin;
-          if (!DBBackend()->GetJoinTableString(lD, lH, lJoin, true, mjtInner, lOn.join(QStringLiteral(" AND "))))
+          if (!DBBackend()->GetJoinTableString(lD, lH, lJoin, true, mjtInner,
+                                               lOn.join(QStringLiteral(" AND "))))
             return QString();
           return QStringLiteral("SELECT %1 FROM %2 WHERE %3.%4 = ? ORDER BY %3.%5 DESC, %3.%6 DESC")
               .arg(lColumns.join(QStringLiteral(", ")), lJoin, lDName, lPartNo, lType, lVersion);
@@ -931,16 +961,13 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleImage(const QString& pPictureKey, tPart
   if (pPictureTable.isEmpty() || !DBBackend()) return true;
   try {
     const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pPictureTable, 1);
-    tDBDataset* lDS = OpenStatement(
-        QStringLiteral("picture"), lTable,
-        [&]() -> QString {
-          tDBHandler* lDB = lTable.DBHandler;
-          const QString lName = lDB->QuotedTableName(lTable.TableName);
-          const QString lKey = lDB->QuotedFieldName(lTable.TableName, kPKey);
-          if (lName.isEmpty() || lKey.isEmpty()) return QString();
-          return QStringLiteral("SELECT * FROM %1 WHERE %2 = ? LIMIT 2").arg(lName, lKey);
-        },
-        {pPictureKey});
+    tDBDataset* lDS =
+        OpenStatement(QStringLiteral("picture"), lTable,
+                      [&] {
+                        return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), kPKey,
+                                           QStringLiteral(" LIMIT 2"));
+                      },
+                      {pPictureKey});
     const tDBCloseAfterRead lClose(lDS);
     if (!lDS || lDS->Eof()) return true;
     // The picture's bytes as stored: never through a text.
@@ -965,13 +992,7 @@ bool tPartNoPMDDataLoaderLMR::LoadClassification(const QString& pNumber, const Q
     const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pClassificationTable, 1);
     tDBDataset* lDS = OpenStatement(
         QStringLiteral("classification ") + pKeyFieldName, lTable,
-        [&]() -> QString {
-          tDBHandler* lDB = lTable.DBHandler;
-          const QString lName = lDB->QuotedTableName(lTable.TableName);
-          const QString lKey = lDB->QuotedFieldName(lTable.TableName, pKeyFieldName);
-          if (lName.isEmpty() || lKey.isEmpty()) return QString();
-          return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(lName, lKey);
-        },
+        [&] { return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), pKeyFieldName); },
         {pNumber});
     if (!lDS) return true;
     const tDBCloseAfterRead lClose(lDS);

@@ -111,7 +111,8 @@ class TPartNoPriceLoaders {
   // A new loader; its index.
   int Add(const tDBPhysTableInfo& pPhysTableInfo, const QString& pKeyFieldName, const QString& pBaseCurrency);
   // One loader for each physical table of the logical table.
-  bool Add(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName, const QString& pBaseCurrency);
+  bool Add(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName,
+           const QString& pBaseCurrency);
   // pData's key becomes pKey; the rows of every physical table, in count
   // order, go into pData; the first failing table ends the reading (false).
   bool LoadPrices(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName, const QString& pKey,
@@ -165,7 +166,9 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   // The language source when set, else the field.
   QString DataLanguage() const;
   void SetDataLanguage(const QString& pValue) { vDataLanguage = pValue; }
-  void SetOnGetCurrentDataLanguage(TOnGetCurrentDataLanguage pHook) { FOnGetCurrentDataLanguage = std::move(pHook); }
+  void SetOnGetCurrentDataLanguage(TOnGetCurrentDataLanguage pHook) {
+    FOnGetCurrentDataLanguage = std::move(pHook);
+  }
   bool UseMCPrices() const { return vUseMCPrices; }
   void SetUseMCPrices(bool pValue) { vUseMCPrices = pValue; }
   const QString& BaseCurrency() const { return vBaseCurrency; }
@@ -200,7 +203,8 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   bool LoadArticleTexts(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                         const QString& pTextsTable, tPartNoPMDType pPType);
   void LoadTecData(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord);
-  bool LoadArticleImage(const QString& pPictureKey, tPartNoPMDRawDataLMR& pRecord, const QString& pPictureTable);
+  bool LoadArticleImage(const QString& pPictureKey, tPartNoPMDRawDataLMR& pRecord,
+                        const QString& pPictureTable);
   bool LoadClassification(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                           const QString& pClassificationTable);
   // The first value of pResultField in the first row of pLogicalTable

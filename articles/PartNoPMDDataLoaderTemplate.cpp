@@ -13,7 +13,8 @@ std::unique_ptr<tPartNoPMDRawData> tPartNoPMDDataLoaderTpl::GetNewDataObj(tPartN
   return std::make_unique<tPartNoPMDRawData>(pPType);
 }
 
-std::unique_ptr<tPartNoPMDRawData> tPartNoPMDDataLoaderTpl::GetNewDataObj(const tPartNoPMDRawData& pSource) const {
+std::unique_ptr<tPartNoPMDRawData> tPartNoPMDDataLoaderTpl::GetNewDataObj(
+    const tPartNoPMDRawData& pSource) const {
   std::unique_ptr<tPartNoPMDRawData> lData = GetNewDataObj(pSource.PType());
   lData->LoadFromSource(pSource);
   return lData;

@@ -49,7 +49,8 @@ std::vector<QString> Numbers() {
   std::vector<QString> lNumbers;
   sqlite3* lDB = nullptr;
   sqlite3_stmt* lStmt = nullptr;
-  if (sqlite3_open_v2(DB("Catalog.mdb").toUtf8().constData(), &lDB, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+  if (sqlite3_open_v2(DB("Catalog.mdb").toUtf8().constData(), &lDB, SQLITE_OPEN_READONLY, nullptr) ==
+          SQLITE_OK &&
       sqlite3_prepare_v2(lDB, "SELECT PartNo FROM Data_ArticleData ORDER BY rowid", -1, &lStmt, nullptr) ==
           SQLITE_OK) {
     for (int n = 0; sqlite3_step(lStmt) == SQLITE_ROW && int(lNumbers.size()) < kArticles; ++n)
@@ -66,8 +67,8 @@ class TConditionSQL : public TLMRConditionController {
  public:
   QString SelectSQL(const tPartNoPMDRawDataLMR& pRecord, QVariantList& pParams) const {
     const tPartNoPMDSalesDataLMR& s = pRecord.Sales();
-    return BuildSelectSQL(TAtomarString::Create(pRecord.PartNo.GetCompleteNumber()), s.PriceGroup(), s.ListCodes[0],
-                          s.SalesFAGR, pParams);
+    return BuildSelectSQL(TAtomarString::Create(pRecord.PartNo.GetCompleteNumber()), s.PriceGroup(),
+                          s.ListCodes[0], s.SalesFAGR, pParams);
   }
 };
 
@@ -84,8 +85,8 @@ bool LoadAndPrice(tPartNoPMDDataLoaderLMR& pLoader, TLMRPricingController& pPric
   pRecord.UsedConditions().Clear();
   const tPartNoPMDSalesDataLMR& s = pRecord.Sales();
   return pPricing.DoPricing(pRecord.PartNo, s.PriceGroup().vValue, s.PriceGroupHeadOffice.vValue,
-                            s.ListCodes[0].vValue, s.SalesFAGR.vValue, s.SalesGCK.vValue, pRecord.Sales().PriceTypes(),
-                            pRecord.UsedConditions(), TLMRConditionData());
+                            s.ListCodes[0].vValue, s.SalesFAGR.vValue, s.SalesGCK.vValue,
+                            pRecord.Sales().PriceTypes(), pRecord.UsedConditions(), TLMRConditionData());
 }
 
 // ---- the floor ---------------------------------------------------------------------------
@@ -93,22 +94,23 @@ bool LoadAndPrice(tPartNoPMDDataLoaderLMR& pLoader, TLMRPricingController& pPric
 class TFloor {
  public:
   explicit TFloor(const QString& pCustomerDB) {
-    const bool lOK =
-        sqlite3_open_v2(DB("Catalog.mdb").toUtf8().constData(), &vDB, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                        nullptr) == SQLITE_OK &&
-        SQLiteText::RegisterFunctions(vDB) && Exec("ATTACH DATABASE ? AS a", DB("Articles.mdb")) &&
-        Exec("ATTACH DATABASE ? AS c", pCustomerDB);
+    const bool lOK = sqlite3_open_v2(DB("Catalog.mdb").toUtf8().constData(), &vDB,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+                     SQLiteText::RegisterFunctions(vDB) &&
+                     Exec("ATTACH DATABASE ? AS a", DB("Articles.mdb")) &&
+                     Exec("ATTACH DATABASE ? AS c", pCustomerDB);
     if (!lOK) return;
     QString lTec = QStringLiteral("SELECT D.TreeType, D.Version");
-    for (int i = 1; i <= 32; ++i)
-      lTec += QString::asprintf(", D.Key%02d, H.Caption%02d", i, i);
+    for (int i = 1; i <= 32; ++i) lTec += QString::asprintf(", D.Key%02d, H.Caption%02d", i, i);
     lTec += QStringLiteral(
-        " FROM Treefilter_Data D INNER JOIN TreeFilter_Header H ON D.LangISO = H.LangISO AND D.NodeID = H.NodeID "
+        " FROM Treefilter_Data D INNER JOIN TreeFilter_Header H ON D.LangISO = H.LangISO AND D.NodeID = "
+        "H.NodeID "
         "AND D.Version = H.Version AND D.TreeType = H.TreeType WHERE D.PartNo = ? ORDER BY D.TreeType DESC, "
         "D.Version DESC");
     vStatements = {
         Prepare("SELECT PartNo FROM Data_ArticleData WHERE PartNo = ? LIMIT 1"),
-        Prepare("SELECT Data_ArticleData.*, PartNoSuccessorType, PartNoSuccessor, CustPartNo FROM (Data_ArticleData "
+        Prepare("SELECT Data_ArticleData.*, PartNoSuccessorType, PartNoSuccessor, CustPartNo FROM "
+                "(Data_ArticleData "
                 "LEFT JOIN a.Data_ArticleSuccessors S ON Data_ArticleData.PartNo = S.PartNo) LEFT JOIN "
                 "c.CustomerPartNo C ON Data_ArticleData.PartNo = C.PartNo WHERE Data_ArticleData.PartNo = ?"),
         Prepare("SELECT * FROM Data_ArticleClassification WHERE PartNo = ?"),
@@ -171,8 +173,9 @@ class TFloor {
       for (int c = 0; c < sqlite3_column_count(pStmt); ++c) {
         switch (sqlite3_column_type(pStmt, c)) {
           case SQLITE_TEXT:
-            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, c)),
-                                                       sqlite3_column_bytes(pStmt, c)));
+            benchmark::DoNotOptimize(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(pStmt, c)),
+                                  sqlite3_column_bytes(pStmt, c)));
             break;
           case SQLITE_BLOB:
             benchmark::DoNotOptimize(QByteArray(static_cast<const char*>(sqlite3_column_blob(pStmt, c)),
@@ -221,10 +224,13 @@ TRun& Run() {
 
 std::unique_ptr<tPartNoPMDDataLoaderLMR> NewLoader(TLMRBaseDataController& pController) {
   const tPartNoPMDDataLoaderLMR& lConfigured = *pController.PartNoPMDDataLoaderLMR();
-  auto lLoader = std::make_unique<tPartNoPMDDataLoaderLMR>(pController.DBBackend(), kCached,
-                                                           lConfigured.UseMetalTypes(), nullptr);
+  // With the program's metal-surcharge check after each article.
+  auto lLoader = std::make_unique<tPartNoPMDDataLoaderLMR>(
+      pController.DBBackend(), kCached, lConfigured.UseMetalTypes(),
+      [&pController](tPartNoPMDRawDataLMR& pData) { pController.DoDataAfterLoad(pData); });
   lLoader->SetBaseCurrency(lConfigured.BaseCurrency());
-  for (const QString& lType : lConfigured.AutoCreatePriceTypesOnRequest()) lLoader->AddAutoCreatePriceTypeOnRequest(lType);
+  for (const QString& lType : lConfigured.AutoCreatePriceTypesOnRequest())
+    lLoader->AddAutoCreatePriceTypeOnRequest(lType);
   lLoader->SetDataLanguage(pController.CurrentDataLanguage());
   lLoader->SetCatID(lConfigured.CatID());
   lLoader->SetCatVersion(lConfigured.CatVersion());
@@ -240,7 +246,8 @@ double FloorSeconds(TRun& pRun, tPartNoPMDDataLoaderLMR& pLoader) {
   // and the conditions' statement.
   TConditionSQL lConditions;
   lConditions.SetCustomerData(kCustomer, kCustomerGroup, QString());
-  const tDBPhysTableInfo lTable = pRun.vController->DBBackend()->GetPhysTableInfo(QStringLiteral("Conditions"), 1);
+  const tDBPhysTableInfo lTable =
+      pRun.vController->DBBackend()->GetPhysTableInfo(QStringLiteral("Conditions"), 1);
   lConditions.SetConditionTable(lTable.DBHandler, lTable.TableName);
   struct TInput {
     QString vImage;
@@ -280,7 +287,8 @@ void BM_LoadAndPriceCold(benchmark::State& state) {
     auto lLoader = NewLoader(*lRun.vController);
     tPartNoPMDRawDataLMR lRecord(pmdtNone);
     const auto lStart = TClock::now();
-    for (const QString& lNumber : lRun.vNumbers) lPriced += LoadAndPrice(*lLoader, *lPricing, lNumber, lRecord);
+    for (const QString& lNumber : lRun.vNumbers)
+      lPriced += LoadAndPrice(*lLoader, *lPricing, lNumber, lRecord);
     lSeconds += std::chrono::duration<double>(TClock::now() - lStart).count();
   }
   auto lLoader = NewLoader(*lRun.vController);
@@ -323,8 +331,16 @@ void BM_LoadAndPriceCached(benchmark::State& state) {
 void StartLog(const benchmark::State&) { TLogInfo::StartLog(); }
 void StopLog(const benchmark::State&) { TLogInfo::StopLog(); }
 
-BENCHMARK(BM_LoadAndPriceCold)->Unit(benchmark::kMillisecond)->Iterations(3)->Setup(StartLog)->Teardown(StopLog);
-BENCHMARK(BM_LoadAndPriceCached)->Unit(benchmark::kMillisecond)->Iterations(3)->Setup(StartLog)->Teardown(StopLog);
+BENCHMARK(BM_LoadAndPriceCold)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Setup(StartLog)
+    ->Teardown(StopLog);
+BENCHMARK(BM_LoadAndPriceCached)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Setup(StartLog)
+    ->Teardown(StopLog);
 
 }  // namespace
 

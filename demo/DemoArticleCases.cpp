@@ -33,29 +33,99 @@ QString S(const char* pText) { return QString::fromUtf8(pText); }
 
 const std::vector<TCase>& Cases() {
   static const std::vector<TCase> kCases = {
-      {kDemoCasePlain, nullptr, nullptr, "P8K", 1, 0, "P", "ST",
+      {kDemoCasePlain,
+       nullptr,
+       nullptr,
+       "P8K",
+       1,
+       0,
+       "P",
+       "ST",
        {S("Prüfklemme 4 mm², grau"), S("Test terminal 4 mm², grey")}},
-      {kDemoCaseVariant, "8KV12001BB10", nullptr, "P8K", 3, 100, "7", "ST",
+      {kDemoCaseVariant,
+       "8KV12001BB10",
+       nullptr,
+       "P8K",
+       3,
+       100,
+       "7",
+       "ST",
        {S("Kennzeichnungsschild, weiß (100 Stück)"), S("Marking label, white (100 pieces)")}},
-      {kDemoCaseBase, "8KV13007XX00", "5", "P8K", 4, 1, "X", "ST",
+      {kDemoCaseBase,
+       "8KV13007XX00",
+       "5",
+       "P8K",
+       4,
+       1,
+       "X",
+       "ST",
        {S("Schaltschrankleuchte, konfigurierbar"), S("Cabinet light, configurable")}},
-      {kDemoCaseHidden, "8KV14002CC20", nullptr, "P8H", 1, 1, "D", "ST",
+      {kDemoCaseHidden,
+       "8KV14002CC20",
+       nullptr,
+       "P8H",
+       1,
+       1,
+       "D",
+       "ST",
        {S("Sondergerät Größe 2 (Preis auf Anfrage)"), S("Special unit size 2 (price on request)")}},
-      {kDemoCaseHiddenBroken, "8KV14012CC20", nullptr, "P8H", 1, 1, "A", "ST",
+      {kDemoCaseHiddenBroken,
+       "8KV14012CC20",
+       nullptr,
+       "P8H",
+       1,
+       1,
+       "A",
+       "ST",
        {S("Sondergerät Größe 2, Ausführung B"), S("Special unit size 2, version B")}},
-      {kDemoCaseHiddenNoCondition, "8KV14022CC20", nullptr, "P8H", 1, 1, "A", "ST",
+      {kDemoCaseHiddenNoCondition,
+       "8KV14022CC20",
+       nullptr,
+       "P8H",
+       1,
+       1,
+       "A",
+       "ST",
        {S("Sondergerät Größe 2, Ausführung C"), S("Special unit size 2, version C")}},
-      {kDemoCaseNetPrice, "8KV15003DD30", nullptr, "P8K", 2, 10, "B", "M",
+      {kDemoCaseNetPrice,
+       "8KV15003DD30",
+       nullptr,
+       "P8K",
+       2,
+       10,
+       "B",
+       "M",
        {S("Flachbandleitung, Meterware"), S("Ribbon cable, by the metre")}},
-      {kDemoCaseNetCondition, "8KV17005FF50", nullptr, "P8K", 1, 1, "C", "ST",
+      {kDemoCaseNetCondition,
+       "8KV17005FF50",
+       nullptr,
+       "P8K",
+       1,
+       1,
+       "C",
+       "ST",
        {S("Hutschienennetzteil 24 V"), S("DIN-rail power supply 24 V")}},
-      {kDemoCaseGroupScales, "8KV18006GG60", nullptr, "P8G", 1, 1, "A", "ST",
+      {kDemoCaseGroupScales,
+       "8KV18006GG60",
+       nullptr,
+       "P8G",
+       1,
+       1,
+       "A",
+       "ST",
        {S("Gehäusedichtung, staffelrabattiert"), S("Housing gasket, scale rebate")}},
   };
   return kCases;
 }
 
-const TCase kOldCase = {kDemoCaseOld, "8KV09009ZZ90", nullptr, "P8K", 1, 1, "B", "ST",
+const TCase kOldCase = {kDemoCaseOld,
+                        "8KV09009ZZ90",
+                        nullptr,
+                        "P8K",
+                        1,
+                        1,
+                        "B",
+                        "ST",
                         {S("Prüfklemme 2,5 mm² (Auslauf)"), S("Test terminal 2.5 mm² (discontinued)")}};
 
 // How a price is stored: as an amount, enciphered with the installation's
@@ -121,12 +191,30 @@ const std::vector<TTecRow>& TecRows() {
   static const std::vector<TTecRow> kRows = {
       // Trees above type 0: the highest type's highest version alone counts.
       {kDemoCasePlain, 3, 2.0, "8KV-T3", "DE", {"4 mm²", "800 V"}, {"Querschnitt", "Bemessungsspannung"}},
-      {kDemoCasePlain, 3, 1.0, "8KV-T3", "DE", {"2,5 mm²", "690 V", "grau"}, {"Querschnitt", "Spannung", "Farbe"}},
+      {kDemoCasePlain,
+       3,
+       1.0,
+       "8KV-T3",
+       "DE",
+       {"2,5 mm²", "690 V", "grau"},
+       {"Querschnitt", "Spannung", "Farbe"}},
       {kDemoCasePlain, 1, 1.0, "8KV-T1", "DE", {"Schraube"}, {"Anschlussart"}},
       // Tree type 0: every row, a repeated title keeps its first value,
       // a value of "-" alone is no value.
-      {kDemoCaseVariant, 0, 1.0, "8KV-T0", "DE", {"S00", "weiß", "S01", "-"}, {"Baugröße", "Farbe", "Baugröße", "Zulassung"}},
-      {kDemoCaseVariant, 0, 1.0, "8KV-T0", "EN", {"S00", "white", "S01", "-"}, {"Size", "Colour", "Size", "Approval"}},
+      {kDemoCaseVariant,
+       0,
+       1.0,
+       "8KV-T0",
+       "DE",
+       {"S00", "weiß", "S01", "-"},
+       {"Baugröße", "Farbe", "Baugröße", "Zulassung"}},
+      {kDemoCaseVariant,
+       0,
+       1.0,
+       "8KV-T0",
+       "EN",
+       {"S00", "white", "S01", "-"},
+       {"Size", "Colour", "Size", "Approval"}},
   };
   return kRows;
 }
@@ -154,7 +242,8 @@ QByteArray EncipheredPrice(const TPrice& pPrice) {
     case THidden::OtherNumber:
       // Enciphered for another number: deciphers to no possible amount.
       for (int n = 0; n < 100; ++n) {
-        if (!lCrypt.EncryptPartNoPrice(QStringLiteral("OTHER-%1").arg(n), lAmount, lData)) return QByteArray();
+        if (!lCrypt.EncryptPartNoPrice(QStringLiteral("OTHER-%1").arg(n), lAmount, lData))
+          return QByteArray();
         if (lCrypt.DecryptPartNoPrice(QString::fromLatin1(pPrice.partNo), lData).vOnRequest) return lData;
       }
       return QByteArray();
@@ -218,8 +307,8 @@ void WriteArticle(TDemoInserter& pIns, const TCase& c) {
       .set("SizeUnit", "MM")
       .set("Timestamp", kTimestamp);
   // In-store EANs of a range no family uses.
-  const QString lEan12 = QStringLiteral("2009990%1").arg(DemoHash(qHash(QLatin1String(c.partNo))) % 100000, 5, 10,
-                                                         QLatin1Char('0'));
+  const QString lEan12 = QStringLiteral("2009990%1")
+                             .arg(DemoHash(qHash(QLatin1String(c.partNo))) % 100000, 5, 10, QLatin1Char('0'));
   pIns.set("EAN", lEan12 + QString::number(DemoEanCheckDigit(lEan12)));
   if (QLatin1String(c.partNo) == QLatin1String(kDemoCasePlain))
     pIns.set("UPC", "400999000107").set("PartNoSynonym1", "KV-PK4-G");
@@ -231,8 +320,9 @@ void WriteTexts(TDemoInserter& pIns, const TCase& c) {
     const QString lText = c.text.in(lLang);
     pIns.set("PartNo", c.partNo)
         .set("LangISO", lLang)
-        .set("DescriptionLong", lText + (lLang == QLatin1String("EN") ? QStringLiteral("\r\nDemo case article")
-                                                                      : QStringLiteral("\r\nDemo-Fallartikel")))
+        .set("DescriptionLong",
+             lText + (lLang == QLatin1String("EN") ? QStringLiteral("\r\nDemo case article")
+                                                   : QStringLiteral("\r\nDemo-Fallartikel")))
         .set("DescriptionShort", lText)
         .set("DescriptionSearch", QString::fromLatin1(c.partNo) + QLatin1Char(' ') + lText)
         .set("ImageSubtitle", lLang == QLatin1String("EN") ? QStringLiteral("Illustration similar")
@@ -286,8 +376,16 @@ void DemoWriteCaseRows(TDemoInserter& pIns, TDemoCaseTable pTable) {
       WritePrices(pIns, 2);
       break;
     case TDemoCaseTable::Classification:
-      pIns.set("PartNo", kDemoCasePlain).set("ClassificationKey", "27-37-09-01").set("Type", 1).set("Version", 5.1).insert();
-      pIns.set("PartNo", kDemoCasePlain).set("ClassificationKey", "EC000042").set("Type", 3).set("Version", 7.0).insert();
+      pIns.set("PartNo", kDemoCasePlain)
+          .set("ClassificationKey", "27-37-09-01")
+          .set("Type", 1)
+          .set("Version", 5.1)
+          .insert();
+      pIns.set("PartNo", kDemoCasePlain)
+          .set("ClassificationKey", "EC000042")
+          .set("Type", 3)
+          .set("Version", 7.0)
+          .insert();
       break;
     case TDemoCaseTable::TecData:
       WriteTecRows(pIns, false);
@@ -301,7 +399,10 @@ void DemoWriteCaseRows(TDemoInserter& pIns, TDemoCaseTable pTable) {
       break;
     }
     case TDemoCaseTable::Successors:
-      pIns.set("PartNo", kDemoCaseOld).set("PartNoSuccessorType", "0").set("PartNoSuccessor", kDemoCasePlain).insert();
+      pIns.set("PartNo", kDemoCaseOld)
+          .set("PartNoSuccessorType", "0")
+          .set("PartNoSuccessor", kDemoCasePlain)
+          .insert();
       break;
     case TDemoCaseTable::OldArticleData:
       WriteArticle(pIns, kOldCase);
@@ -345,36 +446,40 @@ bool DemoWriteCustomerCases(TDemoContext& pCtx, tDBHandler& pDB) {
   };
   for (const TCondition& c : kConditions)
     lOK = lOK && Exec(pCtx, lDB, kCondition,
-                      {c.customer, c.group, c.partNo, c.basePart, c.pgr, c.scaleNo, c.scaleQty, c.net, c.c1, c.c2,
-                       lNull, false});
+                      {c.customer, c.group, c.partNo, c.basePart, c.pgr, c.scaleNo, c.scaleQty, c.net, c.c1,
+                       c.c2, lNull, false});
   // The hidden rebate's vector is the row's own customer, PGR, LKZ and FAGR.
   QByteArray lRebate;
   const TCryptEngineLMR lCrypt;
   if (!lCrypt.EncryptCustomerRebate(lCustomer, QString(), QString(), QString(), 15.0, lRebate))
     return pCtx.fail(QStringLiteral("Customer cases: the hidden rebate could not be enciphered"));
-  lOK = lOK && Exec(pCtx, lDB, kCondition,
-                    {lCustomer, lNull, S(kDemoCaseHidden), lNull, lNull, 1, 1, lNull, lNull, lNull, lRebate, true});
+  lOK = lOK &&
+        Exec(pCtx, lDB, kCondition,
+             {lCustomer, lNull, S(kDemoCaseHidden), lNull, lNull, 1, 1, lNull, lNull, lNull, lRebate, true});
   // A customer article with its price and texts, and a customer part number.
   lOK = lOK && Exec(pCtx, lDB,
                     "INSERT INTO CustData_ArticleData (PartNo, PriceGroup, ProductGroup, ListCode, PriceQty, "
                     "PriceQtyUnit, ECCN, AL) VALUES (?, 'PKD', 'FKD', '9', 1, 'ST', 'N', 'N')",
                     {S(kDemoCaseCustomerArticle)});
-  lOK = lOK && Exec(pCtx, lDB,
-                    "INSERT INTO CustData_ArticlePrices (PartNo, PriceType, ScaleNo, PriceScale, Price, PCurrency) "
-                    "VALUES (?, 'LP2', 1, 1, 19.90, 'EUR')",
-                    {S(kDemoCaseCustomerArticle)});
+  lOK = lOK &&
+        Exec(pCtx, lDB,
+             "INSERT INTO CustData_ArticlePrices (PartNo, PriceType, ScaleNo, PriceScale, Price, PCurrency) "
+             "VALUES (?, 'LP2', 1, 1, 19.90, 'EUR')",
+             {S(kDemoCaseCustomerArticle)});
   for (const auto& [lLang, lText] : {std::pair{"DE", "Haltewinkel nach Kundenzeichnung"},
                                      std::pair{"EN", "Mounting bracket to customer drawing"}})
-    lOK = lOK && Exec(pCtx, lDB,
-                      "INSERT INTO CustData_ArticleTexts (PartNo, LangISO, DescriptionLong, DescriptionSearch) "
-                      "VALUES (?, ?, ?, ?)",
-                      {S(kDemoCaseCustomerArticle), S(lLang), S(lText), S(lText)});
+    lOK =
+        lOK && Exec(pCtx, lDB,
+                    "INSERT INTO CustData_ArticleTexts (PartNo, LangISO, DescriptionLong, DescriptionSearch) "
+                    "VALUES (?, ?, ?, ?)",
+                    {S(kDemoCaseCustomerArticle), S(lLang), S(lText), S(lText)});
   lOK = lOK && Exec(pCtx, lDB, "INSERT INTO CustomerPartNo (PartNo, CustPartNo, CustText) VALUES (?, ?, ?)",
                     {S(kDemoCasePlain), S(kDemoCaseCustPartNo), S("Prüfklemme Werk 2")});
   if (!lOK) {
     lDB.TransactionRollback();
     return false;
   }
-  if (!lDB.TransactionCommit()) return pCtx.fail(QStringLiteral("Customer cases: %1").arg(lDB.LastErrorText()));
+  if (!lDB.TransactionCommit())
+    return pCtx.fail(QStringLiteral("Customer cases: %1").arg(lDB.LastErrorText()));
   return true;
 }

@@ -36,8 +36,8 @@ void FillCountryCombo(const TLMRCountryCurrencyController& pController, QComboBo
   pCombo->model()->sort(0);
 }
 
-TLMRCountryEntry* CountryOfComboItem(const TLMRCountryCurrencyController& pController, const QComboBox* pCombo,
-                                     int pIndex) {
+TLMRCountryEntry* CountryOfComboItem(const TLMRCountryCurrencyController& pController,
+                                     const QComboBox* pCombo, int pIndex) {
   if (!pCombo || pIndex < 0 || pIndex >= pCombo->count()) return nullptr;
   return pController.GetCountryData(pCombo->itemData(pIndex).toString());
 }

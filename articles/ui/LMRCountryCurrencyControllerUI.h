@@ -17,5 +17,5 @@ void LoadCurrencySubMenue(TLMRCountryCurrencyController& pController, QMenu* pMe
 void FillCountryCombo(const TLMRCountryCurrencyController& pController, QComboBox* pCombo,
                       const QString& pLangISO);
 // The country of a combo box item; none for another index.
-TLMRCountryEntry* CountryOfComboItem(const TLMRCountryCurrencyController& pController, const QComboBox* pCombo,
-                                     int pIndex);
+TLMRCountryEntry* CountryOfComboItem(const TLMRCountryCurrencyController& pController,
+                                     const QComboBox* pCombo, int pIndex);

@@ -5,10 +5,10 @@
 // chooses, reopened with Requery for every read and closed after it, so it
 // holds no read transaction between reads. An entry whose handle closed its
 // database (or is gone) is prepared again on the next request.
-#include <unordered_map>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/db/DBDataset.h"
 

@@ -817,15 +817,16 @@ QString TLMRBaseDataController::GetDatabasePassword(const QString&) {
 bool TLMRBaseDataController::SetArticleLoaderSwitches(bool pResult) {
   SplashText(QStringLiteral("SPLASH_Pricedata"), QStringLiteral("Initialisiere Preistabellen"));
   tPartNoPMDDataLoaderLMR& lLoader = *vPartNoPMDDataLoaderLMR;
-  lLoader.SetUseMCPrices(SettingIs(QStringLiteral("Pricing/UseMCPrices"), QStringLiteral("0"), QStringLiteral("1")));
+  lLoader.SetUseMCPrices(
+      SettingIs(QStringLiteral("Pricing/UseMCPrices"), QStringLiteral("0"), QStringLiteral("1")));
   lLoader.SetBaseCurrency(vDBHeader->BaseCurrency().vValue);
   lLoader.ClearAutoCreatePriceTypeOnRequest();
   if (SettingIs(QStringLiteral("Pricing/UseLP1"), QStringLiteral("0"), QStringLiteral("1")))
     lLoader.AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP1"));
   if (SettingIs(QStringLiteral("Pricing/UseLP2"), QStringLiteral("1"), QStringLiteral("1")))
     lLoader.AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP2"));
-  lLoader.SetUseMetalTypes(
-      vSettingsController->GetValue(QStringLiteral("Pricing/UseMetalTypes"), QStringLiteral("AG AL CU PB AU DY ND")));
+  lLoader.SetUseMetalTypes(vSettingsController->GetValue(QStringLiteral("Pricing/UseMetalTypes"),
+                                                         QStringLiteral("AG AL CU PB AU DY ND")));
   lLoader.SetCatID(vDBHeader->CatalogID());
   lLoader.SetCatVersion(vDBHeader->CatalogVersion().vValue);
   return pResult;

@@ -23,7 +23,9 @@ struct TDemoCatalogFixture {
   std::unique_ptr<tDBBackend> vBackend;
   bool vReady = false;
 
-  QString ReleaseDB(const char* pFile) const { return TDemoLayout(vRoot).releaseDB(QString::fromLatin1(pFile)); }
+  QString ReleaseDB(const char* pFile) const {
+    return TDemoLayout(vRoot).releaseDB(QString::fromLatin1(pFile));
+  }
   QString ProgramPath() const { return TDemoLayout(vRoot).programDir + QLatin1Char('/'); }
 };
 
@@ -44,7 +46,8 @@ inline TDemoCatalogFixture& DemoCatalog() {
     TCryptEngineLMR::LoadSettings(TDeploymentSettings(f.ProgramPath()));
     // A copy of the release's customer database of the demo customer.
     f.vCustomerDB = f.vDir.path() + QStringLiteral("/CustomerData.mdb");
-    const QString lRelease = TDemoLayout(f.vRoot).allUsersDir + QLatin1Char('/') + QLatin1String(kDemoRelease);
+    const QString lRelease =
+        TDemoLayout(f.vRoot).allUsersDir + QLatin1Char('/') + QLatin1String(kDemoRelease);
     if (!QFile::copy(lRelease + QStringLiteral("/CustomerData.mdb"), f.vCustomerDB)) {
       ADD_FAILURE() << "no customer database in the demo installation";
       return f;

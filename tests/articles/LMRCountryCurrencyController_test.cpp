@@ -135,8 +135,9 @@ TEST(Countries, NamesKeysAndLookups) {
 
 TEST(CountryLoader, TheDemoBaseDatabaseAndTheCurrencySettings) {
   ASSERT_TRUE(articlestest::DemoCatalog().vReady);
-  tDBHandler lDB(TDemoLayout(articlestest::DemoCatalog().vRoot).release(QString::fromLatin1(kDemoBaseDatabase)),
-                 dtADOACC);
+  tDBHandler lDB(
+      TDemoLayout(articlestest::DemoCatalog().vRoot).release(QString::fromLatin1(kDemoBaseDatabase)),
+      dtADOACC);
   TLMRCountryCurrencyController c;
   TLMRCountryControllerLoader lLoader(&c);
   TLogCapture lLog;

@@ -16,7 +16,9 @@ using TScales = QList<QPair<qint32, QString>>;
 QString S(const char* pText) { return QString::fromUtf8(pText); }
 
 // Amounts written with a decimal point, whatever the locale.
-Currency Amount(const char* pText) { return Currency::FromDouble(QLocale::c().toDouble(QString::fromLatin1(pText))); }
+Currency Amount(const char* pText) {
+  return Currency::FromDouble(QLocale::c().toDouble(QString::fromLatin1(pText)));
+}
 
 tPartNoPrice Scale(qint32 pQty, const char* pAmount) {
   return tPartNoPrice::Create(TAtomarInteger::Create(pQty), TAtomarCurrency::Create(Amount(pAmount)));
@@ -143,7 +145,8 @@ TEST_F(PricingTest, NetPricesOverwritesAndMissingSources) {
   types.ClearTypes();
   Source({Scale(1, "12.5")})->IsNetprice = true;
   TLMRConditionDataScales lUsed;
-  ASSERT_TRUE(pricing.DoPricing(tPartNoRec::Create("8KV1"), "", "", "", "", "", types, lUsed, TLMRConditionData()));
+  ASSERT_TRUE(
+      pricing.DoPricing(tPartNoRec::Create("8KV1"), "", "", "", "", "", types, lUsed, TLMRConditionData()));
   EXPECT_EQ(Scales(types.GetPartNoPriceType("CP")), (TScales{{1, "12,5"}}));
   EXPECT_TRUE(types.GetPartNoPriceType("CP")->IsNetprice);
   EXPECT_EQ(lUsed.Count(), 0);
@@ -157,7 +160,8 @@ TEST_F(PricingTest, NetPricesOverwritesAndMissingSources) {
   pricing.SetCustomerPriceTypeTag(QString());
   types.ClearTypes();
   Source({Scale(1, "100")});
-  EXPECT_FALSE(pricing.DoPricing(tPartNoRec::Create("8KV1"), "", "", "", "", "", types, lUsed, TLMRConditionData()));
+  EXPECT_FALSE(
+      pricing.DoPricing(tPartNoRec::Create("8KV1"), "", "", "", "", "", types, lUsed, TLMRConditionData()));
   EXPECT_FALSE(types.PriceTypeExists("CP"));
 }
 
@@ -170,7 +174,8 @@ class DemoCustomerPricingTest : public ::testing::Test {
     loader = std::make_unique<tPartNoPMDDataLoaderLMR>(DemoCatalog().vBackend.get(), 100, QString(), nullptr);
     const tDBPhysTableInfo lTable = DemoCatalog().vBackend->GetPhysTableInfo("Conditions", 1);
     ASSERT_TRUE(lTable.IsValid());
-    ASSERT_TRUE(pricing.Init(std::make_unique<TLMRConditionController>(), lTable.DBHandler, lTable.TableName));
+    ASSERT_TRUE(
+        pricing.Init(std::make_unique<TLMRConditionController>(), lTable.DBHandler, lTable.TableName));
   }
 
   // The customer price of the number, as the part-number controller asks for it.
@@ -187,7 +192,8 @@ class DemoCustomerPricingTest : public ::testing::Test {
     const tPartNoPMDSalesDataLMR& s = record->Sales();
     EXPECT_TRUE(pricing.DoPricing(record->PartNo, s.PriceGroup().vValue, s.PriceGroupHeadOffice.vValue,
                                   s.ListCodes[0].vValue, s.SalesFAGR.vValue, s.SalesGCK.vValue,
-                                  record->Sales().PriceTypes(), record->UsedConditions(), TLMRConditionData()));
+                                  record->Sales().PriceTypes(), record->UsedConditions(),
+                                  TLMRConditionData()));
     return Scales(record->Sales().PriceTypes().GetPartNoPriceType("CP"));
   }
 
@@ -228,9 +234,12 @@ TEST_F(DemoCustomerPricingTest, TheConditionsOfTheDemoCustomer) {
     EXPECT_EQ(CustomerPrice(k.number), k.expected);
     EXPECT_EQ(record->UsedConditions().Count(), k.usedConditions);
   }
-  EXPECT_EQ(record->Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price.vAssigned, true);
+  EXPECT_EQ(record->Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price.vAssigned,
+            true);
   CustomerPrice(kDemoCaseVariant);
-  EXPECT_EQ(record->Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price.vValue.Scaled(), 167);
+  EXPECT_EQ(
+      record->Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price.vValue.Scaled(),
+      167);
   // The customer's rebate on its price group.
   EXPECT_EQ(CustomerPrice(kDemoCaseOld), (TScales{{1, "58,2"}}));
   // Another customer gets the list price.
@@ -245,8 +254,8 @@ TEST_F(DemoCustomerPricingTest, GivenConditionsAreUsedWithoutReading) {
   TLMRConditionDataScales lUsed;
   lUsed.Add(Rebate(50));
   pricing.SetCustomerNumber("KD99999");
-  ASSERT_TRUE(pricing.DoPricing(record->PartNo, "P8K", "", "8", "F8K", "", record->Sales().PriceTypes(), lUsed,
-                                TLMRConditionData()));
+  ASSERT_TRUE(pricing.DoPricing(record->PartNo, "P8K", "", "8", "F8K", "", record->Sales().PriceTypes(),
+                                lUsed, TLMRConditionData()));
   EXPECT_EQ(Scales(record->Sales().PriceTypes().GetPartNoPriceType("CP")),
             (TScales{{1, "50"}, {10, "48,5"}, {50, "46,5"}}));
 }

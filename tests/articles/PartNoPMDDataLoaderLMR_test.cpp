@@ -45,8 +45,8 @@ class ArticleLoaderTest : public ::testing::Test {
     QList<QPair<qint32, QString>> lScales;
     for (int n = 1; pType && n <= pType->PriceScaleCount(); ++n) {
       const tPartNoPrice lScale = pType->GetPriceForScaleNo(n);
-      lScales << qMakePair(lScale.Scale.vValue,
-                           lScale.Price.vOnRequest ? QStringLiteral("on request") : lScale.Price.GetAsString());
+      lScales << qMakePair(lScale.Scale.vValue, lScale.Price.vOnRequest ? QStringLiteral("on request")
+                                                                        : lScale.Price.GetAsString());
     }
     return lScales;
   }
@@ -72,11 +72,12 @@ TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
       // Code 3 is 100 pieces; a delivery time in days.
       {S(kDemoCaseVariant), locPartNoData, lmrPartNoVariant, true, true, 100, 100, 7, false},
       // A configurable base (option-key material 5), code 4, class X.
-      {S(kDemoCaseBase), locPartNoData, lmrPartNoClassified, true, true, 1000, 1, tDeliveryClass::kOnRequestDays,
-       true},
+      {S(kDemoCaseBase), locPartNoData, lmrPartNoClassified, true, true, 1000, 1,
+       tDeliveryClass::kOnRequestDays, true},
       {S(kDemoCaseNetPrice), locPartNoData, lmrPartNoVariant, true, true, 10, 10, 5, false},
       {S(kDemoCaseOld), locOldData, lmrPartNoOlddata, true, false, 1, 1, 5, false},
-      {S(kDemoCaseCustomerArticle), locCustomerPartNoData, lmrPartNoCustomerArticle, true, true, 1, 1, 0, true},
+      {S(kDemoCaseCustomerArticle), locCustomerPartNoData, lmrPartNoCustomerArticle, true, true, 1, 1, 0,
+       true},
       {kUnknown, locNone, lmrPartNoUnknown, false, false, 0, 0, 0, false},
   };
   for (const Case& k : kCases) {
@@ -144,8 +145,7 @@ TEST_F(ArticleLoaderTest, ListPricesMergeFromBothPriceTablesInTheBaseCurrency) {
   // The USD row is passed over; scale 3 of LP1 comes from the second
   // database, written "eur".
   using L = QList<QPair<qint32, QString>>;
-  EXPECT_EQ(Scales(lTypes.GetPartNoPriceType("LP2")),
-            (L{{1, S("100")}, {10, S("97")}, {50, S("93")}}));
+  EXPECT_EQ(Scales(lTypes.GetPartNoPriceType("LP2")), (L{{1, S("100")}, {10, S("97")}, {50, S("93")}}));
   EXPECT_EQ(Scales(lTypes.GetPartNoPriceType("LP1")), (L{{1, S("95")}, {10, S("92")}, {50, S("88")}}));
   const TPartNoPriceTypeLMR* lLP1 = lTypes.GetPartNoPriceType("LP1");
   EXPECT_EQ(lLP1->PCur.vValue, "EUR");
@@ -167,7 +167,8 @@ TEST_F(ArticleLoaderTest, MCPricesTakeThePlaceOfTheListPriceOnlyWhenSwitchedOn) 
   const tPartNoPMDRawDataLMR lOff = Load(S(kDemoCaseVariant));
   EXPECT_TRUE(lOff.Sales().PriceTypes().PriceTypeExists("MC1"));
   EXPECT_EQ(Scales(lOff.Sales().PriceTypes().GetPartNoPriceType("LP1")), (L{{1, S("0,032")}}));
-  EXPECT_EQ(lOff.Sales().PriceTypes().GetPartNoPriceType("LP1")->GetPriceForScaleNo(1).Price.vValue.Scaled(), 320);
+  EXPECT_EQ(lOff.Sales().PriceTypes().GetPartNoPriceType("LP1")->GetPriceForScaleNo(1).Price.vValue.Scaled(),
+            320);
 
   auto lMC = Make();
   lMC->SetUseMCPrices(true);
@@ -336,8 +337,8 @@ TEST_F(ArticleLoaderTest, CalculatedPricesAndConditionsLeaveTheCachedRecords) {
 // A grid's row: the record is read from the row, the prices from the tables.
 TEST_F(ArticleLoaderTest, ARowOfAGridLoadsWithItsPrices) {
   const tDBPhysTableInfo lTable = DemoCatalog().vBackend->GetPhysTableInfo("Data_ArticleData", 1);
-  auto lDS = lTable.DBHandler->GetDataset(QStringLiteral("SELECT * FROM Data_ArticleData WHERE PartNo = ?"), dsSQL,
-                                          {S(kDemoCaseVariant)});
+  auto lDS = lTable.DBHandler->GetDataset(QStringLiteral("SELECT * FROM Data_ArticleData WHERE PartNo = ?"),
+                                          dsSQL, {S(kDemoCaseVariant)});
   ASSERT_TRUE(lDS && !lDS->Eof());
   tPartNoPMDRawDataLMR r(pmdtNone);
   TLogCapture lLog;
