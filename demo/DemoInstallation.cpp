@@ -13,6 +13,7 @@
 #include "demo/DemoDefinitions.h"
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoSettings.h"
+#include "demo/DemoSurvey.h"
 #include "demo/DemoTexts.h"
 #include "demo/DemoUpdates.h"
 
@@ -43,7 +44,7 @@ bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
          DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
          DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog) &&
-         DemoWriteConfiguratorFolders(pCtx);
+         DemoWriteConfiguratorFolders(pCtx) && DemoWriteSurvey(pCtx);
 }
 
 bool writeUserFolders(TDemoContext& pCtx) {
