@@ -7,3 +7,10 @@
 
 using TLangStringHookFunc =
     std::function<QString(const QString& pKey, const QString& pLangISO, const QString& pDefault)>;
+
+// The text of pKey in the current interface language, or pDefault (UTF-8)
+// without a lookup: how windows fill their captions.
+inline QString LookupLString(const TLangStringHookFunc& pLookup, const char* pKey, const char* pDefault) {
+  const QString lDefault = QString::fromUtf8(pDefault);
+  return pLookup ? pLookup(QString::fromLatin1(pKey), QString(), lDefault) : lDefault;
+}

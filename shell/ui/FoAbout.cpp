@@ -152,8 +152,7 @@ TFoAbout::TFoAbout(QWidget* AOwner, TLangStringHookFunc pOnGetLString)
 }
 
 QString TFoAbout::GetLString(const char* pKey, const char* pDefault) const {
-  const QString lDefault = QString::fromUtf8(pDefault);
-  return FOnGetLString ? FOnGetLString(QString::fromLatin1(pKey), QString(), lDefault) : lDefault;
+  return LookupLString(FOnGetLString, pKey, pDefault);
 }
 
 bool TFoAbout::Init(const TLMRDBHeader* pHeader, const QString& pDataTitle, const QString& pLogfilePath,

@@ -147,8 +147,7 @@ TFoUpdateHistory::TFoUpdateHistory(QWidget* AOwner)
 }
 
 QString TFoUpdateHistory::GetLString(const char* pKey, const char* pDefault) const {
-  const QString lDefault = QString::fromUtf8(pDefault);
-  return FOnGetLString ? FOnGetLString(QString::fromLatin1(pKey), QString(), lDefault) : lDefault;
+  return LookupLString(FOnGetLString, pKey, pDefault);
 }
 
 bool TFoUpdateHistory::Init(TLangStringHookFunc pOnGetLString) {
