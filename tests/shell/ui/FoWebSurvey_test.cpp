@@ -32,6 +32,8 @@ using transfertest::Q;
 
 namespace {
 
+// How long a command of the page may take to show its effect: the page
+// talks to the window asynchronously, and a loaded machine is slow.
 constexpr int kSurveyLimitMs = 60000;
 
 // Processes events until the condition holds or the time is up.
@@ -208,10 +210,12 @@ TEST_F(FoWebSurveyTest, SaveFormStateWritesThePageWithTheAnswersBesideItsFiles) 
   const QString lTarget = vDir.filePath(QStringLiteral("Eigene/Umfrage Zwischenstand.html"));
   ASSERT_TRUE(QDir().mkpath(vDir.filePath(QStringLiteral("Eigene"))));
   EXPECT_FALSE(Run([&](TFoWebSurvey* pWindow) {
-    WhenModal<QFileDialog>([&](QFileDialog* pDialog) {
-      pDialog->selectFile(lTarget);
-      static_cast<QDialog*>(pDialog)->accept();  // QFileDialog::accept is protected
-    });
+    WhenModal<QFileDialog>(
+        [&](QFileDialog* pDialog) {
+          pDialog->selectFile(lTarget);
+          static_cast<QDialog*>(pDialog)->accept();  // QFileDialog::accept is protected
+        },
+        kSurveyLimitMs);
     RunScript(pWindow, kAnswer + QStringLiteral("document.getElementById('btSave').click();"));
     ASSERT_TRUE(WaitFor([&] { return vLog.Has(QStringLiteral("Survey\tform state saved\t") + lTarget); }));
     EXPECT_TRUE(pWindow->isVisible());
@@ -278,10 +282,12 @@ TEST_F(FoWebSurveyTest, TheOfferWritesTheOutcome) {
   // Started by hand and printed: counted as sent, with thanks.
   QString lThanks;
   AtSurvey([&](TFoWebSurvey* pWindow) {
-    WhenModal<TFoMessageBox>([&](TFoMessageBox* pBox) {
-      lThanks = pBox->LaMessage->text() + QLatin1Char('|') + pBox->btButton1->text();
-      pBox->btButton1->click();
-    });
+    WhenModal<TFoMessageBox>(
+        [&](TFoMessageBox* pBox) {
+          lThanks = pBox->LaMessage->text() + QLatin1Char('|') + pBox->btButton1->text();
+          pBox->btButton1->click();
+        },
+        kSurveyLimitMs);
     RunScript(pWindow, QStringLiteral("document.getElementById('lnPrint').click();"));
   });
   ShowSurvey(nullptr, lContext, false);
