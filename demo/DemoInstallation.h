@@ -34,3 +34,12 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
 bool DemoInstallCustomerDataTemplate(TDemoContext& pCtx, const QString& pSource);
 
 inline constexpr char kDemoCustomerTemplate[] = "Common/Templates/CustomerData.mdb";
+
+// Makes the release's customer database from the installed template (nothing
+// without one) with the demo customer, and makes that the active customer of
+// all users of the release, with a maker contact whose organisation has an
+// EDI mail address.
+bool DemoAddActiveCustomer(TDemoContext& pCtx);
+
+inline constexpr char kDemoCustomerNumber[] = "10001";
+inline constexpr char kDemoCustomerContact[] = "K100";

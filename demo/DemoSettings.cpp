@@ -133,7 +133,9 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
     tData.set(QStringLiteral("Database/Database%1").arg(++tNo),
               QStringLiteral("%1,%2,%3").arg(tDB.file).arg(tDB.cache ? 1 : 0).arg(tDB.password ? 1 : 0));
   }
+  // RegionFix "0": the user may choose the region in the settings dialog.
   tData.set({{"Localization/Region", QStringLiteral("DE")},
+             {"Localization/RegionFix", QStringLiteral("0")},
              {"Pricing/DefaultPriceType", QStringLiteral("LP2")},
              {"Pricing/UseMCPrices", QStringLiteral("0")},
              {"Pricing/UseLP1", QStringLiteral("0")},

@@ -10,6 +10,9 @@
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
 #include "articles/IPCConfiguratorController.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/LMRMetalFactorLoader.h"
+#include "articles/PartNoPMDDataLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/tree/LMRTreeDataLoader.h"
@@ -143,7 +146,12 @@ void TLMRBaseDataController::Build() {
   vLMRDataController = std::make_unique<tLMRDataController>();
   vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
 
-  // 4. Metal factors join here (article layer).
+  // 4. Metal factors; their dialog asks for the download over itself.
+  vMetalFactorController = std::make_unique<TLMRMetalFactorController>(vSettingsController.get());
+  vMetalFactorController->SetOnGetLString(lLString);
+  vMetalFactorController->SetOnDownloadMetalNotations([this](QObject* pRequester) {
+    return DownloadMetalNotations(pRequester && pRequester->isWidgetType() ? pRequester : nullptr, false);
+  });
 
   // 5. Contact partners and the customer data, whose questions this controller answers.
   vKorvaneContactPartnerController = std::make_unique<TKorvaneContactPartnerController>(vDBBackend.get());
@@ -210,6 +218,7 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vTreeListViews.reset();
   vLMRTreeData.reset();
   vLMRDataController.reset();
+  vMetalFactorController.reset();
   vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
@@ -435,7 +444,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 8. Archive and alternate update folders.
     {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
     // 9.
-    {"metal factor controller", true, nullptr, "article data and pricing (TLMRMetalFactorController)"},
+    {"metal factor controller", true, &TLMRBaseDataController::InitMetalFactors, nullptr},
     // 10. Languages, region, help file, printing texts and the proxy.
     {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
     // 11.-13. Menu, grid view and cart view definitions of the release.
@@ -452,7 +461,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 17.-19.
     {"option-key analyser", true, nullptr, "article data and pricing (tXDSAnalyzer)"},
     {"article loader switches", true, nullptr, "article data and pricing (tPartNoPMDDataLoaderLMR)"},
-    {"metal factor tables", true, nullptr, "article data and pricing (TLMRMetalFactorLoader)"},
+    {"metal factor tables", true, &TLMRBaseDataController::LoadMetalFactorTables, nullptr},
     // 20.
     {"node data", true, &TLMRBaseDataController::InitNodeData, nullptr},
     // 21.
@@ -755,6 +764,19 @@ bool TLMRBaseDataController::InitCustomerData(bool) {
   return vCustomerDataController->Init(vPathController.get()) && vCustomerDataController->AddToDBBackend();
 }
 
+bool TLMRBaseDataController::InitMetalFactors(bool) {
+  const bool lResult = vMetalFactorController->Init();
+  TLogInfo::AddLog(QStringLiteral("metal data controller ini -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::LoadMetalFactorTables(bool) {
+  SplashText(QStringLiteral("SPLASH_Metaldata"), QStringLiteral("Initialisiere Metallzuschlagstabellen"));
+  TLMRMetalFactorLoader lLoader;
+  lLoader.SetMetalFactorController(vMetalFactorController.get());
+  return lLoader.LoadData(vDBBackend.get());
+}
+
 bool TLMRBaseDataController::InitNodeData(bool) {
   return vLMRNodeDataController->Init(std::make_unique<TLMRNodeDataLoaderCAT>(),
                                       std::make_unique<TLMRNodeDataDefinitionLoaderCAT>());
@@ -794,9 +816,8 @@ bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
 
 bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool pWithSplash) {
   // 1. Only where metal surcharges are charged and the catalogue may go online.
-  const TLMRMetalNotationsHooks& lMetal = vMetalNotationsHooks;
   if (!CatalogHasInternetAccess() || CurrentRegion() == QLatin1String("WW") ||
-      !lMetal.MetalSurchargeEnabled || !lMetal.MetalSurchargeEnabled())
+      !vMetalFactorController->MetalSurchargeEnabled())
     return false;
 
   // 2.-3. The document, with its progress on the start screen.
@@ -820,7 +841,7 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
   const bool lResult =
       lTransfer.DownloadToStream(vURLController->GetURL(QStringLiteral("RMAT_NOTIERUNGENURL")), QByteArray(),
                                  lStream) &&
-      lMetal.LoadNotations && lMetal.LoadNotations(lDocument);
+      vMetalFactorController->LoadNotationsFrom(lDocument);
 
   // 4. A copy for the next start without a connection.
   if (lResult) {
@@ -845,6 +866,10 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
                     {LString(QStringLiteral("IDBUTTON_OK"), QString(), QStringLiteral("OK"))});
   }
   return lResult;
+}
+
+void TLMRBaseDataController::DoDataAfterLoad(tPartNoPMDRawDataLMR& pData) {
+  if (!vMetalFactorController->PartNoHasMetalSurcharge(pData)) pData.Logistics().MetalData().Clear();
 }
 
 // ---------------------------------------------------------------- help

@@ -10,10 +10,10 @@
 //
 // Controllers of other subsystems join as those subsystems are built: the
 // article layer (article loader, pricing and conditions, countries and
-// currencies, metal factors, option-key analyser) is to come; its
-// configurators, the catalogue's trees and view definitions and the shell's
-// HTTP transfer and proxy data serve it already.
-#include <QByteArray>
+// currencies, option-key analyser) is to come; its configurators and metal
+// factors, the catalogue's trees and view definitions and the shell's HTTP
+// transfer and proxy data serve it already.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,6 +33,7 @@ class TIPCConfiguratorController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
 class TLMRCustomerDataController;
+class TLMRMetalFactorController;
 class TLMRPreloadController;
 class TLMRDBHeader;
 class TLMRMenueData;
@@ -50,6 +51,7 @@ class tLMRNodeDataController;
 class tLMRDataController;
 class tLMRViewDefinition;
 class tLMRViewDefinitions;
+class tPartNoPMDRawDataLMR;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
 
@@ -83,13 +85,14 @@ struct TLMRStartUpUI {
   std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
 };
 
-// What the metal price download needs from the article layer's metal
-// factor controller until that controller joins the root: whether metal
-// surcharges are switched on, and reading the day prices from the
-// downloaded notation document (true when they were read).
-struct TLMRMetalNotationsHooks {
-  std::function<bool()> MetalSurchargeEnabled;
-  std::function<bool(const QByteArray& pDocument)> LoadNotations;
+// What the settings dialog needs from the article layer's country and
+// currency controller until that controller joins the root: the countries
+// as (ISO code, name in the language) in list order, the shown currency,
+// and the factor that turns 1 of the database currency into it.
+struct TLMRCountryCurrencyHooks {
+  std::function<QList<std::pair<QString, QString>>(const QString& pLangISO)> Countries;
+  std::function<QString()> ShownCurrency;
+  std::function<double()> ShownCurrencyFactor;
 };
 
 class TLMRBaseDataController;
@@ -148,7 +151,11 @@ class TLMRBaseDataController {
   // all-users folder. Messages and progress on the start screen with
   // pWithSplash, else a message box over pParentForm.
   bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
-  void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
+  void SetCountryCurrencyHooks(TLMRCountryCurrencyHooks pHooks) { vCountryCurrencyHooks = std::move(pHooks); }
+  const TLMRCountryCurrencyHooks& CountryCurrencyHooks() const { return vCountryCurrencyHooks; }
+  // Run by the article loader after each article row was read: an article
+  // that carries no metal surcharge loses its metal data.
+  virtual void DoDataAfterLoad(tPartNoPMDRawDataLMR& pData);
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -205,6 +212,7 @@ class TLMRBaseDataController {
   TIPCConfiguratorController* IPCController() const { return vIPCController.get(); }
   TConfiguratorController* Configurators() const { return vConfigurators.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
+  TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -265,6 +273,8 @@ class TLMRBaseDataController {
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
+  bool InitMetalFactors(bool pResult);
+  bool LoadMetalFactorTables(bool pResult);
   bool InitCustomerData(bool pResult);
   bool InitNodeData(bool pResult);
   bool LoadContactPartners(bool pResult);
@@ -333,13 +343,14 @@ class TLMRBaseDataController {
   std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
   std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
+  std::unique_ptr<TLMRMetalFactorController> vMetalFactorController;
 
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
-  TLMRMetalNotationsHooks vMetalNotationsHooks;
+  TLMRCountryCurrencyHooks vCountryCurrencyHooks;
 };
 
 // The data start-up as the program's start drives it once the release is

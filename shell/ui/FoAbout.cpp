@@ -152,7 +152,7 @@ TFoAbout::TFoAbout(QWidget* AOwner, TLangStringHookFunc pOnGetLString)
 }
 
 QString TFoAbout::GetLString(const char* pKey, const char* pDefault) const {
-  return LookupLString(FOnGetLString, pKey, pDefault);
+  return LookupText(FOnGetLString, pKey, pDefault);
 }
 
 bool TFoAbout::Init(const TLMRDBHeader* pHeader, const QString& pDataTitle, const QString& pLogfilePath,

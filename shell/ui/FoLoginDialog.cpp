@@ -71,7 +71,7 @@ TFoLoginDialog::TFoLoginDialog(QWidget* AOwner, TLangStringHookFunc pOnGetLStrin
 }
 
 QString TFoLoginDialog::GetLString(const char* pKey, const char* pDefault) const {
-  return LookupLString(FOnGetLString, pKey, pDefault);
+  return LookupText(FOnGetLString, pKey, pDefault);
 }
 
 void TFoLoginDialog::UpdateLoginButton() {

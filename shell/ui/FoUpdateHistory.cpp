@@ -147,7 +147,7 @@ TFoUpdateHistory::TFoUpdateHistory(QWidget* AOwner)
 }
 
 QString TFoUpdateHistory::GetLString(const char* pKey, const char* pDefault) const {
-  return LookupLString(FOnGetLString, pKey, pDefault);
+  return LookupText(FOnGetLString, pKey, pDefault);
 }
 
 bool TFoUpdateHistory::Init(TLangStringHookFunc pOnGetLString) {

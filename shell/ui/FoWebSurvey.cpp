@@ -218,19 +218,19 @@ bool TFoWebSurvey::SaveFormState(const QString& pRawText) {
 
 void ShowSurvey(QWidget* pOwner, const TWebSurveyContext& pContext, bool pAutoStart) {
   const TLangStringHookFunc& lLookup = pContext.vOnGetLString;
-  const QString lTitle = LookupLString(lLookup, "IDCATALOG_SurveyTitle", "TQ 55 Umfrage");
+  const QString lTitle = LookupText(lLookup, "IDCATALOG_SurveyTitle", "TQ 55 Umfrage");
   TSurveyOfferUI lUI;
   lUI.AskForSurvey = [&] {
     return ShowMessageBox(
                pOwner,
-               LookupLString(lLookup, "IDCATALOG_AskForSurvey",
-                             "Sehr geehrter TQ 55 Anwender, Korvane führt aktuell eine Umfrage zum TQ 55 "
-                             "durch.\r\nZiel der Umfrage ist die Ermittlung des weiteren Bedarfs an einer "
-                             "Offline-Katalog Lösung auf DVD.\r\nMöchten Sie an der Umfrage jetzt "
-                             "teilnehmen?"),
+               LookupText(lLookup, "IDCATALOG_AskForSurvey",
+                          "Sehr geehrter TQ 55 Anwender, Korvane führt aktuell eine Umfrage zum TQ 55 "
+                          "durch.\r\nZiel der Umfrage ist die Ermittlung des weiteren Bedarfs an einer "
+                          "Offline-Katalog Lösung auf DVD.\r\nMöchten Sie an der Umfrage jetzt "
+                          "teilnehmen?"),
                lTitle, mbtYes | mbtNo,
-               {LookupLString(lLookup, "IDBUTTON_Yes", "Ja"),
-                LookupLString(lLookup, "IDBUTTON_LATER", "Später")}) == mrYes;
+               {LookupText(lLookup, "IDBUTTON_Yes", "Ja"),
+                LookupText(lLookup, "IDBUTTON_LATER", "Später")}) == mrYes;
   };
   lUI.RunSurvey = [&](const QString& pPage, const QString& pTarget, const QString& pMailAddress,
                       bool& pSent) {
@@ -241,9 +241,9 @@ void ShowSurvey(QWidget* pOwner, const TWebSurveyContext& pContext, bool pAutoSt
   };
   lUI.ShowSurveyDone = [&] {
     ShowMessageBox(pOwner,
-                   LookupLString(lLookup, "IDCATALOG_SurveyDone",
-                                 "Vielen Dank, daß Sie an der Umfrage teilgenommen haben."),
-                   lTitle, mbtOK, {LookupLString(lLookup, "IDBUTTON_Close", "Schließen")});
+                   LookupText(lLookup, "IDCATALOG_SurveyDone",
+                              "Vielen Dank, daß Sie an der Umfrage teilgenommen haben."),
+                   lTitle, mbtOK, {LookupText(lLookup, "IDBUTTON_Close", "Schließen")});
   };
   TWebSurveyOffer(pContext.vSettings, pContext.vDataPath, pContext.vTargetURL)
       .ShowSurvey(pAutoStart, QDate::currentDate(), lUI);

@@ -9,11 +9,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
 #include "articles/IPCConfiguratorController.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/PartNoPMDDataLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/pages/LMRDataExportController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -37,6 +41,7 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "LogCapture.h"
+#include "ScratchBaseDataController.h"
 #include "TestServers.h"
 #include "shell/InternetTransfer.h"
 
@@ -45,24 +50,7 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// The path controller sees the test's folders and mount table only.
-class TTestBaseDataController : public TLMRBaseDataController {
- public:
-  TTestBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
+using TTestBaseDataController = TScratchBaseDataController;
 
 // A scratch folder stands in for the machine: its special folders and a
 // mount table with the local disk only.
@@ -359,43 +347,53 @@ TEST_F(BaseDataSettingsTest, ProxyComesFromTheSystemOrFromTheSettings) {
 }
 
 // The metal price download against a local server: what the metal factor
-// controller is asked, what is saved and what the user sees.
+// controller reads, what is saved and what the user sees.
 TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
   for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
   GetGlobalProxyData().Clear();
-  const std::string kNotations = "<notations><metal key=\"CU\" price=\"812,40\"/></notations>";
+  const std::string kGood =
+      "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"14.01.2025\" UNIT=\"812,40/100\"/>"
+      "</tagesnotierung>";
+  const std::string kForeign =
+      "<notierungen><notierung METAL_CODE=\"CU\" UNIT=\"812,40/100\"/></notierungen>";
+  std::string document;
   int status = 200;
   testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
     EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE");
-    return testsupport::THttpReply::Text(status, "Antwort", kNotations);
+    return testsupport::THttpReply::Text(status, "Antwort", document);
   });
   ASSERT_TRUE(server.Start());
   struct Case {
     const char* vWhat;
     const char* vRegion;
     bool vOffline;
-    bool vHooks;
+    const char* vSurcharge;  // Pricing/UseMetalSurcharge
     int vStatus;
-    bool vRead;
+    const std::string* vDocument;
     bool vWithSplash;
     bool vResult;
     int vRequests;
   };
   const Case kCases[] = {
-      {"downloaded and saved", "DE", false, true, 200, true, true, true, 1},
-      {"without the start screen", "DE", false, true, 200, true, false, true, 1},
-      {"no metal surcharges worldwide", "WW", false, true, 200, true, true, false, 0},
-      {"offline", "DE", true, true, 200, true, true, false, 0},
-      {"the metal factor controller has not joined", "DE", false, false, 200, true, true, false, 0},
-      {"the server fails (three attempts)", "DE", false, true, 503, true, true, false, 3},
-      {"the document is not read", "DE", false, true, 200, false, true, false, 1},
+      {"downloaded and saved", "DE", false, "1", 200, &kGood, true, true, 1},
+      {"without the start screen", "DE", false, "1", 200, &kGood, false, true, 1},
+      {"no metal surcharges worldwide", "WW", false, "1", 200, &kGood, true, false, 0},
+      {"offline", "DE", true, "1", 200, &kGood, true, false, 0},
+      {"metal surcharges switched off", "DE", false, "0", 200, &kGood, true, false, 0},
+      {"the server fails (three attempts)", "DE", false, "1", 503, &kGood, true, false, 3},
+      {"the document is refused", "DE", false, "1", 200, &kForeign, true, false, 1},
   };
   for (const Case& k : kCases) {
     c = Make();
     ASSERT_TRUE(c->InitSW(program, false));
-    AddSettings("", QByteArray("[Localization]\r\nRegion=") + k.vRegion +
-                        "\r\n[Catalog]\r\nInternetAutoDetection=0\r\nOfflineMode=" +
-                        (k.vOffline ? "1" : "0") + "\r\n");
+    AddSettings(QByteArray("[Pricing]\r\nUseMetalSurcharge=") + k.vSurcharge + "\r\n",
+                QByteArray("[Localization]\r\nRegion=") + k.vRegion +
+                    "\r\n[Catalog]\r\nInternetAutoDetection=0\r\nOfflineMode=" + (k.vOffline ? "1" : "0") +
+                    "\r\n");
+    ASSERT_TRUE(writeFile(root + "allusers.ini", ""));
+    ASSERT_TRUE(c->SettingsController()->AddIniFile(root + "allusers.ini", shcAllUsersData, false));
+    TLMRMetalFactorController& metals = *c->MetalFactorController();
+    ASSERT_TRUE(metals.Init());
     c->URLData()->AddURL("RMAT_NOTIERUNGENURL",
                          QString::fromStdString(server.Url("/metals/notations.xml?region=[*REGION*]")));
     QStringList shown;
@@ -412,24 +410,21 @@ TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
       shown << "box: " + m;
     };
     c->SetStartUpUI(ui);
-    QByteArray read;
-    if (k.vHooks) {
-      c->SetMetalNotationsHooks({[] { return true; },
-                                 [&](const QByteArray& d) {
-                                   read = d;
-                                   return k.vRead;
-                                 }});
-    }
     status = k.vStatus;
+    document = *k.vDocument;
     const QString saved = c->PathController()->AllUsersPath() + "Metalnotations.xml";
     QFile::remove(saved);
     const int before = server.RequestCount();
     EXPECT_EQ(c->DownloadMetalNotations(&parent, k.vWithSplash), k.vResult) << k.vWhat;
     EXPECT_EQ(server.RequestCount() - before, k.vRequests) << k.vWhat;
     EXPECT_EQ(QFileInfo::exists(saved), k.vResult) << k.vWhat;
+    // The controller took the copper price, and it is kept for every user.
+    EXPECT_EQ(metals.GetNotationData(rmtCU).Price, k.vResult ? Currency::FromDouble(812.4) : Currency())
+        << k.vWhat;
     if (k.vResult) {
-      EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kNotations));
-      EXPECT_EQ(read, QByteArray::fromStdString(kNotations));
+      EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kGood));
+      EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""),
+                "812.4");
     }
     if (k.vRequests == 0) {
       EXPECT_TRUE(shown.isEmpty()) << k.vWhat;
@@ -447,6 +442,48 @@ TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
     } else {
       EXPECT_TRUE(progress.isEmpty()) << k.vWhat;
     }
+  }
+}
+
+// The day-price dialog asks for the download over itself, without the start
+// screen; the article loader's check takes the metal data of an excluded article.
+TEST_F(BaseDataSettingsTest, MetalFactorControllerIsWiredToTheRoot) {
+  AddSettings("", "[Localization]\r\nRegion=DE\r\n[Catalog]\r\nInternetAutoDetection=0\r\n");
+  TLMRMetalFactorController& metals = *c->MetalFactorController();
+  ASSERT_TRUE(metals.Init());
+  EXPECT_TRUE(metals.MetalSurchargeEnabled());
+  c->URLData()->AddURL("RMAT_NOTIERUNGENURL",
+                       QString("http://127.0.0.1:%1/metals").arg(testsupport::UnusedLocalPort()));
+  QList<QObject*> owners;
+  QStringList shown;
+  TLMRStartUpUI ui;
+  ui.SetText = [&](const QString& t) { shown << t; };
+  ui.ShowMessage = [&](QObject* owner, const QString& m, const QStringList&) {
+    owners << owner;
+    shown << "box: " + m;
+  };
+  c->SetStartUpUI(ui);
+  QWidget dialog;
+  QObject notAWindow;
+  ASSERT_TRUE(metals.OnDownloadMetalNotations());
+  EXPECT_FALSE(metals.OnDownloadMetalNotations()(&dialog));
+  EXPECT_FALSE(metals.OnDownloadMetalNotations()(&notAWindow));
+  EXPECT_EQ(owners, QList<QObject*>({&dialog, nullptr}));
+  EXPECT_EQ(shown.count("box: Metallnotierungen NICHT erfolgreich geladen!"), 2);
+
+  metals.SetMetalCalcExcludeListCount(1);
+  metals.SetMetalCalcExcludeItem(0, TLMRMetalCalculationExcludeItem::Create("", "", "", "X", "", ""));
+  for (const char* listCode : {"X", "Y"}) {
+    tPartNoPMDRawDataLMR article(QStringLiteral("7QX2 214-1KG40-0XB0"), pmdtPartNo);
+    article.PartNo = tPartNoRec::Create(QStringLiteral("7QX2 214-1KG40-0XB0"));
+    article.Sales().ListCodes[0] = TAtomarString::Create(listCode);
+    article.Logistics().MetalData().MetalFactor = TAtomarString::Create("1");
+    article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation =
+        TAtomarCurrency::Create("150");
+    c->DoDataAfterLoad(article);
+    EXPECT_EQ(article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation.vAssigned,
+              QByteArray(listCode) == "Y")
+        << listCode;
   }
 }
 
@@ -567,6 +604,15 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_GT(c->LMRNodeDataController()->Definitions().Count(), 1);
   EXPECT_TRUE(log->Has("Search preload started"));
 
+  // The metal surcharge switches, percent tables and exclusion rules of the release.
+  EXPECT_TRUE(text.contains(": metal data controller ini -> 1\n"));
+  EXPECT_TRUE(splash.contains("Initialisiere Metallzuschlagstabellen"));
+  const TLMRMetalFactorController* metals = c->MetalFactorController();
+  EXPECT_TRUE(metals->MetalSurchargeEnabled());
+  EXPECT_TRUE(metals->RoundValuesOnCent());
+  EXPECT_EQ(metals->PercentKeyMapper().Count(), 3);
+  EXPECT_EQ(metals->MetalCalcExcludeListCount(), 6);
+
   // The customer database is made from the template and joins the backend;
   // the maker's contacts, org IDs and the state list are loaded.
   const QString customerDB = c->CustomerDataController()->CustomerDBPath();
@@ -575,6 +621,35 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_GT(c->KorvaneContactPartnerController()->ContactCount(), 0);
   EXPECT_GT(c->KorvaneContactPartnerController()->OrgIDController()->Count(), 0);
   EXPECT_GT(c->StatesList()->Count(), 0);
+}
+
+// The demo's metal price service, served on the loopback interface.
+TEST_F(DemoStartUpTest, MetalPricesOfTheDemoServiceAreDownloaded) {
+  for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
+  const QByteArray notations = readFile(demo + "Services/metals/notations.xml");
+  ASSERT_FALSE(notations.isEmpty());
+  testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
+    EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE&release=KV2501");
+    return testsupport::THttpReply::Text(200, "OK", notations.toStdString());
+  });
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(Start());
+  // The release's address, on the test server's port.
+  const QString url = c->URLController()->GetURL("RMAT_NOTIERUNGENURL");
+  ASSERT_TRUE(url.startsWith("http://127.0.0.1:8765/")) << url.toStdString();
+  c->URLData()->AddURL(
+      "RMAT_NOTIERUNGENURL",
+      QString::fromStdString(server.Url("")) + "/metals/notations.xml?region=[*REGION*]&release=[*RELEASE*]");
+  ASSERT_TRUE(c->DownloadMetalNotations(nullptr, true));
+  EXPECT_EQ(server.RequestCount(), 1);
+  EXPECT_EQ(splash.last(), "Metallnotierungen erfolgreich geladen");
+  EXPECT_EQ(readFile(c->PathController()->AllUsersPath() + "Metalnotations.xml"), notations);
+  const TMetalNotation copper = c->MetalFactorController()->GetNotationData(rmtCU);
+  EXPECT_EQ(copper.Price, Currency::FromDouble(845.3));
+  EXPECT_FALSE(copper.ManualSet);
+  EXPECT_EQ(DateTimeToQDate(copper.TimeStamp), QDate(2025, 1, 15));
+  // Kept for every user of the machine.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""), "845.3");
 }
 
 TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
@@ -605,6 +680,20 @@ TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
   EXPECT_EQ(partner.ID, first->ID);
   EXPECT_FALSE(c->LoadKorvaneContact("no such contact", partner));
   EXPECT_EQ(partner.ID, "");
+}
+
+TEST_F(DemoStartUpTest, TheDemoCustomerIsActiveAndItsOrganisationHasAnEDIAddress) {
+  ASSERT_TRUE(Start());
+  TLMRCustomerBaseData& customer = c->CustomerDataController()->CustomerData()->CurrentCustomer();
+  EXPECT_EQ(customer.Number().Number(), "10001");
+  EXPECT_EQ(customer.Company().Company1, "Lindner Anlagenbau GmbH");
+  ASSERT_EQ(customer.KorvaneContact().ID, "K100");
+  const TLMROrgID* org =
+      c->KorvaneContactPartnerController()->OrgIDController()->GetData(customer.KorvaneContact().OrgID);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->EDIMailAddr(), "edi.nord@korvane.example");
+  // The user may choose the region.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcDataIni, "Localization/RegionFix", ""), "0");
 }
 
 TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
