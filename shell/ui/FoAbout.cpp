@@ -15,6 +15,8 @@
 #include "foundation/files/HelpController.h"
 #include "foundation/files/LogFileController.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/root/LMRBaseDataController.h"
+#include "foundation/settings/LMRPathController.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FormTools.h"
 #include "foundation/values/WindowsInfo.h"
@@ -225,4 +227,10 @@ void ShowAboutBox(QWidget* pOwner, const TLMRDBHeader* pHeader, const QString& p
   TFoAbout lBox(pOwner, std::move(pOnGetLString));
   lBox.Init(pHeader, pCatalogTitle, pLogfilePath, AboutSWReleaseVersion(pLatestSWRelease));
   lBox.GO();
+}
+
+void ShowAboutBox(QWidget* pOwner, TLMRBaseDataController& pBasedataController) {
+  ShowAboutBox(pOwner, pBasedataController.DBHeader(), pBasedataController.CatalogTitle(),
+               pBasedataController.PathController()->LogfilePath(), pBasedataController.LatestSWRelease(),
+               pBasedataController.LStringHook());
 }

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class TLMRBaseDataController;
 class TLMRDBHeader;
 
 class TFoAbout : public QDialog {
@@ -61,9 +62,10 @@ class TFoAbout : public QDialog {
 // the composition root found, else the running program's version.
 QString AboutSWReleaseVersion(const QString& pLatestSWRelease);
 
-// The catalogue window's about command: the box over pOwner with the
-// composition root's header, catalogue title, log folder and latest
-// software release, shown modally.
+// The box over pOwner with these values, shown modally.
 void ShowAboutBox(QWidget* pOwner, const TLMRDBHeader* pHeader, const QString& pCatalogTitle,
                   const QString& pLogfilePath, const QString& pLatestSWRelease,
                   TLangStringHookFunc pOnGetLString);
+// The catalogue window's about command: the composition root's database
+// header, catalogue title, log folder, latest software release and texts.
+void ShowAboutBox(QWidget* pOwner, TLMRBaseDataController& pBasedataController);

@@ -13,6 +13,7 @@
 
 #include "foundation/files/HelpController.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FormTools.h"
@@ -216,4 +217,9 @@ bool ShowUpdateHistory(QWidget* pOwner, const TLMRPathController& pPathControlle
   }
   lWindow.GO();
   return true;
+}
+
+bool ShowUpdateHistory(QWidget* pOwner, TLMRBaseDataController& pBasedataController, const QString& pSWType) {
+  return ShowUpdateHistory(pOwner, *pBasedataController.PathController(), pSWType,
+                           pBasedataController.CurrentDataLanguage(), pBasedataController.LStringHook());
 }

@@ -12,6 +12,7 @@
 class QPushButton;
 class QStandardItemModel;
 class QTreeView;
+class TLMRBaseDataController;
 class TLMRPathController;
 class tLMRUpdateController;
 
@@ -53,10 +54,12 @@ class TFoUpdateHistory : public QDialog {
   TUpdateHistoryRows vRows;
 };
 
-// The version-history command of the catalogue window (the application
-// object's ShowUpdateHistory): the installed list of the software type
-// pSWType over the path controller, in the data language pLangISO, shown
-// modally over pOwner. False, and nothing shown, when the list cannot be
-// built or filled.
+// The installed list of the software type pSWType over the path
+// controller, in the data language pLangISO, shown modally over pOwner.
+// False, and nothing shown, when the list cannot be built or filled.
 bool ShowUpdateHistory(QWidget* pOwner, const TLMRPathController& pPathController, const QString& pSWType,
                        const QString& pLangISO, TLangStringHookFunc pOnGetLString);
+// The version-history command of the catalogue window, which the
+// application object runs with its software type: the composition root's
+// paths, current data language and texts.
+bool ShowUpdateHistory(QWidget* pOwner, TLMRBaseDataController& pBasedataController, const QString& pSWType);

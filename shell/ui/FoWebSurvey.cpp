@@ -12,7 +12,10 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
+#include "foundation/db/URLController.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/root/LMRBaseDataController.h"
+#include "foundation/settings/LMRPathController.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FormTools.h"
 #include "foundation/ui/WebBrowserWrapper.h"
@@ -247,4 +250,14 @@ void ShowSurvey(QWidget* pOwner, const TWebSurveyContext& pContext, bool pAutoSt
   };
   TWebSurveyOffer(pContext.vSettings, pContext.vDataPath, pContext.vTargetURL)
       .ShowSurvey(pAutoStart, QDate::currentDate(), lUI);
+}
+
+TWebSurveyContext TWebSurveyContext::Of(TLMRBaseDataController& pBasedataController) {
+  return {pBasedataController.SettingsController(), pBasedataController.PathController()->DataPath(),
+          pBasedataController.URLController()->GetURL(QStringLiteral("OnlineImageDBURL2")),
+          pBasedataController.LStringHook()};
+}
+
+void ShowSurvey(QWidget* pOwner, TLMRBaseDataController& pBasedataController, bool pAutoStart) {
+  ShowSurvey(pOwner, TWebSurveyContext::Of(pBasedataController), pAutoStart);
 }

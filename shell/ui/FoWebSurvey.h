@@ -22,6 +22,7 @@
 
 class QWebChannel;
 class QWebEngineView;
+class TLMRBaseDataController;
 class TLMRSettingsController;
 class TWebBrowserWrapper;
 
@@ -91,9 +92,13 @@ struct TWebSurveyContext {
   QString vDataPath;   // the release's data folder
   QString vTargetURL;  // the URL of "OnlineImageDBURL2"
   TLangStringHookFunc vOnGetLString;
+
+  // The composition root's settings, data folder, URL and texts.
+  static TWebSurveyContext Of(TLMRBaseDataController& pBasedataController);
 };
 
-// The catalogue window's ShowSurvey: offers a due survey over pOwner with
-// pAutoStart (after asking), or runs it at once without; see
-// TWebSurveyOffer for the settings it writes.
+// Offers a due survey over pOwner with pAutoStart (after asking), or runs
+// it at once without; see TWebSurveyOffer for the settings it writes.
 void ShowSurvey(QWidget* pOwner, const TWebSurveyContext& pContext, bool pAutoStart);
+// The catalogue window's ShowSurvey, on the composition root.
+void ShowSurvey(QWidget* pOwner, TLMRBaseDataController& pBasedataController, bool pAutoStart);

@@ -13,6 +13,7 @@
 
 #include "LogCapture.h"
 #include "ModalHelper.h"
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "foundation/db/DAOTools.h"
 #include "foundation/db/DBHandler.h"
@@ -143,6 +144,39 @@ TEST_F(FoAboutTest, ExportsEveryLogFileIntoTheChosenZIP) {
     });
   });
   EXPECT_FALSE(lNoLogs.btExportLogfilesClick());
+}
+
+TEST_F(FoAboutTest, TheAboutCommandTakesTheCompositionRootsValues) {
+  TLMRSpecialFolders lSpecial;
+  lSpecial.vLocalAppData = vDir.filePath(QStringLiteral("local/"));
+  lSpecial.vCommonAppData = vDir.filePath(QStringLiteral("common/"));
+  lSpecial.vUserName = QStringLiteral("tester");
+  const QString lMounts = vDir.filePath(QStringLiteral("mounts"));
+  ASSERT_TRUE(testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n"));
+  const QString lProgram = vDir.filePath(QStringLiteral("Program/"));
+  ASSERT_TRUE(
+      testsupport::writeFile(lProgram + QStringLiteral("Settings/PathSettings.ini"),
+                             "[Path]\r\nData=..\\Data\r\nUser=..\\Users\r\nAllUsers=..\\AllUsers\r\n"));
+  ASSERT_TRUE(QDir().mkpath(vDir.filePath(QStringLiteral("Data/KV2501"))));
+  auto lBasedata = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lMounts);
+  ASSERT_TRUE(lBasedata->PathController()->Init(lProgram))
+      << lBasedata->PathController()->LastError().toStdString();
+  lBasedata->PathController()->SetVersion(QStringLiteral("KV2501"));
+  lBasedata->SetCatalogTitle(QStringLiteral("Korvane Katalog 2025/1"));
+
+  for (const QString& lLatest : {QStringLiteral("1.2"), QString()}) {
+    lBasedata->SetLatestSWRelease(lLatest);
+    QStringList lShown;
+    WhenModal<TFoAbout>([&](TFoAbout* pBox) {
+      lShown << pBox->LaSWVersion->text() << pBox->LaTitle2->text() << pBox->LogfilePath();
+      pBox->btOK->click();
+    });
+    ShowAboutBox(nullptr, *lBasedata);
+    EXPECT_EQ(lShown,
+              QStringList(
+                  {QStringLiteral("Software-Version: ") + (lLatest.isEmpty() ? GetProgramVersion() : lLatest),
+                   QStringLiteral("Korvane Katalog 2025/1"), lBasedata->PathController()->LogfilePath()}));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTreeView>
 
 #include "ModalHelper.h"
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "UpdateTestSupport.h"
 #include "demo/DemoInstallation.h"
@@ -130,6 +131,8 @@ TEST_F(FoUpdateHistoryTest, SaveAsWritesTheTreeAndClosesTheWindow) {
   lWindow.GO();
 }
 
+// The version-history command on a composition root over the demo
+// installation, in the current data language.
 TEST(FoUpdateHistoryDemoTest, TheDemoInstallationsVersions) {
   InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
   QTemporaryDir lDir;
@@ -140,23 +143,42 @@ TEST(FoUpdateHistoryDemoTest, TheDemoInstallationsVersions) {
   lSpecial.vLocalAppData = lDir.filePath(QStringLiteral("home/"));
   lSpecial.vCommonAppData = lDir.filePath(QStringLiteral("home/"));
   lSpecial.vUserName = QStringLiteral("demo");
-  TLMRPathController lPaths;
-  lPaths.SetSpecialFolders(lSpecial);
-  ASSERT_TRUE(lPaths.Init(TDemoLayout(lRoot).programDir)) << lPaths.LastError().toStdString();
-  lPaths.SetVersion(QString::fromLatin1(kDemoRelease));
+  const QString lMounts = lDir.filePath(QStringLiteral("mounts"));
+  ASSERT_TRUE(testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n"));
+  auto lBasedata = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lMounts);
+  ASSERT_TRUE(lBasedata->PathController()->Init(TDemoLayout(lRoot).programDir))
+      << lBasedata->PathController()->LastError().toStdString();
+  lBasedata->PathController()->SetVersion(QString::fromLatin1(kDemoRelease));
+  lBasedata->SetCurrentDataLanguage(QStringLiteral("DE"));
 
   QStringList lGroups;
-  WhenModal<TFoUpdateHistory>([&](TFoUpdateHistory* pWindow) {
+  QString lPrices;
+  const auto lLook = [&](TFoUpdateHistory* pWindow) {
+    lGroups.clear();
     for (int i = 0; i < pWindow->vModel->rowCount(); ++i)
       lGroups << pWindow->vModel->index(i, 0).data().toString();
+    const QList<QStandardItem*> lFound =
+        pWindow->vModel->findItems(QStringLiteral("PREISE"), Qt::MatchExactly | Qt::MatchRecursive);
+    lPrices = lFound.isEmpty() ? QString() : lFound[0]->child(0, TFoUpdateHistory::colDescription)->text();
+  };
+  WhenModal<TFoUpdateHistory>([&](TFoUpdateHistory* pWindow) {
+    lLook(pWindow);
     // The columns fit the window.
     EXPECT_EQ(pWindow->tlHistory->header()->length(), pWindow->tlHistory->viewport()->width());
     EXPECT_TRUE(pWindow->grab().save(testsupport::artefactDir() + QStringLiteral("/FoUpdateHistory.png")));
     pWindow->btOK->click();
   });
-  ASSERT_TRUE(ShowUpdateHistory(nullptr, lPaths, QString::fromLatin1(kDemoSoftwareType), QStringLiteral("DE"),
-                                nullptr));
+  ASSERT_TRUE(ShowUpdateHistory(nullptr, *lBasedata, QString::fromLatin1(kDemoSoftwareType)));
   EXPECT_EQ(lGroups, QStringList({"Software", "Daten", "Konfiguratoren"}));
+  EXPECT_EQ(lPrices, QStringLiteral("Preisänderungen zum 1. März"));
+
+  lBasedata->SetCurrentDataLanguage(QStringLiteral("EN"));
+  WhenModal<TFoUpdateHistory>([&](TFoUpdateHistory* pWindow) {
+    lLook(pWindow);
+    pWindow->btOK->click();
+  });
+  ASSERT_TRUE(ShowUpdateHistory(nullptr, *lBasedata, QString::fromLatin1(kDemoSoftwareType)));
+  EXPECT_EQ(lPrices, QStringLiteral("Price changes as of 1 March"));
 }
 
 }  // namespace

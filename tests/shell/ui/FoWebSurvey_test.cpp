@@ -21,10 +21,14 @@
 #include "../../foundation/ui/WebEngineAsan.h"
 #include "LogCapture.h"
 #include "ModalHelper.h"
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "TransferTestSupport.h"
 #include "demo/DemoLayout.h"
+#include "demo/DemoSettings.h"
 #include "demo/DemoSurvey.h"
+#include "foundation/db/URLController.h"
+#include "foundation/settings/LMRPathController.h"
 #include "foundation/settings/SettingsController.h"
 #include "foundation/ui/FoMessageBox.h"
 
@@ -252,17 +256,31 @@ TEST_F(FoWebSurveyTest, Screenshot) {
   });
 }
 
-// The offer over the survey window, on a release whose data settings name
-// the demo page.
+// The catalogue window's offer on a composition root over the demo's
+// program and survey, whose release settings switch the offer on.
 TEST_F(FoWebSurveyTest, TheOfferWritesTheOutcome) {
+  TDemoContext lCtx(vDir.filePath(QStringLiteral("demo")), TDemoOptions());
+  ASSERT_TRUE(DemoWriteProgramSettings(lCtx)) << lCtx.error().toStdString();
+  TLMRSpecialFolders lSpecial;
+  lSpecial.vLocalAppData = vDir.filePath(QStringLiteral("local/"));
+  lSpecial.vCommonAppData = vDir.filePath(QStringLiteral("common/"));
+  lSpecial.vUserName = QStringLiteral("tester");
+  const QString lMounts = vDir.filePath(QStringLiteral("mounts"));
+  ASSERT_TRUE(testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n"));
+  auto lBasedata = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lMounts);
+  ASSERT_TRUE(lBasedata->PathController()->Init(lCtx.layout.programDir));
+  lBasedata->PathController()->SetVersion(QString::fromLatin1(kDemoRelease));
+  lBasedata->URLData()->AddURL(QStringLiteral("OnlineImageDBURL2"), vTarget);
   const QString lIni = vDir.filePath(QStringLiteral("DSettings.ini"));
   const QString lUser = vDir.filePath(QStringLiteral("Userdata.ini"));
   ASSERT_TRUE(testsupport::writeFile(lIni, "[Survey]\r\nAutoShow=1\r\nFile=Survey\\page.htm\r\n"));
   ASSERT_TRUE(testsupport::writeFile(lUser, ""));
-  TLMRSettingsController lSettings;
+  TLMRSettingsController& lSettings = *lBasedata->SettingsController();
   ASSERT_TRUE(lSettings.AddIniFile(lIni, shcDataIni, true));
   ASSERT_TRUE(lSettings.AddIniFile(lUser, shcUserdata, false));
-  const TWebSurveyContext lContext{&lSettings, vData, vTarget, nullptr};
+  const TWebSurveyContext lContext = TWebSurveyContext::Of(*lBasedata);
+  EXPECT_EQ(lContext.vDataPath, vData);
+  EXPECT_EQ(lContext.vTargetURL, vTarget);
   const auto lUserValue = [&](const char* pKey) {
     return lSettings.GetValueFrom(shcUserdata, QLatin1String(pKey), QStringLiteral("-"));
   };
@@ -274,7 +292,7 @@ TEST_F(FoWebSurveyTest, TheOfferWritesTheOutcome) {
                 pBox->btButton2->text();
     pBox->btButton2->click();
   });
-  ShowSurvey(nullptr, lContext, true);
+  ShowSurvey(nullptr, *lBasedata, true);
   EXPECT_EQ(lQuestion, QStringLiteral("TQ 55 Umfrage|Ja|Später"));
   EXPECT_EQ(lUserValue("AutoSurvey/ShownAt"), QString::number(SurveyDateNumber(QDate::currentDate())));
   EXPECT_EQ(lUserValue("AutoSurvey/Done"), QStringLiteral("-"));
@@ -290,7 +308,7 @@ TEST_F(FoWebSurveyTest, TheOfferWritesTheOutcome) {
         kSurveyLimitMs);
     RunScript(pWindow, QStringLiteral("document.getElementById('lnPrint').click();"));
   });
-  ShowSurvey(nullptr, lContext, false);
+  ShowSurvey(nullptr, *lBasedata, false);
   EXPECT_EQ(lThanks, QStringLiteral("Vielen Dank, daß Sie an der Umfrage teilgenommen haben.|Schließen"));
   EXPECT_EQ(lUserValue("AutoSurvey/Done"), QStringLiteral("1"));
 }
