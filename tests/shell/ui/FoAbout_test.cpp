@@ -147,21 +147,13 @@ TEST_F(FoAboutTest, ExportsEveryLogFileIntoTheChosenZIP) {
 }
 
 TEST_F(FoAboutTest, TheAboutCommandTakesTheCompositionRootsValues) {
-  TLMRSpecialFolders lSpecial;
-  lSpecial.vLocalAppData = vDir.filePath(QStringLiteral("local/"));
-  lSpecial.vCommonAppData = vDir.filePath(QStringLiteral("common/"));
-  lSpecial.vUserName = QStringLiteral("tester");
-  const QString lMounts = vDir.filePath(QStringLiteral("mounts"));
-  ASSERT_TRUE(testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n"));
   const QString lProgram = vDir.filePath(QStringLiteral("Program/"));
   ASSERT_TRUE(
       testsupport::writeFile(lProgram + QStringLiteral("Settings/PathSettings.ini"),
                              "[Path]\r\nData=..\\Data\r\nUser=..\\Users\r\nAllUsers=..\\AllUsers\r\n"));
   ASSERT_TRUE(QDir().mkpath(vDir.filePath(QStringLiteral("Data/KV2501"))));
-  auto lBasedata = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lMounts);
-  ASSERT_TRUE(lBasedata->PathController()->Init(lProgram))
-      << lBasedata->PathController()->LastError().toStdString();
-  lBasedata->PathController()->SetVersion(QStringLiteral("KV2501"));
+  auto lBasedata = TScratchBaseDataController::InFolder(vDir.path(), lProgram, QStringLiteral("KV2501"));
+  ASSERT_NE(lBasedata, nullptr);
   lBasedata->SetCatalogTitle(QStringLiteral("Korvane Katalog 2025/1"));
 
   for (const QString& lLatest : {QStringLiteral("1.2"), QString()}) {

@@ -139,16 +139,9 @@ TEST(FoUpdateHistoryDemoTest, TheDemoInstallationsVersions) {
   const QString lRoot = lDir.filePath(QStringLiteral("demo"));
   QString lError;
   ASSERT_TRUE(DemoGenerateInstallation(lRoot, TDemoOptions(), &lError)) << lError.toStdString();
-  TLMRSpecialFolders lSpecial;
-  lSpecial.vLocalAppData = lDir.filePath(QStringLiteral("home/"));
-  lSpecial.vCommonAppData = lDir.filePath(QStringLiteral("home/"));
-  lSpecial.vUserName = QStringLiteral("demo");
-  const QString lMounts = lDir.filePath(QStringLiteral("mounts"));
-  ASSERT_TRUE(testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n"));
-  auto lBasedata = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lMounts);
-  ASSERT_TRUE(lBasedata->PathController()->Init(TDemoLayout(lRoot).programDir))
-      << lBasedata->PathController()->LastError().toStdString();
-  lBasedata->PathController()->SetVersion(QString::fromLatin1(kDemoRelease));
+  auto lBasedata = TScratchBaseDataController::InFolder(lDir.path(), TDemoLayout(lRoot).programDir,
+                                                        QString::fromLatin1(kDemoRelease));
+  ASSERT_NE(lBasedata, nullptr);
   lBasedata->SetCurrentDataLanguage(QStringLiteral("DE"));
 
   QStringList lGroups;

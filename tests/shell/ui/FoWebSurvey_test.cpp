@@ -261,15 +261,9 @@ TEST_F(FoWebSurveyTest, Screenshot) {
 TEST_F(FoWebSurveyTest, TheOfferWritesTheOutcome) {
   TDemoContext lCtx(vDir.filePath(QStringLiteral("demo")), TDemoOptions());
   ASSERT_TRUE(DemoWriteProgramSettings(lCtx)) << lCtx.error().toStdString();
-  TLMRSpecialFolders lSpecial;
-  lSpecial.vLocalAppData = vDir.filePath(QStringLiteral("local/"));
-  lSpecial.vCommonAppData = vDir.filePath(QStringLiteral("common/"));
-  lSpecial.vUserName = QStringLiteral("tester");
-  const QString lMounts = vDir.filePath(QStringLiteral("mounts"));
-  ASSERT_TRUE(testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n"));
-  auto lBasedata = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lMounts);
-  ASSERT_TRUE(lBasedata->PathController()->Init(lCtx.layout.programDir));
-  lBasedata->PathController()->SetVersion(QString::fromLatin1(kDemoRelease));
+  auto lBasedata = TScratchBaseDataController::InFolder(vDir.path(), lCtx.layout.programDir,
+                                                        QString::fromLatin1(kDemoRelease));
+  ASSERT_NE(lBasedata, nullptr);
   lBasedata->URLData()->AddURL(QStringLiteral("OnlineImageDBURL2"), vTarget);
   const QString lIni = vDir.filePath(QStringLiteral("DSettings.ini"));
   const QString lUser = vDir.filePath(QStringLiteral("Userdata.ini"));
