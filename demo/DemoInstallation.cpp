@@ -15,6 +15,7 @@
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
+#include "demo/DemoSurvey.h"
 #include "demo/DemoTexts.h"
 #include "demo/DemoUpdates.h"
 #include "foundation/db/DBHandler.h"
@@ -48,7 +49,7 @@ bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
          DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
          DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog) &&
-         DemoWriteConfiguratorFolders(pCtx);
+         DemoWriteConfiguratorFolders(pCtx) && DemoWriteSurvey(pCtx);
 }
 
 bool writeUserFolders(TDemoContext& pCtx) {

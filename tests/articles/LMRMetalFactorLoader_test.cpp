@@ -156,12 +156,16 @@ TEST_F(LMRMetalFactorLoaderTest, AFailedPercentTableFailsTheLoad) {
     SCOPED_TRACE(k.vWhat);
     QFile::remove(vDir.path() + "/Catalog.mdb");
     auto lDB = NewDB(k.vTables);
-    if (!k.vSQL.isEmpty()) ASSERT_TRUE(lDB->SQLExecute(k.vSQL));
+    if (!k.vSQL.isEmpty()) {
+      ASSERT_TRUE(lDB->SQLExecute(k.vSQL));
+    }
     ASSERT_TRUE(lDB->SQLExecute("CREATE TABLE Exclude (ListCode TEXT); INSERT INTO Exclude VALUES ('X')"));
     TLogCapture lLog;
     vController.SetMetalCalcExcludeListCount(0);
     EXPECT_FALSE(Load(std::move(lDB)));
-    if (k.vLog) EXPECT_TRUE(lLog.Has(k.vLog)) << lLog.Lines().join('\n').toStdString();
+    if (k.vLog) {
+      EXPECT_TRUE(lLog.Has(k.vLog)) << lLog.Lines().join('\n').toStdString();
+    }
     EXPECT_EQ(vController.MetalCalcExcludeListCount(), 0);
     vBackend.reset();
   }
