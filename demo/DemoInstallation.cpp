@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "demo/DemoArchives.h"
 #include "demo/DemoBaseDatabase.h"
@@ -35,7 +36,8 @@ bool claimFolder(TDemoContext& pCtx) {
 bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
-         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate);
+         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) &&
+         DemoInstallPrograms(pCtx, pCtx.options.programsDir);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
@@ -62,6 +64,30 @@ bool DemoInstallCustomerDataTemplate(TDemoContext& pCtx, const QString& pSource)
   if (!tFile.open(QIODevice::ReadOnly))
     return pCtx.fail(QStringLiteral("Cannot read the customer database template %1").arg(tSource));
   return pCtx.writeFile(pCtx.layout.program(QString::fromLatin1(kDemoCustomerTemplate)), tFile.readAll());
+}
+
+bool DemoInstallPrograms(TDemoContext& pCtx, const QString& pFolder) {
+  if (pFolder.isEmpty()) return true;
+  const std::pair<const char*, const char*> kPrograms[] = {
+      {"Lumora", "Lumora"},
+      {"Tidewell", "Tidewell"},
+      {"Crossfold", "Crossfold"},
+      {"Menderby", "Patcher/Menderby"},
+      {"libLumlink.so", "DLL/libLumlink.so"},
+      {"libTrimlib.so", "libTrimlib.so"},
+      {"lumora-mdb-convert", "lumora-mdb-convert"},
+  };
+  for (const auto& [tName, tPlace] : kPrograms) {
+    QFile tSource(pFolder + QLatin1Char('/') + QString::fromLatin1(tName));
+    if (!tSource.exists()) continue;
+    if (!tSource.open(QIODevice::ReadOnly))
+      return pCtx.fail(QStringLiteral("Cannot read %1").arg(tSource.fileName()));
+    const QString tTarget = pCtx.layout.program(QString::fromLatin1(tPlace));
+    if (!pCtx.writeFile(tTarget, tSource.readAll())) return false;
+    if (!QFile::setPermissions(tTarget, tSource.permissions()))
+      return pCtx.fail(QStringLiteral("Cannot set the access rights of %1").arg(tTarget));
+  }
+  return true;
 }
 
 bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptions, QString* pError,
