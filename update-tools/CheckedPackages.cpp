@@ -21,10 +21,8 @@ bool IsDigest(const QByteArray& pText) {
   return kDigest.match(QString::fromLatin1(pText)).hasMatch();
 }
 
-bool IsPlainName(const QString& pName) {
-  return IsNameInsideFolder(pName) && !pName.contains(QLatin1Char('/')) &&
-         !pName.contains(QLatin1Char('\\')) && !pName.contains(QLatin1Char('\t')) &&
-         !pName.contains(QLatin1Char('\n'));
+bool IsListableName(const QString& pName) {
+  return IsPlainName(pName) && !pName.contains(QLatin1Char('\t')) && !pName.contains(QLatin1Char('\n'));
 }
 
 void LogList(const QString& pText) { TLogInfo::AddLog(QStringLiteral("Checked packages\t") + pText); }
@@ -74,7 +72,7 @@ bool TCheckedPackageList::Save(const QString& pFileName) const {
 }
 
 bool TCheckedPackageList::Add(const TCheckedPackage& pPackage) {
-  if (!IsDigest(pPackage.vSHA256) || !IsPlainName(pPackage.vName) || pPackage.vSize < 0) return false;
+  if (!IsDigest(pPackage.vSHA256) || !IsListableName(pPackage.vName) || pPackage.vSize < 0) return false;
   if (!Contains(pPackage.vName, pPackage.vSize, pPackage.vSHA256)) vItems.push_back(pPackage);
   return true;
 }

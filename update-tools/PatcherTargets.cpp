@@ -25,11 +25,6 @@ QString FailPath(QString* pError, const QString& pText) {
   return QString();
 }
 
-bool IsPlainName(const QString& pName) {
-  return !pName.isEmpty() && IsNameInsideFolder(pName) && !pName.contains(QLatin1Char('/')) &&
-         !pName.contains(QLatin1Char('\\')) && pName != QLatin1String(".");
-}
-
 // The stat of a path without following a last symbolic link.
 bool LinkStat(const QString& pPath, struct stat& pInfo) {
   return ::lstat(QFile::encodeName(pPath).constData(), &pInfo) == 0;

@@ -37,11 +37,6 @@ constexpr quint8 kRelockSeconds = 1;
 
 QString OkText(bool pOK) { return pOK ? QStringLiteral("OK") : QStringLiteral("NOK"); }
 
-bool IsPlainFolderName(const QString& pName) {
-  return IsNameInsideFolder(pName) && !pName.contains(QLatin1Char('/')) &&
-         !pName.contains(QLatin1Char('\\')) && pName != QLatin1String(".");
-}
-
 qint64 StorageFreeSpace(const QString& pPath) {
   QString lPath = pPath;
   while (!lPath.isEmpty() && !QFileInfo::exists(lPath)) lPath = QFileInfo(QDir::cleanPath(lPath)).path();
@@ -197,8 +192,7 @@ bool TTQ55Patcher::Init() {
   vDebugMode = vCMD->KeyExists(QStringLiteral("Debug"));
 
   // The release names a folder of the data folder, so it must be a plain name.
-  if (lProgram.isEmpty() || lRelease.isEmpty() || !IsPlainFolderName(lRelease) || vLangISO.isEmpty() ||
-      !lBailiff) {
+  if (lProgram.isEmpty() || lRelease.isEmpty() || !IsPlainName(lRelease) || vLangISO.isEmpty() || !lBailiff) {
     vForm->StartMessage(QStringLiteral("Error starting TQ 55 Patcher. Missing Parameters!"));
     return false;
   }

@@ -70,6 +70,11 @@ bool IsNameInsideFolder(const QString& pName) {
   return !parts.isEmpty() && !parts.contains(QStringLiteral(".."));
 }
 
+bool IsPlainName(const QString& pName) {
+  return IsNameInsideFolder(pName) && !pName.contains(QLatin1Char('/')) && !pName.contains(QLatin1Char('\\')) &&
+         pName != QLatin1String(".");
+}
+
 QString NormalizePathSeparators(const QString& pPath) {
   QString s = pPath;
   s.replace(QLatin1Char('\\'), QLatin1Char('/'));

@@ -12,6 +12,11 @@
 // archives, settings or help topics goes through this one check.
 bool IsNameInsideFolder(const QString& pName);
 
+// True when pName is the name of one entry of a folder, as a release, a
+// package or a database named in data is: IsNameInsideFolder holds and there
+// is no separator and no "." name.
+bool IsPlainName(const QString& pName);
+
 // Turns "\" into "/"; data and settings use "\" as the separator.
 QString NormalizePathSeparators(const QString& pPath);
 

@@ -83,6 +83,17 @@ class MenderbyKillTest : public TPatcherTree {
     if (pMarker.startsWith(QStringLiteral("Program/"))) return 0;
     return pMarker.startsWith(QStringLiteral("Data/KV2501/")) ? 1 : 2;
   }
+  // The keys of the installed updates as the next start reads them.
+  QStringList Installed() {
+    TRecordingPatcherView lView;
+    TTQ55Patcher lPatcher(&lView, Arguments());
+    SetUpPatcher(lPatcher);
+    EXPECT_TRUE(lPatcher.Init());
+    QStringList lKeys;
+    for (int i = 0; i < lPatcher.Updater().InstalledUpdates().Count(); ++i)
+      lKeys << lPatcher.Updater().InstalledUpdates()[i]->GetKey(true);
+    return lKeys;
+  }
   QString MainProgramVersion() {
     QProcess lLumora;
     lLumora.start(vProgram + QStringLiteral("Lumora"), {});
@@ -137,6 +148,9 @@ TEST_F(MenderbyKillTest, AKilledRunLeavesWholePackagesOrARollback) {
       EXPECT_EQ(Differences(vStates[lPackage], Installation()), QStringList());
       EXPECT_EQ(mergetest::IntegrityCheck(vRelease + "DB/Articles.mdb"), "ok");
       EXPECT_EQ(MainProgramVersion(), lPackage == 0 ? "1.0" : "1.1");
+      const char* const kKeys[] = {"SCTQ55_01.1000", "DDKV2501_01.1000", "CRCFG1_02.0000"};
+      const QStringList lInstalled = Installed();
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(lInstalled.contains(kKeys[i]), i < lPackage) << kKeys[i];
       ++lRolledBack;
     }
     // What is left to install is installed by the next run, and what a
