@@ -448,13 +448,32 @@ bool TTQ55Patcher::PrepareTargetBase(TPackageRun& pRun) {
   return true;
 }
 
-bool TTQ55Patcher::ExtractMarker(TPackageRun& pRun) {
+bool TTQ55Patcher::ExtractMarker(TPackageRun& pRun, const QString& pLogPrefix) {
   const bool lOK =
       StepAllowed(QStringLiteral("marker")) && pRun.vHandle.ExtractHistroyInfoAsRunning(pRun.vTargetBase);
   pRun.vMarker = lOK ? MarkerPath(pRun.vTargetBase, pRun.vHandle) : QString();
   AddWorkflowInfo(
       GetLString(QStringLiteral("IDUPDATE_PATCHER_StartCopyUpdate"), QStringLiteral("Kopiere Dateien")));
+  Log(pLogPrefix + QStringLiteral("\tSet INI File as RUNNING\t") + OkText(lOK));
+  if (!lOK)
+    AddWorkflowInfo(GetLString(QStringLiteral("IDUPDATE_PATCHER_IniFileExtractError"),
+                               QStringLiteral("Fehler beim Erstellen der History-Datei")));
   return lOK;
+}
+
+// The bars, the steps and the rollback controller of a package's files.
+void TTQ55Patcher::BeginPackageFiles(TPackageRun& pRun, const QString& pLogPrefix, int pStepMax,
+                                     qsizetype pFiles) {
+  Log(pLogPrefix + QStringLiteral("\tTargetpath\t") + pRun.vTargetBase);
+  vForm->SetFullProgress(QStringLiteral(" "), 0);
+  vForm->SetPartProgress(QStringLiteral(" "), 0);
+  vCompleteStepCount = 0;
+  vCompleteStepMax = pStepMax;
+  Log(pLogPrefix + QStringLiteral("\tFile count\t") + QString::number(pFiles));
+  pRun.vRollback.SetOnGetLString([this](const QString& pKey, const QString&, const QString& pDefault) {
+    return GetLString(pKey, pDefault);
+  });
+  pRun.vFreeEstimate = 0;
 }
 
 // The free-space rule: before each file the estimate is asked of the
@@ -484,6 +503,26 @@ void TTQ55Patcher::ShowDiskSpaceError(const TPackageRun& pRun) {
   vForm->ModalInfo(FillPlaceholders(GetLString(QStringLiteral("IDUPDATE_ImportFileDiskSpacError"),
                                                QStringLiteral("Nicht genug Festplattenplatz auf %s")),
                                     {QStorageInfo(lPath).rootPath()}));
+}
+
+// The free-space rule and the lines of a file about to be installed.
+void TTQ55Patcher::BeginFile(TPackageRun& pRun, const tUpdateFileEntry& pEntry, const QString& pLogPrefix) {
+  RefreshFreeSpace(pRun, pEntry.FileSize());
+  Log(pLogPrefix + QStringLiteral("\tDiskspace\t") + QString::number(pRun.vFreeEstimate / 1000000) +
+      QStringLiteral(" MB"));
+  vForm->SetFullProgress(QFileInfo(pEntry.PathInZIP()).fileName(), -1);
+  Log(pLogPrefix + QStringLiteral("\tFile\t") + pEntry.PathInZIP());
+}
+
+// The entry's new file in its place, when the disk has room for it.
+bool TTQ55Patcher::PutFile(TPackageRun& pRun, const tUpdateFileEntry& pEntry, const QString& pLogPrefix) {
+  if (!TakeFreeSpace(pRun, pEntry.FileSize())) {
+    ShowDiskSpaceError(pRun);
+    return false;
+  }
+  if (ExtractEntry(pRun, pEntry, pEntry.TargetFilePath(), EntryFileMode(pEntry.ZFInfo()))) return true;
+  Log(pLogPrefix + QLatin1Char('\t') + pEntry.PathInZIP() + QStringLiteral("\tfail"));
+  return false;
 }
 
 bool TTQ55Patcher::ExtractEntry(TPackageRun& pRun, const tUpdateFileEntry& pEntry, const QString& pTarget,
@@ -522,33 +561,14 @@ bool TTQ55Patcher::RenameUnlocked(const QString& pSource, const QString& pTarget
 }
 
 bool TTQ55Patcher::DoCopyUpdate(TPackageRun& pRun) {
-  if (!OpenPackage(pRun, QStringLiteral("*"))) return false;
-  const bool lMarked = ExtractMarker(pRun);
-  Log(QStringLiteral("DO copy Update\tSet INI File as RUNNING\t") + OkText(lMarked));
-  if (!lMarked) {
-    AddWorkflowInfo(GetLString(QStringLiteral("IDUPDATE_PATCHER_IniFileExtractError"),
-                               QStringLiteral("Fehler beim Erstellen der History-Datei")));
+  if (!OpenPackage(pRun, QStringLiteral("*")) || !ExtractMarker(pRun, QStringLiteral("DO copy Update")))
     return false;
-  }
   const tUpdateFileList& lFiles = pRun.vHandle.FileList();
-  Log(QStringLiteral("DO copy Update\tTargetpath\t") + pRun.vTargetBase);
-  vForm->SetFullProgress(QStringLiteral(" "), 0);
-  vForm->SetPartProgress(QStringLiteral(" "), 0);
-  vCompleteStepCount = 0;
-  vCompleteStepMax = int(lFiles.size());
-  Log(QStringLiteral("DO copy Update\tFile count\t") + QString::number(vCompleteStepMax));
-  pRun.vRollback.SetOnGetLString([this](const QString& pKey, const QString&, const QString& pDefault) {
-    return GetLString(pKey, pDefault);
-  });
-  pRun.vFreeEstimate = 0;
+  BeginPackageFiles(pRun, QStringLiteral("DO copy Update"), int(lFiles.size()), lFiles.size());
 
   bool lOK = true;
   for (const auto& lEntry : lFiles) {
-    RefreshFreeSpace(pRun, lEntry->FileSize());
-    Log(QStringLiteral("DO copy Update\tDiskspace\t") + QString::number(pRun.vFreeEstimate / 1000000) +
-        QStringLiteral(" MB"));
-    vForm->SetFullProgress(QFileInfo(lEntry->PathInZIP()).fileName(), -1);
-    Log(QStringLiteral("DO copy Update\tFile\t") + lEntry->PathInZIP());
+    BeginFile(pRun, *lEntry, QStringLiteral("DO copy Update"));
     const QString lTarget = lEntry->TargetFilePath();
     const QString lSaved = lEntry->TargetSavedFilePath();
     const bool lExisted = QFileInfo::exists(lTarget);
@@ -567,13 +587,7 @@ bool TTQ55Patcher::DoCopyUpdate(TPackageRun& pRun) {
     if (lOK) {
       // Undone by the rollback whether or not the new file arrives.
       pRun.vRollback.AddFile(lSaved, lTarget, lExisted);
-      if (!TakeFreeSpace(pRun, lEntry->FileSize())) {
-        ShowDiskSpaceError(pRun);
-        lOK = false;
-      } else if (!ExtractEntry(pRun, *lEntry, lTarget, EntryFileMode(lEntry->ZFInfo()))) {
-        Log(QStringLiteral("DO copy Update\t") + lEntry->PathInZIP() + QStringLiteral("\tfail"));
-        lOK = false;
-      }
+      lOK = PutFile(pRun, *lEntry, QStringLiteral("DO copy Update"));
     }
     if (lReleased) lLock->Lock(kRelockSeconds);
     ++vCompleteStepCount;
@@ -602,38 +616,20 @@ bool TTQ55Patcher::DoReplaceUpdate(TPackageRun& pRun) {
   Log(QStringLiteral("DO Replace Update\tWarning accepted By User"));
 
   const tUpdateFileList& lFiles = pRun.vHandle.FileList();
-  Log(QStringLiteral("DO replace Update\tTargetpath\t") + pRun.vTargetBase);
-  vForm->SetFullProgress(QStringLiteral(" "), 0);
-  vForm->SetPartProgress(QStringLiteral(" "), 0);
-  vCompleteStepCount = 0;
-  pRun.vRollback.SetOnGetLString([this](const QString& pKey, const QString&, const QString& pDefault) {
-    return GetLString(pKey, pDefault);
-  });
-  vCompleteStepMax = CountFiles(pRun.vTargetBase) + int(lFiles.size());
-  Log(QStringLiteral("DO replace Update\tFile count\t") + QString::number(vCompleteStepMax));
+  const int lStepMax = CountFiles(pRun.vTargetBase) + int(lFiles.size());
+  BeginPackageFiles(pRun, QStringLiteral("DO replace Update"), lStepMax, lStepMax);
   AddWorkflowInfo(
       GetLString(QStringLiteral("IDUPDATE_PATCHER_CreateFileList"), QStringLiteral("Erzeuge Dateiliste")));
 
   // The marker comes first, so that every file moved aside is found by a
   // rollback; the move leaves it where it is.
-  const bool lMarked = ExtractMarker(pRun);
-  Log(QStringLiteral("DO Replace Update\tSet INI File as RUNNING\t") + OkText(lMarked));
-  if (!lMarked) {
-    AddWorkflowInfo(GetLString(QStringLiteral("IDUPDATE_PATCHER_IniFileExtractError"),
-                               QStringLiteral("Fehler beim Erstellen der History-Datei")));
-    return false;
-  }
+  if (!ExtractMarker(pRun, QStringLiteral("DO Replace Update"))) return false;
   vCurrentMarker = pRun.vMarker;
   bool lOK = BuildDeleteFileList(pRun.vRollback, pRun.vTargetBase);
   vCurrentMarker.clear();
-  pRun.vFreeEstimate = 0;
   for (const auto& lEntry : lFiles) {
     if (!lOK) break;
-    RefreshFreeSpace(pRun, lEntry->FileSize());
-    Log(QStringLiteral("DO Replace Update\tDiskspace\t") + QString::number(pRun.vFreeEstimate / 1000000) +
-        QStringLiteral(" MB"));
-    vForm->SetFullProgress(QFileInfo(lEntry->PathInZIP()).fileName(), -1);
-    Log(QStringLiteral("DO Replace Update\tFile\t") + lEntry->PathInZIP());
+    BeginFile(pRun, *lEntry, QStringLiteral("DO Replace Update"));
     const QString lTarget = lEntry->TargetFilePath();
     const QString lSaved = lEntry->TargetSavedFilePath();
     const bool lExisted = QFileInfo::exists(lTarget);
@@ -648,13 +644,7 @@ bool TTQ55Patcher::DoReplaceUpdate(TPackageRun& pRun) {
     }
     if (lOK) {
       pRun.vRollback.AddFile(lSaved, lTarget, lExisted);
-      if (!TakeFreeSpace(pRun, lEntry->FileSize())) {
-        ShowDiskSpaceError(pRun);
-        lOK = false;
-      } else if (!ExtractEntry(pRun, *lEntry, lTarget, EntryFileMode(lEntry->ZFInfo()))) {
-        Log(QStringLiteral("DO Replace Update\t") + lEntry->PathInZIP() + QStringLiteral("\tfail"));
-        lOK = false;
-      }
+      lOK = PutFile(pRun, *lEntry, QStringLiteral("DO Replace Update"));
     }
     ++vCompleteStepCount;
   }
@@ -707,24 +697,9 @@ bool TTQ55Patcher::DoDiffDBUpdate(TPackageRun& pRun) {
   pRun.vWorkFolder = pRun.vPrivate.path() + QStringLiteral("/work/") +
                      QFileInfo(pRun.vStoragePath).fileName() + QLatin1Char('/');
   if (!QDir().mkpath(pRun.vWorkFolder)) return false;
-  const bool lMarked = ExtractMarker(pRun);
-  Log(QStringLiteral("DO DiffDB Update\tSet INI File as RUNNING\t") + OkText(lMarked));
-  if (!lMarked) {
-    AddWorkflowInfo(GetLString(QStringLiteral("IDUPDATE_PATCHER_IniFileExtractError"),
-                               QStringLiteral("Fehler beim Erstellen der History-Datei")));
-    return false;
-  }
+  if (!ExtractMarker(pRun, QStringLiteral("DO DiffDB Update"))) return false;
   const tUpdateFileList& lFiles = pRun.vHandle.FileList();
-  Log(QStringLiteral("DO DiffDB Update\tTargetpath\t") + pRun.vTargetBase);
-  vForm->SetFullProgress(QStringLiteral(" "), 0);
-  vForm->SetPartProgress(QStringLiteral(" "), 0);
-  vCompleteStepCount = 0;
-  vCompleteStepMax = 3 * int(lFiles.size());
-  Log(QStringLiteral("DO DiffDB Update\tFile count\t") + QString::number(lFiles.size()));
-  pRun.vRollback.SetOnGetLString([this](const QString& pKey, const QString&, const QString& pDefault) {
-    return GetLString(pKey, pDefault);
-  });
-  pRun.vFreeEstimate = 0;
+  BeginPackageFiles(pRun, QStringLiteral("DO DiffDB Update"), 3 * int(lFiles.size()), lFiles.size());
 
   bool lOK = true;
   for (const auto& lEntry : lFiles) {

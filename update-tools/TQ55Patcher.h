@@ -126,10 +126,13 @@ class TTQ55Patcher {
   bool DoReplaceUpdate(TPackageRun& pRun);
   bool DoDiffDBUpdate(TPackageRun& pRun);
   bool FinishPackage(TPackageRun& pRun, bool pOK);
-  bool ExtractMarker(TPackageRun& pRun);
+  bool ExtractMarker(TPackageRun& pRun, const QString& pLogPrefix);
+  void BeginPackageFiles(TPackageRun& pRun, const QString& pLogPrefix, int pStepMax, qsizetype pFiles);
   void RefreshFreeSpace(TPackageRun& pRun, qint64 pSize);
   bool TakeFreeSpace(TPackageRun& pRun, qint64 pSize);
   void ShowDiskSpaceError(const TPackageRun& pRun);
+  void BeginFile(TPackageRun& pRun, const tUpdateFileEntry& pEntry, const QString& pLogPrefix);
+  bool PutFile(TPackageRun& pRun, const tUpdateFileEntry& pEntry, const QString& pLogPrefix);
   bool ExtractEntry(TPackageRun& pRun, const tUpdateFileEntry& pEntry, const QString& pTarget, quint32 pMode);
   bool DeleteOldSavedFile(const QString& pSaved, const QString& pLogPrefix);
   void UpdateVersionInfo(TPackageRun& pRun);
