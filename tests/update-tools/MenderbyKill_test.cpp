@@ -26,20 +26,14 @@ class MenderbyKillTest : public TPatcherTree {
   void SetUp() override {
     TPatcherTree::SetUp();
     vSet = AddThreePackages(60, 8000);
-    vStates << Installation();
-    // The state after one, two and three packages: each recorded in turn.
-    for (const QString& lPackage : {vSet.software, vSet.data, vSet.conf}) {
-      Record(lPackage);
+    vStates = StatesOfPackages({vSet.software, vSet.data, vSet.conf}, [this] {
       QElapsedTimer lTimer;
       lTimer.start();
-      ASSERT_EQ(RunChild(Arguments()), 0);
+      const int lResult = RunChild(Arguments());
       vFullMs += lTimer.elapsed();
-      vStates << Installation();
-      ASSERT_EQ(Leftovers(), QStringList());
-    }
-    ASSERT_NE(vStates[0], vStates[1]);
-    ASSERT_NE(vStates[1], vStates[2]);
-    ASSERT_NE(vStates[2], vStates[3]);
+      return lResult;
+    });
+    ASSERT_FALSE(HasFailure());
   }
 
   void Start(QProcess& pChild, const QStringList& pArguments) {
@@ -65,7 +59,6 @@ class MenderbyKillTest : public TPatcherTree {
   }
 
   QStringList Markers() const { return FindFiles(vRoot, QStringLiteral("*.RUNNING")); }
-  QStringList Leftovers() const { return FindFiles(vRoot, QStringLiteral("*.~~")) + Markers(); }
   // The installation without saved files.
   TSnapshot WithoutSaved() const {
     TSnapshot lState = Installation();
@@ -82,17 +75,6 @@ class MenderbyKillTest : public TPatcherTree {
   static int PackageOf(const QString& pMarker) {
     if (pMarker.startsWith(QStringLiteral("Program/"))) return 0;
     return pMarker.startsWith(QStringLiteral("Data/KV2501/")) ? 1 : 2;
-  }
-  // The keys of the installed updates as the next start reads them.
-  QStringList Installed() {
-    TRecordingPatcherView lView;
-    TTQ55Patcher lPatcher(&lView, Arguments());
-    SetUpPatcher(lPatcher);
-    EXPECT_TRUE(lPatcher.Init());
-    QStringList lKeys;
-    for (int i = 0; i < lPatcher.Updater().InstalledUpdates().Count(); ++i)
-      lKeys << lPatcher.Updater().InstalledUpdates()[i]->GetKey(true);
-    return lKeys;
   }
   QString MainProgramVersion() {
     QProcess lLumora;

@@ -318,6 +318,37 @@ class TPatcherTree : public ::testing::Test {
     return lSet;
   }
 
+  // Records the packages one after the other, running an installation
+  // after each: the states before any and after one, two ... of them.
+  QList<TSnapshot> StatesOfPackages(const QStringList& pPackages, const std::function<int()>& pInstall) {
+    QList<TSnapshot> lStates{Installation()};
+    for (const QString& lPackage : pPackages) {
+      Record(lPackage);
+      EXPECT_EQ(pInstall(), 0);
+      lStates << Installation();
+      EXPECT_NE(lStates.last(), lStates[lStates.size() - 2]) << lPackage.toStdString();
+      EXPECT_EQ(Leftovers(), QStringList());
+    }
+    return lStates;
+  }
+
+  // The keys of the installed updates as the next start reads them.
+  QStringList Installed() {
+    TRecordingPatcherView lView;
+    TTQ55Patcher lPatcher(&lView, Arguments());
+    SetUpPatcher(lPatcher);
+    EXPECT_TRUE(lPatcher.Init());
+    QStringList lKeys;
+    const tInstalledUpdateList& lList = lPatcher.Updater().InstalledUpdates();
+    for (int i = 0; i < lList.Count(); ++i) lKeys << lList[i]->GetKey(true);
+    return lKeys;
+  }
+
+  // Saved files and markers anywhere in the installation.
+  QStringList Leftovers() const {
+    return FindFiles(vRoot, QStringLiteral("*.~~")) + FindFiles(vRoot, QStringLiteral("*.RUNNING"));
+  }
+
   // The installation without logs, the user's folder and the update storage.
   TSnapshot Installation() const {
     TSnapshot lAll = Snapshot(vRoot, {QStringLiteral("*.LOG")});

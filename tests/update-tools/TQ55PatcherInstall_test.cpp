@@ -16,20 +16,6 @@ const QString kNotAllDone = QStringLiteral("Nicht alle Aktualisierungen wurden e
 
 class PatcherInstallTest : public TPatcherTree {
  protected:
-  // The keys of the installed updates as the next start sees them.
-  QStringList Installed() {
-    TRecordingPatcherView lView;
-    TTQ55Patcher lPatcher(&lView, Arguments());
-    SetUpPatcher(lPatcher);
-    EXPECT_TRUE(lPatcher.Init());
-    QStringList lKeys;
-    const tInstalledUpdateList& lList = lPatcher.Updater().InstalledUpdates();
-    for (int i = 0; i < lList.Count(); ++i) lKeys << lList[i]->GetKey(true);
-    return lKeys;
-  }
-  QStringList Leftovers() const {
-    return FindFiles(vRoot, QStringLiteral("*.~~")) + FindFiles(vRoot, QStringLiteral("*.RUNNING"));
-  }
   static TEntries Software(const QString& pSubType, const TEntries& pFiles, const QString& pNumber = "1.1") {
     TEntries lEntries{{"History/TQ55_" + pNumber + ".INI", UpdateIni("SOFTWARE", pSubType, "TQ55", pNumber)},
                       {"Checksum.dat", "-"}};
@@ -365,15 +351,11 @@ class PatcherThreeKindsTest : public PatcherInstallTest {
   void SetUp() override {
     PatcherInstallTest::SetUp();
     vSet = AddThreePackages(8, 1000);
-    vStates << Installation();
-    // Each package recorded in turn gives the state after it.
-    for (const QString& lPackage : {vSet.software, vSet.data, vSet.conf}) {
-      Record(lPackage);
+    vStates = StatesOfPackages({vSet.software, vSet.data, vSet.conf}, [this] {
       TRecordingPatcherView lView;
-      ASSERT_EQ(Run(lView, Arguments()), 0);
-      vStates << Installation();
-      ASSERT_NE(vStates.last(), vStates[vStates.size() - 2]) << lView.vWorkflow.join("\n").toStdString();
-    }
+      return Run(lView, Arguments());
+    });
+    ASSERT_FALSE(HasFailure());
     Restore(vStates[0]);
   }
 
