@@ -41,14 +41,15 @@ TLMRTreeKey TLMRTreeKey::Create(const QString& pTreeID) {
   }
   // "KEY__node": the text of a key without type and version.
   if (lTypeText.isEmpty()) {
-    lKey.NodeID = CutToken(lRest, QStringLiteral("_"));
+    lKey.NodeID = lRest;
     return lKey;
   }
   // Text that is no number counts as 0.
   lKey.TreeType = lTypeText.toInt();
   lKey.TreeVersion = float(CutToken(lRest, QStringLiteral("_")).toInt() / 1000.0);
-  // A node id with "_" keeps only its part before the first one.
-  lKey.NodeID = CutToken(lRest, QStringLiteral("_"));
+  // The whole rest is the node id, "_" and all, so that the key text of a
+  // node whose id holds one finds that node again.
+  lKey.NodeID = lRest;
   return lKey;
 }
 

@@ -13,7 +13,7 @@ struct TLMRTreeKey {
   // Parses a key text; a text without the "KEY_" prefix is a bare node id,
   // and "KEY__node" a key without type and version, so every key text
   // reads back as the key it was written from. Non-numeric type or version
-  // parts count as 0; a node id ends at a further "_".
+  // parts count as 0; after them the whole rest is the node id.
   static TLMRTreeKey Create(const QString& pTreeID);
   static TLMRTreeKey Create(const TLMRTreeKey& pKey) { return pKey; }
 

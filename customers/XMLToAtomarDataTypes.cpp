@@ -1,6 +1,7 @@
 #include "customers/XMLToAtomarDataTypes.h"
 
 #include "customers/XmlNodeTools.h"
+#include "foundation/values/ToolFunctions.h"
 #include "foundation/values/ValueConversion.h"
 
 using namespace XmlNodeTools;
@@ -55,13 +56,7 @@ QString TADTConvert::BoolToAttr(bool pValue) { return pValue ? QStringLiteral("-
 bool TADTConvert::AttrToBool(pugi::xml_node pNode, const char* pAttr, bool pDefault) {
   const pugi::xml_attribute attr = pNode.attribute(pAttr);
   if (!attr) return pDefault;
-  const QString text = ToQ(attr.value()).trimmed();
-  bool isNumber = false;
-  const double number = text.toDouble(&isNumber);
-  if (isNumber) return number != 0;
-  if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
-  return pDefault;
+  return StrToBoolDef(ToQ(attr.value()), pDefault);
 }
 
 // ---- plain text and string ---------------------------------------------------

@@ -384,11 +384,16 @@ std::vector<TDemoFamily> makeFamilies() {
                  {T("induktiv", "inductive"), T("kapazitiv", "capacitive"), T("optisch", "optical"),
                   T("Ultraschall", "ultrasonic"), T("induktiv", "inductive"), T("magnetisch", "magnetic"),
                   T("induktiv", "inductive")}},
-                {T("Schaltabstand", "Switching distance"), 2, {S("2 mm"), S("4 mm"), S("8 mm"), S("15 mm")}},
+                // Distances in the order of their numbers, not of their texts.
+                {T("Schaltabstand", "Switching distance"),
+                 2,
+                 {T("1,5 mm", "1.5 mm"), S("2 mm"), S("4 mm"), S("10 mm")}},
                 {T("Bauform", "Design"),
                  3,
                  {S("M8"), S("M12"), S("M18"), S("M30"), T("Quader 40 x 40", "block 40 x 40"), S("M12"),
-                  S("M18"), S("M8"), S("M30"), S("M12")}}});
+                  S("M18"), S("M8"), S("M30"), S("M12")}},
+                // One value for every article: a filter that offers nothing to choose.
+                {T("Schutzart", "Degree of protection"), 0, {S("IP67")}}});
     setCommercial(f, {54.0, 0.06, "4510", "62A", "C", "SN11", "85365080", "CN", "27-27-01-01", 0xd08a1a});
     tOut.push_back(f);
   }
@@ -648,6 +653,12 @@ qint64 TDemoNumberPattern::indexOf(const QString& pNumber) const {
   return tPos == pNumber.size() ? qint64(tIndex) : -1;
 }
 
+QString TDemoAttribute::keyOf(const TDemoText& pValue) const {
+  for (size_t i = 0; i < values.size(); ++i)
+    if (values[i].de == pValue.de) return QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0'));
+  return QString();
+}
+
 quint64 TDemoFamily::capacity() const {
   quint64 tSum = 0;
   for (const TDemoNumberPattern& tP : patterns) tSum += tP.capacity();
@@ -811,6 +822,22 @@ void TDemoCatalog::makeTrees() {
       }
     }
   }
+  // A leaf four levels below the root under long German captions, one of
+  // them with "&&", for the breadcrumb bar.
+  TDemoTreeNode& tDeep1 = add(0, 1.0f, QStringLiteral("0010104030"), QStringLiteral("0010104000"), 30,
+                              T("Getriebemotoren && Antriebssysteme für die Förder- und Lagertechnik",
+                                "Geared motors && drive systems for conveying and storage"),
+                              false);
+  tDeep1.picture = true;
+  add(0, 1.0f, QStringLiteral("0010104031"), QStringLiteral("0010104030"), 10,
+      T("Stirnradgetriebemotoren mit integriertem Frequenzumrichter und Haltebremse",
+        "Helical geared motors with integrated frequency converter and holding brake"),
+      false)
+      .infoPage = false;
+  add(0, 1.0f, QStringLiteral("0010104032"), QStringLiteral("0010104031"), 10,
+      T("Ersatzteilsätze und Wartungszubehör für Stirnradgetriebemotoren der Baureihe 3",
+        "Spare part kits and maintenance accessories for helical geared motors of series 3"),
+      false);
   // A link inside the tree, a node named in German only, and an orphan.
   TDemoTreeNode& tLink = add(0, 1.0f, QStringLiteral("0010101040"), QStringLiteral("0010101000"), 40,
                              T("Zubehör für Schütze", "Accessories for contactors"), false);

@@ -48,6 +48,10 @@ struct TDemoAttribute {
   TDemoText caption;
   int slot;
   std::vector<TDemoText> values;
+  // The code the filter tables store for a value: the position of the
+  // first value of that text, from 1, in three digits ("016"); empty for a
+  // value not in the list.
+  QString keyOf(const TDemoText& pValue) const;
 };
 
 struct TDemoFamily {
@@ -72,7 +76,7 @@ struct TDemoFamily {
   int minOrderQty;
   int packingQty;
   double weightKg;
-  double copperKg;      // copper weight per price unit; 0: none
+  double copperKg;      // copper weight per price unit (the article data hold it per unit); 0: none
   int metalPercentKey;  // percent key of the metal table; 0: none
   QString productGroup, priceGroup, listCode, gck, commodityCode, producingCountry, classification;
   unsigned int colour;  // RGB of the demo pictures

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "demo/DemoConfigurators.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoSettings.h"
 
@@ -37,6 +38,7 @@ const std::vector<std::pair<const char*, TDemoText>>& menuCaptions() {
       {"MNUMAIN_Extras_MetalData", T("Metallnotierungen", "Metal prices")},
       {"MNUMAIN_Extras_VUL", T("Verkaufs- und Lieferbedingungen", "Terms of sale and delivery")},
       {"MNUMAIN_Extras_VersionHistory", T("Update-Historie", "Update history")},
+      {kDemoConfiguratorMenuHook, T("Schaltschrank konfigurieren …", "Configure control panel …")},
       {"MNUMAIN_Extras_Settings", T("Einstellungen …", "Settings …")},
       {"MNUMAIN_Extras_Info", T("Hinweise zum Katalog", "About this catalogue")},
       {"MNUMAIN_Internet", T("Internet", "Internet")},
@@ -270,6 +272,7 @@ std::vector<TMenuDef> programMenus() {
           {"MNUMAIN_Extras_MetalData"},
           {"MNUMAIN_Extras_VUL"},
           {"MNUMAIN_Extras_VersionHistory"},
+          {kDemoConfiguratorMenuHook},
           kDivider,
           {"MNUMAIN_Extras_Settings"}}},
         {"MNUMAIN_Internet",

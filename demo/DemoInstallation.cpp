@@ -9,12 +9,17 @@
 
 #include "demo/DemoArchives.h"
 #include "demo/DemoBaseDatabase.h"
+#include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
 #include "demo/DemoReleaseDatabases.h"
+#include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
+#include "demo/DemoSurvey.h"
 #include "demo/DemoTexts.h"
 #include "demo/DemoUpdates.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/values/TempFileBeside.h"
 
 namespace {
 
@@ -36,14 +41,15 @@ bool claimFolder(TDemoContext& pCtx) {
 bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
-         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) &&
+         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoAddActiveCustomer(pCtx) &&
          DemoInstallPrograms(pCtx, pCtx.options.programsDir);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
          DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
-         DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog);
+         DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog) &&
+         DemoWriteConfiguratorFolders(pCtx) && DemoWriteSurvey(pCtx);
 }
 
 bool writeUserFolders(TDemoContext& pCtx) {
@@ -90,6 +96,48 @@ bool DemoInstallPrograms(TDemoContext& pCtx, const QString& pFolder) {
   return true;
 }
 
+bool DemoAddActiveCustomer(TDemoContext& pCtx) {
+  const TDemoLayout& tL = pCtx.layout;
+  const QString tTemplate = tL.program(QString::fromLatin1(kDemoCustomerTemplate));
+  if (!QFileInfo(tTemplate).isFile()) return true;
+  // The release's customer database of all users, made from the template as
+  // the system makes it, with the demo customer; the template stays as shipped.
+  const QString tRelease = tL.allUsersDir + QLatin1Char('/') + QLatin1String(kDemoRelease);
+  if (!pCtx.makeDir(tRelease)) return false;
+  // A database of an earlier run keeps the customers entered since.
+  tTempFileBeside tPart(tRelease + QStringLiteral("/CustomerData.mdb"));
+  if (QFileInfo::exists(tPart.Target())) return true;
+  if (!QFile::copy(tTemplate, tPart.Path()))
+    return pCtx.fail(QStringLiteral("Cannot copy the customer database template %1").arg(tTemplate));
+  {
+    tDBHandler tDB(tPart.Path(), dtADOACC);
+    const QString tNumber = QString::fromLatin1(kDemoCustomerNumber);
+    const bool tOK =
+        tDB.OpenDatabase() &&
+        tDB.SQLExecute(
+            QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber, CustomerGroup) VALUES (?, ?)"),
+            {tNumber, QStringLiteral("A")}) &&
+        tDB.SQLExecute(
+            QStringLiteral("INSERT INTO CustomerAddresses (CustomerNumber, ID, AddressType, Company1, "
+                           "CountryCode, ZipCode, City, Street) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
+            {tNumber, QStringLiteral("company"), QStringLiteral("Lindner Anlagenbau GmbH"),
+             QStringLiteral("DE"), QStringLiteral("22763"), QStringLiteral("Hamburg"),
+             QStringLiteral("Elbchaussee 311")});
+    tDB.CloseDatabase();
+    if (!tOK) return pCtx.fail(QStringLiteral("Cannot add the demo customer to %1").arg(tPart.Target()));
+  }
+  if (!tPart.CommitNew()) return pCtx.fail(QStringLiteral("Cannot write %1").arg(tPart.Target()));
+
+  // Active for every user of the release until one chooses another; the
+  // maker contact's organisation gives the EDIFACT page its default address.
+  TDemoIni tAllUsers;
+  tAllUsers.set(QStringLiteral("ActiveCustomer/Number"), QString::fromLatin1(kDemoCustomerNumber));
+  const QString tList = QStringLiteral("Customerlist/%1/").arg(QLatin1String(kDemoCustomerNumber));
+  tAllUsers.set(tList + QStringLiteral("KorvaneContact"), QString::fromLatin1(kDemoCustomerContact));
+  tAllUsers.set(tList + QStringLiteral("DeliveryAddress"), QStringLiteral("company"));
+  return pCtx.writeFile(tRelease + QStringLiteral("/Settings/AllUsersData.ini"), tAllUsers.bytes());
+}
+
 bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptions, QString* pError,
                               TDemoReport* pReport) {
   QElapsedTimer tTimer;
@@ -98,7 +146,7 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
   if (pOptions.articles < 1) tCtx.fail(QStringLiteral("The number of articles must be at least 1"));
   const TDemoCatalog tCatalog(pOptions.articles);
   const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
-                   writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) &&
+                   writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) && DemoWriteServices(tCtx) &&
                    tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
                                                                     .arg(QLatin1String(kDemoRelease))
                                                                     .arg(tCatalog.articleCount())

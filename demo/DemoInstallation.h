@@ -41,3 +41,12 @@ inline constexpr char kDemoCustomerTemplate[] = "Common/Templates/CustomerData.m
 // libTrimlib.so, lumora-mdb-convert), keeping their access rights; those
 // not built are left out. An empty folder copies nothing.
 bool DemoInstallPrograms(TDemoContext& pCtx, const QString& pFolder);
+
+// Makes the release's customer database from the installed template (nothing
+// without one) with the demo customer, and makes that the active customer of
+// all users of the release, with a maker contact whose organisation has an
+// EDI mail address.
+bool DemoAddActiveCustomer(TDemoContext& pCtx);
+
+inline constexpr char kDemoCustomerNumber[] = "10001";
+inline constexpr char kDemoCustomerContact[] = "K100";

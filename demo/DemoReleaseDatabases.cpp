@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "demo/DemoArchives.h"
+#include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
@@ -191,6 +192,9 @@ const char kTimestamp[] = "2025-01-10T06:30:00";
 QString imageKey(const TDemoFamily& pF) { return QStringLiteral("T_") + pF.code; }
 QString largeImage(const TDemoFamily& pF) { return QStringLiteral("P_%1.jpg").arg(pF.code); }
 
+// The stored price quantity codes 2, 3 and 4 stand for 10, 100 and 1000.
+int priceQuantity(int pCode) { return pCode == 2 ? 10 : pCode == 3 ? 100 : pCode == 4 ? 1000 : 1; }
+
 void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoArticle& a) {
   const TDemoFamily& f = pCat.families()[size_t(a.family)];
   pIns.set("PartNo", a.partNo)
@@ -235,8 +239,11 @@ void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoA
                                               : QStringLiteral("Auslauftyp, Nachfolger %1").arg(a.successor));
   if (f.copperKg > 0 || f.metalPercentKey > 0) {
     pIns.set("UseRMatData", true).set("RMatCode", "1").set("RMatAbs", false).set("RMatBase_CU", 150.0);
-    if (f.copperKg > 0)
-      pIns.set("RMatWeight_CU", std::round(f.copperKg * (0.8 + 0.05 * (a.sizeW - 45) / 9) * 1000) / 1000);
+    // The metal in one unit of the article; the family gives it per price unit.
+    if (f.copperKg > 0) {
+      const double tPerUnit = f.copperKg * (0.8 + 0.05 * (a.sizeW - 45) / 9) / priceQuantity(f.priceQtyCode);
+      pIns.set("RMatWeight_CU", std::round(tPerUnit * 100000) / 100000);
+    }
     if (f.metalPercentKey > 0) pIns.set("RMatPROZ_CU", f.metalPercentKey);
   }
   pIns.insert();
@@ -570,8 +577,10 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     });
   });
   const TFilterNames tNames;
+  // Filter nn of a row: the value's code in Keynn, its text in Captionnn.
   DemoWriteTable(pDB, tS, "Treefilter_Data", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      const TDemoFamily& f = pCat.families()[size_t(a.family)];
       for (const QString& tLang : DemoLanguages()) {
         pIns.set("TreeType", 0)
             .set("Version", 1.0)
@@ -579,8 +588,8 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
             .set("LangISO", tLang)
             .set("PartNo", a.partNo);
         for (size_t i = 0; i < a.attributes.size() && i < size_t(kFilterColumns); ++i) {
-          pIns.set(tNames.keys[i], a.attributes[i].second.in(tLang));
-          pIns.set(tNames.captions[i], a.attributes[i].first.in(tLang));
+          pIns.set(tNames.keys[i], f.attributes[i].keyOf(a.attributes[i].second));
+          pIns.set(tNames.captions[i], a.attributes[i].second.in(tLang));
         }
         pIns.insert();
       }
@@ -628,8 +637,17 @@ bool writeCatalogSupportTables(TDemoDatabase& pDB) {
     }
   });
   DemoWriteTable(pDB, tS, "Init_MetalExcludeList", [](TDemoInserter& pIns) {
-    // Documentation never carries a metal surcharge.
+    // One rule of each kind; an article that agrees with a rule in any one
+    // field carries no metal surcharge. Documentation never does, nor do
+    // the overload relays of size 0 (by their number); the price groups
+    // and the list code name codes of no demo article.
     pIns.set("ProductGroup", "9310").insert();
+    pIns.set("PriceGroupReg", "99R").insert();
+    pIns.set("PriceGroupHQ", "99H").insert();
+    pIns.set("ListCode", "Q").insert();
+    pIns.set("PartNoBase", "3QF40*").insert();
+    // Sales GCK alone is no rule.
+    pIns.set("SalesGCK", "KL11").insert();
   });
   return pDB.ok();
 }
@@ -669,7 +687,7 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 }  // namespace
 
 const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
-  static const std::vector<TDemoTableSchema> kSchemas = {
+  static const std::vector<TDemoTableSchema> kSchemas = DemoWithConfiguratorSchemas({
       tableDefinitions(),
       header(),
       articleData("Data_ArticleData"),
@@ -806,7 +824,7 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SalesGCK", K::Text}},
        {},
        {}},
-  };
+  });
   return kSchemas;
 }
 
@@ -869,6 +887,7 @@ bool DemoWriteReleaseDatabases(TDemoContext& pCtx, const TDemoCatalog& pCatalog)
     writeCatalogArticleTables(tDB, pCatalog);
     writeTreeTables(tDB, pCatalog);
     writeCatalogSupportTables(tDB);
+    DemoWriteConfiguratorTables(tDB, pCatalog);
     if (!tDB.finish()) return pCtx.fail(tDB.lastError());
   }
   TDemoDatabase tDB;

@@ -1,6 +1,7 @@
 #include "demo/DemoSettings.h"
 
 #include "demo/DemoLayout.h"
+#include "demo/DemoSurvey.h"
 #include "foundation/values/RandomBytes.h"
 
 namespace {
@@ -132,7 +133,9 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
     tData.set(QStringLiteral("Database/Database%1").arg(++tNo),
               QStringLiteral("%1,%2,%3").arg(tDB.file).arg(tDB.cache ? 1 : 0).arg(tDB.password ? 1 : 0));
   }
+  // RegionFix "0": the user may choose the region in the settings dialog.
   tData.set({{"Localization/Region", QStringLiteral("DE")},
+             {"Localization/RegionFix", QStringLiteral("0")},
              {"Pricing/DefaultPriceType", QStringLiteral("LP2")},
              {"Pricing/UseMCPrices", QStringLiteral("0")},
              {"Pricing/UseLP1", QStringLiteral("0")},
@@ -153,6 +156,10 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
              {"ShoppingCarts/OfferCartTemplate", tCartView},
              {"ShoppingCarts/TemplateCartTemplate", tCartView},
              {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
+  // The survey is there but not offered: a plain start asks nothing.
+  tData.set({{"Survey/File", QString::fromLatin1(kDemoSurveyFile)},
+             {"Survey/AutoShow", QStringLiteral("0")},
+             {"Survey/MailAddress", QString::fromLatin1(kDemoSurveyMailAddress)}});
   for (const TDemoValidityStage& tStage : DemoValidityStages()) {
     tData.set(QStringLiteral("Validity/Stage%1").arg(tStage.id),
               QStringLiteral("%1,%2,%3").arg(tStage.id).arg(tStage.date).arg(tStage.messageFile));

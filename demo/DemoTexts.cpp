@@ -222,6 +222,176 @@ TTextList DemoProgramTexts() {
   add(t, "IPCINFO_ErrorText", "Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!",
       "The VEXEL configurators could not be initialised correctly!");
   add(t, "IDVULDLG_TITLE", "Verkaufs- und Lieferbedingungen", "Terms of sale and delivery");
+  // About box, version overview and web survey.
+  add(t, "IDABOUT_Caption", "Info über", "About");
+  add(t, "IDABOUT_Title", "Produktkatalog TQ 55", "Product catalogue TQ 55");
+  add(t, "IDABOUT_Copyright", "Copyright © 2025 Korvane. Alle Rechte vorbehalten.",
+      "Copyright © 2025 Korvane. All rights reserved.");
+  add(t, "IDABOUT_Author", "Lumora für Linux", "Lumora for Linux");
+  add(t, "IDABOUT_SWVersion", "Software-Version: %s", "Software version: %s");
+  add(t, "IDABOUT_DataRelease", "Datenstand: %s", "Data as of: %s");
+  add(t, "IDABOUT_EditorialRelease", "Redaktionsstand: %s", "Editorial status: %s");
+  add(t, "IDABOUT_ContactCaption", "Kontakt", "Contact");
+  add(t, "IDABOUT_Contact",
+      "<a href=\"mailto:katalog-support@korvane.example\">katalog-support@korvane.example</a>",
+      "<a href=\"mailto:katalog-support@korvane.example\">katalog-support@korvane.example</a>");
+  add(t, "IDABOUT_BTN_EXPORTLOGFILES", "Log-Dateien exportieren", "Export log files");
+  add(t, "IDABOUT_ExportLogfilesError", "Die Log-Dateien konnten nicht nach %s exportiert werden.",
+      "The log files could not be exported to %s.");
+  add(t, "IDHISTORY_TITLE", "Versionsübersicht", "Version overview");
+  add(t, "IDBUTTON_SAVEAS", "Speichern unter", "Save as");
+  add(t, "IDHISTORY_VERSION", "Version", "Version");
+  add(t, "IDHISTORY_Info", "Beschreibung", "Description");
+  add(t, "IDHistory_SoftwareVersionInfo", "Software", "Software");
+  add(t, "IDHistory_DataVersionInfo", "Daten", "Data");
+  add(t, "IDHistory_ConfiguratorsVersionInfo", "Konfiguratoren", "Configurators");
+  add(t, "IDHISTORY_SaveError", "Die Datei %s konnte nicht gespeichert werden.",
+      "The file %s could not be saved.");
+  add(t, "IDCATALOG_SurveyTitle", "TQ 55 Umfrage", "TQ 55 survey");
+  add(t, "IDCATALOG_AskForSurvey",
+      "Sehr geehrter TQ 55 Anwender, Korvane führt aktuell eine Umfrage zum TQ 55 durch.\r\nZiel der Umfrage "
+      "ist die Ermittlung des weiteren Bedarfs an einer Offline-Katalog Lösung auf DVD.\r\nMöchten Sie "
+      "an der Umfrage jetzt teilnehmen?",
+      "Dear TQ 55 user, Korvane is currently running a survey on TQ 55.\r\nIt is to find out whether an "
+      "offline catalogue on DVD is still needed.\r\nWould you like to take part in the survey now?");
+  add(t, "IDBUTTON_LATER", "Später", "Later");
+  add(t, "IDCATALOG_SurveyDone", "Vielen Dank, daß Sie an der Umfrage teilgenommen haben.",
+      "Thank you for taking part in the survey.");
+  // Settings dialog and its pages.
+  add(t, "IDSETTINGSDLG_Title", "Einstellungen", "Settings");
+  add(t, "IDSETTINGSDLG_CatalogCaption", "Katalog", "Catalogue");
+  add(t, "IDSETTINGSDLG_sEDIFACTCaption", "EDIFACT", "EDIFACT");
+  add(t, "IDSETTINGSDLG_sBazaarUploadCaption", "Bazaar-Upload", "Bazaar upload");
+  add(t, "IDSETTINGSDLG_CurrencyCaption", "Währung", "Currency");
+  add(t, "IDSETTINGSDLG_SCartCaption", "Warenkorb", "Cart");
+  add(t, "IDSETTINGSDLG_CartArchiveCaption", "Warenkorbarchiv", "Cart archive");
+  add(t, "IDSETTINGSDLG_PathsCaption", "Pfade", "Folders");
+  add(t, "IDSETTINGSDLG_ImpExpCaption", "Import/Export", "Import/Export");
+  add(t, "IDSETTINGSDLG_INetCaption", "Internet", "Internet");
+  add(t, "IDSETTINGSDLG_UpdatesCaption", "Updates", "Updates");
+  add(t, "IDSETTINGSDLG_SaveError", "Die Einstellungen konnten nicht vollständig gespeichert werden!",
+      "The settings could not all be saved!");
+  add(t, "IDSETTINGSDLG_UserPathChangeWarning",
+      "Achtung!\r\nDie Änderung des Pfads der persönlichen Daten wird für alle User gelten.\r\nDie "
+      "Unterverzeichnisse für Benutzer und TQ 55 Release werden vom TQ 55 jeweils automatisch angefügt.",
+      "Attention!\r\nThe new folder of the personal data applies to all users.\r\nTQ 55 adds the sub-folders "
+      "for the user and the TQ 55 release itself.");
+  add(t, "IDSETTINGSDLG_AllUserPathChangeWarning",
+      "Achtung!\r\nDie Änderung des Benutzerdatenpfads wird die Anwenderdaten nicht mit kopieren.\r\nDies "
+      "muß "
+      "manuell gemacht werden.\r\nDas Unterverzeichniss für das TQ 55 Release wird vom TQ 55 automatisch "
+      "angefügt.",
+      "Attention!\r\nChanging the folder of the user data does not copy the data.\r\nThis has to be done by "
+      "hand.\r\nTQ 55 adds the sub-folder for the TQ 55 release itself.");
+  add(t, "IDSETTINGSDLG_UserPathChangedOK",
+      "Die Änderung des persönlichen Datenpfades wird erst nach einem Neustart des TQ 55 aktiv.",
+      "The new folder of the personal data takes effect when TQ 55 is started again.");
+  add(t, "IDSETTINGSDLG_AllUserPathChangedOK",
+      "Die Änderung des Benutzerdatenpfads wird erst nach einem Neustart des TQ 55 aktiv.",
+      "The new folder of the user data takes effect when TQ 55 is started again.");
+  add(t, "IDSETTINGSDLG_UserPathChangedError", "Der persönliche Datenpfad konnte nicht geändert werden!",
+      "The folder of the personal data could not be changed!");
+  add(t, "IDSETTINGSDLG_AllUserPathChangedError", "Der Benutzerdatenpfad konnte nicht geändert werden!",
+      "The folder of the user data could not be changed!");
+  add(t, "IDSETTINGS_DefaultButton", "Standard", "Default");
+  add(t, "IDSETTINGS_VexelDeactivated", "Deaktiviere VEXEL Konfiguratoren",
+      "Switch off the VEXEL configurators");
+  add(t, "IDSETTINGS_Catalog_UseDefaultTree", "TQ 55 immer mit Standardbaum-Ansicht starten",
+      "Always start TQ 55 with the standard tree view");
+  add(t, "IDSETTINGS_Catalog_TreeFilterActivationType",
+      "Filterung durch Produktselektoren manuell aktualisieren",
+      "Update the filtering by product selectors by hand");
+  add(t, "IDSETTINGS_Catalog_ShowBanner", "TQ 55 Banner im Katalogfenster anzeigen",
+      "Show the TQ 55 banner in the catalogue window");
+  add(t, "IDSETTINGS_Catalog_ZOptRepeatedSelectionOK",
+      "Artikelklassifizierung: Erlaube Mehrfachauswahl von Z-Optionen",
+      "Article classification: allow Z options to be chosen more than once");
+  add(t, "IDSETTINGS_Catalog_TitleInternetAccessMode", "Internetzugriff", "Internet access");
+  add(t, "IDSETTINGS_Catalog_InternetAccessModeAUTO", "Automatisch (empfohlen)", "Automatic (recommended)");
+  add(t, "IDSETTINGS_Catalog_InternetAccessModeOnline", "Online", "Online");
+  add(t, "IDSETTINGS_Catalog_InternetAccessModeOffline", "Offline", "Offline");
+  add(t, "IDSETTINGS_Catalog_InternetAccessModeAUTO_Hint", "Automatische Erkennung einer Internetverbindung",
+      "Detect an internet connection automatically");
+  add(t, "IDSETTINGS_Catalog_InternetAccessModeOnline_Hint", "Internetzugriff des TQ 55 aktivieren",
+      "Switch the internet access of TQ 55 on");
+  add(t, "IDSETTINGS_Catalog_InternetAccessModeOffline_Hint", "Internetzugriff des TQ 55 deaktivieren",
+      "Switch the internet access of TQ 55 off");
+  add(t, "IDSETTINGS_RegionSelection_NONE", "[keine Ausgewählt]", "[none chosen]");
+  add(t, "IDSETTINGS_RegionSelection_Title", "Bitte geben Sie Ihre Region ein", "Please choose your region");
+  add(t, "IDSETTINGS_EDI_MailReceiver", "eMail Empfangsadresse", "Receiving e-mail address");
+  add(t, "IDSETTINGS_EDI_SendWithTitle", "Mailversand erfolgt über", "Send the mail with");
+  add(t, "IDSETTINGS_EDI_SMTPServer", "SMTP-Server", "SMTP server");
+  add(t, "IDSETTINGS_EDI_SMTPPort", "Port", "Port");
+  add(t, "IDSETTINGS_EDI_SMTPMailAdress", "Sender eMail-Adresse", "Sender e-mail address");
+  add(t, "IDSETTINGS_EDI_Username", "Benutzername", "User name");
+  add(t, "IDSETTINGS_EDI_SelMAPI", "MAPI", "MAPI");
+  add(t, "IDSETTINGS_EDI_SelMAILTO", "Mail To", "Mail To");
+  add(t, "IDSETTINGS_EDI_SelSMTP", "SMTP", "SMTP");
+  add(t, "IDSETTINGS_EDI_MailToWithOutlook", "Outlook 2003 wird verwendet", "Outlook 2003 is used");
+  add(t, "IDSETTING_BazaarUploadURLTitle", "Bazaar-Upload-URL", "Bazaar upload URL");
+  add(t, "IDSETTING_BazaarUploadURLHint", "Standard Bazaar-Upload-URL", "Default Bazaar upload URL");
+  add(t, "IDSETTINGS_CurrencyTitle", "WÄHRUNG", "CURRENCY");
+  add(t, "IDSETTINGS_SCCartTitle", "Artikel in den Warenkorb legen", "Putting articles into the cart");
+  add(t, "IDSETTINGS_SCCartPosAddAlwaysNew", "immer als neue Positionen anfügen", "always add new positions");
+  add(t, "IDSETTINGS_SCCartPosSetQty", "wenn möglich die Menge von existierende Positionen erhöhen",
+      "raise the quantity of an existing position where possible");
+  add(t, "IDSETTINGS_SCCartPosAskAlyway", "immer nachfragen", "always ask");
+  add(t, "IDSettings_SCCartOptionalEDIChecksLabel", "zusätzliche Prüfungen vor EDI-Versand",
+      "additional checks before EDI sending");
+  add(t, "IDSettings_SCCartProjectNameIsNeededTitle", "Projektkennzeichen als Pflichtfeld",
+      "Project name is required");
+  add(t, "IDSettings_OrderCartTemplateTitle", "Anzeige-Template für Bestellwarenkörbe",
+      "View of order carts");
+  add(t, "IDSettings_OfferCartTemplateTitle", "Anzeige-Template für Angebotswarenkörbe",
+      "View of offer carts");
+  add(t, "IDSettings_TemplateCartTemplateTitle", "Anzeige-Template für Vorlagenwarenkörbe",
+      "View of template carts");
+  add(t, "IDSettings_SCArchivationTitle", "Archivierung", "Archiving");
+  add(t, "IDSettings_SCArchivationPathInfo",
+      "Achtung: In einer Netzwerkumgebung wird der Archivpfad für alle Benutzer eingestellt.\r\nAlle anderen "
+      "Benutzer müssen ihren TQ 55 neu starten um den Pfad ebenfalls nutzen zu können.",
+      "Attention: in a network the archive folder is set for all users.\r\nAll other users have to start TQ "
+      "55 "
+      "again to use the folder as well.");
+  add(t, "IDSettings_SCAutoArchivation", "Immer automatisch Archivieren", "Always archive automatically");
+  add(t, "IDSettings_SCArchiveAutoOverwrite", "Älteren Archivstand immer ohne Rückfrage überschreiben",
+      "Always overwrite an older archived state without asking");
+  add(t, "IDSETTINGS_ProgramPathTitle", "Programmpfad", "Program folder");
+  add(t, "IDSETTINGS_DataPathTitle", "Datenpfad", "Data folder");
+  add(t, "IDSETTINGS_AllUsersPathTitle", "allgemeine Benutzerdaten", "Data of all users");
+  add(t, "IDSETTINGS_UserPathTitle", "persönliche Daten", "Personal data");
+  add(t, "IDSETTINGS_ProgramPathHint", "Programmpfad im Dateimanager öffnen",
+      "Open the program folder in the file manager");
+  add(t, "IDSETTINGS_DataPathHint", "Datenpfad im Dateimanager öffnen",
+      "Open the data folder in the file manager");
+  add(t, "IDSETTINGS_AllUsersPathHint", "allgemeine Benutzerdaten im Dateimanager öffnen",
+      "Open the folder of all users' data in the file manager");
+  add(t, "IDSETTINGS_UserPathHint", "persönliche Daten im Dateimanager öffnen",
+      "Open the folder of the personal data in the file manager");
+  add(t, "IDSETTINGS_ImportExport_TextTitle", "Text Import / Export", "Text import / export");
+  add(t, "IDSETTINGS_ImportExport_CSVTitle", "CSV Import / Export", "CSV import / export");
+  add(t, "IDSETTINGS_ImportExport_TextDelimiterCaption", "Textanführungszeichen", "Text quote");
+  add(t, "IDSETTINGS_ImportExport_FieldDivider_Caption", "Feldtrennzeichen", "Field divider");
+  add(t, "IDSETTINGS_ImportExport_DecimalSign_Caption", "Dezimaltrennzeichen", "Decimal separator");
+  add(t, "IDSETTINGS_ImportExport_ShowHeaderCaption", "Die erste Zeile enthält Feldnamen",
+      "The first line holds the field names");
+  add(t, "IDSETTINGS_ImportExport_SeparatorError",
+      "Der Feldtrenner und Dezimaltrenner müssen unterschiedlich sein!",
+      "Field divider and decimal separator must differ!");
+  add(t, "IDSETTINGS_TextDelimiterNone", "[keines]", "[none]");
+  add(t, "IDSETTINGS_FieldDividerTabulator", "[Tabulator]", "[Tab]");
+  add(t, "IDSETTINGS_Internet_ProxyTitle", "Proxy", "Proxy");
+  add(t, "IDSETTINGS_Internet_ProxyServerHTTP", "HTTP-Proxy Server", "HTTP proxy server");
+  add(t, "IDSETTINGS_Internet_ProxyPortHTTP", "Port", "Port");
+  add(t, "IDSETTINGS_Internet_ProxyServerHTTPS", "HTTPS-Proxy Server", "HTTPS proxy server");
+  add(t, "IDSETTINGS_Internet_ProxyPortHTTPS", "Port", "Port");
+  add(t, "IDSETTINGS_Internet_ProxyNeedLogin", "Proxyserver mit Anmeldung", "Proxy server with login");
+  add(t, "IDSETTINGS_Internet_BUTTONProxySettingsFromIE", "Proxy-Einstellungen des Systems übernehmen",
+      "Take the system's proxy settings");
+  add(t, "IDSETTINGS_Update_DeleteFilesAfterUpdate", "Update Dateien nach Installation löschen",
+      "Delete update files after the installation");
+  add(t, "IDSETTINGS_Update_LabelAlternateUpdateFilePath", "alternativer Pfad für Update-Dateien",
+      "Other folder for update files");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
   return t;
 }

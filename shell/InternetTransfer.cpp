@@ -12,11 +12,6 @@ TLoginDialogHook& LoginHook() {
   return sHook;
 }
 
-QString LookupText(const TLangStringHookFunc& pHook, const char* pKey, const char* pDefault) {
-  const QString lDefault = QString::fromUtf8(pDefault);
-  return pHook ? pHook(QString::fromLatin1(pKey), QString(), lDefault) : lDefault;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- proxy data

@@ -5,11 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString LookupText(const TLangStringHookFunc& pHook, const char* pKey, const char* pDefault) {
-  const QString def = QString::fromUtf8(pDefault);
-  return pHook ? pHook(QString::fromLatin1(pKey), QString(), def) : def;
-}
-
 TDialogButtons AddDialogButtons(QDialog* pDialog, QVBoxLayout* pLayout, const QString& pOKCaption,
                                 const QString& pOKObjectName) {
   TDialogButtons b{new QPushButton(pOKCaption, pDialog), new QPushButton(QStringLiteral("Abbrechen"), pDialog),

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the customer dialogs share: text lookup with a German default and
-// the button row under the dialog's content.
+// Pieces the customer dialogs share: the button row under the dialog's
+// content; text lookup with a German default (LookupText) comes with the
+// hook header.
 #include <QString>
 
 #include "foundation/text/LangStringHook.h"
@@ -8,9 +9,6 @@
 class QDialog;
 class QPushButton;
 class QVBoxLayout;
-
-// The text of a key through the hook, or the default when there is no hook.
-QString LookupText(const TLangStringHookFunc& pHook, const char* pKey, const char* pDefault);
 
 struct TDialogButtons {
   QPushButton* vOK;

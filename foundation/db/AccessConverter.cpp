@@ -23,6 +23,7 @@
 #include <QTime>
 #include <QUuid>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -362,7 +363,9 @@ bool tTableConverter::Convert(MdbCatalogEntry* pEntry, QString* pError) {
     }
   }
 
-  for (unsigned i = 0; i < t->num_idxs; ++i) {
+  // A damaged file may announce indexes that could not be read.
+  const unsigned lIndexCount = t->indices ? std::min<unsigned>(t->num_idxs, t->indices->len) : 0;
+  for (unsigned i = 0; i < lIndexCount; ++i) {
     auto* lIndex = static_cast<MdbIndex*>(g_ptr_array_index(t->indices, i));
     if (lIndex->index_type == kIndexForeignKey) continue;
     QStringList lKeyCols;

@@ -267,6 +267,12 @@ QString SecondTableRef(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableIn
 
 }  // namespace
 
+QString tDBBackend::GetJoinTableRef(const tDBPhysTableInfo& pFirstTable,
+                                    const tDBPhysTableInfo& pSecondTable) {
+  if (pFirstTable.TableName.isEmpty() || pSecondTable.TableName.isEmpty()) return {};
+  return SecondTableRef(pFirstTable, pSecondTable);
+}
+
 bool tDBBackend::GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                                     QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,
                                     const QString& pConnectionPart) {

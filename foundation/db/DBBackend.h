@@ -144,6 +144,10 @@ class tDBBackend {
   bool GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                           QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,
                           const QString& pConnectionPart);
+  // How a statement on the first table's handle names the second table (to
+  // qualify its columns): its quoted name, or schema.table when it lives in
+  // another database, which is then attached. Empty when that fails.
+  QString GetJoinTableRef(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable);
   // The connection part is first.field = second.field, fields checked and quoted.
   bool GetJoinTableString(const tDBPhysTableInfo& pFirstTable, const tDBPhysTableInfo& pSecondTable,
                           QString& pResult, bool pAddFirstTableRefToString, TDBJoinType pJoinType,

@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
+#include "articles/IPCConfiguratorController.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/LMRMetalFactorLoader.h"
+#include "articles/PartNoPMDDataLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/tree/LMRTreeDataLoader.h"
@@ -117,7 +122,12 @@ void TLMRBaseDataController::Build() {
   vLMRDataController = std::make_unique<tLMRDataController>();
   vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
 
-  // 4. Metal factors join here (article layer).
+  // 4. Metal factors; their dialog asks for the download over itself.
+  vMetalFactorController = std::make_unique<TLMRMetalFactorController>(vSettingsController.get());
+  vMetalFactorController->SetOnGetLString(lLString);
+  vMetalFactorController->SetOnDownloadMetalNotations([this](QObject* pRequester) {
+    return DownloadMetalNotations(pRequester && pRequester->isWidgetType() ? pRequester : nullptr, false);
+  });
 
   // 5. Contact partners and the customer data, whose questions this controller answers.
   vKorvaneContactPartnerController = std::make_unique<TKorvaneContactPartnerController>(vDBBackend.get());
@@ -134,10 +144,27 @@ void TLMRBaseDataController::Build() {
   lCustomers->SetOnLoadKorvaneContactData(
       [this](const QString& pID, TKorvaneContactPartner& pData) { return LoadKorvaneContact(pID, pData); });
 
-  // 6.-7. Option-key analyser, article loader and external configurators
-  // join here (article layer).
+  // 6. Option-key analyser and article loader join here (article layer).
 
-  // 8. Generic configurators join here (article layer).
+  // 7. External configurators; their notices go to the notification area.
+  vIPCController = std::make_unique<TIPCConfiguratorController>(
+      std::make_unique<TIPCConfiguratorLoaderLMR>(vDBBackend.get()));
+  vIPCController->SetOnGetUsedLanguage([this] { return CurrentDataLanguage(); });
+  vIPCController->SetOnIPCReady([this](TIPCConfiguratorController*) {
+    ShowTrayHint(QStringLiteral("IPCINFO_ReadyTitle"), QStringLiteral("TQ 55 Konfiguratoren"),
+                 QStringLiteral("IPCINFO_ReadyText"),
+                 QStringLiteral("Die VEXEL Konfiguratoren können jetzt verwendet werden."), 3000);
+    NetworkModeChanged();
+  });
+  vIPCController->SetOnIPCError([this](TIPCConfiguratorController*) {
+    ShowTrayHint(QStringLiteral("IPCINFO_ErrorTitle"), QStringLiteral("TQ 55 Konfiguratorenfehler"),
+                 QStringLiteral("IPCINFO_ErrorText"),
+                 QStringLiteral("Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!"),
+                 10000);
+  });
+
+  // 8.
+  vConfigurators = std::make_unique<TConfiguratorController>(vSettingsController.get(), vParser.get());
   vStatesList = std::make_unique<TAddressStateListLoaderLMR>();
   vPSLanguageChanger = std::make_unique<tdxPrintingSystemLanguageChanger>(lLString);
   vPreloadController = std::make_unique<TLMRPreloadController>(vDBBackend.get());
@@ -155,6 +182,8 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   // the settings store its writable files. The warm-up thread ends before
   // the backend goes.
   vValidityStageController.reset();
+  vIPCController.reset();
+  vConfigurators.reset();
   vParser.reset();
   vURLController.reset();
   vURLData.reset();
@@ -165,6 +194,7 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vTreeListViews.reset();
   vLMRTreeData.reset();
   vLMRDataController.reset();
+  vMetalFactorController.reset();
   vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
@@ -365,7 +395,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 8. Archive and alternate update folders.
     {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
     // 9.
-    {"metal factor controller", true, nullptr, "article data and pricing (TLMRMetalFactorController)"},
+    {"metal factor controller", true, &TLMRBaseDataController::InitMetalFactors, nullptr},
     // 10. Languages, region, help file, printing texts and the proxy.
     {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
     // 11.-13. Menu, grid view and cart view definitions of the release.
@@ -382,7 +412,7 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 17.-19.
     {"option-key analyser", true, nullptr, "article data and pricing (tXDSAnalyzer)"},
     {"article loader switches", true, nullptr, "article data and pricing (tPartNoPMDDataLoaderLMR)"},
-    {"metal factor tables", true, nullptr, "article data and pricing (TLMRMetalFactorLoader)"},
+    {"metal factor tables", true, &TLMRBaseDataController::LoadMetalFactorTables, nullptr},
     // 20.
     {"node data", true, &TLMRBaseDataController::InitNodeData, nullptr},
     // 21.
@@ -685,6 +715,19 @@ bool TLMRBaseDataController::InitCustomerData(bool) {
   return vCustomerDataController->Init(vPathController.get()) && vCustomerDataController->AddToDBBackend();
 }
 
+bool TLMRBaseDataController::InitMetalFactors(bool) {
+  const bool lResult = vMetalFactorController->Init();
+  TLogInfo::AddLog(QStringLiteral("metal data controller ini -> ") + Flag(lResult));
+  return lResult;
+}
+
+bool TLMRBaseDataController::LoadMetalFactorTables(bool) {
+  SplashText(QStringLiteral("SPLASH_Metaldata"), QStringLiteral("Initialisiere Metallzuschlagstabellen"));
+  TLMRMetalFactorLoader lLoader;
+  lLoader.SetMetalFactorController(vMetalFactorController.get());
+  return lLoader.LoadData(vDBBackend.get());
+}
+
 bool TLMRBaseDataController::InitNodeData(bool) {
   return vLMRNodeDataController->Init(std::make_unique<TLMRNodeDataLoaderCAT>(),
                                       std::make_unique<TLMRNodeDataDefinitionLoaderCAT>());
@@ -724,9 +767,8 @@ bool TLMRBaseDataController::LoadValidityStages(bool pResult) {
 
 bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool pWithSplash) {
   // 1. Only where metal surcharges are charged and the catalogue may go online.
-  const TLMRMetalNotationsHooks& lMetal = vMetalNotationsHooks;
   if (!CatalogHasInternetAccess() || CurrentRegion() == QLatin1String("WW") ||
-      !lMetal.MetalSurchargeEnabled || !lMetal.MetalSurchargeEnabled())
+      !vMetalFactorController->MetalSurchargeEnabled())
     return false;
 
   // 2.-3. The document, with its progress on the start screen.
@@ -750,7 +792,7 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
   const bool lResult =
       lTransfer.DownloadToStream(vURLController->GetURL(QStringLiteral("RMAT_NOTIERUNGENURL")), QByteArray(),
                                  lStream) &&
-      lMetal.LoadNotations && lMetal.LoadNotations(lDocument);
+      vMetalFactorController->LoadNotationsFrom(lDocument);
 
   // 4. A copy for the next start without a connection.
   if (lResult) {
@@ -775,6 +817,10 @@ bool TLMRBaseDataController::DownloadMetalNotations(QObject* pParentForm, bool p
                     {LString(QStringLiteral("IDBUTTON_OK"), QString(), QStringLiteral("OK"))});
   }
   return lResult;
+}
+
+void TLMRBaseDataController::DoDataAfterLoad(tPartNoPMDRawDataLMR& pData) {
+  if (!vMetalFactorController->PartNoHasMetalSurcharge(pData)) pData.Logistics().MetalData().Clear();
 }
 
 // ---------------------------------------------------------------- help
@@ -870,6 +916,13 @@ bool TLMRBaseDataController::ZOptRepeatedSelectionOK() {
   return SettingIs(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1"), QStringLiteral("1"));
 }
 
+void TLMRBaseDataController::ShowTrayHint(const QString& pTitleKey, const QString& pTitle,
+                                          const QString& pTextKey, const QString& pText, int pMilliseconds) {
+  if (FOnShowTrayHint)
+    FOnShowTrayHint(LString(pTitleKey, QString(), pTitle), LString(pTextKey, QString(), pText), pMilliseconds,
+                    true);
+}
+
 void TLMRBaseDataController::NetworkModeChanged() {
   if (FOnNetworkModeChanged) FOnNetworkModeChanged(this);
 }
@@ -916,6 +969,37 @@ QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QStrin
   }
 }
 
+// ---------------------------------------------------------------- configurators
+
+bool TLMRBaseDataController::InitVEXEL(bool pOnlineOnly) {
+  TLogInfo::AddLog(QStringLiteral("VEXEL Start Init Base"));
+  bool lResult = vIPCController->InitVEXELBase(CurrentDataLanguage(), CurrentRegion());
+  if (lResult && !pOnlineOnly) {
+    TLogInfo::AddLog(QStringLiteral("VEXEL Start Init Offline"));
+    const QString lTemp = vPathController->LocalUserTempPath();
+    lResult = vIPCController->InitOfflineVEXEL(
+        vPathController->CommonConfiguratorsBasePath(), vPathController->ProgramPath(),
+        ProgramSubPath(QStringLiteral("DLL/")),
+        lTemp.isEmpty() ? QString() : lTemp + QStringLiteral("VEXEL/"));
+  }
+  TLogInfo::AddLog(lResult ? QStringLiteral("VEXEL Init OK") : QStringLiteral("VEXEL Init FAIL"));
+  return lResult;
+}
+
+bool TLMRBaseDataController::InitConfigurators() {
+  const QString lRelease = vPathController->ReleaseConfiguratorsBasePath();
+  const QString lCommon = vPathController->CommonConfiguratorsBasePath();
+  if (!QFileInfo(lRelease).isDir() && !QFileInfo(lCommon).isDir()) return true;
+  TLogInfo::AddLog(QStringLiteral("Configurators Start Init"));
+  // Transfer files may also lie in the user's own temporary folder.
+  vConfigurators->SetTempPath(vPathController->LocalUserTempPath());
+  vConfigurators->AddLanguage(CurrentDataLanguage());
+  const bool lResult = vConfigurators->Init(lRelease) && vConfigurators->Init(lCommon);
+  TLogInfo::AddLog(lResult ? QStringLiteral("Configurators Init OK")
+                           : QStringLiteral("Configurators Init FAIL"));
+  return lResult;
+}
+
 // ---------------------------------------------------------------- start-up driver
 
 bool RunDataInitialisation(TLMRBaseDataController& pController) {
@@ -924,4 +1008,11 @@ bool RunDataInitialisation(TLMRBaseDataController& pController) {
   TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
                            : QStringLiteral("Data Initialisation FAIL"));
   return lResult;
+}
+
+void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline) {
+  TIPCConfiguratorController* lVexel = pController.IPCController();
+  lVexel->SetConfigBasePath(pController.PathController()->CommonConfiguratorsBasePath());
+  pController.InitVEXEL(!(pStartOffline && lVexel->VEXELInstalled()));
+  pController.InitConfigurators();
 }

@@ -10,10 +10,10 @@
 //
 // Controllers of other subsystems join as those subsystems are built: the
 // article layer (article loader, pricing and conditions, countries and
-// currencies, metal factors, option-key analyser, configurators) is to come;
-// the catalogue's trees and view definitions and the shell's HTTP transfer
-// and proxy data serve it already.
-#include <QByteArray>
+// currencies, option-key analyser) is to come; its configurators and metal
+// factors, the catalogue's trees and view definitions and the shell's HTTP
+// transfer and proxy data serve it already.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,9 +28,12 @@
 class QObject;
 class TAddressStateListLoaderLMR;
 class TCommandLineController;
+class TConfiguratorController;
+class TIPCConfiguratorController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
 class TLMRCustomerDataController;
+class TLMRMetalFactorController;
 class TLMRPreloadController;
 class TLMRDBHeader;
 class TLMRMenueData;
@@ -48,6 +51,7 @@ class tLMRNodeDataController;
 class tLMRDataController;
 class tLMRViewDefinition;
 class tLMRViewDefinitions;
+class tPartNoPMDRawDataLMR;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
 
@@ -81,17 +85,22 @@ struct TLMRStartUpUI {
   std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
 };
 
-// What the metal price download needs from the article layer's metal
-// factor controller until that controller joins the root: whether metal
-// surcharges are switched on, and reading the day prices from the
-// downloaded notation document (true when they were read).
-struct TLMRMetalNotationsHooks {
-  std::function<bool()> MetalSurchargeEnabled;
-  std::function<bool(const QByteArray& pDocument)> LoadNotations;
+// What the settings dialog needs from the article layer's country and
+// currency controller until that controller joins the root: the countries
+// as (ISO code, name in the language) in list order, the shown currency,
+// and the factor that turns 1 of the database currency into it.
+struct TLMRCountryCurrencyHooks {
+  std::function<QList<std::pair<QString, QString>>(const QString& pLangISO)> Countries;
+  std::function<QString()> ShownCurrency;
+  std::function<double()> ShownCurrencyFactor;
 };
 
 class TLMRBaseDataController;
 using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
+// A notice in the notification area: title, text, how long it shows, and a
+// flag the shell passes on.
+using TLMRShowTrayHintEvent =
+    std::function<void(const QString& pTitle, const QString& pText, int pMilliseconds, bool pFlag)>;
 
 class TLMRBaseDataController {
  public:
@@ -125,6 +134,12 @@ class TLMRBaseDataController {
   // installation's deployment settings; never logged.
   virtual QString GetDatabasePassword(const QString& pFilename);
   void DeInit() {}
+  // The external configurators: the list of the current data language and
+  // region, and unless pOnlineOnly the local installation with its server.
+  bool InitVEXEL(bool pOnlineOnly);
+  // The generic configurators of the release's and the common configurators
+  // folder; true when neither exists.
+  bool InitConfigurators();
   virtual void SetHelpfile();
   // The proxy of every transfer from Internet/Proxy/...: the system's proxy
   // when SET is "0", else the keys HTTP, HTTPS and WithLogin. Run by the
@@ -136,7 +151,11 @@ class TLMRBaseDataController {
   // all-users folder. Messages and progress on the start screen with
   // pWithSplash, else a message box over pParentForm.
   bool DownloadMetalNotations(QObject* pParentForm, bool pWithSplash);
-  void SetMetalNotationsHooks(TLMRMetalNotationsHooks pHooks) { vMetalNotationsHooks = std::move(pHooks); }
+  void SetCountryCurrencyHooks(TLMRCountryCurrencyHooks pHooks) { vCountryCurrencyHooks = std::move(pHooks); }
+  const TLMRCountryCurrencyHooks& CountryCurrencyHooks() const { return vCountryCurrencyHooks; }
+  // Run by the article loader after each article row was read: an article
+  // that carries no metal surcharge loses its metal data.
+  virtual void DoDataAfterLoad(tPartNoPMDRawDataLMR& pData);
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
@@ -190,7 +209,10 @@ class TLMRBaseDataController {
   }
   TLMRCustomerDataController* CustomerDataController() const { return vCustomerDataController.get(); }
   TAddressStateListLoaderLMR* StatesList() const { return vStatesList.get(); }
+  TIPCConfiguratorController* IPCController() const { return vIPCController.get(); }
+  TConfiguratorController* Configurators() const { return vConfigurators.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
+  TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -210,6 +232,7 @@ class TLMRBaseDataController {
   void SetOnActiveCustomerChanged(TLMRBaseDataNotifyEvent pEvent) {
     FOnActiveCustomerChanged = std::move(pEvent);
   }
+  void SetOnShowTrayHint(TLMRShowTrayHintEvent pEvent) { FOnShowTrayHint = std::move(pEvent); }
 
   // Handlers lent to the customer data: the active customer became known;
   // a customer's contact, delivery address and maker contact from the
@@ -250,6 +273,8 @@ class TLMRBaseDataController {
   bool AddReleaseCartViews(bool pResult);
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
+  bool InitMetalFactors(bool pResult);
+  bool LoadMetalFactorTables(bool pResult);
   bool InitCustomerData(bool pResult);
   bool InitNodeData(bool pResult);
   bool LoadContactPartners(bool pResult);
@@ -268,6 +293,10 @@ class TLMRBaseDataController {
   QString CachedSetting(QString& pCache, const QString& pKey, const QString& pDefault,
                         TSettingsHookContent pOnlyFrom = shcNONE);
   bool SettingIs(const QString& pKey, const QString& pDefault, const QString& pValue);
+
+  // The tray notice of two interface texts, with the flag true.
+  void ShowTrayHint(const QString& pTitleKey, const QString& pTitle, const QString& pTextKey,
+                    const QString& pText, int pMilliseconds);
 
   // Start screen and questions.
   void SplashText(const QString& pKey, const QString& pDefault);
@@ -293,6 +322,8 @@ class TLMRBaseDataController {
   std::unique_ptr<TLMRSettingsController> vSettingsController;
   std::unique_ptr<tLMRViewDefinition> vArticleDetailsView;
   std::unique_ptr<TKorvaneContactPartnerController> vKorvaneContactPartnerController;
+  std::unique_ptr<TIPCConfiguratorController> vIPCController;
+  std::unique_ptr<TConfiguratorController> vConfigurators;
   std::unique_ptr<tdxPrintingSystemLanguageChanger> vPSLanguageChanger;
   std::unique_ptr<TLMRPreloadController> vPreloadController;
   std::unique_ptr<tCatalogValidityController> vValidityStageController;
@@ -305,19 +336,21 @@ class TLMRBaseDataController {
   std::unique_ptr<TNetworkListManagerWrapper> vNetworkListManager;
   TLMRBaseDataNotifyEvent FOnActiveCustomerChanged;
   TLMRBaseDataNotifyEvent FOnNetworkModeChanged;
+  TLMRShowTrayHintEvent FOnShowTrayHint;
   QString vCurrentDataLanguage;
   QString vCurrentGUILanguage;
   QString vCurrentRegion;
   std::unique_ptr<tDBBackend> vDBBackend;
   std::unique_ptr<TLMRPathController> vPathController;
   std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
+  std::unique_ptr<TLMRMetalFactorController> vMetalFactorController;
 
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.
   enum TCachingAnswer { caNotAsked, caYes, caNo } vCachingAnswer = caNotAsked;
   // The deployment file's database password, read on first use.
   std::optional<QString> vDatabasePassword;
-  TLMRMetalNotationsHooks vMetalNotationsHooks;
+  TLMRCountryCurrencyHooks vCountryCurrencyHooks;
 };
 
 // The data start-up as the program's start drives it once the release is
@@ -325,3 +358,10 @@ class TLMRBaseDataController {
 // then the log line "Data Initialisation OK" or "Data Initialisation FAIL".
 // Returns whether both succeeded.
 bool RunDataInitialisation(TLMRBaseDataController& pController);
+
+// The configurator start-up as the program's start drives it after the data
+// start-up, the metal prices and the update check: the external
+// configurators get the common configurators folder; they run offline when
+// pStartOffline (the user's answer) and a local installation exists, else
+// online only; then the generic configurators are read.
+void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline);

@@ -133,11 +133,21 @@ QString TLMRSettingsController::GetValueFrom(TSettingsHookContent pFromContent, 
 bool TLMRSettingsController::SetValue(const QString& pKey, const QString& pValue,
                                       TSettingsHookContent pToContent) {
   TLogInfo::AddLog(QStringLiteral("SETTINGS SET TO: ") + pKey + QString::number(pToContent));
-  for (const auto& [letter, hook] : vPrioIndex) {
-    if (hook->Content() == pToContent && !hook->ReadOnly() && hook->Loaded())
-      return hook->SetValue(pKey, pValue);
-  }
-  return false;
+  TSettingsHook* lHook = WritableHook(pToContent);
+  return lHook && lHook->SetValue(pKey, pValue);
+}
+
+bool TLMRSettingsController::SaveValue(const QString& pKey, const QString& pValue,
+                                       TSettingsHookContent pToContent) {
+  TLogInfo::AddLog(QStringLiteral("SETTINGS SAVE TO: ") + pKey + QString::number(pToContent));
+  TSettingsHook* lHook = WritableHook(pToContent);
+  return lHook && lHook->SetValue(pKey, pValue) && lHook->Flush();
+}
+
+TSettingsHook* TLMRSettingsController::WritableHook(TSettingsHookContent pContent) const {
+  for (const auto& [letter, hook] : vPrioIndex)
+    if (hook->Content() == pContent && !hook->ReadOnly() && hook->Loaded()) return hook;
+  return nullptr;
 }
 
 bool TLMRSettingsController::FlushSettings() {

@@ -40,6 +40,8 @@ class TLMRSettingsController {
   // Whether a writable, loaded hook of the level took the value. The value
   // itself is never logged.
   bool SetValue(const QString& pKey, const QString& pValue, TSettingsHookContent pToContent);
+  // SetValue, then the hook that took the value writes its file.
+  bool SaveValue(const QString& pKey, const QString& pValue, TSettingsHookContent pToContent);
 
   // Flushes every hook in the order of adding; false when any failed (the
   // others are still flushed).
@@ -51,6 +53,8 @@ class TLMRSettingsController {
 
  private:
   void AddHook(std::unique_ptr<TSettingsHook> pHook);
+  // The first writable, loaded hook of the level in read order, or nullptr.
+  TSettingsHook* WritableHook(TSettingsHookContent pContent) const;
 
   std::vector<std::unique_ptr<TSettingsHook>> vHookList;
   // Sorted by letter; a new hook goes in front of those with its letter.

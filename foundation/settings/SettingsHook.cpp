@@ -85,7 +85,9 @@ TSettingsHookXML::~TSettingsHookXML() {
 bool TSettingsHookXML::Open() {
   vData.clear();
   QString error;
-  switch (LoadXmlDocument(vXML, vFilename, &error)) {
+  // A value of blanks only (a tab as field divider) is a value, not layout.
+  const unsigned lOptions = kXmlParseOptions | pugi::parse_ws_pcdata_single;
+  switch (LoadXmlDocument(vXML, vFilename, &error, lOptions)) {
     case TXmlLoadResult::Missing:
       if (!vReadOnly) vXML.append_child(kRootName);
       return true;
@@ -96,7 +98,7 @@ bool TSettingsHookXML::Open() {
     case TXmlLoadResult::ParseError: {
       QFile f(vFilename);
       if (f.open(QIODevice::ReadOnly) &&
-          LoadXmlBuffer(vXML, repairNumberElements(f.readAll())) == TXmlLoadResult::Ok)
+          LoadXmlBuffer(vXML, repairNumberElements(f.readAll()), nullptr, lOptions) == TXmlLoadResult::Ok)
         break;
       TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: cannot parse ") + vFilename + QStringLiteral(" (") +
                        error + QStringLiteral("); the file is kept unchanged"));

@@ -30,7 +30,8 @@ struct TByteWriter : pugi::xml_writer {
 
 }  // namespace
 
-TXmlLoadResult LoadXmlDocument(pugi::xml_document& pDoc, const QString& pFileName, QString* pError) {
+TXmlLoadResult LoadXmlDocument(pugi::xml_document& pDoc, const QString& pFileName, QString* pError,
+                               unsigned pParseOptions) {
   pDoc.reset();
   if (!QFileInfo::exists(pFileName)) return TXmlLoadResult::Missing;
   QFile f(pFileName);
@@ -38,18 +39,19 @@ TXmlLoadResult LoadXmlDocument(pugi::xml_document& pDoc, const QString& pFileNam
     if (pError) *pError = f.errorString();
     return TXmlLoadResult::Unreadable;
   }
-  return LoadXmlBuffer(pDoc, f.readAll(), pError);
+  return LoadXmlBuffer(pDoc, f.readAll(), pError, pParseOptions);
 }
 
-TXmlLoadResult LoadXmlBuffer(pugi::xml_document& pDoc, QByteArray pBytes, QString* pError) {
+TXmlLoadResult LoadXmlBuffer(pugi::xml_document& pDoc, QByteArray pBytes, QString* pError,
+                             unsigned pParseOptions) {
   pDoc.reset();
   pugi::xml_encoding enc = pugi::encoding_auto;
   if (declaresWindows1252(pBytes)) {
     pBytes = Codepage::DecodeWindows1252(pBytes).toUtf8();
     enc = pugi::encoding_utf8;
   }
-  const pugi::xml_parse_result r = pDoc.load_buffer(pBytes.constData(), static_cast<size_t>(pBytes.size()),
-                                                    pugi::parse_default | pugi::parse_comments, enc);
+  const pugi::xml_parse_result r =
+      pDoc.load_buffer(pBytes.constData(), static_cast<size_t>(pBytes.size()), pParseOptions, enc);
   if (r) return TXmlLoadResult::Ok;
   if (pError)
     *pError = QString::fromUtf8(r.description()) + QStringLiteral(" at offset ") + QString::number(r.offset);

@@ -5,13 +5,19 @@
 
 enum class TXmlLoadResult { Ok, Missing, Unreadable, ParseError };
 
+// pugixml's default with comments kept.
+inline constexpr unsigned kXmlParseOptions = pugi::parse_default | pugi::parse_comments;
+
 // Parses the file into pDoc (comments kept, declaration dropped). Files that
 // declare Windows-1252 or Latin-1 are decoded as Windows-1252. pError gets a
-// short description for the log.
-TXmlLoadResult LoadXmlDocument(pugi::xml_document& pDoc, const QString& pFileName, QString* pError = nullptr);
+// short description for the log. Options other than the default serve
+// readers that need more (the settings keep a value of blanks only).
+TXmlLoadResult LoadXmlDocument(pugi::xml_document& pDoc, const QString& pFileName, QString* pError = nullptr,
+                               unsigned pParseOptions = kXmlParseOptions);
 
 // The same for bytes already read; declared Windows-1252 is honoured.
-TXmlLoadResult LoadXmlBuffer(pugi::xml_document& pDoc, QByteArray pBytes, QString* pError = nullptr);
+TXmlLoadResult LoadXmlBuffer(pugi::xml_document& pDoc, QByteArray pBytes, QString* pError = nullptr,
+                             unsigned pParseOptions = kXmlParseOptions);
 
 // Writes the document indented as UTF-8 with a declaration, creating the
 // folder; whole or not at all. False on failure.

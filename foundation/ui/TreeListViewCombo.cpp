@@ -9,11 +9,15 @@ bool FillTreeListViewCombo(const tTreeListViews& pViews, QComboBox* pCombo, cons
   if (!pCombo) return false;
   pCombo->setProperty("tag", -1);
   pCombo->clear();
+  int selected = -1;
   for (int i = 0; i < pViews.Count(); ++i) {
     tTreeListViewData* view = pViews.Items(i);
     pCombo->addItem(pViews.ShownDisplayName(*view), QVariant::fromValue(view));
-    if (view->Key() == pDefaultKey) pCombo->setCurrentIndex(pCombo->count() - 1);
+    if (selected < 0 && view->Key() == pDefaultKey) selected = pCombo->count() - 1;
   }
+  // The box would select its first item by itself; a key no view has
+  // leaves nothing chosen.
+  pCombo->setCurrentIndex(selected);
   pCombo->setProperty("tag", 0);
   return true;
 }

@@ -75,6 +75,28 @@ bool IsPlainName(const QString& pName) {
          pName != QLatin1String(".");
 }
 
+bool IsPathInsideFolder(const QString& pPath, const QString& pFolder) {
+  const QString folder = QFileInfo(NormalizePathSeparators(pFolder)).canonicalFilePath();
+  const QString path = NormalizePathSeparators(pPath);
+  if (folder.isEmpty() || !path.startsWith(QLatin1Char('/')) || path.contains(QChar(0))) return false;
+  QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  parts.removeAll(QStringLiteral("."));
+  if (parts.isEmpty() || parts.last() == QLatin1String("..")) return false;
+  const QString name = parts.takeLast();
+  // The deepest existing folder, links resolved; below it nothing may climb.
+  QStringList missing;
+  QString existing;
+  while (true) {
+    existing = QFileInfo(QLatin1Char('/') + parts.join(QLatin1Char('/'))).canonicalFilePath();
+    if (!existing.isEmpty() || parts.isEmpty()) break;
+    missing.prepend(parts.takeLast());
+  }
+  if (existing.isEmpty() || missing.contains(QStringLiteral(".."))) return false;
+  QString parent = existing;
+  for (const QString& part : missing) parent += QLatin1Char('/') + part;
+  return (parent + QLatin1Char('/') + name).startsWith(WithTrailingSlash(folder));
+}
+
 QString NormalizePathSeparators(const QString& pPath) {
   QString s = pPath;
   s.replace(QLatin1Char('\\'), QLatin1Char('/'));

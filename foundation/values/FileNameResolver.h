@@ -17,6 +17,13 @@ bool IsNameInsideFolder(const QString& pName);
 // is no separator and no "." name.
 bool IsPlainName(const QString& pName);
 
+// True when the absolute path pPath lies below the existing folder pFolder
+// once every link in both is resolved; a folder of pPath that does not
+// exist yet must not be "..". The last part is taken as named: a link
+// there is judged by where it lies, not where it points. For files that
+// programs outside the system name (transfer files), before we delete them.
+bool IsPathInsideFolder(const QString& pPath, const QString& pFolder);
+
 // Turns "\" into "/"; data and settings use "\" as the separator.
 QString NormalizePathSeparators(const QString& pPath);
 

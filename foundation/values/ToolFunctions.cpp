@@ -237,6 +237,16 @@ QString HTMLEncodeText(const QString& pText) {
   return out;
 }
 
+bool StrToBoolDef(const QString& pText, bool pDefault) {
+  const QString text = pText.trimmed();
+  bool isNumber = false;
+  const double number = text.toDouble(&isNumber);
+  if (isNumber) return number != 0;
+  if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
+  if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+  return pDefault;
+}
+
 bool IsValidFloatStr(const QString& pText) {
   double v = 0;
   return TryStrToFloat(pText, v);
@@ -402,12 +412,16 @@ bool IsFolderWritable(const QString& pFolder) {
 }
 
 bool ExecuteFile(const QString& pFileName, const QString& pParams, bool pWait) {
+  return ExecuteFile(pFileName, QProcess::splitCommand(pParams), pWait);
+}
+
+bool ExecuteFile(const QString& pFileName, const QStringList& pArguments, bool pWait) {
   const QFileInfo file(toNative(pFileName));
   if (!file.exists()) return false;
   QProcess process;
   if (file.isFile() && file.isExecutable()) {
     process.setProgram(file.absoluteFilePath());
-    process.setArguments(QProcess::splitCommand(pParams));
+    process.setArguments(pArguments);
   } else {
     process.setProgram(QStringLiteral("xdg-open"));
     process.setArguments({file.absoluteFilePath()});

@@ -39,6 +39,10 @@ QString URLEncodeText(const QString& pText);
 // Every character but ASCII letters, digits, "[", "]" and "_" as a decimal
 // character reference ("&#60;"); the text ends at a first U+0000.
 QString HTMLEncodeText(const QString& pText);
+// A Boolean setting text: a number (0 false, any other true) or "true" or
+// "false" in any letter case, blanks around ignored; any other text gives
+// pDefault.
+bool StrToBoolDef(const QString& pText, bool pDefault);
 // Whether the text is a number under the process-wide format settings.
 bool IsValidFloatStr(const QString& pText);
 // Hexadecimal digits, optionally after one "$", into 32 bits (leading digits
@@ -87,5 +91,7 @@ bool IsFolderWritable(const QString& pFolder);
 // processing events, until the process ends or the application quits; only
 // on the GUI thread then.
 bool ExecuteFile(const QString& pFileName, const QString& pParams, bool pWait);
+// The same with the arguments given one by one, each passed unchanged.
+bool ExecuteFile(const QString& pFileName, const QStringList& pArguments, bool pWait);
 // The system temporary folder with a trailing "/".
 QString GetTempFolder();

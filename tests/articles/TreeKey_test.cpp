@@ -46,8 +46,9 @@ TEST(TreeKey, KeyTextParsesBack) {
       {"KEY_07_002500_B", 7, 2.5f, "B"},
       {"NODE1", -1, 0.0f, "NODE1"},
       {"KEY_NODE1", -1, 0.0f, "NODE1"},
-      // Only the part before a further "_" is the node.
-      {"KEY_07_001000_A_B", 7, 1.0f, "A"},
+      // A node id may hold "_": the whole rest is the node.
+      {"KEY_07_001000_A_B", 7, 1.0f, "A_B"},
+      {"KEY__A_B", -1, 0.0f, "A_B"},
       {"KEY_xx_yy_N", 0, 0.0f, "N"},
       {"KEY_07_001000", 7, 1.0f, ""},
       // A negative type parses; its key text then drops type and version.
@@ -90,7 +91,8 @@ TEST(TreeKey, VersionTextsAreRoundedToThousandths) {
 
 TEST(TreeKey, KeyTextsOfParsedKeysAreStable) {
   const char* const lTexts[] = {"KEY_07_001000_A12", "KEY_07_001100_X", "KEY_123_012000_n",
-                                "KEY_07_002500",     "NODE1",           "KEY_"};
+                                "KEY_07_002500",     "NODE1",           "KEY_",
+                                "KEY_07_001000_A_B", "KEY__A_B"};
   for (const char* lText : lTexts) {
     SCOPED_TRACE(lText);
     const QString lKeyText = TLMRTreeKey::Create(QString::fromUtf8(lText)).GetKeyStr();

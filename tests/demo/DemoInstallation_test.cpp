@@ -80,7 +80,9 @@ TEST(DemoInstallation, PathSettingsKeepEveryFolderInsideTheDemo) {
   const QString tRelease = tVersion[QStringLiteral("Global")][QStringLiteral("Version")];
   EXPECT_FALSE(tVersion[QStringLiteral("Global")][QStringLiteral("Name")].isEmpty());
   EXPECT_TRUE(QFileInfo(tData + QLatin1Char('/') + tRelease.toUpper()).isDir());
-  EXPECT_EQ(QDir(tData).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{tRelease.toUpper()});
+  // Beside it the installation's configurators folder.
+  EXPECT_EQ(QDir(tData).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("Conf"), tRelease.toUpper()}));
 }
 
 TEST(DemoInstallation, CompletionMarkerOnlyAfterSuccess) {
@@ -123,8 +125,10 @@ TEST(DemoInstallation, RefusesAFolderOfSomeoneElse) {
 
 TEST(DemoInstallation, CustomerTemplateHookCopiesTheGivenFile) {
   QTemporaryDir tDir;
+  // The build's template: the generator adds the demo customer to a copy.
   const QString tTemplate = tDir.path() + QStringLiteral("/CustomerData.mdb");
-  ASSERT_TRUE(testsupport::writeFile(tTemplate, QByteArray("SQLite format 3\0 template", 26)));
+  ASSERT_TRUE(QFile::copy(qEnvironmentVariable("LUMORA_BINARY_DIR") + QStringLiteral("/bin/CustomerData.mdb"),
+                          tTemplate));
   TDemoOptions tOptions;
   tOptions.articles = 20;
   tOptions.customerTemplate = tTemplate;
@@ -133,6 +137,11 @@ TEST(DemoInstallation, CustomerTemplateHookCopiesTheGivenFile) {
   ASSERT_TRUE(DemoGenerateInstallation(tRoot, tOptions, &tError)) << tError.toStdString();
   EXPECT_EQ(testsupport::readFile(TDemoLayout(tRoot).program(QString::fromLatin1(kDemoCustomerTemplate))),
             testsupport::readFile(tTemplate));
+  // The release's customer database, with the demo customer, and its settings.
+  const QString tAllUsers = TDemoLayout(tRoot).allUsersDir + QStringLiteral("/") + QLatin1String(kDemoRelease);
+  EXPECT_TRUE(QFileInfo(tAllUsers + QStringLiteral("/CustomerData.mdb")).isFile());
+  EXPECT_TRUE(testsupport::readFile(tAllUsers + QStringLiteral("/Settings/AllUsersData.ini"))
+                  .contains("[ActiveCustomer]\r\nNumber=10001\r\n"));
 
   // A template that is named but missing fails the run.
   tOptions.customerTemplate = tDir.path() + QStringLiteral("/missing.mdb");
@@ -140,8 +149,10 @@ TEST(DemoInstallation, CustomerTemplateHookCopiesTheGivenFile) {
   EXPECT_TRUE(tError.contains(QStringLiteral("missing.mdb")));
   EXPECT_FALSE(QFileInfo::exists(TDemoLayout(tRoot).completeMarker()));
 
-  // Without a template nothing is put into the slot.
+  // Without a template nothing is put into the slot, and there is no customer.
   EXPECT_FALSE(QFileInfo::exists(installation().program(QString::fromLatin1(kDemoCustomerTemplate))));
+  EXPECT_FALSE(QFileInfo::exists(installation().allUsersDir + QStringLiteral("/") + QLatin1String(kDemoRelease) +
+                                 QStringLiteral("/CustomerData.mdb")));
 }
 
 TEST(DemoInstallation, CommandLineProgram) {

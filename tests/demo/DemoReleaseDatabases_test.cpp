@@ -289,15 +289,28 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
   EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")), 2LL * catalog().articleCount());
   EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")), 2LL * qint64(catalog().families().size()))
       << "a leaf per family at this size";
-  // The technical data of an article: captions of the header, values of its row.
+  // The technical data of an article: titles of the header, codes and texts of its row.
   const auto tTech = tDB.rows(QStringLiteral(
-      "SELECT H.Caption01, D.Key01, H.Caption02, D.Key02 FROM Treefilter_Data D INNER JOIN TreeFilter_Header "
-      "H ON "
-      "D.LangISO = H.LangISO AND D.NodeID = H.NodeID AND D.Version = H.Version AND D.TreeType = H.TreeType "
-      "WHERE D.PartNo = '3QC5015-1JE51' AND D.LangISO = 'DE'"));
+      "SELECT H.Caption01, D.Key01, D.Caption01, H.Caption02, D.Key02, D.Caption02 FROM Treefilter_Data D "
+      "INNER JOIN TreeFilter_Header H ON D.LangISO = H.LangISO AND D.NodeID = H.NodeID AND D.Version = "
+      "H.Version AND D.TreeType = H.TreeType WHERE D.PartNo = '3QC5015-1JE51' AND D.LangISO = 'DE'"));
   ASSERT_EQ(tTech.size(), 1);
-  EXPECT_EQ(tTech[0], (QStringList{QStringLiteral("Baugröße"), QStringLiteral("1"),
-                                   QStringLiteral("Bemessungsleistung AC-3"), QStringLiteral("3")}));
+  EXPECT_EQ(tTech[0], (QStringList{QStringLiteral("Baugröße"), QStringLiteral("001"), QStringLiteral("1"),
+                                   QStringLiteral("Bemessungsleistung AC-3"), QStringLiteral("001"),
+                                   QStringLiteral("3")}));
+  // A code stands for one text per language.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT Key03, LangISO FROM Treefilter_Data WHERE "
+                                     "Key03 <> '' GROUP BY NodeID, Key03, LangISO HAVING COUNT(DISTINCT "
+                                     "Caption03) > 1)")),
+            QStringLiteral("0"));
+  // The proximity switches: distances to be ordered by number, one degree of protection.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT group_concat(Caption02, '|') FROM (SELECT DISTINCT Caption02 FROM "
+                                     "Treefilter_Data WHERE NodeID = '0010103040' AND LangISO = 'DE' ORDER BY "
+                                     "Caption02)")),
+            QStringLiteral("1,5 mm|10 mm|2 mm|4 mm"));
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT Key04) FROM Treefilter_Data WHERE NodeID = "
+                                     "'0010103040'")),
+            QStringLiteral("1"));
 }
 
 TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
@@ -323,4 +336,21 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
   EXPECT_EQ(tDB.value(QStringLiteral(
                 "SELECT COUNT(*) FROM Data_ArticleData WHERE UseRMatData IS NULL OR RPProd IS NULL")),
             QStringLiteral("0"));
+  // The copper of one metre of cable, not of the 100 m its price is for.
+  EXPECT_LT(tDB.value(QStringLiteral("SELECT MAX(RMatWeight_CU) FROM Data_ArticleData WHERE PriceQty = 3"))
+                .toDouble(),
+            0.1);
+  // One exclusion rule of each kind, each with one field.
+  const auto tRules =
+      tDB.rows(QStringLiteral("SELECT PriceGroupReg, ListCode, ProductGroup, PartNoBase, PriceGroupHQ, "
+                              "SalesGCK FROM Init_MetalExcludeList"));
+  ASSERT_EQ(tRules.size(), 6);
+  for (int tColumn = 0; tColumn < 6; ++tColumn) {
+    int tRulesOfThisKind = 0;
+    for (const QStringList& tRule : tRules) {
+      EXPECT_EQ(tRule.size() - tRule.count(QString()), 1);
+      tRulesOfThisKind += !tRule[tColumn].isEmpty();
+    }
+    EXPECT_EQ(tRulesOfThisKind, 1) << tColumn;
+  }
 }

@@ -37,9 +37,10 @@ class DemoUpdatesTest : public ::testing::Test {
 TEST_F(DemoUpdatesTest, InstalledVersionsWithTextsInEveryLanguage) {
   ASSERT_TRUE(vController.BuildInstalledUpdatesList(vPaths));
   const tInstalledUpdateList& tInstalled = vController.InstalledUpdates();
-  EXPECT_EQ(Keys(tInstalled),
-            QStringList({"STQ55_01.0000", "DCKV2501_01.0000", "DCKV2501_01.1000", "DCKV2501BILDER_01.0200",
-                         "DCKV2501PREISE_01.0500", "CCGEARSEL_01.0000"}));
+  // The configurators of the common configurators folder count as installed.
+  EXPECT_EQ(Keys(tInstalled), QStringList({"STQ55_01.0000", "DCKV2501_01.0000", "DCKV2501_01.1000",
+                                           "DCKV2501BILDER_01.0200", "DCKV2501PREISE_01.0500",
+                                           "CCGEARSEL_01.0000", "CKABELRECHNER_01.0000"}));
   const tUpdateInfo* tPrices = tInstalled.FindLast(utData, "KV2501", true, "PREISE");
   ASSERT_NE(tPrices, nullptr);
   EXPECT_EQ(tPrices->GetText("DE"), QString::fromUtf8("Preisänderungen zum 1. März"));

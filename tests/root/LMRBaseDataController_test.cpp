@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
+#include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
+#include "articles/IPCConfiguratorController.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/PartNoPMDDataLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/pages/LMRDataExportController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -33,6 +41,7 @@
 #include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
 #include "LogCapture.h"
+#include "ScratchBaseDataController.h"
 #include "TestServers.h"
 #include "shell/InternetTransfer.h"
 
@@ -41,24 +50,7 @@ namespace {
 using testsupport::readFile;
 using testsupport::writeFile;
 
-// The path controller sees the test's folders and mount table only.
-class TTestBaseDataController : public TLMRBaseDataController {
- public:
-  TTestBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
-      : vSpecial(pSpecial), vMountTable(pMountTable) {}
-
- protected:
-  std::unique_ptr<TLMRPathController> CreatePathController() override {
-    auto lPaths = std::make_unique<TLMRPathController>();
-    lPaths->SetSpecialFolders(vSpecial);
-    lPaths->SetMountTableFile(vMountTable);
-    return lPaths;
-  }
-
- private:
-  TLMRSpecialFolders vSpecial;
-  QString vMountTable;
-};
+using TTestBaseDataController = TScratchBaseDataController;
 
 // A scratch folder stands in for the machine: its special folders and a
 // mount table with the local disk only.
@@ -355,43 +347,53 @@ TEST_F(BaseDataSettingsTest, ProxyComesFromTheSystemOrFromTheSettings) {
 }
 
 // The metal price download against a local server: what the metal factor
-// controller is asked, what is saved and what the user sees.
+// controller reads, what is saved and what the user sees.
 TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
   for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
   GetGlobalProxyData().Clear();
-  const std::string kNotations = "<notations><metal key=\"CU\" price=\"812,40\"/></notations>";
+  const std::string kGood =
+      "<tagesnotierung><notierung METAL_CODE=\"CU\" VALID_AT=\"14.01.2025\" UNIT=\"812,40/100\"/>"
+      "</tagesnotierung>";
+  const std::string kForeign =
+      "<notierungen><notierung METAL_CODE=\"CU\" UNIT=\"812,40/100\"/></notierungen>";
+  std::string document;
   int status = 200;
   testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
     EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE");
-    return testsupport::THttpReply::Text(status, "Antwort", kNotations);
+    return testsupport::THttpReply::Text(status, "Antwort", document);
   });
   ASSERT_TRUE(server.Start());
   struct Case {
     const char* vWhat;
     const char* vRegion;
     bool vOffline;
-    bool vHooks;
+    const char* vSurcharge;  // Pricing/UseMetalSurcharge
     int vStatus;
-    bool vRead;
+    const std::string* vDocument;
     bool vWithSplash;
     bool vResult;
     int vRequests;
   };
   const Case kCases[] = {
-      {"downloaded and saved", "DE", false, true, 200, true, true, true, 1},
-      {"without the start screen", "DE", false, true, 200, true, false, true, 1},
-      {"no metal surcharges worldwide", "WW", false, true, 200, true, true, false, 0},
-      {"offline", "DE", true, true, 200, true, true, false, 0},
-      {"the metal factor controller has not joined", "DE", false, false, 200, true, true, false, 0},
-      {"the server fails (three attempts)", "DE", false, true, 503, true, true, false, 3},
-      {"the document is not read", "DE", false, true, 200, false, true, false, 1},
+      {"downloaded and saved", "DE", false, "1", 200, &kGood, true, true, 1},
+      {"without the start screen", "DE", false, "1", 200, &kGood, false, true, 1},
+      {"no metal surcharges worldwide", "WW", false, "1", 200, &kGood, true, false, 0},
+      {"offline", "DE", true, "1", 200, &kGood, true, false, 0},
+      {"metal surcharges switched off", "DE", false, "0", 200, &kGood, true, false, 0},
+      {"the server fails (three attempts)", "DE", false, "1", 503, &kGood, true, false, 3},
+      {"the document is refused", "DE", false, "1", 200, &kForeign, true, false, 1},
   };
   for (const Case& k : kCases) {
     c = Make();
     ASSERT_TRUE(c->InitSW(program, false));
-    AddSettings("", QByteArray("[Localization]\r\nRegion=") + k.vRegion +
-                        "\r\n[Catalog]\r\nInternetAutoDetection=0\r\nOfflineMode=" +
-                        (k.vOffline ? "1" : "0") + "\r\n");
+    AddSettings(QByteArray("[Pricing]\r\nUseMetalSurcharge=") + k.vSurcharge + "\r\n",
+                QByteArray("[Localization]\r\nRegion=") + k.vRegion +
+                    "\r\n[Catalog]\r\nInternetAutoDetection=0\r\nOfflineMode=" + (k.vOffline ? "1" : "0") +
+                    "\r\n");
+    ASSERT_TRUE(writeFile(root + "allusers.ini", ""));
+    ASSERT_TRUE(c->SettingsController()->AddIniFile(root + "allusers.ini", shcAllUsersData, false));
+    TLMRMetalFactorController& metals = *c->MetalFactorController();
+    ASSERT_TRUE(metals.Init());
     c->URLData()->AddURL("RMAT_NOTIERUNGENURL",
                          QString::fromStdString(server.Url("/metals/notations.xml?region=[*REGION*]")));
     QStringList shown;
@@ -408,24 +410,21 @@ TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
       shown << "box: " + m;
     };
     c->SetStartUpUI(ui);
-    QByteArray read;
-    if (k.vHooks) {
-      c->SetMetalNotationsHooks({[] { return true; },
-                                 [&](const QByteArray& d) {
-                                   read = d;
-                                   return k.vRead;
-                                 }});
-    }
     status = k.vStatus;
+    document = *k.vDocument;
     const QString saved = c->PathController()->AllUsersPath() + "Metalnotations.xml";
     QFile::remove(saved);
     const int before = server.RequestCount();
     EXPECT_EQ(c->DownloadMetalNotations(&parent, k.vWithSplash), k.vResult) << k.vWhat;
     EXPECT_EQ(server.RequestCount() - before, k.vRequests) << k.vWhat;
     EXPECT_EQ(QFileInfo::exists(saved), k.vResult) << k.vWhat;
+    // The controller took the copper price, and it is kept for every user.
+    EXPECT_EQ(metals.GetNotationData(rmtCU).Price, k.vResult ? Currency::FromDouble(812.4) : Currency())
+        << k.vWhat;
     if (k.vResult) {
-      EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kNotations));
-      EXPECT_EQ(read, QByteArray::fromStdString(kNotations));
+      EXPECT_EQ(readFile(saved), QByteArray::fromStdString(kGood));
+      EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""),
+                "812.4");
     }
     if (k.vRequests == 0) {
       EXPECT_TRUE(shown.isEmpty()) << k.vWhat;
@@ -443,6 +442,48 @@ TEST_F(BaseDataSettingsTest, MetalPricesAreDownloadedWhereTheyCount) {
     } else {
       EXPECT_TRUE(progress.isEmpty()) << k.vWhat;
     }
+  }
+}
+
+// The day-price dialog asks for the download over itself, without the start
+// screen; the article loader's check takes the metal data of an excluded article.
+TEST_F(BaseDataSettingsTest, MetalFactorControllerIsWiredToTheRoot) {
+  AddSettings("", "[Localization]\r\nRegion=DE\r\n[Catalog]\r\nInternetAutoDetection=0\r\n");
+  TLMRMetalFactorController& metals = *c->MetalFactorController();
+  ASSERT_TRUE(metals.Init());
+  EXPECT_TRUE(metals.MetalSurchargeEnabled());
+  c->URLData()->AddURL("RMAT_NOTIERUNGENURL",
+                       QString("http://127.0.0.1:%1/metals").arg(testsupport::UnusedLocalPort()));
+  QList<QObject*> owners;
+  QStringList shown;
+  TLMRStartUpUI ui;
+  ui.SetText = [&](const QString& t) { shown << t; };
+  ui.ShowMessage = [&](QObject* owner, const QString& m, const QStringList&) {
+    owners << owner;
+    shown << "box: " + m;
+  };
+  c->SetStartUpUI(ui);
+  QWidget dialog;
+  QObject notAWindow;
+  ASSERT_TRUE(metals.OnDownloadMetalNotations());
+  EXPECT_FALSE(metals.OnDownloadMetalNotations()(&dialog));
+  EXPECT_FALSE(metals.OnDownloadMetalNotations()(&notAWindow));
+  EXPECT_EQ(owners, QList<QObject*>({&dialog, nullptr}));
+  EXPECT_EQ(shown.count("box: Metallnotierungen NICHT erfolgreich geladen!"), 2);
+
+  metals.SetMetalCalcExcludeListCount(1);
+  metals.SetMetalCalcExcludeItem(0, TLMRMetalCalculationExcludeItem::Create("", "", "", "X", "", ""));
+  for (const char* listCode : {"X", "Y"}) {
+    tPartNoPMDRawDataLMR article(QStringLiteral("7QX2 214-1KG40-0XB0"), pmdtPartNo);
+    article.PartNo = tPartNoRec::Create(QStringLiteral("7QX2 214-1KG40-0XB0"));
+    article.Sales().ListCodes[0] = TAtomarString::Create(listCode);
+    article.Logistics().MetalData().MetalFactor = TAtomarString::Create("1");
+    article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation =
+        TAtomarCurrency::Create("150");
+    c->DoDataAfterLoad(article);
+    EXPECT_EQ(article.Logistics().MetalData().GetRawMatEntryFromKey("CU")->BaseNotation.vAssigned,
+              QByteArray(listCode) == "Y")
+        << listCode;
   }
 }
 
@@ -563,6 +604,15 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_GT(c->LMRNodeDataController()->Definitions().Count(), 1);
   EXPECT_TRUE(log->Has("Search preload started"));
 
+  // The metal surcharge switches, percent tables and exclusion rules of the release.
+  EXPECT_TRUE(text.contains(": metal data controller ini -> 1\n"));
+  EXPECT_TRUE(splash.contains("Initialisiere Metallzuschlagstabellen"));
+  const TLMRMetalFactorController* metals = c->MetalFactorController();
+  EXPECT_TRUE(metals->MetalSurchargeEnabled());
+  EXPECT_TRUE(metals->RoundValuesOnCent());
+  EXPECT_EQ(metals->PercentKeyMapper().Count(), 3);
+  EXPECT_EQ(metals->MetalCalcExcludeListCount(), 6);
+
   // The customer database is made from the template and joins the backend;
   // the maker's contacts, org IDs and the state list are loaded.
   const QString customerDB = c->CustomerDataController()->CustomerDBPath();
@@ -571,6 +621,35 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_GT(c->KorvaneContactPartnerController()->ContactCount(), 0);
   EXPECT_GT(c->KorvaneContactPartnerController()->OrgIDController()->Count(), 0);
   EXPECT_GT(c->StatesList()->Count(), 0);
+}
+
+// The demo's metal price service, served on the loopback interface.
+TEST_F(DemoStartUpTest, MetalPricesOfTheDemoServiceAreDownloaded) {
+  for (const char* lName : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) unsetenv(lName);
+  const QByteArray notations = readFile(demo + "Services/metals/notations.xml");
+  ASSERT_FALSE(notations.isEmpty());
+  testsupport::TTestHttpServer server([&](const testsupport::THttpRequest& r) {
+    EXPECT_EQ(r.vTarget, "/metals/notations.xml?region=DE&release=KV2501");
+    return testsupport::THttpReply::Text(200, "OK", notations.toStdString());
+  });
+  ASSERT_TRUE(server.Start());
+  ASSERT_TRUE(Start());
+  // The release's address, on the test server's port.
+  const QString url = c->URLController()->GetURL("RMAT_NOTIERUNGENURL");
+  ASSERT_TRUE(url.startsWith("http://127.0.0.1:8765/")) << url.toStdString();
+  c->URLData()->AddURL(
+      "RMAT_NOTIERUNGENURL",
+      QString::fromStdString(server.Url("")) + "/metals/notations.xml?region=[*REGION*]&release=[*RELEASE*]");
+  ASSERT_TRUE(c->DownloadMetalNotations(nullptr, true));
+  EXPECT_EQ(server.RequestCount(), 1);
+  EXPECT_EQ(splash.last(), "Metallnotierungen erfolgreich geladen");
+  EXPECT_EQ(readFile(c->PathController()->AllUsersPath() + "Metalnotations.xml"), notations);
+  const TMetalNotation copper = c->MetalFactorController()->GetNotationData(rmtCU);
+  EXPECT_EQ(copper.Price, Currency::FromDouble(845.3));
+  EXPECT_FALSE(copper.ManualSet);
+  EXPECT_EQ(DateTimeToQDate(copper.TimeStamp), QDate(2025, 1, 15));
+  // Kept for every user of the machine.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcAllUsersData, "Metalnotations/CU/Price", ""), "845.3");
 }
 
 TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
@@ -601,6 +680,20 @@ TEST_F(DemoStartUpTest, ActiveCustomerAndCustomerSettingsComeFromTheSettings) {
   EXPECT_EQ(partner.ID, first->ID);
   EXPECT_FALSE(c->LoadKorvaneContact("no such contact", partner));
   EXPECT_EQ(partner.ID, "");
+}
+
+TEST_F(DemoStartUpTest, TheDemoCustomerIsActiveAndItsOrganisationHasAnEDIAddress) {
+  ASSERT_TRUE(Start());
+  TLMRCustomerBaseData& customer = c->CustomerDataController()->CustomerData()->CurrentCustomer();
+  EXPECT_EQ(customer.Number().Number(), "10001");
+  EXPECT_EQ(customer.Company().Company1, "Lindner Anlagenbau GmbH");
+  ASSERT_EQ(customer.KorvaneContact().ID, "K100");
+  const TLMROrgID* org =
+      c->KorvaneContactPartnerController()->OrgIDController()->GetData(customer.KorvaneContact().OrgID);
+  ASSERT_NE(org, nullptr);
+  EXPECT_EQ(org->EDIMailAddr(), "edi.nord@korvane.example");
+  // The user may choose the region.
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcDataIni, "Localization/RegionFix", ""), "0");
 }
 
 TEST_F(DemoStartUpTest, DataStartUpFailsWithoutDataSettingsOrDefaultFiles) {
@@ -808,3 +901,80 @@ TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- configurators
+
+TEST_F(DemoStartUpTest, TheConfiguratorsOfTheDemoStartOnlineAndRun) {
+  ASSERT_TRUE(Start());
+  // The demo has no local Vexel installation: a yes to the offline start changes nothing.
+  RunConfiguratorInitialisation(*c, true);
+  for (const char* line :
+       {"VEXEL Start Init Base", "VEXEL Init OK", "Configurators Start Init", "Configurators Init OK"})
+    EXPECT_TRUE(log->Has(line)) << line;
+  EXPECT_FALSE(log->Has("VEXEL Start Init Offline"));
+
+  // Vexel: a configurator without a region is never offered; the nodes (of the product
+  // tree, type 0) are those of region DE.
+  TIPCConfiguratorController* vexel = c->IPCController();
+  EXPECT_EQ(vexel->Masterlist().Count(), 2);
+  EXPECT_EQ(vexel->GetConfigurator("VX_PANEL"), nullptr);
+  EXPECT_FALSE(vexel->OfflineInitialised());
+  EXPECT_TRUE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010104010")));
+  EXPECT_FALSE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010102010")));
+  EXPECT_EQ(vexel->GetConfiguratorsForTreeNode(TLMRTreeKey::Create(0, 1.0f, "0010101010"))->Count(), 1);
+
+  // Generic configurators of the release and the installation.
+  TConfiguratorController* generic = c->Configurators();
+  ASSERT_NE(generic->GetConfiguratorList("DE"), nullptr);
+  EXPECT_EQ(*generic->GetConfiguratorList("DE"), (QStringList{"Schaltschrank konfigurieren=Schaltschrank",
+                                                              "Kabelquerschnitt berechnen=Kabelrechner"}));
+  EXPECT_EQ(*generic->GetConfiguratorList(""), QStringList{"MNUMAIN_Extras_Schaltschrank=Schaltschrank"});
+  QStringList enabled;
+  generic->SetOnSetEnabled([&](bool pValue) { enabled << (pValue ? "on" : "off"); });
+  EXPECT_EQ(generic->StartConfigurator("Schaltschrank"), scrSucceededTransferFileFilled);
+  EXPECT_EQ(readFile(c->PathController()->LocalUserTempPath() + "Schaltschrank.lst"), "3QC5015-1JE51;2\r\n");
+  EXPECT_EQ(enabled, (QStringList{"off", "on"}));
+  // The installation's configurator is not trusted: the user says no.
+  int asked = 0;
+  generic->SetOnStartUntrustedConfigurator([&](const QString&) { return ++asked, false; });
+  EXPECT_EQ(generic->StartConfigurator("Kabelrechner"), scrStartDeclined);
+  EXPECT_EQ(asked, 1);
+}
+
+TEST_F(DemoStartUpTest, AnInstalledVexelStartsItsServerAndReportsReadiness) {
+  // A local installation beside the demo: the stand-in as server and as Vexel.
+  const QString vexel = demo + "Data/Conf/VEXEL/";
+  ASSERT_TRUE(QDir().mkpath(vexel + "program"));
+  ASSERT_TRUE(QFile::link(CONFIGURATOR_STANDIN, vexel + "Vexel"));
+  ASSERT_TRUE(QFile::link(CONFIGURATOR_STANDIN, vexel + "program/startwebtq55"));
+  ASSERT_TRUE(writeFile(vexel + "program/stopwebtq55", "#!/bin/sh\n"));
+  ASSERT_TRUE(writeFile(program + "DLL/libLumlink.so", "stand-in"));
+  ASSERT_TRUE(Start());
+  QStringList hints;
+  int networkChanges = 0;
+  c->SetOnShowTrayHint([&](const QString& pTitle, const QString& pText, int pMs, bool pFlag) {
+    hints << pTitle + " | " + pText + " | " + QString::number(pMs) + (pFlag ? " | 1" : " | 0");
+  });
+  c->SetOnNetworkModeChanged([&](TLMRBaseDataController*) { ++networkChanges; });
+
+  RunConfiguratorInitialisation(*c, true);
+  EXPECT_TRUE(log->Has("VEXEL Start Init Offline"));
+  EXPECT_TRUE(log->Has("VEXEL Init OK"));
+  TIPCConfiguratorController* ipc = c->IPCController();
+  ASSERT_TRUE(ipc->OfflineInitialised());
+
+  ipc->SetPollTimes(10, 100);
+  ipc->StartPollForIPCReady();
+  QDeadlineTimer deadline(20000);
+  while (hints.isEmpty() && !deadline.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(hints,
+            QStringList{
+                "TQ 55 Konfiguratoren | Die VEXEL Konfiguratoren können jetzt verwendet werden. | 3000 | 1"});
+  EXPECT_EQ(networkChanges, 1);
+  // The server wrote its start file after the record of its arguments.
+  const QString temp = c->PathController()->LocalUserTempPath() + "VEXEL";
+  EXPECT_TRUE(readFile(vexel + "program/startwebtq55.log")
+                  .endsWith("\n--temp-path\n" + temp.toUtf8() + "\nTQ55_DE_DE\n"));
+  EXPECT_TRUE(ipc->VEXELOfflineActive());
+}

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
+#include "foundation/settings/SettingsHookFunc.h"
 #include "LogCapture.h"
 
 namespace {
@@ -103,6 +104,22 @@ TEST_F(SettingsControllerTest, WritesGoToOneWritableLevel) {
   EXPECT_TRUE(store.FlushSettings());
   EXPECT_TRUE(
       readFile(path("User/R1/Settings/Userdata.XML")).contains("<OnlyProgram>from user</OnlyProgram>"));
+}
+
+TEST_F(SettingsControllerTest, SaveValueWritesTheLevelsFileAtOnce) {
+  TLMRSettingsController store;
+  EXPECT_FALSE(store.SaveValue("Catalog/Bookmarks", "x", shcUserdata)) << "no user level yet";
+  AddAllLevels(store);
+  EXPECT_FALSE(store.SaveValue("Level/Name", "x", shcDataIni)) << "read-only";
+  // Through the hooks the windows' controllers are given.
+  const TSetSettingsHookFunc lSave = SaveSettingsHookOf(&store);
+  const TGetSettingsHookFunc lGet = GetSettingsHookOf(&store);
+  ASSERT_TRUE(lSave("Catalog/Bookmarks", "KEY_00_001000_A=Eins", shcUserdata));
+  EXPECT_TRUE(readFile(path("User/R1/Settings/Userdata.XML")).contains("KEY_00_001000_A=Eins"));
+  EXPECT_EQ(lGet("Catalog/Bookmarks", "none"), "KEY_00_001000_A=Eins");
+  EXPECT_EQ(lGet("Catalog/Missing", "none"), "none");
+  EXPECT_FALSE(SaveSettingsHookOf(nullptr)("Catalog/Bookmarks", "x", shcUserdata));
+  EXPECT_EQ(GetSettingsHookOf(nullptr)("Catalog/Bookmarks", "none"), "none");
 }
 
 TEST_F(SettingsControllerTest, AddIniFileCases) {

@@ -96,6 +96,26 @@ TEST_F(SettingsHookTest, XmlEmptyValueIsFoundUntilReload) {
   EXPECT_FALSE(found);
 }
 
+TEST_F(SettingsHookTest, XmlValueOfBlanksOnlySurvivesReload) {
+  // A tab as field divider is a value; the layout between elements is not.
+  const QString file = path("u.xml");
+  {
+    TSettingsHookXML hook(file, false, shcUserdata);
+    EXPECT_TRUE(hook.SetValue("ImportExport/CSV/FieldDivider", "\t"));
+    EXPECT_TRUE(hook.SetValue("ImportExport/CSV/TextDelimiter", " "));
+    EXPECT_TRUE(hook.SetValue("ImportExport/CSV/ShowHeader", "1"));
+  }
+  TSettingsHookXML again(file, false, shcUserdata);
+  bool found = false;
+  EXPECT_EQ(again.GetValue("ImportExport/CSV/FieldDivider", "dflt", found), QStringLiteral("\t"));
+  EXPECT_TRUE(found);
+  EXPECT_EQ(again.GetValue("ImportExport/CSV/TextDelimiter", "dflt"), QStringLiteral(" "));
+  EXPECT_EQ(again.GetValue("ImportExport/CSV/ShowHeader", "dflt"), QStringLiteral("1"));
+  // The elements that hold others are no values.
+  EXPECT_EQ(again.GetValue("ImportExport/CSV", "dflt", found), QStringLiteral("dflt"));
+  EXPECT_FALSE(found);
+}
+
 TEST_F(SettingsHookTest, XmlReadOnlyOnMissingFileAnswersNothingAndCreatesNothing) {
   const QString file = path("sub/missing.xml");
   {

@@ -38,6 +38,11 @@ TEST(TreeListViewComboTest, NamesSelectionAndTag) {
   ASSERT_FALSE(tagsDuringChange.empty());
   for (int tag : tagsDuringChange) EXPECT_EQ(tag, -1);  // changes while filling are marked
   EXPECT_FALSE(FillTreeListViewCombo(views, nullptr, QString()));
+
+  // A key that no view has leaves the box without a choice.
+  ASSERT_TRUE(FillTreeListViewCombo(views, &combo, QStringLiteral("GONE")));
+  EXPECT_EQ(combo.count(), 2);
+  EXPECT_EQ(combo.currentIndex(), -1);
 }
 
 }  // namespace

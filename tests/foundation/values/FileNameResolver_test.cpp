@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "TestSupport.h"
@@ -63,6 +64,37 @@ TEST_F(FileNameResolverTest, APlainNameIsOneEntryOfAFolder) {
       {"/x", false},    {"C:x", false},
   };
   for (const auto& [name, plain] : cases) EXPECT_EQ(IsPlainName(name), plain) << name.toStdString();
+}
+
+TEST_F(FileNameResolverTest, PathsStayInsideTheirFolderWithLinksResolved) {
+  const QString folder = base + "Data";
+  ASSERT_TRUE(QFile::link(base + "Settings", base + "Data/R1/toSettings"));
+  ASSERT_TRUE(QFile::link(base + "Settings/MenueDef/Main.xml", base + "Data/R1/link.xml"));
+  ASSERT_TRUE(QFile::link(base + "Data", base + "DataLink"));
+  struct Case {
+    QString path;
+    bool inside;
+  };
+  const Case cases[] = {
+      {base + "Data/R1/out.lst", true},
+      {base + "Data/new/deeper/out.lst", true},  // folders that do not exist yet
+      {base + "Data\\R1\\out.lst", true},
+      {base + "Data/R1/../out.lst", true},
+      {base + "Data/R1/link.xml", true},  // a link is judged where it lies
+      {base + "DataLink/R1/out.lst", true},
+      {base + "Data/R1/toSettings/out.lst", false},  // a folder link leads out
+      {base + "Data/../Settings/out.lst", false},
+      {base + "Data/new/../../out.lst", false},
+      {base + "Data", false},  // the folder itself
+      {base + "Data/..", false},
+      {base + "Settings/out.lst", false},
+      {base + "Data2/out.lst", false},
+      {"Data/R1/out.lst", false},  // not absolute
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsPathInsideFolder(c.path, folder), c.inside) << c.path.toStdString();
+  EXPECT_TRUE(IsPathInsideFolder(base + "Data/x", base + "DataLink/"));
+  EXPECT_FALSE(IsPathInsideFolder(base + "Data/x", base + "Missing"));
 }
 
 TEST_F(FileNameResolverTest, MatchesEveryPartWithoutRegardToCase) {

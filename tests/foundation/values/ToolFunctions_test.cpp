@@ -345,12 +345,33 @@ TEST_F(ToolFileTest, ExecuteFile) {
   ASSERT_TRUE(ExecuteFile(script, S("one \"two words\""), true));
   EXPECT_EQ(testsupport::readFile(path("bin/out.txt")), QByteArray("one\ntwo words\n"));
 
+  // Arguments given one by one stay as they are: quotes and blanks included.
+  ASSERT_TRUE(ExecuteFile(script, QStringList{S("\"one\" two"), S("--x=$HOME"), QString()}, true));
+  EXPECT_EQ(testsupport::readFile(path("bin/out.txt")), QByteArray("\"one\" two\n--x=$HOME\n\n"));
+
   ASSERT_TRUE(QFile::remove(path("bin/out.txt")));
   ASSERT_TRUE(ExecuteFile(script, S("three"), false));
   QDeadlineTimer deadline(20000);
   while (testsupport::readFile(path("bin/out.txt")) != "three\n" && !deadline.hasExpired())
     QThread::msleep(20);
   EXPECT_EQ(testsupport::readFile(path("bin/out.txt")), QByteArray("three\n"));
+}
+
+TEST(ToolMiscTest, StrToBoolDef) {
+  struct Case {
+    const char* text;
+    bool withFalse;  // the answer with the default false
+    bool withTrue;
+  };
+  const Case cases[] = {
+      {"0", false, false},   {"1", true, true},    {"-1", true, true},      {" 2 ", true, true},
+      {"0.0", false, false}, {"True", true, true}, {"FALSE", false, false}, {"true ", true, true},
+      {"yes", false, true},  {"abc", false, true}, {"", false, true},       {"1x", false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StrToBoolDef(S(c.text), false), c.withFalse) << c.text;
+    EXPECT_EQ(StrToBoolDef(S(c.text), true), c.withTrue) << c.text;
+  }
 }
 
 TEST(ToolMiscTest, GetTempFolder) {

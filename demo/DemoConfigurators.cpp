@@ -1,0 +1,179 @@
+#include "demo/DemoConfigurators.h"
+
+#include <QFile>
+
+#include "demo/DemoContent.h"
+#include "demo/DemoLayout.h"
+#include "demo/DemoSettings.h"
+
+namespace {
+
+using K = TDemoColumnKind;
+
+struct TVexelConfigurator {
+  const char* key;
+  int configID;
+  bool offline;
+  TDemoText caption;
+  TDemoText description;
+  std::vector<const char*> regions;
+  std::vector<const char*> families;  // their product-tree leaves
+};
+
+std::vector<TVexelConfigurator> vexelConfigurators() {
+  return {{"VX_STARTER",
+           101,
+           true,
+           {QStringLiteral("Motorstarter"), QStringLiteral("Motor starter")},
+           {QStringLiteral("Schütz und Überlastrelais zu einem Motorstarter zusammenstellen"),
+            QStringLiteral("Combine a contactor and an overload relay into a motor starter")},
+           {"DE", "AT", "WW"},
+           {"CONTACTOR", "OVERLOAD"}},
+          {"VX_DRIVE",
+           102,
+           false,
+           {QStringLiteral("Antriebsauslegung"), QStringLiteral("Drive sizing")},
+           {QStringLiteral("Umrichter und Motor nach Last und Drehzahl auswählen"),
+            QStringLiteral("Choose converter and motor by load and speed")},
+           {"DE"},
+           {"DRIVE", "MOTOR"}},
+          // Without a region: listed at its node, offered nowhere.
+          {"VX_PANEL",
+           103,
+           true,
+           {QStringLiteral("Schaltschrankaufbau"), QStringLiteral("Control panel layout")},
+           {QStringLiteral("Leitungsschutzschalter auf Hutschienen verteilen"),
+            QStringLiteral("Arrange circuit breakers on mounting rails")},
+           {},
+           {"MCB"}}};
+}
+
+// The product-tree node of the family; none when there is no such family.
+const TDemoTreeNode* nodeOf(const TDemoCatalog& pCat, const char* pFamily) {
+  for (const TDemoFamily& tFamily : pCat.families()) {
+    if (tFamily.code != QLatin1String(pFamily)) continue;
+    for (const TDemoTreeNode& tNode : pCat.treeNodes())
+      if (tNode.nodeId == tFamily.leafNodeId) return &tNode;
+  }
+  return nullptr;
+}
+
+// A generic configurator: its folder, its settings and a program that
+// writes pResult ("order number;quantity") into the file named by its first argument.
+bool writeConfigurator(TDemoContext& pCtx, const QString& pFolder, const QString& pKey,
+                       std::initializer_list<std::pair<const char*, QString>> pValues,
+                       const TDemoText& pTitle, const char* pResult) {
+  TDemoIni tIni;
+  const QString tSection = QStringLiteral("Configurators/") + pKey + QLatin1Char('/');
+  tIni.set(tSection + QStringLiteral("Filename"), pKey);
+  for (const auto& [tName, tValue] : pValues) tIni.set(tSection + QLatin1String(tName), tValue);
+  for (const QString& tLang : DemoLanguages())
+    tIni.set(tSection + QStringLiteral("Title/") + tLang, pTitle.in(tLang));
+  const QString tProgram = pFolder + pKey + QLatin1Char('/') + pKey;
+  const QByteArray tScript = QByteArrayLiteral(
+                                 "#!/bin/sh\n"
+                                 "# Demo configurator: writes its result into the transfer file named by\n"
+                                 "# the first argument.\n"
+                                 "printf '%s\\r\\n' '") +
+                             pResult + QByteArrayLiteral("' > \"$1\"\n");
+  if (!pCtx.writeFile(pFolder + pKey + QStringLiteral("/Configurator.ini"), tIni.bytes()) ||
+      !pCtx.writeFile(tProgram, tScript))
+    return false;
+  if (!QFile::setPermissions(tProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther))
+    return pCtx.fail(QStringLiteral("Cannot make %1 executable").arg(tProgram));
+  return true;
+}
+
+}  // namespace
+
+std::vector<TDemoTableSchema> DemoConfiguratorSchemas() {
+  return {{QStringLiteral("VEXEL_IPCConfig"),
+           {{"IPC_ConfigID", K::KeyText},
+            {"ConfigID", K::Integer},
+            {"LangISO", K::KeyText},
+            {"ShortDesc", K::Text},
+            {"LongDesc", K::Text},
+            {"Online", K::YesNo},
+            {"Offline", K::YesNo}},
+           {QStringLiteral("IPC_ConfigID"), QStringLiteral("LangISO")},
+           {}},
+          {QStringLiteral("VEXEL_IPC2Region"),
+           {{"IPC_ConfigID", K::KeyText}, {"Region", K::KeyText}},
+           {QStringLiteral("IPC_ConfigID"), QStringLiteral("Region")},
+           {}},
+          {QStringLiteral("VEXEL_IPC2Node"),
+           {{"IPC_ConfigID", K::KeyText},
+            {"TreeType", K::Integer},
+            {"TreeVersion", K::Real},
+            {"NodeID", K::KeyText}},
+           {},
+           {{QStringLiteral("TreeType"), QStringLiteral("TreeVersion"), QStringLiteral("NodeID")}}}};
+}
+
+std::vector<TDemoTableSchema> DemoWithConfiguratorSchemas(std::vector<TDemoTableSchema> pSchemas) {
+  for (TDemoTableSchema& tSchema : DemoConfiguratorSchemas()) pSchemas.push_back(std::move(tSchema));
+  return pSchemas;
+}
+
+bool DemoWriteConfiguratorTables(TDemoDatabase& pDB, const TDemoCatalog& pCatalog) {
+  static const std::vector<TDemoTableSchema> kSchemas = DemoConfiguratorSchemas();
+  const std::vector<TVexelConfigurator> tConfigurators = vexelConfigurators();
+  DemoWriteTable(pDB, kSchemas, "VEXEL_IPCConfig", [&](TDemoInserter& pIns) {
+    for (const TVexelConfigurator& tConf : tConfigurators)
+      for (const QString& tLang : DemoLanguages())
+        pIns.set("IPC_ConfigID", tConf.key)
+            .set("ConfigID", tConf.configID)
+            .set("LangISO", tLang)
+            .set("ShortDesc", tConf.caption.in(tLang))
+            .set("LongDesc", tConf.description.in(tLang))
+            .set("Online", true)
+            .set("Offline", tConf.offline)
+            .insert();
+  });
+  DemoWriteTable(pDB, kSchemas, "VEXEL_IPC2Region", [&](TDemoInserter& pIns) {
+    for (const TVexelConfigurator& tConf : tConfigurators)
+      for (const char* tRegion : tConf.regions)
+        pIns.set("IPC_ConfigID", tConf.key).set("Region", tRegion).insert();
+  });
+  DemoWriteTable(pDB, kSchemas, "VEXEL_IPC2Node", [&](TDemoInserter& pIns) {
+    for (const TVexelConfigurator& tConf : tConfigurators)
+      for (const char* tFamily : tConf.families) {
+        const TDemoTreeNode* tNode = nodeOf(pCatalog, tFamily);
+        if (!tNode) {
+          pDB.fail(QStringLiteral("No tree node of the family %1").arg(QLatin1String(tFamily)));
+          return;
+        }
+        pIns.set("IPC_ConfigID", tConf.key)
+            .set("TreeType", tNode->treeType)
+            .set("TreeVersion", double(tNode->version))
+            .set("NodeID", tNode->nodeId)
+            .insert();
+      }
+  });
+  return pDB.ok();
+}
+
+bool DemoWriteConfiguratorFolders(TDemoContext& pCtx) {
+  const TDemoLayout& tL = pCtx.layout;
+  // The transfer files go to the user's local temporary folder, which the
+  // variable [*LTEMPPATH*] names, and beside the program.
+  return writeConfigurator(
+             pCtx, tL.release(QStringLiteral("Configurators/")), QStringLiteral("Schaltschrank"),
+             {{"Params", QStringLiteral("[*LTEMPPATH*]Schaltschrank.lst")},
+              {"TransferFile", QStringLiteral("[*LTEMPPATH*]Schaltschrank.lst")},
+              {"Trusted", QStringLiteral("1")},
+              {"WaitForConfigurator", QStringLiteral("1")},
+              {"Menu", QString::fromLatin1(kDemoConfiguratorMenuHook)}},
+             {QStringLiteral("Schaltschrank konfigurieren"), QStringLiteral("Configure control panel")},
+             "3QC5015-1JE51;2") &&
+         writeConfigurator(
+             pCtx, tL.dataDir + QStringLiteral("/Conf/"), QStringLiteral("Kabelrechner"),
+             {{"Params", QStringLiteral("Kabelrechner.lst")},
+              {"TransferFile", QStringLiteral("Kabelrechner.lst")},
+              {"Trusted", QStringLiteral("0")},
+              {"WaitAfterExit", QStringLiteral("-200")}},
+             {QStringLiteral("Kabelquerschnitt berechnen"), QStringLiteral("Cable cross-section")},
+             "5QL3126-7;10");
+}
