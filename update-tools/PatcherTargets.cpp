@@ -30,12 +30,6 @@ bool LinkStat(const QString& pPath, struct stat& pInfo) {
   return ::lstat(QFile::encodeName(pPath).constData(), &pInfo) == 0;
 }
 
-QString Canonical(const QString& pPath) { return QFileInfo(pPath).canonicalFilePath(); }
-
-bool IsBelow(const QString& pPath, const QString& pFolder) {
-  return pPath == pFolder || pPath.startsWith(WithTrailingSlash(pFolder));
-}
-
 // The existing spelling of base + part, else base + part as given.
 QString Spelled(const QString& pBase, const QString& pPart) {
   const QString lFound = ResolveFileNoCase(pBase, pPart);
@@ -87,7 +81,6 @@ QString CheckedTargetPath(const QString& pBase, const QString& pRelative, QStrin
     return FailPath(pError, QStringLiteral("name of a saved file"));
 
   const QString lBase = WithTrailingSlash(NormalizePathSeparators(pBase));
-  const QString lCanonicalBase = Canonical(lBase);
   QString lPath = lBase.chopped(1);
   qsizetype i = 0;
   while (i < lParts.size()) {
@@ -96,16 +89,14 @@ QString CheckedTargetPath(const QString& pBase, const QString& pRelative, QStrin
     if (!LinkStat(lPath, lInfo)) break;  // nothing further exists yet
     if (i == lParts.size()) {
       if (!S_ISREG(lInfo.st_mode)) return FailPath(pError, QStringLiteral("target is no plain file"));
-    } else if (S_ISLNK(lInfo.st_mode)) {
-      const QString lTarget = Canonical(lPath);
-      if (lTarget.isEmpty() || lCanonicalBase.isEmpty() || !IsBelow(lTarget, lCanonicalBase) ||
-          !QFileInfo(lTarget).isDir())
-        return FailPath(pError, QStringLiteral("folder link leads outside the target folder"));
-    } else if (!S_ISDIR(lInfo.st_mode)) {
+    } else if (!QFileInfo(lPath).isDir()) {
       return FailPath(pError, QStringLiteral("a file stands where a folder is needed"));
     }
   }
   for (; i < lParts.size(); ++i) lPath += QLatin1Char('/') + lParts[i];
+  // A base that does not exist yet has no links below it.
+  if (QFileInfo(lBase).isDir() && !IsPathInsideFolder(lPath, lBase))
+    return FailPath(pError, QStringLiteral("folder link leads outside the target folder"));
   return lPath;
 }
 
