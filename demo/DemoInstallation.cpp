@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "demo/DemoArchives.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoBaseDatabase.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
@@ -41,8 +42,8 @@ bool claimFolder(TDemoContext& pCtx) {
 bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
-         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoAddActiveCustomer(pCtx) &&
-         DemoInstallPrograms(pCtx, pCtx.options.programsDir);
+         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoLoadCaseCipher(pCtx) &&
+         DemoAddActiveCustomer(pCtx) && DemoInstallPrograms(pCtx, pCtx.options.programsDir);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
@@ -116,15 +117,17 @@ bool DemoAddActiveCustomer(TDemoContext& pCtx) {
         tDB.OpenDatabase() &&
         tDB.SQLExecute(
             QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber, CustomerGroup) VALUES (?, ?)"),
-            {tNumber, QStringLiteral("A")}) &&
+            {tNumber, QString::fromLatin1(kDemoCustomerPriceGroup)}) &&
         tDB.SQLExecute(
             QStringLiteral("INSERT INTO CustomerAddresses (CustomerNumber, ID, AddressType, Company1, "
                            "CountryCode, ZipCode, City, Street) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
             {tNumber, QStringLiteral("company"), QStringLiteral("Lindner Anlagenbau GmbH"),
              QStringLiteral("DE"), QStringLiteral("22763"), QStringLiteral("Hamburg"),
              QStringLiteral("Elbchaussee 311")});
-    tDB.CloseDatabase();
     if (!tOK) return pCtx.fail(QStringLiteral("Cannot add the demo customer to %1").arg(tPart.Target()));
+    // Its conditions, a customer article and a customer part number.
+    if (!DemoWriteCustomerCases(pCtx, tDB)) return false;
+    tDB.CloseDatabase();
   }
   if (!tPart.CommitNew()) return pCtx.fail(QStringLiteral("Cannot write %1").arg(tPart.Target()));
 
