@@ -8,6 +8,7 @@
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
+#include "demo/DemoOptionKeys.h"
 #include "demo/DemoPictures.h"
 
 namespace {
@@ -625,10 +626,7 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 
 bool writeCatalogSupportTables(TDemoDatabase& pDB) {
   const auto& tS = DemoCatalogSchemas();
-  // The option-key tables exist without schemas: no number of the demo is
-  // configurable yet.
-  DemoWriteTable(pDB, tS, "XDS_KTAB", [](TDemoInserter&) {});
-  DemoWriteTable(pDB, tS, "XDS_ETAB", [](TDemoInserter&) {});
+  DemoWriteOptionKeyTables(pDB);
   DemoWriteTable(pDB, tS, "Init_MTab", [](TDemoInserter& pIns) {
     // Percent keys: base notation, notation step, surcharge percent per step.
     struct TRow {
@@ -702,7 +700,7 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 }  // namespace
 
 const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
-  static const std::vector<TDemoTableSchema> kSchemas = DemoWithConfiguratorSchemas({
+  static const std::vector<TDemoTableSchema> kSchemas = DemoWithOptionKeySchemas(DemoWithConfiguratorSchemas({
       tableDefinitions(),
       header(),
       articleData("Data_ArticleData"),
@@ -812,14 +810,6 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SortOrder", K::Integer}},
        cols({"TreeType", "Version", "NodeID", "DataPage", "PartNo"}),
        {cols({"PartNo"})}},
-      {QStringLiteral("XDS_KTAB"),
-       {{"PNKey", K::KeyText}, {"Sequenz", K::Text}, {"PartNoShape", K::Text}},
-       {},
-       {cols({"PNKey"})}},
-      {QStringLiteral("XDS_ETAB"),
-       {{"PNKey", K::KeyText}, {"SequenzNo", K::Text}, {"MatchingKey", K::Text}, {"PartNoShape", K::Text}},
-       {},
-       {cols({"PNKey"})}},
       {QStringLiteral("Init_MTab"),
        std::vector<TDemoColumn>{{"M_Key", K::Integer}, {"ATZ1", K::Currency}, {"ATZ2", K::Currency}} +
            [] {
@@ -839,7 +829,7 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SalesGCK", K::Text}},
        {},
        {}},
-  });
+  }));
   return kSchemas;
 }
 
