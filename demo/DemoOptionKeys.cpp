@@ -1,6 +1,7 @@
 #include "demo/DemoOptionKeys.h"
 
 #include "demo/DemoArticleCases.h"
+#include "demo/DemoReleaseDatabases.h"
 
 namespace {
 
@@ -65,21 +66,6 @@ TDemoTableSchema OptionTexts(const TOptionTables& t) {
   return {QString::fromLatin1(t.texts),
           {{t.key, K::KeyText}, {"LangISO", K::KeyText}, {"DescriptionLong", K::Text}},
           {QString::fromLatin1(t.key), QStringLiteral("LangISO")},
-          {}};
-}
-
-TDemoTableSchema OptionPrices(const TOptionTables& t) {
-  return {QString::fromLatin1(t.prices),
-          {{t.key, K::KeyText},
-           {"PriceType", K::KeyText},
-           {"PCurrency", K::KeyText},
-           {"ScaleNo", K::Integer},
-           {"PriceScale", K::Integer},
-           {"Price", K::Currency},
-           {"IsNetprice", K::YesNo},
-           {"Encrypted", K::YesNo}},
-          {QString::fromLatin1(t.key), QStringLiteral("PriceType"), QStringLiteral("PCurrency"),
-           QStringLiteral("ScaleNo")},
           {}};
 }
 
@@ -190,10 +176,10 @@ const std::vector<TDemoTableSchema>& DemoOptionKeySchemas() {
         {QStringLiteral("XDS_ABXFlat"), tAbx, {QStringLiteral("PartNo")}, {}},
         OptionRecords(kCompletionTables),
         OptionTexts(kCompletionTables),
-        OptionPrices(kCompletionTables),
+        DemoPricesSchema(kCompletionTables.prices, kCompletionTables.key),
         OptionRecords(kShortDataTables),
         OptionTexts(kShortDataTables),
-        OptionPrices(kShortDataTables),
+        DemoPricesSchema(kShortDataTables.prices, kShortDataTables.key),
     };
   }();
   return kSchemas;

@@ -125,19 +125,6 @@ TDemoTableSchema articleTexts(const char* pName) {
           {}};
 }
 
-TDemoTableSchema articlePrices(const char* pName) {
-  return {QString::fromLatin1(pName),
-          {{"PartNo", K::KeyText},
-           {"PriceType", K::KeyText},
-           {"PCurrency", K::KeyText},
-           {"ScaleNo", K::Integer},
-           {"PriceScale", K::Integer},
-           {"Price", K::Currency},
-           {"IsNetprice", K::YesNo},
-           {"Encrypted", K::YesNo}},
-          cols({"PartNo", "PriceType", "PCurrency", "ScaleNo"}),
-          {}};
-}
 
 TDemoTableSchema articleImages(const char* pName) {
   return {QString::fromLatin1(pName),
@@ -699,13 +686,28 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 
 }  // namespace
 
+TDemoTableSchema DemoPricesSchema(const char* pName, const char* pKey) {
+  return {QString::fromLatin1(pName),
+          {{pKey, K::KeyText},
+           {"PriceType", K::KeyText},
+           {"PCurrency", K::KeyText},
+           {"ScaleNo", K::Integer},
+           {"PriceScale", K::Integer},
+           {"Price", K::Currency},
+           {"IsNetprice", K::YesNo},
+           {"Encrypted", K::YesNo}},
+          {QString::fromLatin1(pKey), QStringLiteral("PriceType"), QStringLiteral("PCurrency"),
+           QStringLiteral("ScaleNo")},
+          {}};
+}
+
 const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
   static const std::vector<TDemoTableSchema> kSchemas = DemoWithOptionKeySchemas(DemoWithConfiguratorSchemas({
       tableDefinitions(),
       header(),
       articleData("Data_ArticleData"),
       articleTexts("Data_ArticleTexts"),
-      articlePrices(kPricesPart1),
+      DemoPricesSchema(kPricesPart1),
       articleImages("Data_ArticleImageLinks"),
       {QStringLiteral("Data_ArticleClassification"),
        {{"PartNo", K::KeyText}, {"ClassificationKey", K::Text}, {"Type", K::Integer}, {"Version", K::Real}},
@@ -837,14 +839,14 @@ const std::vector<TDemoTableSchema>& DemoArticlesSchemas() {
   static const std::vector<TDemoTableSchema> kSchemas = {
       tableDefinitions(),
       header(),
-      articlePrices(kPricesPart2),
+      DemoPricesSchema(kPricesPart2),
       {QStringLiteral("Data_ArticleSuccessors"),
        {{"PartNo", K::KeyText}, {"PartNoSuccessorType", K::Text}, {"PartNoSuccessor", K::KeyText}},
        cols({"PartNo"}),
        {}},
       articleData("OldData_ArticleData"),
       articleTexts("OldData_ArticleTexts"),
-      articlePrices("OldData_ArticlePrices"),
+      DemoPricesSchema("OldData_ArticlePrices"),
       articleImages("OldData_ArticleImageLinks"),
   };
   return kSchemas;
