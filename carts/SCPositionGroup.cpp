@@ -493,19 +493,9 @@ qint32 TSCPositionGroup::GetNewValidPosNum() {
   const qint32 lHighest = GetOwnHighestPosNum();
   qint64 lNumber = lHighest != 0 ? qint64(lHighest) + lStep : (PosNumberMin() != 0 ? PosNumberMin() : lStep);
   const TSCPositionGroup* lRoot = RootGroup();
-  const auto lInSubRange = [this](qint32 pNumber) {
-    for (TSCPosition* lChild : vPosList.AsVector()) {
-      const TSCPositionGroup* lGroup = AsGroup(lChild);
-      if (lGroup && lGroup->HasOwnRange() && pNumber >= lGroup->PosNumberMin() &&
-          pNumber <= lGroup->PosNumberMax())
-        return true;
-    }
-    return false;
-  };
   // Free in the whole cart, and not in the range of a sub-group.
-  while (lNumber <= PosNumberMax() &&
-         (lNumber < kMinPosNumber || !PosNumberOKForGroup(qint32(lNumber)) || lInSubRange(qint32(lNumber)) ||
-          lRoot->PosNumberExists(qint32(lNumber))))
+  while (lNumber <= PosNumberMax() && (lNumber < kMinPosNumber || !PosNumberOKForGroup(qint32(lNumber)) ||
+                                       lRoot->PosNumberExists(qint32(lNumber))))
     lNumber += lStep;
   return lNumber <= PosNumberMax() ? qint32(lNumber) : -1;
 }
@@ -519,9 +509,13 @@ bool TSCPositionGroup::PosNumberOKForGroup(qint32 pPosNumber) const {
     lResult =
         pPosNumber >= PosNumberMin() && pPosNumber <= PosNumberMax() && !GetPositionByPosNumber(pPosNumber);
   }
+  // A number in the range of a sub-group belongs to that group, also when
+  // the sub-group has it already.
   for (TSCPosition* lChild : vPosList.AsVector()) {
     const TSCPositionGroup* lGroup = AsGroup(lChild);
-    if (lGroup && lGroup->HasOwnRange() && lGroup->PosNumberOKForGroup(pPosNumber)) return false;
+    if (lGroup && lGroup->HasOwnRange() && pPosNumber >= lGroup->PosNumberMin() &&
+        pPosNumber <= lGroup->PosNumberMax())
+      return false;
   }
   return lResult;
 }
