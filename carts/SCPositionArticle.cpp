@@ -524,7 +524,8 @@ void TSCPositionArticle::CompleteLegacyPriceTypes() {
     lType->PriceQty = lType->PType().startsWith(QLatin1String("MS")) ? TAtomarInteger::Create(1)
                                                                      : TAtomarInteger::Create(vPQty.vValue);
     lType->QtyUnit = vPQtyUnit;
-    lType->PCur = TAtomarString::Create(GetPriceCurrencyISO());
+    // A currency the type has is kept.
+    if (lType->PCur.vValue.isEmpty()) lType->PCur = TAtomarString::Create(GetPriceCurrencyISO());
   }
 }
 
