@@ -194,6 +194,8 @@ TLMRConditionData TLMRConditionDataScales::ConditionForQty(qint32 pQty) const {
 bool TLMRConditionController::SetConditionTable(tDBHandler* pDBHandler, const QString& pTableName) {
   vDBHandler = pDBHandler;
   vTableName = pTableName;
+  vOrderBy.clear();
+  vStatements.Clear();
   return true;
 }
 
@@ -219,6 +221,7 @@ bool TLMRConditionController::SetPriorityList(const QString& pPriorityList) {
   for (const QString& lRequired : kPriorityNames)
     if (!lNames.contains(lRequired, Qt::CaseInsensitive)) return false;
   vPriorityList = lNames.join(QStringLiteral(", "));
+  vOrderBy.clear();
   return true;
 }
 
@@ -263,20 +266,23 @@ QString TLMRConditionController::BuildSelectSQL(const TAtomarString& pPartNo,
                                                 QVariantList& pParams) const {
   const QString lTable = vDBHandler->QuotedTableName(vTableName);
   if (lTable.isEmpty()) return QString();
-  QStringList lOrder;
-  for (const QString& lName : PriorityNames(vPriorityList)) {
-    const QString lColumn = vDBHandler->QuotedFieldName(vTableName, lName);
-    if (lColumn.isEmpty()) {
-      TLogInfo::AddLog(QStringLiteral("Conditions\tNo column \"%1\" of the priority list in table \"%2\"")
-                           .arg(lName, vTableName));
-      return QString();
+  // The columns are checked once for the table and the list.
+  if (vOrderBy.isEmpty()) {
+    QStringList lOrder;
+    for (const QString& lName : PriorityNames(vPriorityList)) {
+      const QString lColumn = vDBHandler->QuotedFieldName(vTableName, lName);
+      if (lColumn.isEmpty()) {
+        TLogInfo::AddLog(QStringLiteral("Conditions\tNo column \"%1\" of the priority list in table \"%2\"")
+                             .arg(lName, vTableName));
+        return QString();
+      }
+      lOrder << lColumn + QStringLiteral(" DESC");
     }
-    lOrder << lColumn + QStringLiteral(" DESC");
+    lOrder << Q(kScaleNo) + QStringLiteral(" ASC");
+    vOrderBy = lOrder.join(QStringLiteral(", "));
   }
-  lOrder << Q(kScaleNo) + QStringLiteral(" ASC");
   return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
-      .arg(lTable, BuildWhereClause(pPartNo, pPriceGroup, pListCode, pProductGroup, pParams),
-           lOrder.join(QStringLiteral(", ")));
+      .arg(lTable, BuildWhereClause(pPartNo, pPriceGroup, pListCode, pProductGroup, pParams), vOrderBy);
 }
 
 bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
@@ -290,14 +296,15 @@ bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const
   try {
     QVariantList lParams;
     const QString lSQL = BuildSelectSQL(pPartNo, pPriceGroup, pListCode, pProductGroup, lParams);
-    const std::unique_ptr<tDBDataset> lDS =
-        lSQL.isEmpty() ? nullptr : vDBHandler->GetForwardDataset(lSQL, dsSQL, lParams);
+    tDBDataset* lDS =
+        lSQL.isEmpty() ? nullptr : vStatements.Open(lSQL, vDBHandler, [&lSQL] { return lSQL; }, lParams);
+    const tDBCloseAfterRead lClose(lDS);
     if (lDS) {
       lResult = !lDS->Eof();
       // The first row taken wins; its scales are the taken rows right
       // after it with the same binding and the next scale numbers.
       for (; !lDS->Eof() && vFoundCondition.Count() < TLMRConditionDataScales::kMaxCount; lDS->Next()) {
-        const TLMRConditionData lCondition(lDS.get());
+        const TLMRConditionData lCondition(lDS);
         if (lCondition.IsHidden != pUseHiddenConditions && !lCondition.IsNetprice()) continue;
         const int lCount = vFoundCondition.Count();
         if (lCount > 0 &&

@@ -16,6 +16,7 @@
 #include <QVariantList>
 #include <array>
 
+#include "foundation/db/DBStatementCache.h"
 #include "foundation/values/AtomarDataTypes.h"
 
 class tDBDataset;
@@ -103,7 +104,9 @@ class TLMRConditionDataScales {
 };
 
 // Reads the condition of one article for the customer set before. The
-// main thread's; one query per LoadConditions, nothing kept between.
+// main thread's; one query per LoadConditions. Pricing asks for article
+// after article, so the checked ORDER BY and the prepared statements (one
+// per shape of the filter) are kept until the table or the list changes.
 class TLMRConditionController {
  public:
   static inline const QString kDefaultPriorityList = QStringLiteral(
@@ -162,4 +165,7 @@ class TLMRConditionController {
   qint32 vQueryTime = 0;
   TLMRConditionDataScales vFoundCondition;
   QString vPriorityList = kDefaultPriorityList;
+  // The ORDER BY of the table and priority list; empty until checked.
+  mutable QString vOrderBy;
+  tDBStatementCache vStatements;
 };

@@ -22,6 +22,8 @@ const TCurrency kCurrencies[] = {
     {"USD", 840, "$", 1.08, "$#,##0.00"},    {"GBP", 826, "£", 0.85, "£#,##0.00"},
     {"PLN", 985, "zł", 4.32, "#,##0.00 zł"}, {"CZK", 203, "Kč", 25.2, "#,##0.00 Kč"},
     {"SEK", 752, "kr", 11.3, "#,##0.00 kr"},
+    // A rate that was never filled in: amounts in it are on request.
+    {"HUF", 348, "Ft", 0.0, "#,##0 Ft"},
 };
 
 struct TCountry {
@@ -290,6 +292,10 @@ bool DemoWriteReleaseBaseDatabase(TDemoContext& pCtx) {
       pIns.set("CountryISO", tC.iso).set("LangISO", "DE").set("CountryName", tC.de).insert();
       pIns.set("CountryISO", tC.iso).set("LangISO", "EN").set("CountryName", tC.en).insert();
     }
+    // Names of a country the country table lacks, sorted between others:
+    // they must cost no other country its names.
+    pIns.set("CountryISO", "BG").set("LangISO", "DE").set("CountryName", "Bulgarien").insert();
+    pIns.set("CountryISO", "BG").set("LangISO", "EN").set("CountryName", "Bulgaria").insert();
   });
   if (!tDB.finish()) return pCtx.fail(tDB.lastError());
   return true;

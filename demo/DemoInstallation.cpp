@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "demo/DemoArchives.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoBaseDatabase.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
@@ -14,6 +15,7 @@
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
+#include "demo/DemoSurvey.h"
 #include "demo/DemoTexts.h"
 #include "demo/DemoUpdates.h"
 #include "foundation/db/DBHandler.h"
@@ -39,14 +41,15 @@ bool claimFolder(TDemoContext& pCtx) {
 bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
-         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoAddActiveCustomer(pCtx);
+         DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoLoadCaseCipher(pCtx) &&
+         DemoAddActiveCustomer(pCtx);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
          DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
          DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog) &&
-         DemoWriteConfiguratorFolders(pCtx);
+         DemoWriteConfiguratorFolders(pCtx) && DemoWriteSurvey(pCtx);
 }
 
 bool writeUserFolders(TDemoContext& pCtx) {
@@ -89,15 +92,17 @@ bool DemoAddActiveCustomer(TDemoContext& pCtx) {
         tDB.OpenDatabase() &&
         tDB.SQLExecute(
             QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber, CustomerGroup) VALUES (?, ?)"),
-            {tNumber, QStringLiteral("A")}) &&
+            {tNumber, QString::fromLatin1(kDemoCustomerPriceGroup)}) &&
         tDB.SQLExecute(
             QStringLiteral("INSERT INTO CustomerAddresses (CustomerNumber, ID, AddressType, Company1, "
                            "CountryCode, ZipCode, City, Street) VALUES (?, ?, 1, ?, ?, ?, ?, ?)"),
             {tNumber, QStringLiteral("company"), QStringLiteral("Lindner Anlagenbau GmbH"),
              QStringLiteral("DE"), QStringLiteral("22763"), QStringLiteral("Hamburg"),
              QStringLiteral("Elbchaussee 311")});
-    tDB.CloseDatabase();
     if (!tOK) return pCtx.fail(QStringLiteral("Cannot add the demo customer to %1").arg(tPart.Target()));
+    // Its conditions, a customer article and a customer part number.
+    if (!DemoWriteCustomerCases(pCtx, tDB)) return false;
+    tDB.CloseDatabase();
   }
   if (!tPart.CommitNew()) return pCtx.fail(QStringLiteral("Cannot write %1").arg(tPart.Target()));
 

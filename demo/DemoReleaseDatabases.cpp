@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "demo/DemoArchives.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
@@ -534,6 +535,7 @@ bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
         pIns.insert();
       }
     }
+    DemoWriteCaseRows(pIns, TDemoCaseTable::TecHeader);
   });
   return pDB.ok();
 }
@@ -554,14 +556,20 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   const auto& tS = DemoCatalogSchemas();
   DemoWriteTable(pDB, tS, "Data_ArticleData", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeArticleRow(pIns, pCat, a); });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::ArticleData);
   });
   DemoWriteTable(pDB, tS, "Data_ArticleTexts", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::Yes, [&](const TDemoArticle& a) { writeTextRows(pIns, a); });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::ArticleTexts);
   });
   DemoWriteTable(pDB, tS, kPricesPart1, [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeListPrices(pIns, a); });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::Prices1);
   });
-  DemoWriteTable(pDB, tS, "Data_ArticleImageLinks", [&](TDemoInserter& pIns) { writeImageRows(pIns, pCat); });
+  DemoWriteTable(pDB, tS, "Data_ArticleImageLinks", [&](TDemoInserter& pIns) {
+    writeImageRows(pIns, pCat);
+    DemoWriteCaseRows(pIns, TDemoCaseTable::Pictures);
+  });
   // The references of the application tree and of the classification.
   DemoWriteTable(pDB, tS, "Data_ArticleClassification", [&](TDemoInserter& pIns) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
@@ -575,6 +583,7 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
             .set("Version", storedVersion(kDemoClassificationVersion))
             .insert();
     });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::Classification);
   });
   const TFilterNames tNames;
   // Filter nn of a row: the value's code in Keynn, its text in Captionnn.
@@ -594,6 +603,7 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
         pIns.insert();
       }
     });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::TecData);
   });
   DemoWriteTable(pDB, tS, kDemoReferenceTable, [&](TDemoInserter& pIns) {
     // The order data page of the leaf lists the article.
@@ -660,6 +670,7 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
     forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
       if (a.lp1 > 0) writePriceRow(pIns, a.partNo, "LP1", 1, 1, a.lp1);
     });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::Prices2);
   });
   DemoWriteTable(pDB, tS, "Data_ArticleSuccessors", [&](TDemoInserter& pIns) {
     forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
@@ -669,15 +680,19 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
             .set("PartNoSuccessor", a.successor)
             .insert();
     });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::Successors);
   });
   DemoWriteTable(pDB, tS, "OldData_ArticleData", [&](TDemoInserter& pIns) {
     forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeArticleRow(pIns, pCat, a); });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::OldArticleData);
   });
   DemoWriteTable(pDB, tS, "OldData_ArticleTexts", [&](TDemoInserter& pIns) {
     forEachOldArticle(pCat, TTexts::Yes, [&](const TDemoArticle& a) { writeTextRows(pIns, a); });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::OldArticleTexts);
   });
   DemoWriteTable(pDB, tS, "OldData_ArticlePrices", [&](TDemoInserter& pIns) {
     forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { writeListPrices(pIns, a); });
+    DemoWriteCaseRows(pIns, TDemoCaseTable::OldArticlePrices);
   });
   DemoWriteTable(pDB, tS, "OldData_ArticleImageLinks",
                  [&](TDemoInserter& pIns) { writeImageRows(pIns, pCat); });
@@ -879,6 +894,8 @@ std::vector<TDemoTableDefinition> DemoArticlesTableDefinitions() {
 }
 
 bool DemoWriteReleaseDatabases(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
+  // Hidden prices are enciphered with the installation's own key.
+  DemoLoadCaseCipher(pCtx);
   {
     TDemoDatabase tDB;
     tDB.create(pCtx.layout.releaseDB(QString::fromLatin1(kDemoCatalogDB)));

@@ -1,6 +1,7 @@
 #include "demo/DemoSettings.h"
 
 #include "demo/DemoLayout.h"
+#include "demo/DemoSurvey.h"
 #include "foundation/values/RandomBytes.h"
 
 namespace {
@@ -155,6 +156,10 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
              {"ShoppingCarts/OfferCartTemplate", tCartView},
              {"ShoppingCarts/TemplateCartTemplate", tCartView},
              {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
+  // The survey is there but not offered: a plain start asks nothing.
+  tData.set({{"Survey/File", QString::fromLatin1(kDemoSurveyFile)},
+             {"Survey/AutoShow", QStringLiteral("0")},
+             {"Survey/MailAddress", QString::fromLatin1(kDemoSurveyMailAddress)}});
   for (const TDemoValidityStage& tStage : DemoValidityStages()) {
     tData.set(QStringLiteral("Validity/Stage%1").arg(tStage.id),
               QStringLiteral("%1,%2,%3").arg(tStage.id).arg(tStage.date).arg(tStage.messageFile));

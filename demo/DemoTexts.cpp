@@ -150,6 +150,41 @@ TTextList DemoProgramTexts() {
   add(t, "IPCINFO_ErrorText", "Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!",
       "The VEXEL configurators could not be initialised correctly!");
   add(t, "IDVULDLG_TITLE", "Verkaufs- und Lieferbedingungen", "Terms of sale and delivery");
+  // About box, version overview and web survey.
+  add(t, "IDABOUT_Caption", "Info über", "About");
+  add(t, "IDABOUT_Title", "Produktkatalog TQ 55", "Product catalogue TQ 55");
+  add(t, "IDABOUT_Copyright", "Copyright © 2025 Korvane. Alle Rechte vorbehalten.",
+      "Copyright © 2025 Korvane. All rights reserved.");
+  add(t, "IDABOUT_Author", "Lumora für Linux", "Lumora for Linux");
+  add(t, "IDABOUT_SWVersion", "Software-Version: %s", "Software version: %s");
+  add(t, "IDABOUT_DataRelease", "Datenstand: %s", "Data as of: %s");
+  add(t, "IDABOUT_EditorialRelease", "Redaktionsstand: %s", "Editorial status: %s");
+  add(t, "IDABOUT_ContactCaption", "Kontakt", "Contact");
+  add(t, "IDABOUT_Contact",
+      "<a href=\"mailto:katalog-support@korvane.example\">katalog-support@korvane.example</a>",
+      "<a href=\"mailto:katalog-support@korvane.example\">katalog-support@korvane.example</a>");
+  add(t, "IDABOUT_BTN_EXPORTLOGFILES", "Log-Dateien exportieren", "Export log files");
+  add(t, "IDABOUT_ExportLogfilesError", "Die Log-Dateien konnten nicht nach %s exportiert werden.",
+      "The log files could not be exported to %s.");
+  add(t, "IDHISTORY_TITLE", "Versionsübersicht", "Version overview");
+  add(t, "IDBUTTON_SAVEAS", "Speichern unter", "Save as");
+  add(t, "IDHISTORY_VERSION", "Version", "Version");
+  add(t, "IDHISTORY_Info", "Beschreibung", "Description");
+  add(t, "IDHistory_SoftwareVersionInfo", "Software", "Software");
+  add(t, "IDHistory_DataVersionInfo", "Daten", "Data");
+  add(t, "IDHistory_ConfiguratorsVersionInfo", "Konfiguratoren", "Configurators");
+  add(t, "IDHISTORY_SaveError", "Die Datei %s konnte nicht gespeichert werden.",
+      "The file %s could not be saved.");
+  add(t, "IDCATALOG_SurveyTitle", "TQ 55 Umfrage", "TQ 55 survey");
+  add(t, "IDCATALOG_AskForSurvey",
+      "Sehr geehrter TQ 55 Anwender, Korvane führt aktuell eine Umfrage zum TQ 55 durch.\r\nZiel der Umfrage "
+      "ist die Ermittlung des weiteren Bedarfs an einer Offline-Katalog Lösung auf DVD.\r\nMöchten Sie "
+      "an der Umfrage jetzt teilnehmen?",
+      "Dear TQ 55 user, Korvane is currently running a survey on TQ 55.\r\nIt is to find out whether an "
+      "offline catalogue on DVD is still needed.\r\nWould you like to take part in the survey now?");
+  add(t, "IDBUTTON_LATER", "Später", "Later");
+  add(t, "IDCATALOG_SurveyDone", "Vielen Dank, daß Sie an der Umfrage teilgenommen haben.",
+      "Thank you for taking part in the survey.");
   // Settings dialog and its pages.
   add(t, "IDSETTINGSDLG_Title", "Einstellungen", "Settings");
   add(t, "IDSETTINGSDLG_CatalogCaption", "Katalog", "Catalogue");

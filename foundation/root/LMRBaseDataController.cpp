@@ -10,9 +10,14 @@
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
 #include "articles/IPCConfiguratorController.h"
+#include "articles/LMRConditionsController.h"
+#include "articles/LMRCountryCurrencyController.h"
+#include "articles/LMRCountryCurrencyControllerLoader.h"
 #include "articles/LMRMetalFactorController.h"
 #include "articles/LMRMetalFactorLoader.h"
+#include "articles/LMRPricingController.h"
 #include "articles/PartNoPMDDataLMR.h"
+#include "articles/PartNoPMDDataLoaderLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/tree/LMRTreeDataLoader.h"
@@ -55,6 +60,7 @@ const QString kDashes35 = QString(35, QLatin1Char('-'));
 const QString kDashes76 = QString(76, QLatin1Char('-'));
 constexpr qint64 kDataFileCacheSize = 10000000;
 constexpr int kMaxOldLogfiles = 3;
+constexpr int kArticleCacheSize = 1000;
 
 QString Flag(bool pValue) { return pValue ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -140,10 +146,27 @@ void TLMRBaseDataController::Build() {
       vURLData.get(),
       [this](const QString& pText, TSWVarEncodeType pEncode) { return vParser->Parse(pText, pEncode); });
 
-  // 3. Tree data; pricing, countries and currencies (article layer) join here.
+  // 3. Tree data, pricing, data files, countries and currencies.
   vLMRTreeData = std::make_unique<TLMRTreeData>();
   vTreeListViews = std::make_unique<tTreeListViews>(lLString);
+  vPricingController = CreatePricingController();
   vLMRDataController = std::make_unique<tLMRDataController>();
+  vLMRCountryCurrencyController = std::make_unique<TLMRCountryCurrencyController>();
+  vLMRCountryCurrencyController->SetOnShownCurrencyChanged(
+      [this](const QString& pNewCurrency) { ShownCurrencyChanged(pNewCurrency); });
+  // The settings dialog reads the countries and the shown currency here.
+  vCountryCurrencyHooks.Countries = [this](const QString& pLangISO) {
+    QList<std::pair<QString, QString>> lCountries;
+    for (int i = 0; i < vLMRCountryCurrencyController->CountryCount(); ++i) {
+      const TLMRCountryEntry* lCountry = vLMRCountryCurrencyController->CountryList(i);
+      lCountries.append({lCountry->CountryISO(), lCountry->GetName(pLangISO)});
+    }
+    return lCountries;
+  };
+  vCountryCurrencyHooks.ShownCurrency = [this] { return vLMRCountryCurrencyController->ShownCurrency(); };
+  vCountryCurrencyHooks.ShownCurrencyFactor = [this] {
+    return vLMRCountryCurrencyController->CurrencyConvertFactor();
+  };
   vLMRNodeDataController = std::make_unique<tLMRNodeDataController>(vDBBackend.get());
 
   // 4. Metal factors; their dialog asks for the download over itself.
@@ -168,7 +191,12 @@ void TLMRBaseDataController::Build() {
   lCustomers->SetOnLoadKorvaneContactData(
       [this](const QString& pID, TKorvaneContactPartner& pData) { return LoadKorvaneContact(pID, pData); });
 
-  // 6. Option-key analyser and article loader join here (article layer).
+  // 6. The article loader, its metal-surcharge check after each article;
+  // the option-key analyser joins here (article layer).
+  vPartNoPMDDataLoaderLMR = std::make_unique<tPartNoPMDDataLoaderLMR>(
+      vDBBackend.get(), kArticleCacheSize, QStringLiteral("AG AL CU PB AU DY ND"),
+      [this](tPartNoPMDRawDataLMR& pData) { DoDataAfterLoad(pData); });
+  vPartNoPMDDataLoaderLMR->SetOnGetCurrentDataLanguage([this] { return CurrentDataLanguage(); });
 
   // 7. External configurators; their notices go to the notification area.
   vIPCController = std::make_unique<TIPCConfiguratorController>(
@@ -212,13 +240,16 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vURLController.reset();
   vURLData.reset();
   vLMRNodeDataController.reset();
+  vPricingController.reset();
   vKorvaneContactPartnerController.reset();
   vCustomerDataController.reset();
   vArticleDetailsView.reset();
   vTreeListViews.reset();
   vLMRTreeData.reset();
   vLMRDataController.reset();
+  vLMRCountryCurrencyController.reset();
   vMetalFactorController.reset();
+  vPartNoPMDDataLoaderLMR.reset();
   vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
@@ -241,6 +272,14 @@ std::unique_ptr<TLMRCustomerDataController> TLMRBaseDataController::CreateCustom
   return std::make_unique<TLMRCustomerDataController>(vDBBackend.get());
 }
 
+std::unique_ptr<TLMRPricingController> TLMRBaseDataController::CreatePricingController() {
+  return std::make_unique<TLMRPricingController>();
+}
+
+std::unique_ptr<TLMRConditionController> TLMRBaseDataController::CreateConditionController() {
+  return std::make_unique<TLMRConditionController>();
+}
+
 bool TLMRBaseDataController::LoadContactPartners(bool pResult) {
   std::unique_ptr<tDBHandler> lDB =
       OpenDatabaseFile(*vPathController, ptData, QStringLiteral("Common/Data/ContactPartners.mdb"));
@@ -250,10 +289,15 @@ bool TLMRBaseDataController::LoadContactPartners(bool pResult) {
       vSettingsController->GetValue(QStringLiteral("Addresses/Stateslist/Usage"), QStringLiteral("0"))
           .toInt();
   vStatesList->LoadList(lUsage, LStringHook());
-  // The country names of the contacts join with the country and currency
-  // controller (article layer).
+  // The contacts' countries are named as the catalogue names them.
   TKorvaneContactPartnerLoaderLMR lLoader;
   lLoader.SetData(vKorvaneContactPartnerController.get());
+  lLoader.SetCountryData([this](const QString& pLKZ, TMultiLangText& pNames) {
+    const TLMRCountryEntry* lCountry = vLMRCountryCurrencyController->GetCountryDataFromLKZ(pLKZ);
+    if (!lCountry) return false;
+    pNames = lCountry->CountryNames();
+    return true;
+  });
   const bool lResult = lLoader.Load(lDB.get());
   lDB->CloseDatabase();
   return lResult;
@@ -289,6 +333,12 @@ bool TLMRBaseDataController::LoadKorvaneContact(const QString& pID, TKorvaneCont
   pData.Clear();
   pData.LoadFrom(vKorvaneContactPartnerController->GetContactByID(pID));
   return pData.ID == pID;
+}
+
+void TLMRBaseDataController::ShownCurrencyChanged(const QString& pNewCurrency) {
+  vSettingsController->SetValue(QStringLiteral("Currencies/ShownCurrency"),
+                                vLMRCountryCurrencyController->ShownCurrency(), shcUserdata);
+  if (FOnShownCurrencyChanged) FOnShownCurrencyChanged(this, pNewCurrency);
 }
 
 QString TLMRBaseDataController::CurrentPriceTypeStr() const {
@@ -459,13 +509,13 @@ const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitStep
     // 16.
     {"release databases and header", true, &TLMRBaseDataController::AddReleaseDatabases, nullptr},
     // 17.-19.
-    {"option-key analyser", true, nullptr, "article data and pricing (tXDSAnalyzer)"},
-    {"article loader switches", true, nullptr, "article data and pricing (tPartNoPMDDataLoaderLMR)"},
+    {"option-key analyser", true, nullptr, "option keys (tXDSAnalyzer)"},
+    {"article loader switches", true, &TLMRBaseDataController::SetArticleLoaderSwitches, nullptr},
     {"metal factor tables", true, &TLMRBaseDataController::LoadMetalFactorTables, nullptr},
     // 20.
     {"node data", true, &TLMRBaseDataController::InitNodeData, nullptr},
     // 21.
-    {"conditions", true, nullptr, "article data and pricing (TLMRPricingController)"},
+    {"conditions", true, &TLMRBaseDataController::InitConditionsStep, nullptr},
     // 22. Data files.
     {"data files", true, &TLMRBaseDataController::InitDataFiles, nullptr},
     // 23.
@@ -612,11 +662,15 @@ bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
   SplashText(QStringLiteral("SPLASH_Basedata"), QStringLiteral("Lade Basisdaten"));
   std::unique_ptr<tDBHandler> lDB =
       OpenDatabaseFile(*vPathController, ptData, QStringLiteral("Common/Data/Basedata.mdb"));
+  bool lCountriesLoaded = true;
   if (lDB) {
     // The release's URLs win over the program's.
     vURLData->LoadURLList(lDB.get(), TURLData::kURLTableName);
-    // Countries and currencies, with the allowed currencies from the
-    // settings, wait for the article layer (TLMRCountryCurrencyController).
+    // Countries and currencies, then the allowed currencies of the settings.
+    TLMRCountryControllerLoader lCountries(vLMRCountryCurrencyController.get());
+    lCountriesLoaded =
+        lCountries.LoadData(lDB.get()) && lCountries.LoadAllowedCurrencyList(vSettingsController.get());
+    TLogInfo::AddLog(QStringLiteral("Countries and currencies -> ") + Flag(lCountriesLoaded));
     std::unique_ptr<tDBDataset> lDS;
     if (lDB->TableExists(QStringLiteral("Init_VersionInfos")))
       lDS = lDB->GetDataset(QStringLiteral("Init_VersionInfos"), dsTable);
@@ -625,7 +679,8 @@ bool TLMRBaseDataController::LoadReleaseBaseData(bool) {
   // The maker's org IDs decide; without a base database they cannot load.
   TKorvaneOrgIDLoaderLMR lOrgIDs;
   lOrgIDs.SetData(vKorvaneContactPartnerController.get());
-  const bool lResult = lOrgIDs.Load(lDB.get());
+  // A failed load of the currencies is not hidden by the org IDs that follow.
+  const bool lResult = lOrgIDs.Load(lDB.get()) && lCountriesLoaded;
   if (lDB) lDB->CloseDatabase();
   return lResult;
 }
@@ -757,6 +812,34 @@ QString TLMRBaseDataController::GetDatabasePassword(const QString&) {
   if (!vDatabasePassword)
     vDatabasePassword = TDeploymentSettings(vPathController->ProgramPath()).DatabasePassword();
   return *vDatabasePassword;
+}
+
+bool TLMRBaseDataController::SetArticleLoaderSwitches(bool pResult) {
+  SplashText(QStringLiteral("SPLASH_Pricedata"), QStringLiteral("Initialisiere Preistabellen"));
+  tPartNoPMDDataLoaderLMR& lLoader = *vPartNoPMDDataLoaderLMR;
+  lLoader.SetUseMCPrices(
+      SettingIs(QStringLiteral("Pricing/UseMCPrices"), QStringLiteral("0"), QStringLiteral("1")));
+  lLoader.SetBaseCurrency(vDBHeader->BaseCurrency().vValue);
+  lLoader.ClearAutoCreatePriceTypeOnRequest();
+  if (SettingIs(QStringLiteral("Pricing/UseLP1"), QStringLiteral("0"), QStringLiteral("1")))
+    lLoader.AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP1"));
+  if (SettingIs(QStringLiteral("Pricing/UseLP2"), QStringLiteral("1"), QStringLiteral("1")))
+    lLoader.AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP2"));
+  lLoader.SetUseMetalTypes(vSettingsController->GetValue(QStringLiteral("Pricing/UseMetalTypes"),
+                                                         QStringLiteral("AG AL CU PB AU DY ND")));
+  lLoader.SetCatID(vDBHeader->CatalogID());
+  lLoader.SetCatVersion(vDBHeader->CatalogVersion().vValue);
+  return pResult;
+}
+
+bool TLMRBaseDataController::InitConditionsStep(bool) { return InitConditions(); }
+
+bool TLMRBaseDataController::InitConditions() {
+  SplashText(QStringLiteral("SPLASH_Conditions"), QStringLiteral("Initialisiere Konditionentabelle"));
+  const tDBLogicalTableInfo* lTable = vDBBackend->GetLogicalTableInfo(QStringLiteral("Conditions"));
+  if (!lTable || lTable->PhysTableList().empty()) return false;
+  const tDBPhysTableInfo& lFirst = lTable->PhysTableList().front();
+  return vPricingController->Init(CreateConditionController(), lFirst.DBHandler, lFirst.TableName);
 }
 
 bool TLMRBaseDataController::InitCustomerData(bool) {
@@ -1012,7 +1095,8 @@ QString TLMRBaseDataController::GetVarFromName(TSWVarName pVarName, const QStrin
       return vPathController->CommonConfiguratorsBasePath();
     case swvURL:
       return vURLController->GetURL(pParam);
-    // The shown currency comes with the country and currency controller.
+    case swvShownCurrency:
+      return vLMRCountryCurrencyController->ShownCurrency();
     default:
       return QString();
   }

@@ -9,10 +9,10 @@
 // most derived class.
 //
 // Controllers of other subsystems join as those subsystems are built: the
-// article layer (article loader, pricing and conditions, countries and
-// currencies, option-key analyser) is to come; its configurators and metal
-// factors, the catalogue's trees and view definitions and the shell's HTTP
-// transfer and proxy data serve it already.
+// article layer's article loader, pricing with its conditions, countries
+// and currencies, metal factors and configurators serve it, its option-key
+// analyser is to come; the catalogue's trees and view definitions and the
+// shell's HTTP transfer and proxy data serve it too.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,8 +32,11 @@ class TConfiguratorController;
 class TIPCConfiguratorController;
 class TKorvaneContactPartner;
 class TKorvaneContactPartnerController;
+class TLMRConditionController;
+class TLMRCountryCurrencyController;
 class TLMRCustomerDataController;
 class TLMRMetalFactorController;
+class TLMRPricingController;
 class TLMRPreloadController;
 class TLMRDBHeader;
 class TLMRMenueData;
@@ -51,6 +54,7 @@ class tLMRNodeDataController;
 class tLMRDataController;
 class tLMRViewDefinition;
 class tLMRViewDefinitions;
+class tPartNoPMDDataLoaderLMR;
 class tPartNoPMDRawDataLMR;
 class tTreeListViews;
 class tdxPrintingSystemLanguageChanger;
@@ -85,10 +89,10 @@ struct TLMRStartUpUI {
   std::function<void(QObject* pOwner, const QString& pMessage, const QStringList& pCaptions)> ShowMessage;
 };
 
-// What the settings dialog needs from the article layer's country and
-// currency controller until that controller joins the root: the countries
-// as (ISO code, name in the language) in list order, the shown currency,
-// and the factor that turns 1 of the database currency into it.
+// What the settings dialog reads of the country and currency controller:
+// the countries as (ISO code, name in the language) in list order, the
+// shown currency, and the factor that turns 1 of the database currency into
+// it. The root fills them from its controller; a harness may set others.
 struct TLMRCountryCurrencyHooks {
   std::function<QList<std::pair<QString, QString>>(const QString& pLangISO)> Countries;
   std::function<QString()> ShownCurrency;
@@ -97,6 +101,8 @@ struct TLMRCountryCurrencyHooks {
 
 class TLMRBaseDataController;
 using TLMRBaseDataNotifyEvent = std::function<void(TLMRBaseDataController* Sender)>;
+using TLMRShownCurrencyChangedEvent =
+    std::function<void(TLMRBaseDataController* Sender, const QString& pNewCurrency)>;
 // A notice in the notification area: title, text, how long it shows, and a
 // flag the shell passes on.
 using TLMRShowTrayHintEvent =
@@ -213,6 +219,11 @@ class TLMRBaseDataController {
   TConfiguratorController* Configurators() const { return vConfigurators.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
   TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
+  tPartNoPMDDataLoaderLMR* PartNoPMDDataLoaderLMR() const { return vPartNoPMDDataLoaderLMR.get(); }
+  TLMRCountryCurrencyController* LMRCountryCurrencyController() const {
+    return vLMRCountryCurrencyController.get();
+  }
+  TLMRPricingController* PricingController() const { return vPricingController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -233,6 +244,15 @@ class TLMRBaseDataController {
     FOnActiveCustomerChanged = std::move(pEvent);
   }
   void SetOnShowTrayHint(TLMRShowTrayHintEvent pEvent) { FOnShowTrayHint = std::move(pEvent); }
+  void SetOnShownCurrencyChanged(TLMRShownCurrencyChangedEvent pEvent) {
+    FOnShownCurrencyChanged = std::move(pEvent);
+  }
+  // The user picked a shown currency: stored in the user settings, then
+  // OnShownCurrencyChanged.
+  void ShownCurrencyChanged(const QString& pNewCurrency);
+  // Opens the condition table for pricing: the first physical table of
+  // the logical table "Conditions"; false without one.
+  virtual bool InitConditions();
 
   // Handlers lent to the customer data: the active customer became known;
   // a customer's contact, delivery address and maker contact from the
@@ -246,6 +266,8 @@ class TLMRBaseDataController {
   // Factories, run by Build.
   virtual std::unique_ptr<TLMRPathController> CreatePathController();
   virtual std::unique_ptr<TLMRCustomerDataController> CreateCustomerDataController();
+  virtual std::unique_ptr<TLMRPricingController> CreatePricingController();
+  virtual std::unique_ptr<TLMRConditionController> CreateConditionController();
 
   // Makes every owned controller; Create calls it once.
   void Build();
@@ -274,7 +296,9 @@ class TLMRBaseDataController {
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
   bool InitMetalFactors(bool pResult);
+  bool SetArticleLoaderSwitches(bool pResult);
   bool LoadMetalFactorTables(bool pResult);
+  bool InitConditionsStep(bool pResult);
   bool InitCustomerData(bool pResult);
   bool InitNodeData(bool pResult);
   bool LoadContactPartners(bool pResult);
@@ -344,6 +368,10 @@ class TLMRBaseDataController {
   std::unique_ptr<TLMRPathController> vPathController;
   std::unique_ptr<TLMRCustomerDataController> vCustomerDataController;
   std::unique_ptr<TLMRMetalFactorController> vMetalFactorController;
+  std::unique_ptr<TLMRPricingController> vPricingController;
+  std::unique_ptr<TLMRCountryCurrencyController> vLMRCountryCurrencyController;
+  std::unique_ptr<tPartNoPMDDataLoaderLMR> vPartNoPMDDataLoaderLMR;
+  TLMRShownCurrencyChangedEvent FOnShownCurrencyChanged;
 
   TLMRStartUpUI vUI;
   // The answer to the caching question in this start-up.

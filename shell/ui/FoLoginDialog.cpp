@@ -71,8 +71,7 @@ TFoLoginDialog::TFoLoginDialog(QWidget* AOwner, TLangStringHookFunc pOnGetLStrin
 }
 
 QString TFoLoginDialog::GetLString(const char* pKey, const char* pDefault) const {
-  const QString lDefault = QString::fromUtf8(pDefault);
-  return FOnGetLString ? FOnGetLString(QString::fromLatin1(pKey), QString(), lDefault) : lDefault;
+  return LookupText(FOnGetLString, pKey, pDefault);
 }
 
 void TFoLoginDialog::UpdateLoginButton() {

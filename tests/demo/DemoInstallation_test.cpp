@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include "DemoTestSupport.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoContent.h"
 
 using namespace demotest;
@@ -192,7 +193,7 @@ TEST(DemoInstallation, CommandLineProgram) {
   const TDemoLayout tL(tRoot);
   EXPECT_TRUE(QFileInfo::exists(tL.completeMarker()));
   TSqlite tDB(tL.releaseDB(QString::fromLatin1(kDemoCatalogDB)));
-  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleData")), 60);
+  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleData")), 60 + DemoCaseArticleCount());
 
   // A failing run reports on stderr and exits with 1.
   QTemporaryDir tForeign;

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "DemoTestSupport.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoContent.h"
 
 using namespace demotest;
@@ -71,8 +72,10 @@ TEST(DemoReleaseDatabases, PriceTableSplitOverBothDatabases) {
     tScales += qint64(a.listPrice.size());
     tLP1 += a.lp1 > 0;
   }
-  EXPECT_EQ(tCatalog.count(tPart1[0][1]), tScales);
-  EXPECT_EQ(tArticles.count(tPart2[0][1]), tLP1);
+  // The case articles ("8KV…") add rows of their own.
+  const QString tFamilyRows = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartNo NOT LIKE '8KV%'");
+  EXPECT_EQ(tCatalog.value(tFamilyRows.arg(tPart1[0][1])).toLongLong(), tScales);
+  EXPECT_EQ(tArticles.value(tFamilyRows.arg(tPart2[0][1])).toLongLong(), tLP1);
   EXPECT_GT(tLP1, 0);
   EXPECT_GT(tScales, catalog().articleCount());  // some articles have quantity scales
 
@@ -85,7 +88,8 @@ TEST(DemoReleaseDatabases, PriceTableSplitOverBothDatabases) {
                             {tPartNo}),
             QStringLiteral("LP1"));
   EXPECT_EQ(
-      tCatalog.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PCurrency <> 'EUR' OR Encrypted <> 0")
+      tCatalog.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (PCurrency <> 'EUR' OR Encrypted <> 0) AND "
+                                    "PartNo NOT LIKE '8KV%'")
                          .arg(tPart1[0][1])),
       QStringLiteral("0"));
 }
@@ -108,8 +112,9 @@ TEST(DemoReleaseDatabases, HeaderReadAsTheReadersDo) {
 
 TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
   TSqlite tDB(catalogFile());
-  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleData")), catalog().articleCount());
-  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleTexts")), 2LL * catalog().articleCount());
+  const int tArticles = catalog().articleCount() + DemoCaseArticleCount();
+  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleData")), tArticles);
+  EXPECT_EQ(tDB.count(QStringLiteral("Data_ArticleTexts")), 2LL * tArticles);
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData a WHERE (SELECT COUNT(*) FROM "
                                      "Data_ArticleTexts t WHERE t.PartNo = a.PartNo) <> 2")),
             QStringLiteral("0"));
@@ -149,7 +154,7 @@ TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
 
   // EANs are unique and carry their check digit; picture links resolve.
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT EAN) FROM Data_ArticleData")).toLongLong(),
-            catalog().articleCount());
+            catalog().articleCount() + DemoCaseArticleCount());
   for (const QStringList& tRow :
        tDB.rows(QStringLiteral("SELECT EAN FROM Data_ArticleData WHERE rowid % 7 = 0")))
     EXPECT_EQ(tRow[0].right(1).toInt(), DemoEanCheckDigit(tRow[0].left(12))) << tRow[0].toStdString();
@@ -165,8 +170,9 @@ TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
 TEST(DemoReleaseDatabases, DiscontinuedArticlesAndSuccessors) {
   TSqlite tArticles(articlesFile());
   TSqlite tCatalog(catalogFile());
-  EXPECT_EQ(tArticles.count(QStringLiteral("OldData_ArticleData")), catalog().oldArticleCount());
-  EXPECT_EQ(tArticles.count(QStringLiteral("OldData_ArticleTexts")), 2LL * catalog().oldArticleCount());
+  const int tOld = catalog().oldArticleCount() + kDemoCaseOldArticleCount;
+  EXPECT_EQ(tArticles.count(QStringLiteral("OldData_ArticleData")), tOld);
+  EXPECT_EQ(tArticles.count(QStringLiteral("OldData_ArticleTexts")), 2LL * tOld);
   QSet<QString> tCurrent;
   for (const QStringList& tRow : tCatalog.rows(QStringLiteral("SELECT PartNo FROM Data_ArticleData")))
     tCurrent << tRow[0];
@@ -174,7 +180,7 @@ TEST(DemoReleaseDatabases, DiscontinuedArticlesAndSuccessors) {
     EXPECT_FALSE(tCurrent.contains(tRow[0])) << tRow[0].toStdString();
   const auto tSuccessors = tArticles.rows(
       QStringLiteral("SELECT PartNo, PartNoSuccessorType, PartNoSuccessor FROM Data_ArticleSuccessors"));
-  EXPECT_EQ(tSuccessors.size(), catalog().oldArticleCount());
+  EXPECT_EQ(tSuccessors.size(), tOld);
   for (const QStringList& tRow : tSuccessors) {
     EXPECT_EQ(tRow[1], QStringLiteral("0"));
     EXPECT_TRUE(tCurrent.contains(tRow[2])) << tRow[2].toStdString();
@@ -286,8 +292,9 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
   ASSERT_FALSE(tLink.isEmpty());
   EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE ") + tLink).toInt(), 0);
 
-  EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")), 2LL * catalog().articleCount());
-  EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")), 2LL * qint64(catalog().families().size()))
+  EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")), 2LL * catalog().articleCount() + DemoCaseTecRowCount());
+  EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")),
+            2LL * qint64(catalog().families().size()) + DemoCaseTecRowCount())
       << "a leaf per family at this size";
   // The technical data of an article: titles of the header, codes and texts of its row.
   const auto tTech = tDB.rows(QStringLiteral(

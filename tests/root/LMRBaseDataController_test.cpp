@@ -16,8 +16,11 @@
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
 #include "articles/IPCConfiguratorController.h"
+#include "articles/LMRCountryCurrencyController.h"
 #include "articles/LMRMetalFactorController.h"
+#include "articles/LMRPricingController.h"
 #include "articles/PartNoPMDDataLMR.h"
+#include "articles/PartNoPMDDataLoaderLMR.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/pages/LMRDataExportController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -860,6 +863,63 @@ TEST_F(DemoStartUpTest, TheStartUpReadsTheTreesAndGridViews) {
   EXPECT_GE(c->LMRGridDefinitions()->Count(), 3);
   EXPECT_NE(c->LMRGridDefinitions()->GetLMRViewDefinitionByName("default"), nullptr);
   EXPECT_GT(c->ArticleDetailsView()->ColCount(), 0);
+}
+
+// The article layer after the data start-up: the loader with the release's
+// switches, pricing on the customer database's conditions, countries and
+// currencies with the release's currency settings.
+TEST_F(DemoStartUpTest, ArticlesArePricedAndConvertedForTheDemoCustomer) {
+  ASSERT_TRUE(Start());
+  EXPECT_TRUE(log->Has("Countries and currencies -> 1"));
+  EXPECT_TRUE(splash.contains("Initialisiere Preistabellen"));
+  EXPECT_TRUE(splash.contains("Initialisiere Konditionentabelle"));
+  tPartNoPMDDataLoaderLMR* loader = c->PartNoPMDDataLoaderLMR();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->BaseCurrency(), "EUR");
+  EXPECT_FALSE(loader->UseMCPrices());
+  EXPECT_EQ(loader->AutoCreatePriceTypesOnRequest(), tPriceTypesOnRequest{"LP2"});
+  EXPECT_EQ(loader->CatID(), kRelease);
+  EXPECT_DOUBLE_EQ(loader->CatVersion(), c->DBHeader()->CatalogVersion().vValue);
+  EXPECT_EQ(loader->DataLanguage(), "DE");
+  EXPECT_EQ(loader->DataCache().MaxCacheCapacity(), 1000);
+  ASSERT_NE(c->PricingController()->ConditionsReader(), nullptr);
+
+  // The plain demo article for the demo customer: 100 with 10 % and 5 %.
+  tPartNoPMDRawDataLMR record(pmdtNone);
+  ASSERT_TRUE(loader->Load("8KV1 100-0AA00", pmdtPartNo, &record, tPartNoLoaderParts{pnlALL}));
+  EXPECT_EQ(record.Sales().Texts().GetPartNoSalesText("0001")->Text().Count(), 1) << "German texts only";
+  TLMRPricingController* pricing = c->PricingController();
+  pricing->SetCustomerNumber("10001");
+  pricing->SetCustomerPriceGroup("A");
+  pricing->SetCustomerPriceTypeTag("CP");
+  pricing->ClearSourcePriceTypes();
+  pricing->SetSourcePriceType(c->DefaultListpriceTypeStr());
+  const tPartNoPMDSalesDataLMR& sales = record.Sales();
+  ASSERT_TRUE(pricing->DoPricing(record.PartNo, sales.PriceGroup().vValue, "", sales.ListCodes[0].vValue,
+                                 sales.SalesFAGR.vValue, "", record.Sales().PriceTypes(), record.UsedConditions(),
+                                 TLMRConditionData()));
+  const TAtomarCurrency price = record.Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price;
+  EXPECT_EQ(price.GetAsString(), "85,5");
+
+  // Shown in the allowed currencies through the euro.
+  TLMRCountryCurrencyController* currencies = c->LMRCountryCurrencyController();
+  EXPECT_EQ(currencies->DatabaseCurrency(), "EUR");
+  EXPECT_EQ(currencies->ShownCurrency(), "EUR");
+  EXPECT_EQ(currencies->AllowedCurrencyList(), (QStringList{"CHF", "CZK", "EUR", "GBP", "PLN", "SEK", "USD"}));
+  EXPECT_EQ(currencies->CurrencyConvert(price, "USD").GetAsString(), "92,34");
+  EXPECT_EQ(currencies->CurrencyConvert(price, "CHF").GetAsString(), "80,37");
+  EXPECT_TRUE(currencies->CurrencyConvert(price, "HUF").vOnRequest);
+  EXPECT_EQ(currencies->GetCountryData("AT")->GetName("EN"), "Austria");
+  EXPECT_EQ(c->GetVarFromName(swvShownCurrency, QString()), "EUR");
+
+  // A currency picked in the menu is the user's from now on.
+  QStringList changed;
+  c->SetOnShownCurrencyChanged([&](TLMRBaseDataController*, const QString& pNew) { changed << pNew; });
+  currencies->ShownCurrencyPicked("USD");
+  EXPECT_EQ(changed, QStringList{"USD"});
+  EXPECT_EQ(c->SettingsController()->GetValueFrom(shcUserdata, "Currencies/ShownCurrency", ""), "USD");
+  EXPECT_EQ(c->GetVarFromName(swvShownCurrency, QString()), "USD");
+  EXPECT_EQ(currencies->CurrencyConvert(price).GetAsString(), "92,34");
 }
 
 TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {

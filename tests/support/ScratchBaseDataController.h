@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "TestSupport.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
 
@@ -12,6 +13,24 @@ class TScratchBaseDataController : public TLMRBaseDataController {
  public:
   TScratchBaseDataController(const TLMRSpecialFolders& pSpecial, const QString& pMountTable)
       : vSpecial(pSpecial), vMountTable(pMountTable) {}
+
+  // A root whose special folders and mount table (the local disk only) lie
+  // below pScratch, its paths set up on the program folder and the release;
+  // nullptr when the paths cannot be set up.
+  static std::unique_ptr<TScratchBaseDataController> InFolder(const QString& pScratch,
+                                                              const QString& pProgram,
+                                                              const QString& pRelease) {
+    TLMRSpecialFolders lSpecial;
+    lSpecial.vLocalAppData = pScratch + QStringLiteral("/local/");
+    lSpecial.vCommonAppData = pScratch + QStringLiteral("/common/");
+    lSpecial.vUserName = QStringLiteral("tester");
+    const QString lMounts = pScratch + QStringLiteral("/mounts");
+    if (!testsupport::writeFile(lMounts, "/dev/sda1 / ext4 rw 0 0\n")) return nullptr;
+    auto lRoot = Create<TScratchBaseDataController>(lSpecial, lMounts);
+    if (!lRoot->PathController()->Init(pProgram)) return nullptr;
+    lRoot->PathController()->SetVersion(pRelease);
+    return lRoot;
+  }
 
  protected:
   std::unique_ptr<TLMRPathController> CreatePathController() override {

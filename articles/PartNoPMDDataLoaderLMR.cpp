@@ -1,0 +1,1012 @@
+#include "articles/PartNoPMDDataLoaderLMR.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <exception>
+#include <limits>
+
+#include "articles/PartNoNormalizer.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/db/SQLTools.h"
+#include "foundation/log/LogInfo.h"
+
+namespace {
+
+constexpr int kTecDataColumns = 32;
+const QString kPartNo = QStringLiteral("PartNo");
+const QString kPKey = QStringLiteral("PKey");
+const QString kLangISO = QStringLiteral("LangISO");
+const QString kSuccessors = QStringLiteral("Data_ArticleSuccessors");
+const QString kCustomerPartNo = QStringLiteral("CustomerPartNo");
+const QString kClassification = QStringLiteral("Data_ArticleClassification");
+
+QString Q(const QString& pName) { return SQLTools::QuoteIdentifier(pName); }
+
+// Milliseconds of a step as the log writes them.
+QString Ms(qint64 pNanoseconds) { return QString::number(pNanoseconds / 1000000); }
+
+TAtomarString Text(const TPartNoDataRow& pRow, const QString& pField) {
+  const std::optional<QString> lValue = pRow.AsString(pField);
+  return lValue ? TAtomarString::Create(*lValue) : TAtomarString();
+}
+
+TAtomarInteger Integer(const TPartNoDataRow& pRow, const QString& pField) {
+  const std::optional<qint64> lValue = pRow.AsInteger(pField);
+  if (!lValue || *lValue < std::numeric_limits<qint32>::min() || *lValue > std::numeric_limits<qint32>::max())
+    return TAtomarInteger();
+  return TAtomarInteger::Create(qint32(*lValue));
+}
+
+TAtomarFloat Float(const TPartNoDataRow& pRow, const QString& pField) {
+  const std::optional<double> lValue = pRow.AsFloat(pField);
+  return lValue ? TAtomarFloat::Create(*lValue) : TAtomarFloat();
+}
+
+TAtomarDateTime Date(const TPartNoDataRow& pRow, const QString& pField) {
+  const std::optional<QDateTime> lValue = DBValue::ToDateTime(pRow.Value(pField));
+  return lValue ? TAtomarDateTime::Create(QDateTimeToDateTime(*lValue)) : TAtomarDateTime();
+}
+
+// An amount of the database; NULL is on request.
+TAtomarCurrency Amount(const tDBDataset& pDS, int pIndex) {
+  const std::optional<double> lValue = pDS.AsCurrency(pIndex);
+  if (!lValue) return TAtomarCurrency::Create(VarNull());
+  Currency lAmount;
+  if (!Currency::TryFromDouble(*lValue, lAmount)) return TAtomarCurrency::Create(VarNull());
+  return TAtomarCurrency::Create(lAmount);
+}
+
+// The stored price quantity codes 2, 3 and 4 stand for 10, 100 and 1000.
+TAtomarInteger PriceQuantity(TAtomarInteger pValue) {
+  if (!pValue.vAssigned) return pValue;
+  switch (pValue.vValue) {
+    case 2:
+      pValue.vValue = 10;
+      break;
+    case 3:
+      pValue.vValue = 100;
+      break;
+    case 4:
+      pValue.vValue = 1000;
+      break;
+    default:
+      break;
+  }
+  return pValue;
+}
+
+QString MetalWeightUnit(const QString& pMetal, const QString& pUnit) {
+  static const QStringList kKilogram{QStringLiteral("AG"), QStringLiteral("AL"), QStringLiteral("CU"),
+                                     QStringLiteral("PB"), QStringLiteral("DY"), QStringLiteral("ND")};
+  if (kKilogram.contains(pMetal)) return QStringLiteral("KG");
+  if (pMetal == QLatin1String("AU")) return QStringLiteral("G");
+  return pUnit;
+}
+
+QString Prefix(TPartNoLMRLocation pLocation) {
+  switch (pLocation) {
+    case locPartNoData:
+      return QStringLiteral("Data_");
+    case locCustomerPartNoData:
+      return QStringLiteral("CustData_");
+    case locOldData:
+      return QStringLiteral("OldData_");
+    case locNone:
+      break;
+  }
+  return QString();
+}
+
+// A second table's reference in a statement on the first table's handle:
+// schema.table when it lives in another database (attached read-only).
+QString TableRef(const tDBPhysTableInfo& pFirst, const tDBPhysTableInfo& pSecond) {
+  if (!pFirst.DBHandler || !pSecond.DBHandler) return QString();
+  if (pFirst.DBHandler->DatabasePath() == pSecond.DBHandler->DatabasePath()) return Q(pSecond.TableName);
+  const QString lSchema = pFirst.DBHandler->AttachDatabase(pSecond.DBHandler->DatabasePath());
+  return lSchema.isEmpty() ? QString() : Q(lSchema) + QLatin1Char('.') + Q(pSecond.TableName);
+}
+
+// "SELECT <columns> FROM <table> WHERE <key> = ?" and pTail, every name
+// checked and quoted; the columns "*" or one field of the table. Empty when
+// a name is not in the table.
+QString SelectByKey(tDBHandler* pDB, const QString& pTable, const QString& pColumn, const QString& pKeyField,
+                    const QString& pTail = QString()) {
+  const QString lTable = pDB->QuotedTableName(pTable);
+  const QString lKey = pDB->QuotedFieldName(pTable, pKeyField);
+  const QString lColumn = pColumn == QLatin1String("*") ? pColumn : pDB->QuotedFieldName(pTable, pColumn);
+  if (lTable.isEmpty() || lKey.isEmpty() || lColumn.isEmpty()) return QString();
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(lColumn, lTable, lKey) + pTail;
+}
+
+bool Usable(const tDBPhysTableInfo& pInfo) {
+  return pInfo.IsValid() && pInfo.DBHandler &&
+         (pInfo.DBHandler->DatabaseActive() || pInfo.DBHandler->OpenDatabase());
+}
+
+}  // namespace
+
+// ---- rows -------------------------------------------------------------------------------
+
+std::optional<QString> TPartNoDataRow::AsString(const QString& pFieldName) const {
+  return DBValue::ToString(Value(pFieldName));
+}
+std::optional<qint64> TPartNoDataRow::AsInteger(const QString& pFieldName) const {
+  return DBValue::ToInteger(Value(pFieldName));
+}
+std::optional<double> TPartNoDataRow::AsFloat(const QString& pFieldName) const {
+  return DBValue::ToFloat(Value(pFieldName));
+}
+std::optional<bool> TPartNoDataRow::AsBoolean(const QString& pFieldName) const {
+  return DBValue::ToBoolean(Value(pFieldName));
+}
+
+QVariant TPartNoDatasetRow::Value(const QString& pFieldName) const {
+  return tDBBackend::GetDataFromFieldname(vDS, pFieldName);
+}
+std::optional<QString> TPartNoDatasetRow::AsString(const QString& pFieldName) const {
+  return vDS ? vDS->AsString(pFieldName) : std::nullopt;
+}
+std::optional<qint64> TPartNoDatasetRow::AsInteger(const QString& pFieldName) const {
+  return vDS ? vDS->AsInteger(pFieldName) : std::nullopt;
+}
+std::optional<double> TPartNoDatasetRow::AsFloat(const QString& pFieldName) const {
+  return vDS ? vDS->AsFloat(pFieldName) : std::nullopt;
+}
+std::optional<bool> TPartNoDatasetRow::AsBoolean(const QString& pFieldName) const {
+  return vDS ? vDS->AsBoolean(pFieldName) : std::nullopt;
+}
+
+// ---- price loaders ----------------------------------------------------------------------
+
+TPartNoPriceLoader::TPartNoPriceLoader(const tDBPhysTableInfo& pPhysTableInfo, const QString& pKeyFieldName,
+                                       const QString& pBaseCurrency)
+    : vKey(KeyOf(pPhysTableInfo)),
+      vBaseCurrency(pBaseCurrency.toUpper()),
+      vKeyFieldName(pKeyFieldName),
+      vTableName(pPhysTableInfo.TableName),
+      vDB(pPhysTableInfo.DBHandler) {}
+
+TPartNoPriceLoader::~TPartNoPriceLoader() = default;
+
+QString TPartNoPriceLoader::KeyOf(const tDBPhysTableInfo& pPhysTableInfo) {
+  const QString lPath = pPhysTableInfo.DBHandler ? pPhysTableInfo.DBHandler->DatabasePath() : QString();
+  return lPath + QLatin1Char(' ') + pPhysTableInfo.TableName;
+}
+
+bool TPartNoPriceLoader::Load(const QString& pKey, TPartNoPriceTypesLMR& pData,
+                              TPartNoHiddenPrices* pHidden) {
+  if (!vDB) return true;
+  try {
+    tDBDataset* lDS = vStatement.Open(
+        vKey, vDB,
+        [this]() -> QString {
+          const QString lScaleNo = vDB->QuotedFieldName(vTableName, QStringLiteral("ScaleNo"));
+          return SelectByKey(vDB, vTableName, QStringLiteral("*"), vKeyFieldName,
+                             lScaleNo.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lScaleNo);
+        },
+        {pKey});
+    // Without the table (or its key column) there is nothing to read.
+    if (!lDS) return !vDB->TableExists(vTableName);
+    const tDBCloseAfterRead lClose(lDS);
+    const int lType = lDS->FieldIndex(QStringLiteral("PriceType"));
+    const int lCurrency = lDS->FieldIndex(QStringLiteral("PCurrency"));
+    const int lScaleNo = lDS->FieldIndex(QStringLiteral("ScaleNo"));
+    const int lScale = lDS->FieldIndex(QStringLiteral("PriceScale"));
+    const int lPrice = lDS->FieldIndex(QStringLiteral("Price"));
+    const int lNet = lDS->FieldIndex(QStringLiteral("IsNetprice"));
+    const int lHidden = lDS->FieldIndex(QStringLiteral("Encrypted"));
+    for (; !lDS->Eof(); lDS->Next()) {
+      const QString lRowCurrency = lDS->AsString(lCurrency).value_or(QString());
+      if (lRowCurrency.toUpper() != vBaseCurrency) continue;
+      const bool lIsHidden = lHidden >= 0 && lDS->AsBoolean(lHidden).value_or(false);
+      const QString lPriceType = lDS->AsString(lType).value_or(QString());
+      const std::optional<qint64> lNo = lDS->AsInteger(lScaleNo);
+      const std::optional<qint64> lQty = lDS->AsInteger(lScale);
+      const TAtomarInteger lScaleNoValue = lNo ? TAtomarInteger::Create(qint32(*lNo)) : TAtomarInteger();
+      const TAtomarInteger lQtyValue = lQty ? TAtomarInteger::Create(qint32(*lQty)) : TAtomarInteger();
+      TAtomarCurrency lAmount;
+      if (lIsHidden) {
+        // The bytes are no amount: on request until deciphered.
+        lAmount.vAssigned = true;
+        lAmount.vOnRequest = true;
+        if (pHidden && lNo)
+          pHidden->push_back({lPriceType, int(*lNo), lDS->AsBytes(lPrice).value_or(QByteArray())});
+      } else {
+        lAmount = Amount(*lDS, lPrice);
+      }
+      // The code as the base currency writes it, whichever case the row has.
+      pData.CreatePriceData(lPriceType, TAtomarString::Create(vBaseCurrency), TAtomarInteger(),
+                            TAtomarString(), false, lScaleNoValue, lQtyValue, lAmount,
+                            lNet >= 0 && lDS->AsBoolean(lNet).value_or(false), lIsHidden);
+    }
+    return !lDS->Failed();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+int TPartNoPriceLoaders::Add(const tDBPhysTableInfo& pPhysTableInfo, const QString& pKeyFieldName,
+                             const QString& pBaseCurrency) {
+  vList.push_back(std::make_unique<TPartNoPriceLoader>(pPhysTableInfo, pKeyFieldName, pBaseCurrency));
+  return int(vList.size()) - 1;
+}
+
+bool TPartNoPriceLoaders::Add(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName,
+                              const QString& pBaseCurrency) {
+  try {
+    for (int lCount = 1; lCount <= pLogTableInfo.PhysTableCount(); ++lCount)
+      Add(pLogTableInfo.GetPhysTableInfo(lCount), pKeyFieldName, pBaseCurrency);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TPartNoPriceLoader* TPartNoPriceLoaders::Find(const QString& pKey) const {
+  for (const auto& lLoader : vList)
+    if (lLoader->Key() == pKey) return lLoader.get();
+  return nullptr;
+}
+
+bool TPartNoPriceLoaders::LoadPrices(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName,
+                                     const QString& pKey, TPartNoPriceTypesLMR& pData,
+                                     const QString& pBaseCurrency, TPartNoHiddenPrices* pHidden) {
+  try {
+    pData.vKEY = TAtomarString::Create(pKey);
+    bool lResult = true;
+    for (int lCount = 1; lResult && lCount <= pLogTableInfo.PhysTableCount(); ++lCount) {
+      const tDBPhysTableInfo lInfo = pLogTableInfo.GetPhysTableInfo(lCount);
+      if (!lInfo.IsValid()) continue;
+      TPartNoPriceLoader* lLoader = Find(TPartNoPriceLoader::KeyOf(lInfo));
+      if (!lLoader) lLoader = vList[size_t(Add(lInfo, pKeyFieldName, pBaseCurrency))].get();
+      lLoader->SetDBHandler(lInfo.DBHandler);
+      lResult = lLoader->Load(pKey, pData, pHidden);
+    }
+    return lResult;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- the catalogue loader ----------------------------------------------------------------
+
+tPartNoPMDDataLoaderLMR::tPartNoPMDDataLoaderLMR(tDBBackend* pDBBackend, int pCacheSize,
+                                                 const QString& pUseMetalTypes,
+                                                 TOnDoDataAfterLoad pOnDoDataAfterLoad)
+    : tPartNoPMDDataLoaderTpl(pDBBackend, pCacheSize),
+      vDeliveryClass(false),
+      FOnDoDataAfterLoad(std::move(pOnDoDataAfterLoad)),
+      vUseMetalTypes(pUseMetalTypes),
+      vEncrypter(std::make_unique<TCryptEngineLMR>()) {}
+
+tPartNoPMDDataLoaderLMR::~tPartNoPMDDataLoaderLMR() = default;
+
+std::unique_ptr<tPartNoPMDRawData> tPartNoPMDDataLoaderLMR::GetNewDataObj(tPartNoPMDType pPType) const {
+  return std::make_unique<tPartNoPMDRawDataLMR>(pPType);
+}
+
+QString tPartNoPMDDataLoaderLMR::DataLanguage() const {
+  return FOnGetCurrentDataLanguage ? FOnGetCurrentDataLanguage() : vDataLanguage;
+}
+
+bool tPartNoPMDDataLoaderLMR::AddAutoCreatePriceTypeOnRequest(const QString& pPriceTypeStr) {
+  try {
+    vAutoCreatePriceTypesOnRequest.push_back(pPriceTypeStr);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void tPartNoPMDDataLoaderLMR::ClearCalculatedDataFromCache() {
+  try {
+    for (const tDataCacheItemPtr& lItem : DataCache().List()) {
+      auto* lData =
+          dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->DATA.get());
+      if (!lData) continue;
+      lData->Sales().PriceTypes().ClearCalculated();
+      lData->UsedConditions().Clear();
+    }
+  } catch (const std::exception&) {
+    DataCache().Clear();
+  }
+}
+
+tDBDataset* tPartNoPMDDataLoaderLMR::OpenStatement(const QString& pPurpose, const tDBPhysTableInfo& pTable,
+                                                   const std::function<QString()>& pMakeSQL,
+                                                   const QVariantList& pParams) {
+  if (!Usable(pTable)) return nullptr;
+  const QString lKey =
+      pPurpose + QLatin1Char('|') + pTable.DBHandler->DatabasePath() + QLatin1Char('|') + pTable.TableName;
+  return vStatements.Open(lKey, pTable.DBHandler, pMakeSQL, pParams);
+}
+
+// ---- where a number is --------------------------------------------------------------------
+
+bool tPartNoPMDDataLoaderLMR::PartNoExistsIn(const QString& pPartNo, TPartNoLMRLocation pLocation) {
+  if (pLocation == locNone || !DBBackend()) return false;
+  try {
+    const tDBPhysTableInfo lTable =
+        DBBackend()->GetPhysTableInfo(Prefix(pLocation) + QStringLiteral("ArticleData"), 1);
+    tDBDataset* lDS = OpenStatement(QStringLiteral("exists"), lTable,
+                                    [&lTable] {
+                                      return SelectByKey(lTable.DBHandler, lTable.TableName, kPartNo, kPartNo,
+                                                         QStringLiteral(" LIMIT 1"));
+                                    },
+                                    {pPartNo});
+    const tDBCloseAfterRead lClose(lDS);
+    return lDS && !lDS->Eof();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TPartNoLMRLocation tPartNoPMDDataLoaderLMR::PartNoExistsIn(const QString& pPartNo) {
+  for (TPartNoLMRLocation lLocation : {locPartNoData, locCustomerPartNoData, locOldData})
+    if (PartNoExistsIn(pPartNo, lLocation)) return lLocation;
+  return locNone;
+}
+
+bool tPartNoPMDDataLoaderLMR::PartNoExistsInBaseData(const QString& pPartNo) {
+  return PartNoExistsIn(pPartNo) == locPartNoData;
+}
+
+QString tPartNoPMDDataLoaderLMR::LookUp(const QString& pLogicalTable, const QString& pField,
+                                        const QString& pValue, const QString& pResultField) {
+  if (!DBBackend()) return QString();
+  try {
+    const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pLogicalTable, 1);
+    tDBDataset* lDS =
+        OpenStatement(QStringLiteral("lookup ") + pField + QLatin1Char(' ') + pResultField, lTable,
+                      [&] {
+                        return SelectByKey(lTable.DBHandler, lTable.TableName, pResultField, pField,
+                                           QStringLiteral(" LIMIT 1"));
+                      },
+                      {pValue});
+    const tDBCloseAfterRead lClose(lDS);
+    if (!lDS || lDS->Eof()) return QString();
+    return lDS->AsString(0).value_or(QString());
+  } catch (const std::exception&) {
+    return QString();
+  }
+}
+
+QString tPartNoPMDDataLoaderLMR::GetPartNoFromEAN(const QString& pEAN) {
+  return LookUp(QStringLiteral("Data_ArticleData"), QStringLiteral("EAN"), pEAN, kPartNo);
+}
+
+QString tPartNoPMDDataLoaderLMR::GetPartNoFromUPC(const QString& pUPC) {
+  return LookUp(QStringLiteral("Data_ArticleData"), QStringLiteral("UPC"), pUPC, kPartNo);
+}
+
+QString tPartNoPMDDataLoaderLMR::GetPartNoFromMFN(const QString& pMFN, const QString&) {
+  return LookUp(QStringLiteral("Data_ArticleData"), QStringLiteral("PartNoSynonym1"), pMFN, kPartNo);
+}
+
+QString tPartNoPMDDataLoaderLMR::GetPartNoFromCustPartNo(const QString& pCustPartNo) {
+  return LookUp(kCustomerPartNo, QStringLiteral("CustPartNo"), pCustPartNo, kPartNo);
+}
+
+QString tPartNoPMDDataLoaderLMR::FindSuccessorNumber(const QString& pPartNo) {
+  return LookUp(kSuccessors, kPartNo, pPartNo, QStringLiteral("PartNoSuccessor"));
+}
+
+// ---- loading ------------------------------------------------------------------------------
+
+// The tables of one record kind and family.
+struct tPartNoPMDDataLoaderLMR::tTables {
+  QString vArticleData;
+  QString vTexts;
+  QString vPrices;
+  QString vKeyField = kPartNo;
+  QString vPictures;
+  QString vClassification;
+
+  static tTables For(tPartNoPMDType pPType, TPartNoLMRLocation pLocation) {
+    tTables t;
+    switch (pPType) {
+      case pmdtOption:
+        t.vArticleData = QStringLiteral("XDS_Completions");
+        t.vTexts = QStringLiteral("XDS_CompletionTexts");
+        t.vPrices = QStringLiteral("XDS_CompletionPrices");
+        t.vKeyField = QStringLiteral("ZDXG_ZUKEY");
+        break;
+      case pmdtShortData:
+        t.vArticleData = QStringLiteral("XDS_ShortData");
+        t.vTexts = QStringLiteral("XDS_ShortDataTexts");
+        t.vPrices = QStringLiteral("XDS_ShortDataPrices");
+        break;
+      default: {
+        // Without a family the bare names, which are no tables.
+        const QString lPrefix = Prefix(pLocation);
+        t.vArticleData = lPrefix + QStringLiteral("ArticleData");
+        t.vTexts = lPrefix + QStringLiteral("ArticleTexts");
+        t.vPrices = lPrefix + QStringLiteral("ArticlePrices");
+        t.vPictures = lPrefix + QStringLiteral("ArticleImageLinks");
+        t.vClassification = kClassification;
+        break;
+      }
+    }
+    return t;
+  }
+};
+
+bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPMDType pPType,
+                                               tPartNoPMDRawData& pRecord, tPartNoLoaderParts pParts) {
+  if (pNumber.isEmpty()) return false;
+  auto* lRecord = dynamic_cast<tPartNoPMDRawDataLMR*>(&pRecord);
+  if (!lRecord) return false;
+  QElapsedTimer lTotal;
+  lTotal.start();
+  // Nanoseconds of the steps: article data, technical data, picture, texts, prices.
+  qint64 lSteps[5] = {0, 0, 0, 0, 0};
+  bool lResult = true;
+  try {
+    const TPartNoLMRLocation lLocation = pPType == pmdtPartNo ? PartNoExistsIn(pNumber) : locNone;
+    const tTables lTables = tTables::For(pPType, lLocation);
+    bool lBaseLoaded = true;
+    const bool lAll = pParts.Has(pnlALL);
+    QElapsedTimer lStep;
+    if (!lTables.vArticleData.isEmpty()) {
+      if (pParts.HasAny(pnlALL, pnlBaseData)) {
+        lStep.start();
+        if (!lRecord->LOADED)
+          lResult =
+              LoadArticleData(pNumber, lTables.vKeyField, *lRecord, lTables.vArticleData, lLocation, pPType);
+        if (lRecord->LoadedBy != lbDatabase)
+          lResult =
+              LoadClassification(pNumber, lTables.vKeyField, *lRecord, lTables.vClassification) && lResult;
+        lBaseLoaded = lRecord->LOADED;
+        lSteps[0] = lStep.nsecsElapsed();
+      }
+      if (lBaseLoaded && lAll && !lRecord->TecData().LOADED && !vExportMode) {
+        lStep.start();
+        LoadTecData(lRecord->PartNo.GetValueWithOptions(), *lRecord);
+        lSteps[1] = lStep.nsecsElapsed();
+      }
+      if (lBaseLoaded && lAll && !lRecord->ImageSmall().LOADED && !vExportMode &&
+          !lRecord->ImageLink.vValue.isEmpty()) {
+        lStep.start();
+        LoadArticleImage(lRecord->ImageLink.vValue, *lRecord, lTables.vPictures);
+        lSteps[2] = lStep.nsecsElapsed();
+      }
+      if (lBaseLoaded && pParts.HasAny(pnlALL, pnlSalesTexts) && !lRecord->Sales().Texts().Loaded) {
+        lStep.start();
+        lResult = LoadArticleTexts(pNumber, lTables.vKeyField, *lRecord, lTables.vTexts, pPType) && lResult;
+        lSteps[3] = lStep.nsecsElapsed();
+      }
+      if (lBaseLoaded && pParts.HasAny(pnlALL, pnlSalesPrices) && !lRecord->Sales().PriceTypes().vLoaded) {
+        lStep.start();
+        lResult = LoadArticlePrices(lTables.vKeyField, pNumber, *lRecord, lTables.vPrices) && lResult;
+        lSteps[4] = lStep.nsecsElapsed();
+      }
+      if (lBaseLoaded && lResult)
+        lRecord->LoadedBy = lbDatabase;
+      else
+        lRecord->CanOrder = false;
+    }
+  } catch (const std::exception& lError) {
+    TLogInfo::AddLog(QStringLiteral("LOAD PARTNO ERROR ") + pNumber + QStringLiteral(": ") +
+                     QString::fromLocal8Bit(lError.what()));
+    lResult = false;
+  }
+  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + pNumber + QLatin1Char(' ') +
+                   Ms(lTotal.nsecsElapsed()) + QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LoadArticleData + LoadArticleClassification ") + Ms(lSteps[0]) +
+                   QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LoadTecData ") + Ms(lSteps[1]) + QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LoadSmallImage ") + Ms(lSteps[2]) + QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LoadArticleTexts ") + Ms(lSteps[3]) + QStringLiteral(" mSec"));
+  TLogInfo::AddLog(QStringLiteral("LoadArticlePrices ") + Ms(lSteps[4]) + QStringLiteral(" mSec"));
+  return lResult;
+}
+
+bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QString& pKeyFieldName,
+                                              tPartNoPMDRawDataLMR& pRecord, const QString& pArticleTable,
+                                              TPartNoLMRLocation pLocation, tPartNoPMDType pPType) {
+  if (!DBBackend()) return true;
+  try {
+    const tDBPhysTableInfo lA = DBBackend()->GetPhysTableInfo(pArticleTable, 1);
+    if (!lA.IsValid()) return true;
+    const bool lWithJoins = pPType == pmdtPartNo;
+    tDBDataset* lDS = OpenStatement(
+        QStringLiteral("article ") + pKeyFieldName + (lWithJoins ? QStringLiteral(" joined") : QString()), lA,
+        [&]() -> QString {
+          tDBHandler* lDB = lA.DBHandler;
+          const QString lName = lDB->QuotedTableName(lA.TableName);
+          const QString lKey = lDB->QuotedFieldName(lA.TableName, pKeyFieldName);
+          if (lName.isEmpty() || lKey.isEmpty()) return QString();
+          QStringList lColumns{lName + QStringLiteral(".*")};
+          QString lFrom = lName;
+          if (lWithJoins) {
+            // Only columns the article table lacks, so that none is ambiguous.
+            const QStringList lOwn = lDB->GetFieldNames(lA.TableName);
+            const auto lJoin = [&](const QString& pTable, const QString& pOtherKey,
+                                   const QStringList& pColumns) {
+              const tDBPhysTableInfo lOther = DBBackend()->GetPhysTableInfo(pTable, 1);
+              if (!Usable(lOther)) return;
+              for (const QString& lColumn : pColumns)
+                if (lOwn.contains(lColumn, Qt::CaseInsensitive) ||
+                    lOther.DBHandler->QuotedFieldName(lOther.TableName, lColumn).isEmpty())
+                  return;
+              QString lJoined = lFrom == lName ? QString() : QLatin1Char('(') + lFrom + QLatin1Char(')');
+              if (!DBBackend()->GetJoinTableString(lA, lOther, lJoined, lFrom == lName, mjtLeft,
+                                                   pKeyFieldName, pOtherKey))
+                return;
+              lFrom = lJoined;
+              for (const QString& lColumn : pColumns) lColumns << Q(lColumn);
+            };
+            lJoin(kSuccessors, pKeyFieldName,
+                  {QStringLiteral("PartNoSuccessorType"), QStringLiteral("PartNoSuccessor")});
+            lJoin(kCustomerPartNo, kPartNo, {QStringLiteral("CustPartNo")});
+          }
+          return QStringLiteral("SELECT %1 FROM %2 WHERE %3.%4 = ?")
+              .arg(lColumns.join(QStringLiteral(", ")), lFrom, lName, lKey);
+        },
+        {pNumber});
+    if (!lDS) return false;
+    const tDBCloseAfterRead lClose(lDS);
+    // No row: nothing to read, the record stays unloaded.
+    if (lDS->Eof()) return !lDS->Failed();
+    return ReadArticleRecord(pKeyFieldName, pPType, pRecord, TPartNoDatasetRow(lDS), pLocation);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(const QString& pKeyFieldName, tPartNoPMDType pPType,
+                                                tPartNoPMDRawDataLMR& r, const TPartNoDataRow& pRow,
+                                                TPartNoLMRLocation pLocation) {
+  try {
+    r.TargetRegion = TAtomarString::Create(QString());
+    const QString lComplete = pRow.AsString(pKeyFieldName).value_or(QString());
+    r.PartNo = tPartNoRec::Create(tPartNoNormalizerTemplate::GetPartNoFromCompleteNo(lComplete),
+                                  tPartNoNormalizerTemplate::GetOptionsFromCompleteNo(lComplete), QString());
+    r.CustPartNo = Text(pRow, QStringLiteral("CustPartNo"));
+    r.SetPType(pPType);
+    r.ProductNumberPrint = TAtomarString::Create(r.PartNo.GetCompleteNumber());
+    r.ProductNumberSort = Text(pRow, QStringLiteral("PartNoNormalized"));
+    r.KMATReference = Text(pRow, QStringLiteral("PartNoKMat"));
+    r.XDS = TAtomarBoolean::Create(r.KMATReference.vAssigned && r.KMATReference.vValue.trimmed().toInt() > 0);
+    r.MasterNode = Text(pRow, QStringLiteral("MasterNode"));
+
+    const TAtomarString lEAN = Text(pRow, QStringLiteral("EAN"));
+    const TAtomarString lUPC = Text(pRow, QStringLiteral("UPC"));
+    r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), lEAN,
+                                                    TAtomarString::Create(QString()), lUPC.vAssigned));
+    if (lUPC.vAssigned)
+      r.EANList().AddEAN(
+          std::make_unique<tPartNoEAN>(QStringLiteral("UC"), lUPC, TAtomarString::Create(QString()), true));
+
+    r.MFN = Text(pRow, QStringLiteral("PartNoSynonym1"));
+    r.CustomerSpecificID = Text(pRow, QStringLiteral("PartNoSynonym2"));
+    r.PartNoGroup = Text(pRow, QStringLiteral("PartNoGroup"));
+    tPartNoPMDSalesDataLMR& s = r.Sales();
+    s.SetPriceGroupRegional(Text(pRow, QStringLiteral("PriceGroup")));
+    s.PriceGroupHeadOffice = Text(pRow, QStringLiteral("HeadOfficePriceGroup"));
+    s.ListCodes[0] = Text(pRow, QStringLiteral("ListCode"));
+    s.SalesFAGR = Text(pRow, QStringLiteral("ProductGroup"));
+    s.SalesGCK = Text(pRow, QStringLiteral("GCK"));
+    for (int n = 1; n <= tPartNoInfosWithDates::Count(); ++n)
+      s.MiscRegionalInfos().Items(n - 1)->Info = Text(pRow, QStringLiteral("Divers") + QString::number(n));
+    r.BaseQtyUnit = Text(pRow, QStringLiteral("CntUnit"));
+    r.PriceQty = PriceQuantity(Integer(pRow, QStringLiteral("PriceQty")));
+    r.PriceQtyUnit = Text(pRow, QStringLiteral("PriceQtyUnit"));
+    r.CatID = TAtomarString::Create(vCatID);
+    r.CatVersion = TAtomarFloat::Create(vCatVersion);
+
+    r.SuccessorAttribABK = Text(pRow, QStringLiteral("PartNoSuccessorType"));
+    if (r.SuccessorAttribABK.vValue == QLatin1String("0")) {
+      r.SubstTypeProdBusiness = Text(pRow, QStringLiteral("PartNoSuccessor"));
+    } else if (r.SuccessorAttribABK.vValue == QLatin1String("3")) {
+      r.SuccessorInfoABK().SetLangText(DataLanguage(), Text(pRow, QStringLiteral("PartNoSuccessor")));
+    }
+
+    ReadLogistics(r, pRow);
+    r.NetWeight().Clear();
+    r.NetWeight().LoadFromSource(Float(pRow, QStringLiteral("Weight")),
+                                 Text(pRow, QStringLiteral("WeightUnit")));
+    r.GrossWeight().Clear();
+    r.GrossWeight().LoadFromSource(Float(pRow, QStringLiteral("GrossWeight")),
+                                   Text(pRow, QStringLiteral("WeightUnit")));
+    r.ImageLink = Text(pRow, QStringLiteral("ImageLink"));
+    r.ImageLinkLarge = Text(pRow, QStringLiteral("ImageLinkLarge"));
+    tPartNoPMDLogisticsData& l = r.Logistics();
+    l.RoHS = Date(pRow, QStringLiteral("RoHs"));
+    l.FlagRPProd = Text(pRow, QStringLiteral("RPProd"));
+    TDimensions& lPack = l.PackageDimensions();
+    lPack.Clear();
+    lPack.SetLength(Float(pRow, QStringLiteral("SizePackLength")));
+    lPack.SetHeight(Float(pRow, QStringLiteral("SizePackHeight")));
+    lPack.SetWidth(Float(pRow, QStringLiteral("SizePackWidth")));
+    lPack.SetMUnit(Text(pRow, QStringLiteral("SizePackUnit")));
+    TDimensions& lSize = r.Dimensions();
+    lSize.Clear();
+    lSize.SetLength(Float(pRow, QStringLiteral("SizeLength")));
+    lSize.SetHeight(Float(pRow, QStringLiteral("SizeHeight")));
+    lSize.SetWidth(Float(pRow, QStringLiteral("SizeWidth")));
+    lSize.SetMUnit(Text(pRow, QStringLiteral("SizeUnit")));
+    if (pRow.AsBoolean(QStringLiteral("UseRMatData")).value_or(false)) ReadMetalData(r, pRow);
+    r.TimeStamp = Date(pRow, QStringLiteral("Timestamp"));
+
+    r.LOADED = true;
+    s.LOADED = true;
+    s.CMSLOADED = true;
+    l.LOADED = true;
+    r.CanOrder = pLocation == locPartNoData || pLocation == locCustomerPartNoData;
+    if (pPType == pmdtOption || pPType == pmdtShortData) {
+      r.PartNoType = lmrPartNoClassified;
+    } else {
+      switch (pLocation) {
+        case locPartNoData:
+          r.PartNoType = r.XDS.vValue                            ? lmrPartNoClassified
+                         : !r.ProductNumberSort.vValue.isEmpty() ? lmrPartNoVariant
+                                                                 : lmrPartNoSimple;
+          break;
+        case locCustomerPartNoData:
+          r.PartNoType = lmrPartNoCustomerArticle;
+          break;
+        case locOldData:
+          r.PartNoType = lmrPartNoOlddata;
+          break;
+        case locNone:
+          r.PartNoType = lmrPartNoUnknown;
+          break;
+      }
+    }
+    if (FOnDoDataAfterLoad) FOnDoDataAfterLoad(r);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+void tPartNoPMDDataLoaderLMR::ReadLogistics(tPartNoPMDRawDataLMR& r, const TPartNoDataRow& pRow) {
+  tPartNoPMDLogisticsData& l = r.Logistics();
+  tPartNoPMDSupplierTypeData* lType = l.AddSupplierType(TAtomarString::Create(QStringLiteral("N001")));
+  if (!lType) return;
+  TAtomarInteger lMin = Integer(pRow, QStringLiteral("MinOrderQty"));
+  if (!lMin.vAssigned || lMin.vValue < 1) lMin = TAtomarInteger::Create(qint32(1));
+  lType->OrderQtyMin = lMin;
+  lType->PackagingQtyNormal = Integer(pRow, QStringLiteral("PackingQty"));
+  lType->Country = Text(pRow, QStringLiteral("ProducingCountry"));
+  // A row without a producing country names no supplier country.
+  if (!lType->Country.vValue.isEmpty()) {
+    if (tPartNoPMDSupplierCountry* lCountry = l.AddSupplierCountry(lType->Country)) {
+      lCountry->OriginCountryMat = lType->Country;
+      lCountry->CommodityCode = Text(pRow, QStringLiteral("CommodityCode"));
+      lCountry->ECCN = Text(pRow, QStringLiteral("ECCN"));
+      lCountry->AL = Text(pRow, QStringLiteral("AL"));
+    }
+  }
+  vDeliveryClass.SetAsString(pRow.AsString(QStringLiteral("DeliveryClass")).value_or(QString()));
+  lType->DeliveryTime = TAtomarInteger::Create(qint32(vDeliveryClass.asDays()));
+  lType->DeliveryTimeOnRequest = TAtomarBoolean::Create(vDeliveryClass.asClass() == dcc_X);
+}
+
+void tPartNoPMDDataLoaderLMR::ReadMetalData(tPartNoPMDRawDataLMR& r, const TPartNoDataRow& pRow) {
+  TMetalData& m = r.Logistics().MetalData();
+  m.MetalFactor = Text(pRow, QStringLiteral("RMatCode"));
+  m.FlagRawMatAbs = Text(pRow, QStringLiteral("RMatAbs"));
+  for (int i = 0; i < TMetalData::Count(); ++i) {
+    tRawMatEntry* lEntry = m.Items(i);
+    const QString lMetal = lEntry->RMType();
+    if (lMetal.isEmpty() || !vUseMetalTypes.contains(lMetal)) continue;
+    const std::optional<double> lBase = pRow.AsFloat(QStringLiteral("RMatBase_") + lMetal);
+    Currency lAmount;
+    lEntry->BaseNotation = lBase && Currency::TryFromDouble(*lBase, lAmount)
+                               ? TAtomarCurrency::Create(lAmount)
+                               : TAtomarCurrency();
+    const TAtomarFloat lWeight = Float(pRow, QStringLiteral("RMatWeight_") + lMetal);
+    lEntry->Weight().SetValue(lWeight);
+    if (lWeight.vAssigned && lWeight.vValue > 0)
+      lEntry->Weight().SetWUnit(
+          TAtomarString::Create(MetalWeightUnit(lMetal, lEntry->Weight().WUnit().vValue)));
+    lEntry->Weight().SetOnRequest(TAtomarBoolean::Create(false));
+    if (tRawMatEntryPercentData* lPercent = lEntry->GetPercentData(1))
+      lPercent->PercentKey = Integer(pRow, QStringLiteral("RMatPROZ_") + lMetal);
+  }
+}
+
+bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* pRecord, bool pUseCache,
+                                   const TPartNoDataRow& pRow, const QString& pKeyFieldName,
+                                   TPartNoLMRLocation pLocation) {
+  const QString lNumber = pRow.AsString(pKeyFieldName).value_or(QString());
+  QElapsedTimer lTimer;
+  lTimer.start();
+  bool lResult = false;
+  if (pRecord && !lNumber.isEmpty()) {
+    if (pRecord->Key.GetCompleteNumber() != lNumber) {
+      pRecord->Clear();
+      pRecord->SetPType(pPType);
+      pRecord->Key = tPartNoRec::Create(lNumber);
+    }
+    tPartNoPMDRawDataLMR* lCached =
+        pUseCache ? dynamic_cast<tPartNoPMDRawDataLMR*>(FindCachedData(lNumber, pPType)) : nullptr;
+    tPartNoPMDRawDataLMR& lSource = lCached ? *lCached : *pRecord;
+    const tTables lTables = tTables::For(pPType, pLocation);
+    QElapsedTimer lStep;
+    lStep.start();
+    try {
+      if (lSource.LoadedBy != lbNone) {
+        lResult = lSource.LOADED;
+      } else {
+        lResult = ReadArticleRecord(lTables.vKeyField, pPType, lSource, pRow, pLocation) &&
+                  LoadArticlePrices(lTables.vKeyField, lNumber, lSource, lTables.vPrices);
+        if (lResult)
+          lSource.LoadedBy = lbGrid;
+        else
+          lSource.CanOrder = false;
+      }
+    } catch (const std::exception&) {
+      lResult = false;
+    }
+    TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + lNumber + QLatin1Char(' ') +
+                     QString::number(lStep.elapsed()) + QStringLiteral(" mSec"));
+    if (lResult && lSource.PType() == pPType && lSource.Key.GetCompleteNumber() == lNumber && pUseCache) {
+      if (lCached) {
+        pRecord->LoadFromSource(*lCached);
+      } else {
+        TLogInfo::AddLog(QStringLiteral("PARTNO ") + lNumber + QStringLiteral(" added to Cache"));
+        AddToCache(GetNewDataObj(*pRecord));
+      }
+    }
+  }
+  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO ") + lNumber + QLatin1Char(' ') +
+                   QString::number(lTimer.elapsed()) + QStringLiteral(" mSec"));
+  return lResult;
+}
+
+// ---- prices -------------------------------------------------------------------------------
+
+bool tPartNoPMDDataLoaderLMR::LoadArticlePrices(const QString& pKeyFieldName, const QString& pNumber,
+                                                tPartNoPMDRawDataLMR& pRecord, const QString& pPricesTable) {
+  try {
+    TPartNoPriceTypesLMR& lTypes = pRecord.Sales().PriceTypes();
+    lTypes.Clear();
+    pRecord.UsedConditions().Clear();
+    bool lResult = true;
+    TPartNoHiddenPrices lHidden;
+    if (const tDBLogicalTableInfo* lTable =
+            DBBackend() ? DBBackend()->GetLogicalTableInfo(pPricesTable) : nullptr)
+      lResult = vPriceLoaders.LoadPrices(*lTable, pKeyFieldName, pNumber, lTypes, vBaseCurrency, &lHidden);
+    if (!lResult) return false;
+    // Deciphered before the types are completed, so that an MC type taking
+    // the place of a list price carries its deciphered amounts along.
+    for (const TPartNoHiddenPrice& lPrice : lHidden) {
+      TPartNoPriceTypeLMR* lType = lTypes.GetPartNoPriceType(lPrice.vPriceType);
+      if (!lType || !lType->IsHidden) continue;
+      const TDeciphered<Currency> lValue = vEncrypter->DecryptPartNoPrice(pNumber, lPrice.vData);
+      const tPartNoPrice lScale = lType->GetPriceForScaleNo(lPrice.vScaleNo);
+      if (!lValue.vOnRequest)
+        lType->CreatePriceScale(lPrice.vScaleNo, lScale.Scale, TAtomarCurrency::Create(lValue.vValue));
+    }
+    if (!CompletePriceTypes(pRecord)) return false;
+    for (int n = 0; n < lTypes.PriceTypeCount(); ++n) {
+      TPartNoPriceTypeLMR* lType = lTypes.GetPartNoPriceTypeNr(n);
+      if (lType->IsCalculated) continue;
+      if (lType->IsHidden) pRecord.SetUseMCLogic(true);
+      if (!lType->PCur.vAssigned) lType->PCur = TAtomarString::Create(vBaseCurrency);
+      if (!lType->PriceQty.vAssigned) lType->PriceQty = pRecord.PriceQty;
+      if (!lType->QtyUnit.vAssigned) lType->QtyUnit = pRecord.PriceQtyUnit;
+    }
+    lTypes.vLoaded = true;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool tPartNoPMDDataLoaderLMR::CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord) {
+  try {
+    TPartNoPriceTypesLMR& lTypes = pRecord.Sales().PriceTypes();
+    if (lTypes.PriceTypeCount() == 0) return true;
+    for (int n = 1; n <= 2; ++n) {
+      const QString lMC = QStringLiteral("MC") + QString::number(n);
+      const QString lLP = QStringLiteral("LP") + QString::number(n);
+      const TPartNoPriceTypeLMR* lSource = lTypes.GetPartNoPriceType(lMC);
+      if (!lSource || !vUseMCPrices) continue;
+      lTypes.RemoveType(lLP);
+      lTypes.CreatePriceType(lLP)->LoadFromSource(lSource);
+      lTypes.RemoveType(lMC);
+    }
+    if (pRecord.PType() != pmdtShortData) {
+      for (const QString& lType : vAutoCreatePriceTypesOnRequest) {
+        if (lType.isEmpty() || lTypes.PriceTypeExists(lType)) continue;
+        TPartNoPriceTypeLMR* lNew = lTypes.CreatePriceType(lType);
+        lNew->PCur = TAtomarString::Create(vBaseCurrency);
+        lNew->IsCalculated = false;
+        TAtomarCurrency lOnRequest;
+        lOnRequest.vOnRequest = true;
+        lNew->CreatePriceScale(1, TAtomarInteger::Create(qint32(1)), lOnRequest);
+        TLogInfo::AddLog(QStringLiteral("Get Price Data -> NO Datarecord found: Create ") + lType +
+                         QStringLiteral(" On Request"));
+      }
+    }
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// ---- texts, technical data, picture, classification ----------------------------------------
+
+bool tPartNoPMDDataLoaderLMR::LoadArticleTexts(const QString& pNumber, const QString& pKeyFieldName,
+                                               tPartNoPMDRawDataLMR& pRecord, const QString& pTextsTable,
+                                               tPartNoPMDType pPType) {
+  try {
+    const tDBPhysTableInfo lTable =
+        DBBackend() ? DBBackend()->GetPhysTableInfo(pTextsTable, 1) : tDBPhysTableInfo::Create(nullptr);
+    const QString lLanguage = DataLanguage();
+    const bool lOneLanguage = !lLanguage.isEmpty();
+    QVariantList lParams{pNumber};
+    if (lOneLanguage) lParams << lLanguage;
+    tDBDataset* lDS = OpenStatement(
+        QStringLiteral("texts ") + pKeyFieldName + (lOneLanguage ? QStringLiteral(" language") : QString()),
+        lTable,
+        [&]() -> QString {
+          if (!lOneLanguage)
+            return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), pKeyFieldName);
+          const QString lLang = lTable.DBHandler->QuotedFieldName(lTable.TableName, kLangISO);
+          if (lLang.isEmpty()) return QString();
+          return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), pKeyFieldName,
+                             QStringLiteral(" AND %1 = ?").arg(lLang));
+        },
+        lParams);
+    const tDBCloseAfterRead lClose(lDS);
+    const QString lTextKey = pPType == pmdtOption ? QStringLiteral("ZD01") : QStringLiteral("0001");
+    if (lDS) {
+      const int lLang = lDS->FieldIndex(kLangISO);
+      const int lText = lDS->FieldIndex(QStringLiteral("DescriptionLong"));
+      const int lSubtitle = lDS->FieldIndex(QStringLiteral("ImageSubTitle"));
+      for (; !lDS->Eof(); lDS->Next()) {
+        const QString lRowLang = lDS->AsString(lLang).value_or(QString());
+        const std::optional<QString> lLong = lDS->AsString(lText);
+        pRecord.Sales().Texts().CreateText(lTextKey, TAtomarString::Create(lRowLang),
+                                           lLong ? TAtomarString::Create(*lLong) : TAtomarString(),
+                                           TAtomarDateTime());
+        const std::optional<QString> lSub = lDS->AsString(lSubtitle);
+        pRecord.ImageSubtitle().SetLangText(lRowLang, lSub ? TAtomarString::Create(*lSub) : TAtomarString());
+      }
+    }
+    pRecord.Sales().Texts().Loaded = true;
+  } catch (const std::exception&) {
+  }
+  return true;
+}
+
+void tPartNoPMDDataLoaderLMR::LoadTecData(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord) {
+  tPartNoTecDataList& lList = pRecord.TecData();
+  lList.Clear();
+  if (!DBBackend()) return;
+  try {
+    const tDBPhysTableInfo lD = DBBackend()->GetPhysTableInfo(QStringLiteral("Treefilter_Data"), 1);
+    const tDBPhysTableInfo lH = DBBackend()->GetPhysTableInfo(QStringLiteral("Treefilter_Header"), 1);
+    if (!Usable(lD) || !Usable(lH)) return;
+    tDBDataset* lDS = OpenStatement(
+        QStringLiteral("tecdata"), lD,
+        [&]() -> QString {
+          tDBHandler* lDB = lD.DBHandler;
+          const QString lDName = lDB->QuotedTableName(lD.TableName);
+          const QString lHRef = TableRef(lD, lH);
+          if (lDName.isEmpty() || lHRef.isEmpty()) return QString();
+          QStringList lOn;
+          for (const char* lField : {"LangISO", "NodeID", "Version", "TreeType"}) {
+            const QString lName = QString::fromLatin1(lField);
+            const QString lDField = lDB->QuotedFieldName(lD.TableName, lName);
+            const QString lHField = lH.DBHandler->QuotedFieldName(lH.TableName, lName);
+            if (lDField.isEmpty() || lHField.isEmpty()) return QString();
+            lOn << lDName + QLatin1Char('.') + lDField + QStringLiteral(" = ") + lHRef + QLatin1Char('.') +
+                       lHField;
+          }
+          const QString lType = lDB->QuotedFieldName(lD.TableName, QStringLiteral("TreeType"));
+          const QString lVersion = lDB->QuotedFieldName(lD.TableName, QStringLiteral("Version"));
+          const QString lPartNo = lDB->QuotedFieldName(lD.TableName, kPartNo);
+          if (lPartNo.isEmpty()) return QString();
+          // D's keys and H's captions by name; the two tables share other names.
+          QStringList lColumns{lDName + QLatin1Char('.') + lType, lDName + QLatin1Char('.') + lVersion};
+          for (int i = 1; i <= kTecDataColumns; ++i) {
+            const QString lNo = QString::asprintf("%.2d", i);
+            const QString lKey = lDB->QuotedFieldName(lD.TableName, QStringLiteral("Key") + lNo);
+            const QString lCaption =
+                lH.DBHandler->QuotedFieldName(lH.TableName, QStringLiteral("Caption") + lNo);
+            if (!lKey.isEmpty()) lColumns << lDName + QLatin1Char('.') + lKey;
+            if (!lCaption.isEmpty()) lColumns << lHRef + QLatin1Char('.') + lCaption;
+          }
+          QString lJoin;
+          if (!DBBackend()->GetJoinTableString(lD, lH, lJoin, true, mjtInner,
+                                               lOn.join(QStringLiteral(" AND "))))
+            return QString();
+          return QStringLiteral("SELECT %1 FROM %2 WHERE %3.%4 = ? ORDER BY %3.%5 DESC, %3.%6 DESC")
+              .arg(lColumns.join(QStringLiteral(", ")), lJoin, lDName, lPartNo, lType, lVersion);
+        },
+        {pNumber});
+    const tDBCloseAfterRead lClose(lDS);
+    if (lDS) {
+      const int lTypeIndex = lDS->FieldIndex(QStringLiteral("TreeType"));
+      const int lVersionIndex = lDS->FieldIndex(QStringLiteral("Version"));
+      int lKeys[kTecDataColumns];
+      int lCaptions[kTecDataColumns];
+      for (int i = 0; i < kTecDataColumns; ++i) {
+        const QString lNo = QString::asprintf("%.2d", i + 1);
+        lKeys[i] = lDS->FieldIndex(QStringLiteral("Key") + lNo);
+        lCaptions[i] = lDS->FieldIndex(QStringLiteral("Caption") + lNo);
+      }
+      for (; !lDS->Eof(); lDS->Next()) {
+        const qint64 lTreeType = lDS->AsInteger(lTypeIndex).value_or(0);
+        const QString lType = lDS->AsString(lTypeIndex).value_or(QString()) + QLatin1Char(' ') +
+                              lDS->AsString(lVersionIndex).value_or(QString());
+        for (int i = 0; i < kTecDataColumns; ++i) {
+          const QString lTitle = lDS->AsString(lCaptions[i]).value_or(QString());
+          const QString lValue = lDS->AsString(lKeys[i]).value_or(QString());
+          QString lBare = lValue;
+          lBare.remove(QLatin1Char('-')).remove(QLatin1Char(' '));
+          if (lType.trimmed().isEmpty() || lTitle.isEmpty() || lBare.isEmpty() ||
+              lList.TecDataTitleExists(lType, lTitle))
+            continue;
+          lList.Add(std::make_unique<tPartNoTecData>(lType, lTitle, lValue));
+        }
+        // A tree above type 0 gives its highest version alone.
+        if (lTreeType > 0) break;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  lList.LOADED = true;
+}
+
+bool tPartNoPMDDataLoaderLMR::LoadArticleImage(const QString& pPictureKey, tPartNoPMDRawDataLMR& pRecord,
+                                               const QString& pPictureTable) {
+  if (pPictureTable.isEmpty() || !DBBackend()) return true;
+  try {
+    const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pPictureTable, 1);
+    tDBDataset* lDS =
+        OpenStatement(QStringLiteral("picture"), lTable,
+                      [&] {
+                        return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), kPKey,
+                                           QStringLiteral(" LIMIT 2"));
+                      },
+                      {pPictureKey});
+    const tDBCloseAfterRead lClose(lDS);
+    if (!lDS || lDS->Eof()) return true;
+    // The picture's bytes as stored: never through a text.
+    const QByteArray lImage = lDS->AsBytes(QStringLiteral("Image")).value_or(QByteArray());
+    lDS->Next();
+    if (!lDS->Eof()) return true;  // two rows for one link: no picture
+    TPartNoLMRImageStream& lStream = pRecord.ImageSmall();
+    lStream.Clear();
+    lStream.DataString = lImage;
+    lStream.LOADED = true;
+    return !lDS->Failed();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool tPartNoPMDDataLoaderLMR::LoadClassification(const QString& pNumber, const QString& pKeyFieldName,
+                                                 tPartNoPMDRawDataLMR& pRecord,
+                                                 const QString& pClassificationTable) {
+  if (pClassificationTable.isEmpty() || !DBBackend()) return true;
+  try {
+    const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pClassificationTable, 1);
+    tDBDataset* lDS = OpenStatement(
+        QStringLiteral("classification ") + pKeyFieldName, lTable,
+        [&] { return SelectByKey(lTable.DBHandler, lTable.TableName, QStringLiteral("*"), pKeyFieldName); },
+        {pNumber});
+    if (!lDS) return true;
+    const tDBCloseAfterRead lClose(lDS);
+    // A record read again does not list its numbers twice.
+    pRecord.ClassificationNumbers().Clear();
+    const int lKey = lDS->FieldIndex(QStringLiteral("ClassificationKey"));
+    const int lType = lDS->FieldIndex(QStringLiteral("Type"));
+    const int lVersion = lDS->FieldIndex(QStringLiteral("Version"));
+    for (; !lDS->Eof(); lDS->Next())
+      pRecord.ClassificationNumbers().AddNumber(
+          tPartNoClassificationNumberType(lDS->AsInteger(lType).value_or(0)),
+          float(lDS->AsFloat(lVersion).value_or(0)), lDS->AsString(lKey).value_or(QString()));
+    return !lDS->Failed();
+  } catch (const std::exception&) {
+    return false;
+  }
+}

@@ -1,0 +1,233 @@
+#pragma once
+// The catalogue's article data loader: fills a catalogue article record for
+// an order number from the logical tables of the database backend (the
+// families "Data_", "CustData_" and "OldData_", option completions and short
+// data), in steps that each read only what the record still lacks: article
+// row with successor and customer part number, classification numbers,
+// technical data, thumbnail picture, sales texts and prices. It also answers
+// the lookups of search and quick order (EAN, UPC, manufacturer and customer
+// part numbers, successors, where a number exists).
+//
+// Speed: every statement is prepared once per physical table and kept for
+// the run (tDBStatementCache); a price load is one indexed read per
+// physical price table, the rows of all of them merged into the record's
+// price types. Values are always bound, never pasted into the SQL.
+//
+// Hidden (enciphered) prices stay bytes until they are deciphered with the
+// installation's key; one that cannot be deciphered, or deciphers to no
+// possible amount, is on request and never its stored bytes read as money.
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "articles/CryptEngineLMR.h"
+#include "articles/PartNoDataToolClasses.h"
+#include "articles/PartNoPMDDataLMR.h"
+#include "articles/PartNoPMDDataLoaderTemplate.h"
+#include "foundation/db/DBStatementCache.h"
+
+class tDBDataset;
+struct tDBPhysTableInfo;
+class tDBLogicalTableInfo;
+
+// Where an article number was found, and with it the table family.
+enum TPartNoLMRLocation : quint8 { locNone, locPartNoData, locCustomerPartNoData, locOldData };
+
+// One row of article data read by field name: a row of an SQL data set or
+// a row of a grid. A missing field and NULL read as no value.
+class TPartNoDataRow {
+ public:
+  virtual ~TPartNoDataRow() = default;
+  virtual QVariant Value(const QString& pFieldName) const = 0;
+  virtual std::optional<QString> AsString(const QString& pFieldName) const;
+  virtual std::optional<qint64> AsInteger(const QString& pFieldName) const;
+  virtual std::optional<double> AsFloat(const QString& pFieldName) const;
+  virtual std::optional<bool> AsBoolean(const QString& pFieldName) const;
+};
+
+// The current row of a data set.
+class TPartNoDatasetRow : public TPartNoDataRow {
+ public:
+  explicit TPartNoDatasetRow(const tDBDataset* pDS) : vDS(pDS) {}
+  QVariant Value(const QString& pFieldName) const override;
+  std::optional<QString> AsString(const QString& pFieldName) const override;
+  std::optional<qint64> AsInteger(const QString& pFieldName) const override;
+  std::optional<double> AsFloat(const QString& pFieldName) const override;
+  std::optional<bool> AsBoolean(const QString& pFieldName) const override;
+
+ private:
+  const tDBDataset* vDS;
+};
+
+// An enciphered price read from a hidden price row: its bytes wait for the
+// cipher; until then the scale is on request.
+struct TPartNoHiddenPrice {
+  QString vPriceType;
+  int vScaleNo = 0;
+  QByteArray vData;
+};
+using TPartNoHiddenPrices = std::vector<TPartNoHiddenPrice>;
+
+// The prices of one physical price table: one kept statement that reads the
+// rows of a number in the loader's base currency, ordered by scale number.
+class TPartNoPriceLoader {
+ public:
+  TPartNoPriceLoader(const tDBPhysTableInfo& pPhysTableInfo, const QString& pKeyFieldName,
+                     const QString& pBaseCurrency);
+  ~TPartNoPriceLoader();
+  TPartNoPriceLoader(const TPartNoPriceLoader&) = delete;
+  TPartNoPriceLoader& operator=(const TPartNoPriceLoader&) = delete;
+
+  // The database path of the table's handle, a blank and the table name.
+  const QString& Key() const { return vKey; }
+  static QString KeyOf(const tDBPhysTableInfo& pPhysTableInfo);
+  // Adds the rows of pKey to pData; enciphered prices go to pHidden (when
+  // given) and their scales stay on request. True when there is no such
+  // table or no row; false on a read error.
+  bool Load(const QString& pKey, TPartNoPriceTypesLMR& pData, TPartNoHiddenPrices* pHidden = nullptr);
+  // The table's handle as the backend has it now (a release opened again
+  // brings new handles).
+  void SetDBHandler(tDBHandler* pDB) { vDB = pDB; }
+
+ private:
+  QString vKey;
+  QString vBaseCurrency;
+  QString vKeyFieldName;
+  QString vTableName;
+  tDBHandler* vDB;
+  tDBStatementCache vStatement;
+};
+
+class TPartNoPriceLoaders {
+ public:
+  TPartNoPriceLoaders() = default;
+  TPartNoPriceLoaders(const TPartNoPriceLoaders&) = delete;
+  TPartNoPriceLoaders& operator=(const TPartNoPriceLoaders&) = delete;
+
+  // A new loader; its index.
+  int Add(const tDBPhysTableInfo& pPhysTableInfo, const QString& pKeyFieldName, const QString& pBaseCurrency);
+  // One loader for each physical table of the logical table.
+  bool Add(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName,
+           const QString& pBaseCurrency);
+  // pData's key becomes pKey; the rows of every physical table, in count
+  // order, go into pData; the first failing table ends the reading (false).
+  bool LoadPrices(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName, const QString& pKey,
+                  TPartNoPriceTypesLMR& pData, const QString& pBaseCurrency,
+                  TPartNoHiddenPrices* pHidden = nullptr);
+  int Count() const { return int(vList.size()); }
+  // By Key; the first match wins. None when absent.
+  TPartNoPriceLoader* Find(const QString& pKey) const;
+
+ private:
+  std::vector<std::unique_ptr<TPartNoPriceLoader>> vList;
+};
+
+using tPriceTypesOnRequest = std::vector<QString>;
+
+class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
+ public:
+  using TOnDoDataAfterLoad = std::function<void(tPartNoPMDRawDataLMR& pData)>;
+  using TOnGetCurrentDataLanguage = std::function<QString()>;
+
+  tPartNoPMDDataLoaderLMR(tDBBackend* pDBBackend, int pCacheSize, const QString& pUseMetalTypes,
+                          TOnDoDataAfterLoad pOnDoDataAfterLoad);
+  ~tPartNoPMDDataLoaderLMR() override;
+
+  using tPartNoPMDDataLoaderTpl::Load;
+  // Fills pRecord from a row the caller has open (a grid's row), with the
+  // prices of the number; pLocation names the table family.
+  bool Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* pRecord, bool pUseCache, const TPartNoDataRow& pRow,
+            const QString& pKeyFieldName, TPartNoLMRLocation pLocation);
+
+  std::unique_ptr<tPartNoPMDRawData> GetNewDataObj(tPartNoPMDType pPType) const override;
+  using tPartNoPMDDataLoaderTpl::GetNewDataObj;
+
+  // The first family that holds the number: "Data_", "CustData_", "OldData_".
+  TPartNoLMRLocation PartNoExistsIn(const QString& pPartNo);
+  bool PartNoExistsIn(const QString& pPartNo, TPartNoLMRLocation pLocation);
+  bool PartNoExistsInBaseData(const QString& pPartNo) override;
+  QString GetPartNoFromEAN(const QString& pEAN) override;
+  QString GetPartNoFromUPC(const QString& pUPC) override;
+  // Every country gets the same answer.
+  QString GetPartNoFromMFN(const QString& pMFN, const QString& pCountryISO) override;
+  QString GetPartNoFromCustPartNo(const QString& pCustPartNo);
+  QString FindSuccessorNumber(const QString& pPartNo);
+
+  bool AddAutoCreatePriceTypeOnRequest(const QString& pPriceTypeStr);
+  void ClearAutoCreatePriceTypeOnRequest() { vAutoCreatePriceTypesOnRequest.clear(); }
+  const tPriceTypesOnRequest& AutoCreatePriceTypesOnRequest() const { return vAutoCreatePriceTypesOnRequest; }
+  // Clears calculated price types and used conditions of every cached record.
+  void ClearCalculatedDataFromCache();
+
+  // The language source when set, else the field.
+  QString DataLanguage() const;
+  void SetDataLanguage(const QString& pValue) { vDataLanguage = pValue; }
+  void SetOnGetCurrentDataLanguage(TOnGetCurrentDataLanguage pHook) {
+    FOnGetCurrentDataLanguage = std::move(pHook);
+  }
+  bool UseMCPrices() const { return vUseMCPrices; }
+  void SetUseMCPrices(bool pValue) { vUseMCPrices = pValue; }
+  const QString& BaseCurrency() const { return vBaseCurrency; }
+  void SetBaseCurrency(const QString& pValue) { vBaseCurrency = pValue; }
+  const QString& UseMetalTypes() const { return vUseMetalTypes; }
+  void SetUseMetalTypes(const QString& pValue) { vUseMetalTypes = pValue; }
+  const QString& CatID() const { return vCatID; }
+  void SetCatID(const QString& pValue) { vCatID = pValue; }
+  double CatVersion() const { return vCatVersion; }
+  void SetCatVersion(double pValue) { vCatVersion = pValue; }
+  // Technical data and pictures are not loaded.
+  bool ExportMode() const { return vExportMode; }
+  void SetExportMode(bool pValue) { vExportMode = pValue; }
+  TPartNoPriceLoaders& PriceLoaders() { return vPriceLoaders; }
+
+ protected:
+  bool LoadFromDatabase(const QString& pNumber, tPartNoPMDType pPType, tPartNoPMDRawData& pRecord,
+                        tPartNoLoaderParts pParts) override;
+
+ private:
+  struct tTables;
+
+  bool LoadArticleData(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
+                       const QString& pArticleTable, TPartNoLMRLocation pLocation, tPartNoPMDType pPType);
+  bool ReadArticleRecord(const QString& pKeyFieldName, tPartNoPMDType pPType, tPartNoPMDRawDataLMR& pRecord,
+                         const TPartNoDataRow& pRow, TPartNoLMRLocation pLocation);
+  void ReadLogistics(tPartNoPMDRawDataLMR& pRecord, const TPartNoDataRow& pRow);
+  void ReadMetalData(tPartNoPMDRawDataLMR& pRecord, const TPartNoDataRow& pRow);
+  bool LoadArticlePrices(const QString& pKeyFieldName, const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
+                         const QString& pPricesTable);
+  bool CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord);
+  bool LoadArticleTexts(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
+                        const QString& pTextsTable, tPartNoPMDType pPType);
+  void LoadTecData(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord);
+  bool LoadArticleImage(const QString& pPictureKey, tPartNoPMDRawDataLMR& pRecord,
+                        const QString& pPictureTable);
+  bool LoadClassification(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
+                          const QString& pClassificationTable);
+  // The first value of pResultField in the first row of pLogicalTable
+  // whose pField equals pValue; empty when none or on an error.
+  QString LookUp(const QString& pLogicalTable, const QString& pField, const QString& pValue,
+                 const QString& pResultField);
+  // The kept statement for pPurpose on the physical table, opened with the
+  // values; none when the table or the statement is missing.
+  tDBDataset* OpenStatement(const QString& pPurpose, const tDBPhysTableInfo& pTable,
+                            const std::function<QString()>& pMakeSQL, const QVariantList& pParams);
+
+  QString vDataLanguage;
+  tDeliveryClass vDeliveryClass;
+  TOnGetCurrentDataLanguage FOnGetCurrentDataLanguage;
+  TOnDoDataAfterLoad FOnDoDataAfterLoad;
+  TPartNoPriceLoaders vPriceLoaders;
+  bool vUseMCPrices = false;
+  QString vBaseCurrency = QStringLiteral("EUR");
+  tPriceTypesOnRequest vAutoCreatePriceTypesOnRequest;
+  QString vUseMetalTypes;
+  QString vCatID;
+  double vCatVersion = 0;
+  bool vExportMode = false;
+  std::unique_ptr<TCryptEngineLMR> vEncrypter;
+  tDBStatementCache vStatements;
+};

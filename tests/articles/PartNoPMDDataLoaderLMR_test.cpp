@@ -1,0 +1,378 @@
+#include "articles/PartNoPMDDataLoaderLMR.h"
+
+#include <gtest/gtest.h>
+
+#include "DemoCatalogFixture.h"
+#include "LogCapture.h"
+#include "demo/DemoArticleCases.h"
+#include "foundation/db/DBHandler.h"
+
+namespace {
+
+using articlestest::DemoCatalog;
+
+const tPartNoLoaderParts kAll{pnlALL};
+const QString kUnknown = QStringLiteral("8KV9 999-9XX99");
+
+QString S(const char* pText) { return QString::fromUtf8(pText); }
+
+// A loader over the demo installation as the start-up configures it.
+class ArticleLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(DemoCatalog().vReady);
+    loader = Make();
+  }
+
+  static std::unique_ptr<tPartNoPMDDataLoaderLMR> Make(int pCacheSize = 1000) {
+    auto lLoader = std::make_unique<tPartNoPMDDataLoaderLMR>(DemoCatalog().vBackend.get(), pCacheSize,
+                                                             QStringLiteral("AG AL CU PB AU DY ND"), nullptr);
+    lLoader->SetDataLanguage(QStringLiteral("DE"));
+    lLoader->AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP2"));
+    lLoader->SetCatID(QStringLiteral("KV2501"));
+    lLoader->SetCatVersion(25.1);
+    return lLoader;
+  }
+
+  // Loads a number into a fresh record with every part.
+  tPartNoPMDRawDataLMR Load(const QString& pNumber, tPartNoLoaderParts pParts = kAll) {
+    tPartNoPMDRawDataLMR lRecord(pmdtNone);
+    EXPECT_TRUE(loader->Load(pNumber, pmdtPartNo, &lRecord, pParts)) << pNumber.toStdString();
+    return tPartNoPMDRawDataLMR(lRecord);
+  }
+
+  static QList<QPair<qint32, QString>> Scales(const tPartNoPriceType* pType) {
+    QList<QPair<qint32, QString>> lScales;
+    for (int n = 1; pType && n <= pType->PriceScaleCount(); ++n) {
+      const tPartNoPrice lScale = pType->GetPriceForScaleNo(n);
+      lScales << qMakePair(lScale.Scale.vValue, lScale.Price.vOnRequest ? QStringLiteral("on request")
+                                                                        : lScale.Price.GetAsString());
+    }
+    return lScales;
+  }
+
+  std::unique_ptr<tPartNoPMDDataLoaderLMR> loader;
+};
+
+TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
+  struct Case {
+    QString number;
+    TPartNoLMRLocation location;
+    TLMRPartNoType type;
+    bool loaded;
+    bool canOrder;
+    qint32 priceQty;  // 0: unassigned
+    qint32 minOrderQty;
+    int deliveryDays;
+    bool deliveryOnRequest;
+  };
+  const Case kCases[] = {
+      // Price quantity code 1, minimum order quantity 0 counts as 1, class P.
+      {S(kDemoCasePlain), locPartNoData, lmrPartNoSimple, true, true, 1, 1, 1, false},
+      // Code 3 is 100 pieces; a delivery time in days.
+      {S(kDemoCaseVariant), locPartNoData, lmrPartNoVariant, true, true, 100, 100, 7, false},
+      // A configurable base (option-key material 5), code 4, class X.
+      {S(kDemoCaseBase), locPartNoData, lmrPartNoClassified, true, true, 1000, 1,
+       tDeliveryClass::kOnRequestDays, true},
+      {S(kDemoCaseNetPrice), locPartNoData, lmrPartNoVariant, true, true, 10, 10, 5, false},
+      {S(kDemoCaseOld), locOldData, lmrPartNoOlddata, true, false, 1, 1, 5, false},
+      {S(kDemoCaseCustomerArticle), locCustomerPartNoData, lmrPartNoCustomerArticle, true, true, 1, 1, 0,
+       true},
+      {kUnknown, locNone, lmrPartNoUnknown, false, false, 0, 0, 0, false},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.number.toStdString());
+    EXPECT_EQ(loader->PartNoExistsIn(k.number), k.location);
+    const tPartNoPMDRawDataLMR r = Load(k.number);
+    EXPECT_EQ(r.LOADED, k.loaded);
+    EXPECT_EQ(r.PartNoType, k.type);
+    EXPECT_EQ(r.CanOrder, k.canOrder);
+    EXPECT_EQ(r.PriceQty.vAssigned, k.priceQty != 0);
+    if (k.priceQty != 0) EXPECT_EQ(r.PriceQty.vValue, k.priceQty);
+    if (!k.loaded) continue;
+    EXPECT_EQ(r.PartNo.GetCompleteNumber(), k.number);
+    EXPECT_EQ(r.LoadedBy, lbDatabase);
+    EXPECT_EQ(r.CatID.vValue, "KV2501");
+    const tPartNoPMDSupplierTypeData* lSupplier = r.Logistics().GetSupplierType(QStringLiteral("N001"));
+    ASSERT_NE(lSupplier, nullptr);
+    EXPECT_EQ(lSupplier->OrderQtyMin.vValue, k.minOrderQty);
+    if (k.deliveryDays > 0) EXPECT_EQ(lSupplier->DeliveryTime.vValue, k.deliveryDays);
+    EXPECT_EQ(lSupplier->DeliveryTimeOnRequest.vValue, k.deliveryOnRequest);
+  }
+  EXPECT_FALSE(loader->PartNoExistsInBaseData(S(kDemoCaseOld)));
+  EXPECT_TRUE(loader->PartNoExistsInBaseData(S(kDemoCasePlain).toLower())) << "numbers compare without case";
+  EXPECT_TRUE(Load(S(kDemoCaseBase)).XDS.vValue);
+}
+
+TEST_F(ArticleLoaderTest, TheArticleRowWithSuccessorCustomerNumberAndCodes) {
+  const tPartNoPMDRawDataLMR r = Load(S(kDemoCasePlain));
+  EXPECT_EQ(r.CustPartNo.vValue, S(kDemoCaseCustPartNo));
+  EXPECT_EQ(r.MFN.vValue, "KV-PK4-G");
+  EXPECT_EQ(r.Sales().PriceGroupRegional().vValue, "P8K");
+  EXPECT_EQ(r.Sales().ListCodes[0].vValue, "8");
+  EXPECT_EQ(r.Sales().SalesFAGR.vValue, "F8K");
+  EXPECT_EQ(r.Sales().MiscRegionalInfos().Items(0)->Info.vValue, S("Demo-Fall"));
+  // With a UPC the EAN is primary and the UPC joins it.
+  EXPECT_EQ(r.EANList().GetEAN(QStringLiteral("UC")), "400999000107");
+  ASSERT_NE(r.EANList().PrimaryEAN(), nullptr);
+  EXPECT_EQ(r.EANList().PrimaryEAN()->EANType(), "HE");
+  EXPECT_EQ(r.NetWeight().GetAsText(), S("0,125 KG"));
+  EXPECT_EQ(r.Dimensions().MUnit().vValue, "MM");
+  EXPECT_EQ(r.Logistics().GetSupplierCountry(QStringLiteral("DE"))->CommodityCode.vValue, "85369010");
+
+  const QString lEAN = r.EANList().GetEAN(QStringLiteral("HE"));
+  ASSERT_FALSE(lEAN.isEmpty());
+  EXPECT_EQ(loader->GetPartNoFromEAN(lEAN), S(kDemoCasePlain));
+  EXPECT_EQ(loader->GetPartNoFromUPC(QStringLiteral("400999000107")), S(kDemoCasePlain));
+  EXPECT_EQ(loader->GetPartNoFromMFN(QStringLiteral("KV-PK4-G"), QStringLiteral("DE")), S(kDemoCasePlain));
+  EXPECT_EQ(loader->GetPartNoFromMFN(QStringLiteral("KV-PK4-G"), QStringLiteral("US")), S(kDemoCasePlain));
+  EXPECT_EQ(loader->GetPartNoFromCustPartNo(S(kDemoCaseCustPartNo)), S(kDemoCasePlain));
+  EXPECT_EQ(loader->GetPartNoFromEAN(QStringLiteral("'; DROP TABLE x; --")), "");
+
+  // The old article names its successor.
+  const tPartNoPMDRawDataLMR lOld = Load(S(kDemoCaseOld));
+  EXPECT_EQ(lOld.SuccessorAttribABK.vValue, "0");
+  EXPECT_EQ(lOld.SubstTypeProdBusiness.vValue, S(kDemoCasePlain));
+  EXPECT_EQ(loader->FindSuccessorNumber(S(kDemoCaseOld)), S(kDemoCasePlain));
+  EXPECT_EQ(loader->FindSuccessorNumber(S(kDemoCasePlain)), "");
+}
+
+TEST_F(ArticleLoaderTest, ListPricesMergeFromBothPriceTablesInTheBaseCurrency) {
+  const tPartNoPMDRawDataLMR r = Load(S(kDemoCasePlain));
+  const TPartNoPriceTypesLMR& lTypes = r.Sales().PriceTypes();
+  EXPECT_TRUE(lTypes.vLoaded);
+  EXPECT_EQ(lTypes.vKEY.vValue, S(kDemoCasePlain));
+  // The USD row is passed over; scale 3 of LP1 comes from the second
+  // database, written "eur".
+  using L = QList<QPair<qint32, QString>>;
+  EXPECT_EQ(Scales(lTypes.GetPartNoPriceType("LP2")), (L{{1, S("100")}, {10, S("97")}, {50, S("93")}}));
+  EXPECT_EQ(Scales(lTypes.GetPartNoPriceType("LP1")), (L{{1, S("95")}, {10, S("92")}, {50, S("88")}}));
+  const TPartNoPriceTypeLMR* lLP1 = lTypes.GetPartNoPriceType("LP1");
+  EXPECT_EQ(lLP1->PCur.vValue, "EUR");
+  EXPECT_EQ(lLP1->PriceQty.vValue, 1) << "the price unit is the article's";
+  EXPECT_EQ(lLP1->QtyUnit.vValue, "ST");
+
+  // A price type the article lacks is on request when the switches say so.
+  const tPartNoPMDRawDataLMR lBase = Load(S(kDemoCaseBase));
+  EXPECT_EQ(Scales(lBase.Sales().PriceTypes().GetPartNoPriceType("LP2")), (L{{1, S("250")}}));
+  loader->AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP1"));
+  loader->DataCache().Clear();
+  const tPartNoPMDRawDataLMR lBase2 = Load(S(kDemoCaseBase));
+  EXPECT_EQ(Scales(lBase2.Sales().PriceTypes().GetPartNoPriceType("LP1")), (L{{1, S("on request")}}));
+  EXPECT_EQ(lBase2.Sales().PriceTypes().GetPartNoPriceType("LP1")->PCur.vValue, "EUR");
+}
+
+TEST_F(ArticleLoaderTest, MCPricesTakeThePlaceOfTheListPriceOnlyWhenSwitchedOn) {
+  using L = QList<QPair<qint32, QString>>;
+  const tPartNoPMDRawDataLMR lOff = Load(S(kDemoCaseVariant));
+  EXPECT_TRUE(lOff.Sales().PriceTypes().PriceTypeExists("MC1"));
+  EXPECT_EQ(Scales(lOff.Sales().PriceTypes().GetPartNoPriceType("LP1")), (L{{1, S("0,032")}}));
+  EXPECT_EQ(lOff.Sales().PriceTypes().GetPartNoPriceType("LP1")->GetPriceForScaleNo(1).Price.vValue.Scaled(),
+            320);
+
+  auto lMC = Make();
+  lMC->SetUseMCPrices(true);
+  tPartNoPMDRawDataLMR r(pmdtNone);
+  ASSERT_TRUE(lMC->Load(S(kDemoCaseVariant), pmdtPartNo, &r, kAll));
+  const TPartNoPriceTypesLMR& lTypes = r.Sales().PriceTypes();
+  EXPECT_FALSE(lTypes.PriceTypeExists("MC1"));
+  const TPartNoPriceTypeLMR* lLP1 = lTypes.GetPartNoPriceType("LP1");
+  ASSERT_NE(lLP1, nullptr);
+  ASSERT_EQ(lLP1->PriceScaleCount(), 2);
+  EXPECT_EQ(lLP1->GetPriceForScaleNo(1).Price.vValue.Scaled(), 300);
+  EXPECT_EQ(lLP1->GetPriceForScaleNo(2).Scale.vValue, 1000);
+  EXPECT_EQ(lLP1->PriceQty.vValue, 100);
+}
+
+TEST_F(ArticleLoaderTest, HiddenListPricesAreDecipheredOrOnRequestNeverTheirBytes) {
+  using L = QList<QPair<qint32, QString>>;
+  TLogCapture lLog;
+  const tPartNoPMDRawDataLMR lHidden = Load(S(kDemoCaseHidden));
+  const TPartNoPriceTypeLMR* lLP2 = lHidden.Sales().PriceTypes().GetPartNoPriceType("LP2");
+  ASSERT_NE(lLP2, nullptr);
+  EXPECT_TRUE(lLP2->IsHidden);
+  EXPECT_TRUE(lHidden.UseMCLogic());
+  EXPECT_EQ(Scales(lLP2), (L{{1, S("100")}, {10, S("90")}}));
+  EXPECT_EQ(lLP2->GetValueFromPMDName("1.KBETR", 0), "") << "a hidden type is never given out by name";
+
+  // Bytes of the wrong length, and bytes enciphered for another number.
+  const tPartNoPMDRawDataLMR lBroken = Load(S(kDemoCaseHiddenBroken));
+  EXPECT_EQ(Scales(lBroken.Sales().PriceTypes().GetPartNoPriceType("LP2")),
+            (L{{1, S("on request")}, {10, S("on request")}}));
+  EXPECT_TRUE(lLog.Has(S("Price cipher: hidden price of \"") + S(kDemoCaseHiddenBroken) +
+                       S("\" on request (not deciphered)")));
+  EXPECT_TRUE(lLog.Has(S("Price cipher: hidden price of \"") + S(kDemoCaseHiddenBroken) +
+                       S("\" on request (impossible amount)")));
+}
+
+TEST_F(ArticleLoaderTest, TextsPictureClassificationAndTechnicalData) {
+  const tPartNoPMDRawDataLMR r = Load(S(kDemoCasePlain));
+  // The data language's texts only.
+  const tPartNoSalesText* lText = r.Sales().Texts().GetPartNoSalesText("0001");
+  ASSERT_NE(lText, nullptr);
+  EXPECT_EQ(lText->Text().Count(), 1);
+  EXPECT_TRUE(lText->Text().GetAsLangText("DE")->Text().vValue.startsWith(S("Prüfklemme 4 mm²")));
+  EXPECT_EQ(r.ImageSubtitle().GetAsLangText("DE")->Text().vValue, S("Abbildung ähnlich"));
+  EXPECT_EQ(r.ImageSubtitle().GetAsLangText("EN"), nullptr);
+
+  // The thumbnail's bytes as stored.
+  ASSERT_TRUE(r.ImageSmall().LOADED);
+  EXPECT_TRUE(r.ImageSmall().DataString.startsWith(QByteArray("\xFF\xD8\xFF", 3)));
+  tDBHandler lDB(DemoCatalog().ReleaseDB(kDemoCatalogDB), dtADOACC);
+  ASSERT_TRUE(lDB.OpenDatabase());
+  auto lDS = lDB.GetDataset(QStringLiteral("SELECT Image FROM Data_ArticleImageLinks WHERE PKey = ?"), dsSQL,
+                            {r.ImageLink.vValue});
+  ASSERT_TRUE(lDS && !lDS->Eof());
+  EXPECT_EQ(r.ImageSmall().DataString, lDS->AsBytes(0).value());
+  lDS.reset();
+
+  ASSERT_EQ(r.ClassificationNumbers().Count(), 2);
+  EXPECT_EQ(r.ClassificationNumbers().GetNumber(pncnEClass, 5.1f), "27-37-09-01");
+  EXPECT_EQ(r.ClassificationNumbers().GetNumber(pncnETIM, 7.0f), "EC000042");
+
+  // Trees above type 0: the highest type's highest version alone.
+  ASSERT_TRUE(r.TecData().LOADED);
+  ASSERT_EQ(r.TecData().Count(), 2);
+  EXPECT_EQ(r.TecData().Items(0)->TDType(), "3 2");
+  EXPECT_EQ(r.TecData().Items(0)->Title(), "Querschnitt");
+  EXPECT_EQ(r.TecData().Items(0)->Value(), S("4 mm²"));
+  EXPECT_EQ(r.TecData().Items(1)->Value(), "800 V");
+
+  // Tree type 0: every row; a repeated title keeps its first value, "-" is no value.
+  const tPartNoPMDRawDataLMR v = Load(S(kDemoCaseVariant));
+  QStringList lEntries;
+  for (int i = 0; i < v.TecData().Count(); ++i)
+    lEntries << v.TecData().Items(i)->Title() + "=" + v.TecData().Items(i)->Value();
+  lEntries.sort();
+  EXPECT_EQ(lEntries, (QStringList{S("Baugröße=S00"), "Colour=white", S("Farbe=weiß"), "Size=S00"}));
+
+  // Every language without a data language.
+  auto lAll = Make();
+  lAll->SetDataLanguage(QString());
+  tPartNoPMDRawDataLMR a(pmdtNone);
+  ASSERT_TRUE(lAll->Load(S(kDemoCasePlain), pmdtPartNo, &a, kAll));
+  EXPECT_EQ(a.Sales().Texts().GetPartNoSalesText("0001")->Text().Count(), 2);
+  // The language source wins over the field.
+  lAll->SetOnGetCurrentDataLanguage([] { return QStringLiteral("EN"); });
+  EXPECT_EQ(lAll->DataLanguage(), "EN");
+}
+
+TEST_F(ArticleLoaderTest, ExportModeLeavesTechnicalDataAndPictureOut) {
+  loader->SetExportMode(true);
+  const tPartNoPMDRawDataLMR r = Load(S(kDemoCasePlain));
+  EXPECT_TRUE(r.LOADED);
+  EXPECT_FALSE(r.TecData().LOADED);
+  EXPECT_FALSE(r.ImageSmall().LOADED);
+  EXPECT_TRUE(r.Sales().PriceTypes().vLoaded);
+}
+
+// The cache: a second load reads nothing but where the number is; a record
+// loaded with fewer parts is completed in place. The proof: prices changed
+// in the database after the load are not seen by a cached record.
+TEST_F(ArticleLoaderTest, TheCacheServesRecordsAndCompletesThemInPlace) {
+  const QString lNumber = S(kDemoCaseNetCondition);
+  tDBHandler lDB(DemoCatalog().ReleaseDB(kDemoCatalogDB), dtADOACC);
+  ASSERT_TRUE(lDB.OpenDatabase());
+  const auto SetPrice = [&](double pPrice) {
+    ASSERT_TRUE(lDB.SQLExecute(
+        QStringLiteral("UPDATE Data_ArticlePrices1 SET Price = ? WHERE PartNo = ? AND ScaleNo = 1"),
+        {pPrice, lNumber}));
+  };
+  const auto Price = [](const tPartNoPMDRawDataLMR& r) {
+    const TPartNoPriceTypeLMR* lType = r.Sales().PriceTypes().GetPartNoPriceType("LP2");
+    return lType ? lType->GetPriceForScaleNo(1).Price.GetAsString() : QString();
+  };
+
+  const tPartNoPMDRawDataLMR lBase = Load(lNumber, tPartNoLoaderParts{pnlBaseData});
+  EXPECT_TRUE(lBase.LOADED);
+  EXPECT_FALSE(lBase.Sales().PriceTypes().vLoaded);
+  EXPECT_FALSE(lBase.Sales().Texts().Loaded);
+  EXPECT_EQ(loader->DataCache().Count(), 1);
+
+  SetPrice(51.0);
+  const tPartNoPMDRawDataLMR lAll = Load(lNumber);
+  EXPECT_EQ(Price(lAll), S("51")) << "the cached record was completed from the database";
+  EXPECT_TRUE(lAll.Sales().Texts().Loaded);
+  EXPECT_TRUE(lAll.TecData().LOADED);
+
+  SetPrice(52.0);
+  TLogCapture lLog;
+  const tPartNoPMDRawDataLMR lAgain = Load(lNumber);
+  EXPECT_EQ(Price(lAgain), S("51")) << "served from the cache";
+  EXPECT_EQ(loader->DataCache().Count(), 1);
+  EXPECT_TRUE(lLog.HasStart(S("LOAD PARTNO CACHED ") + lNumber + " "));
+  EXPECT_TRUE(lLog.Has("LoadArticlePrices 0 mSec"));
+  SetPrice(50.0);
+
+  // Callers get copies: changing one leaves the cache alone.
+  tPartNoPMDRawDataLMR lCopy(pmdtNone);
+  ASSERT_TRUE(loader->Load(lNumber, pmdtPartNo, &lCopy, kAll));
+  lCopy.Sales().PriceTypes().RemoveType("LP2");
+  EXPECT_EQ(Price(Load(lNumber)), S("51"));
+
+  // A clearance check alone never joins the cache; an unknown number neither.
+  Load(S(kDemoCaseBase), tPartNoLoaderParts{pnlClearenceCheck});
+  Load(kUnknown);
+  EXPECT_EQ(loader->DataCache().Count(), 1);
+  loader->RemoveFromCache(tPartNoPMDRawData::BuildCacheKey(lNumber, pmdtPartNo));
+  EXPECT_EQ(loader->DataCache().Count(), 0);
+}
+
+TEST_F(ArticleLoaderTest, CalculatedPricesAndConditionsLeaveTheCachedRecords) {
+  tPartNoPMDRawDataLMR r(pmdtNone);
+  ASSERT_TRUE(loader->Load(S(kDemoCasePlain), pmdtPartNo, &r, kAll));
+  r.Sales().PriceTypes().CreatePriceType("CP")->IsCalculated = true;
+  TLMRConditionData lCondition;
+  lCondition.LOADED = true;
+  r.UsedConditions().Add(lCondition);
+  loader->UpdateCachedItem(r);
+  EXPECT_TRUE(Load(S(kDemoCasePlain)).Sales().PriceTypes().PriceTypeExists("CP"));
+  loader->ClearCalculatedDataFromCache();
+  const tPartNoPMDRawDataLMR lCached = Load(S(kDemoCasePlain));
+  EXPECT_FALSE(lCached.Sales().PriceTypes().PriceTypeExists("CP"));
+  EXPECT_TRUE(lCached.Sales().PriceTypes().PriceTypeExists("LP2"));
+  EXPECT_EQ(lCached.UsedConditions().Count(), 0);
+}
+
+// A grid's row: the record is read from the row, the prices from the tables.
+TEST_F(ArticleLoaderTest, ARowOfAGridLoadsWithItsPrices) {
+  const tDBPhysTableInfo lTable = DemoCatalog().vBackend->GetPhysTableInfo("Data_ArticleData", 1);
+  auto lDS = lTable.DBHandler->GetDataset(QStringLiteral("SELECT * FROM Data_ArticleData WHERE PartNo = ?"),
+                                          dsSQL, {S(kDemoCaseVariant)});
+  ASSERT_TRUE(lDS && !lDS->Eof());
+  tPartNoPMDRawDataLMR r(pmdtNone);
+  TLogCapture lLog;
+  ASSERT_TRUE(loader->Load(pmdtPartNo, &r, true, TPartNoDatasetRow(lDS.get()), "PartNo", locPartNoData));
+  EXPECT_EQ(r.LoadedBy, lbGrid);
+  EXPECT_EQ(r.PartNoType, lmrPartNoVariant);
+  EXPECT_TRUE(r.Sales().PriceTypes().PriceTypeExists("LP1"));
+  EXPECT_TRUE(lLog.Has(S("PARTNO ") + S(kDemoCaseVariant) + S(" added to Cache")));
+  EXPECT_EQ(loader->DataCache().Count(), 1);
+  // The row of an old article's tree cannot be ordered.
+  tPartNoPMDRawDataLMR lOld(pmdtNone);
+  ASSERT_TRUE(loader->Load(pmdtPartNo, &lOld, false, TPartNoDatasetRow(lDS.get()), "PartNo", locOldData));
+  EXPECT_FALSE(lOld.CanOrder);
+  EXPECT_EQ(lOld.PartNoType, lmrPartNoOlddata);
+}
+
+// The key column may hold a complete number with options.
+TEST(ArticleRecordRow, AKeyWithZOptionsStoresNumberAndOptionsApart) {
+  struct TRow : TPartNoDataRow {
+    QVariant Value(const QString& pField) const override {
+      if (pField == QLatin1String("PartNo")) return QStringLiteral("8KV1100-0AA00-Z A01+B02");
+      if (pField == QLatin1String("PriceQty")) return qlonglong(2);
+      return QVariant();
+    }
+  };
+  tPartNoPMDDataLoaderLMR lLoader(nullptr, 10, QString(), nullptr);
+  tPartNoPMDRawDataLMR r(pmdtNone);
+  ASSERT_TRUE(lLoader.Load(pmdtPartNo, &r, false, TRow(), "PartNo", locPartNoData));
+  EXPECT_EQ(r.PartNo.Value(), "8KV1100-0AA00-Z");
+  EXPECT_EQ(r.PartNo.Options(), "A01+B02");
+  EXPECT_EQ(r.PriceQty.vValue, 10);
+  // Without a backend there is nothing to look up.
+  EXPECT_EQ(lLoader.PartNoExistsIn(QStringLiteral("8KV1 100-0AA00")), locNone);
+  EXPECT_EQ(lLoader.GetPartNoFromEAN(QStringLiteral("1")), "");
+}
+
+}  // namespace
