@@ -153,7 +153,13 @@ int TSCPositionGroup::Append(std::unique_ptr<TSCPosition> pPosition) {
 }
 
 void TSCPositionGroup::Clear() {
-  while (vPosList.Count() > 0) Delete(0);
+  if (vPosList.Count() == 0) return;
+  // One change for the document, not one per child.
+  while (vPosList.Count() > 0) {
+    std::unique_ptr<TSCPosition> lChild = vPosList.Extract(vPosList.Items(0));
+    lChild->vParent = nullptr;
+  }
+  SetModified(true);
 }
 
 void TSCPositionGroup::Delete(int pIndex) { Delete(vPosList.Items(pIndex)); }

@@ -94,7 +94,7 @@ class TSCPositionGroup : public TSCPosition {
   // Takes the position over (it may get a new number) and marks the group
   // modified; the position's index.
   int Append(std::unique_ptr<TSCPosition> pPosition);
-  // Frees every child, first to last.
+  // Frees every child, first to last; one change for the document.
   void Clear();
   void Delete(int pIndex);
   void Delete(TSCPosition* pPosition);

@@ -75,6 +75,8 @@ TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
       {S(kDemoCaseBase), locPartNoData, lmrPartNoClassified, true, true, 1000, 1,
        tDeliveryClass::kOnRequestDays, true},
       {S(kDemoCaseNetPrice), locPartNoData, lmrPartNoVariant, true, true, 10, 10, 5, false},
+      // Minimum order quantity 5 with delivery class B.
+      {S(kDemoCaseMetal), locPartNoData, lmrPartNoSimple, true, true, 1, 5, 5, false},
       {S(kDemoCaseOld), locOldData, lmrPartNoOlddata, true, false, 1, 1, 5, false},
       {S(kDemoCaseCustomerArticle), locCustomerPartNoData, lmrPartNoCustomerArticle, true, true, 1, 1, 0,
        true},
@@ -102,6 +104,26 @@ TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
   EXPECT_FALSE(loader->PartNoExistsInBaseData(S(kDemoCaseOld)));
   EXPECT_TRUE(loader->PartNoExistsInBaseData(S(kDemoCasePlain).toLower())) << "numbers compare without case";
   EXPECT_TRUE(Load(S(kDemoCaseBase)).XDS.vValue);
+}
+
+TEST_F(ArticleLoaderTest, MetalArticleAndAListPriceOnRequest) {
+  const tPartNoPMDRawDataLMR lMetal = Load(S(kDemoCaseMetal));
+  const TMetalData& lData = lMetal.Logistics().MetalData();
+  const tRawMatEntry* lCopper = lData.GetRawMatEntryFromKey(QStringLiteral("CU"));
+  ASSERT_NE(lCopper, nullptr);
+  EXPECT_TRUE(lCopper->Assigned());
+  EXPECT_DOUBLE_EQ(lCopper->Weight().Value().vValue, 0.085);
+  EXPECT_EQ(lCopper->BaseNotation.vValue, Currency::FromScaled(1500000));
+  const tRawMatEntry* lSilver = lData.GetRawMatEntryFromKey(QStringLiteral("AG"));
+  ASSERT_NE(lSilver, nullptr);
+  EXPECT_TRUE(lSilver->Assigned());
+  EXPECT_EQ(lSilver->GetPercentData(1)->PercentKey.vValue, 3);
+  EXPECT_FALSE(lData.GetRawMatEntryFromKey(QStringLiteral("AL"))->Assigned());
+
+  const tPartNoPMDRawDataLMR lOnRequest = Load(S(kDemoCaseOnRequest));
+  const tPartNoPriceType* lList = lOnRequest.Sales().PriceTypes().GetPartNoPriceType(QStringLiteral("LP2"));
+  ASSERT_NE(lList, nullptr);
+  EXPECT_TRUE(lList->GetPriceForScaleQty(1).Price.vOnRequest);
 }
 
 TEST_F(ArticleLoaderTest, TheArticleRowWithSuccessorCustomerNumberAndCodes) {

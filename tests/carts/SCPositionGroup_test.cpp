@@ -199,6 +199,18 @@ TEST_F(SCPositionGroupTest, MovingBetweenGroupsAndTakingOut) {
   EXPECT_EQ(lB->PosCount(), 0);
 }
 
+TEST_F(SCPositionGroupTest, ClearFreesEveryChildAsOneChange) {
+  TSCPositionGroup* lGroup = vRoot->CreatePositionGroup(QStringLiteral("G"));
+  for (qint32 lNumber : {10, 20, 30}) lGroup->Append(Article(lNumber));
+  lGroup->CreatePositionGroup(QStringLiteral("H"))->Append(Article(40));
+  EXPECT_EQ(vRoot->FlatList().Count(), 4);
+  vHooks.vModifiedCalls = 0;
+  lGroup->Clear();
+  EXPECT_EQ(lGroup->PosCount(), 0);
+  EXPECT_EQ(vHooks.vModifiedCalls, 1);
+  EXPECT_EQ(vRoot->FlatList().Count(), 0);
+}
+
 TEST_F(SCPositionGroupTest, TheFlatListIsFreshAfterAChangeThreeLevelsDown) {
   TSCPositionGroup* l1 = vRoot->CreatePositionGroup(QStringLiteral("1"));
   TSCPositionGroup* l2 = l1->CreatePositionGroup(QStringLiteral("2"));
