@@ -93,8 +93,8 @@ const std::string& CartText() {
 std::unique_ptr<TSCPositionGroup> LoadRoot(const std::string& pText) {
   pugi::xml_document lDoc;
   lDoc.load_buffer(pText.data(), pText.size());
-  auto lRoot = TSCPositionGroup::CreateAsRoot(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                              nullptr);
+  auto lRoot =
+      TSCPositionGroup::CreateAsRoot(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   lRoot->LoadFrom(lDoc.first_child());
   return lRoot;
 }
@@ -164,6 +164,7 @@ BENCHMARK(BM_HeapPerPosition)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace
 
 int main(int argc, char** argv) {
-  tRatioReporter lReporter("BM_CartReadWrite", "BM_PugixmlFloor", "cart read and write / pugixml alone", false);
+  tRatioReporter lReporter("BM_CartReadWrite", "BM_PugixmlFloor", "cart read and write / pugixml alone",
+                           false);
   return RunWithRatio(argc, argv, "3", lReporter);
 }

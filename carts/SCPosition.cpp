@@ -10,6 +10,12 @@ TSCPosition::~TSCPosition() {
   if (vParent) vParent->RemoveChild(this).release();
 }
 
+QString TSCPosition::NormalizedValueName(const QString& pName) {
+  QString lName = pName.trimmed().toUpper();
+  if (lName.startsWith(QLatin1Char('.'))) lName.remove(0, 1);
+  return lName;
+}
+
 TLangStringHookFunc TSCPosition::LStringHook() const {
   return [this](const QString& pKey, const QString& pLangISO, const QString& pDefault) {
     return GetLString(pKey, pLangISO, pDefault);

@@ -157,6 +157,10 @@ class TSCPosition {
     bool vOld;
   };
 
+  // A value name as the lookups read it: upper case, trimmed, one leading
+  // "." dropped.
+  static QString NormalizedValueName(const QString& pName);
+
   // The hook of owned helpers (units, delivery class) that ask for texts.
   TLangStringHookFunc LStringHook() const;
 

@@ -550,9 +550,7 @@ pugi::xml_node TSCPositionArticle::GetAsBazaarUploadXMLNode(pugi::xml_node pPare
 // ---- values by name -----------------------------------------------------------------------
 
 QString TSCPositionArticle::GetValueFromName(const QString& pName) {
-  QString lName = pName.trimmed().toUpper();
-  if (lName.startsWith(QLatin1Char('.'))) lName.remove(0, 1);
-  QString lQualifier = lName;
+  QString lQualifier = NormalizedValueName(pName);
   const QString lKey = CutToken(lQualifier, QStringLiteral("."));
 
   if (lKey == QLatin1String("POSNO")) return QString::number(vPosNumber);

@@ -423,25 +423,22 @@ QString TSCPositionGroup::GetPosNumberList() const {
   return lLines.join(kCRLF);
 }
 
-QString TSCPositionGroup::GetValueFromName(const QString& pName) {
-  QString lName = pName.trimmed().toUpper();
-  if (lName.startsWith(QLatin1Char('.'))) lName.remove(0, 1);
-  QString lRest = lName;
+TSCPosition* TSCPositionGroup::ChildForValueName(const QString& pName, QString& pRest) const {
+  pRest = NormalizedValueName(pName);
   bool lIsNumber = false;
-  const qint32 lNumber = CutToken(lRest, QStringLiteral(".")).toInt(&lIsNumber);
-  if (!lIsNumber) return QString();
-  TSCPosition* lChild = GetPositionByPosNumber(lNumber);
+  const qint32 lNumber = CutToken(pRest, QStringLiteral(".")).toInt(&lIsNumber);
+  return lIsNumber ? GetPositionByPosNumber(lNumber) : nullptr;
+}
+
+QString TSCPositionGroup::GetValueFromName(const QString& pName) {
+  QString lRest;
+  TSCPosition* lChild = ChildForValueName(pName, lRest);
   return lChild ? lChild->GetValueFromName(lRest) : QString();
 }
 
 void TSCPositionGroup::SetValueToName(const QString& pName, const QString& pData) {
-  QString lName = pName.trimmed().toUpper();
-  if (lName.startsWith(QLatin1Char('.'))) lName.remove(0, 1);
-  QString lRest = lName;
-  bool lIsNumber = false;
-  const qint32 lNumber = CutToken(lRest, QStringLiteral(".")).toInt(&lIsNumber);
-  if (!lIsNumber) return;
-  if (TSCPosition* lChild = GetPositionByPosNumber(lNumber)) lChild->SetValueToName(lRest, pData);
+  QString lRest;
+  if (TSCPosition* lChild = ChildForValueName(pName, lRest)) lChild->SetValueToName(lRest, pData);
 }
 
 bool TSCPositionGroup::AddPositionsAsUploadXMLNodes(pugi::xml_node pRoot) const {

@@ -164,6 +164,8 @@ class TSCPositionGroup : public TSCPosition {
   static QString PieceUnit();
   TSCPositionGroup* RootGroup();
   const TSCPositionGroup* RootGroup() const;
+  // The direct article child a "<number>.<name>" addresses, and the name.
+  TSCPosition* ChildForValueName(const QString& pName, QString& pRest) const;
   // Sorts the subtree without telling the parent.
   bool SortTree();
   bool RenumberPass(qint32& pNext, qint32 pStep, const TProgressInfoHookProcedure& pProgressHook);
