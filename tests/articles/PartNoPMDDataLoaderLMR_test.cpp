@@ -76,7 +76,7 @@ TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
        tDeliveryClass::kOnRequestDays, true},
       {S(kDemoCaseNetPrice), locPartNoData, lmrPartNoVariant, true, true, 10, 10, 5, false},
       // Minimum order quantity 5 with delivery class B.
-      {S(kDemoCaseMetal), locPartNoData, lmrPartNoSimple, true, true, 1, 5, 5, false},
+      {S(kDemoCaseMetal), locPartNoData, lmrPartNoVariant, true, true, 1, 5, 5, false},
       {S(kDemoCaseOld), locOldData, lmrPartNoOlddata, true, false, 1, 1, 5, false},
       {S(kDemoCaseCustomerArticle), locCustomerPartNoData, lmrPartNoCustomerArticle, true, true, 1, 1, 0,
        true},
