@@ -12,7 +12,7 @@ cmake --build "$BUILD" -j "$(nproc)"
 
 DEMO=${LUMORA_DEMO_DIR:-$PWD/demo-installation}
 if [ -x "$BUILD/bin/lumora-demo-gen" ] && [ ! -f "$DEMO/.complete" ]; then
-  "$BUILD/bin/lumora-demo-gen" "$DEMO"
+  "$BUILD/bin/lumora-demo-gen" "$DEMO" --programs "$BUILD/bin"
 fi
 if [ -x "$BUILD/bin/Lumora" ]; then
   exec "$BUILD/bin/Lumora" "PATH=$DEMO/Program" "$@"

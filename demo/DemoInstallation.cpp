@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "demo/DemoArchives.h"
 #include "demo/DemoArticleCases.h"
@@ -42,7 +43,7 @@ bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
          DemoWriteProgramBaseDatabase(pCtx) &&
          DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoLoadCaseCipher(pCtx) &&
-         DemoAddActiveCustomer(pCtx);
+         DemoAddActiveCustomer(pCtx) && DemoInstallPrograms(pCtx, pCtx.options.programsDir);
 }
 
 bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
@@ -70,6 +71,30 @@ bool DemoInstallCustomerDataTemplate(TDemoContext& pCtx, const QString& pSource)
   if (!tFile.open(QIODevice::ReadOnly))
     return pCtx.fail(QStringLiteral("Cannot read the customer database template %1").arg(tSource));
   return pCtx.writeFile(pCtx.layout.program(QString::fromLatin1(kDemoCustomerTemplate)), tFile.readAll());
+}
+
+bool DemoInstallPrograms(TDemoContext& pCtx, const QString& pFolder) {
+  if (pFolder.isEmpty()) return true;
+  const std::pair<const char*, const char*> kPrograms[] = {
+      {"Lumora", "Lumora"},
+      {"Tidewell", "Tidewell"},
+      {"Crossfold", "Crossfold"},
+      {"Menderby", "Patcher/Menderby"},
+      {"libLumlink.so", "DLL/libLumlink.so"},
+      {"libTrimlib.so", "libTrimlib.so"},
+      {"lumora-mdb-convert", "lumora-mdb-convert"},
+  };
+  for (const auto& [tName, tPlace] : kPrograms) {
+    QFile tSource(pFolder + QLatin1Char('/') + QString::fromLatin1(tName));
+    if (!tSource.exists()) continue;
+    if (!tSource.open(QIODevice::ReadOnly))
+      return pCtx.fail(QStringLiteral("Cannot read %1").arg(tSource.fileName()));
+    const QString tTarget = pCtx.layout.program(QString::fromLatin1(tPlace));
+    if (!pCtx.writeFile(tTarget, tSource.readAll())) return false;
+    if (!QFile::setPermissions(tTarget, tSource.permissions()))
+      return pCtx.fail(QStringLiteral("Cannot set the access rights of %1").arg(tTarget));
+  }
+  return true;
 }
 
 bool DemoAddActiveCustomer(TDemoContext& pCtx) {

@@ -3,7 +3,8 @@
 //
 //   FOLDER/.lumora-demo        the folder belongs to the generator
 //   FOLDER/.complete           written last; absent after a failed run
-//   FOLDER/Program/            program folder (Lumora's PATH=)
+//   FOLDER/Program/            program folder (Lumora's PATH=), with the built
+//                              programs when a folder of them is given
 //   FOLDER/Data/KV2501/        the catalogue release
 //   FOLDER/Users/Personal/     user base folder (the system adds the login name)
 //   FOLDER/Users/AllUsers/     all-users base folder
@@ -34,6 +35,12 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
 bool DemoInstallCustomerDataTemplate(TDemoContext& pCtx, const QString& pSource);
 
 inline constexpr char kDemoCustomerTemplate[] = "Common/Templates/CustomerData.mdb";
+
+// Copies the built programs found in pFolder to their places in the program
+// folder (Lumora, Tidewell, Crossfold, Patcher/Menderby, DLL/libLumlink.so,
+// libTrimlib.so, lumora-mdb-convert), keeping their access rights; those
+// not built are left out. An empty folder copies nothing.
+bool DemoInstallPrograms(TDemoContext& pCtx, const QString& pFolder);
 
 // Makes the release's customer database from the installed template (nothing
 // without one) with the demo customer, and makes that the active customer of

@@ -26,6 +26,9 @@ struct TDemoOptions {
   // A customer database template to copy into the program folder (empty:
   // none given; the generator then looks beside its own executable).
   QString customerTemplate;
+  // A folder of built programs (a build's bin/) to place in the program
+  // folder; empty: none.
+  QString programsDir;
 };
 
 // Paths of the installation; all end without a separator.

@@ -109,6 +109,78 @@ TTextList DemoProgramTexts() {
   add(t, "IDBUTTON_SAVE", "Speichern", "Save");
   add(t, "IDBUTTON_Continue", "Weiter", "Continue");
   add(t, "IDBUTTON_IncExistingPos", "Menge erhöhen", "Increase quantity");
+  add(t, "IDBUTTON_Retry", "Wiederholen", "Retry");
+  add(t, "IDBUTTON_End", "Beenden", "Exit");
+  // The patcher.
+  add(t, "IDUPDATE_TQ55Patcher_Caption", "TQ 55 Aktualisierung", "TQ 55 update");
+  add(t, "IDBUTTON_TQ55Patcher_StartTQ55", "TQ 55 starten", "Start TQ 55");
+  add(t, "IDUPDATE_LOCKERROR_TQ55InUse",
+      "Der TQ 55 ist noch in Verwendung.\r\nEine Aktualisierung kann erst durchgeführt werden,\r\nwenn kein "
+      "Benutzer mehr den TQ 55 verwendet.",
+      "TQ 55 is still in use.\r\nThe update can only be installed\r\nonce nobody uses TQ 55 any more.");
+  add(t, "IDUPDATE_LOCKERROR_TWLInUse",
+      "Das Tidewell ist noch in Verwendung.\r\nEine Aktualisierung kann erst durchgeführt werden,\r\nwenn "
+      "kein "
+      "Benutzer mehr das Tidewell verwendet.",
+      "Tidewell is still in use.\r\nThe update can only be installed\r\nonce nobody uses Tidewell any more.");
+  add(t, "IDUPDATE_LOCKERROR_LMRDLLInUse",
+      "Die TQ 55 Zugriffs-DLL ist noch in Verwendung.\r\nEine Aktualisierung kann erst durchgeführt "
+      "werden,\r\n"
+      "wenn kein Benutzer mehr auf die DLL zugreift.",
+      "The TQ 55 access library is still in use.\r\nThe update can only be installed\r\nonce nobody uses the "
+      "library any more.");
+  add(t, "IDUPDATE_StartAllPatchInstallation", "Beginne Aktualisierungen", "Starting the updates");
+  add(t, "IDUPDATE_TQ55Patcher_StartInstallInfo", "Installiere %s", "Installing %s");
+  add(t, "IDUPDATE_EndAllPatchInstallation", "Alle Aktualisierungen wurden erfolgreich durchgeführt",
+      "All updates were installed");
+  add(t, "IDUPDATE_ErorAllPatchInstallation", "Nicht alle Aktualisierungen wurden erfolgreich durchgeführt!",
+      "Not all updates could be installed!");
+  add(t, "IDUPDATE_PATCHER_CreateFileList", "Erzeuge Dateiliste", "Listing the files");
+  add(t, "IDUPDATE_PATCHER_CreateFileListError", "Fehler beim Erzeugen der Dateiliste",
+      "The files could not be listed");
+  add(t, "IDUPDATE_PATCHER_StartCopyUpdate", "Kopiere Dateien", "Copying files");
+  add(t, "IDUPDATE_PATCHER_IniFileExtractError", "Fehler beim Erstellen der History-Datei",
+      "The history file could not be written");
+  add(t, "IDUPDATE_PATCHER_EndCopyUpdate", "erfolgreich!", "done!");
+  add(t, "IDUPDATE_PATCHER_ErrorCopyUpdate", "nicht erfolgreich!", "failed!");
+  add(t, "IDUPDATE_PATCHER_EndDiffDBUpdate", "erfolgreich!", "done!");
+  add(t, "IDUPDATE_PATCHER_ErrorDiffDBUpdate", "nicht erfolgreich!", "failed!");
+  add(t, "IDUPDATE_PATCHER_StartRollback", "Beginne Rollback auf vorherige Version",
+      "Going back to the previous version");
+  add(t, "IDUPDATE_PATCHER_EndRollback", "Rollback erfolgreich", "Previous version restored");
+  add(t, "IDUPDATE_PATCHER_ErrorRollback", "Rollback nicht erfolgreich!",
+      "The previous version could not be restored!");
+  add(t, "IDUPDATE_PATCHER_ReplaceWarning",
+      "Achtung: Das Update löscht den Inhalt des Verzeichnisses %s \r\nund eventuell darin abgespeicherte "
+      "Projektdateien!",
+      "Caution: the update deletes the content of the folder %s \r\nand any project files saved there!");
+  add(t, "IDUPDATE_PATCHER_UpdateCanceledByUser",
+      "Das Update wird abgebrochen, Sie können es später erneut durchführen.",
+      "The update was cancelled; you can install it later.");
+  add(t, "IDUPDATE_PATCHER_PackageNotChecked", "Das Paket %s ist nicht geprüft und wird nicht installiert.",
+      "The package %s has not been checked and is not installed.");
+  add(t, "IDUPDATE_PATCHER_PackageRefused", "Das Paket %s ist fehlerhaft: %s",
+      "The package %s is faulty: %s");
+  add(t, "IDUPDATE_PATCHER_RollbackPending",
+      "Eine unvollständige Aktualisierung muss zuerst zurückgesetzt werden.",
+      "An incomplete update must be rolled back first.");
+  add(t, "IDUPDATE_FileExistsAndDeleteError",
+      "Die Datei %s\r\nexistiert bereits und konnte nicht gelöscht werden.",
+      "The file %s\r\nexists already and could not be deleted.");
+  add(t, "IDUPDATE_ImportFileDiskSpacError", "Nicht genug Festplattenplatz auf %s",
+      "Not enough disk space on %s");
+  add(t, "IDUPDATE_FileDelError", "Die Datei %s\r\nkonnte nicht gelöscht werden!",
+      "The file %s\r\ncould not be deleted!");
+  add(t, "IDUPDATE_FileCopyError", "Die Datei %s konnte nicht nach\r\n%s kopiert werden.",
+      "The file %s could not be copied to\r\n%s.");
+  add(t, "IDUPDATE_MergeDatabases", "Aktualisiere Datenbanken", "Updating the databases");
+  add(t, "IDUPDATE_ErrorMergeDatabases", "Fehler beim aktualisieren der Datenbanken",
+      "The databases could not be updated");
+  add(t, "IDUPDATE_StartRollback", "Starte Rollback einer nicht vollständigen aktualisierung",
+      "Rolling back an incomplete update");
+  add(t, "IDUPDATE_ROLLBACK_FilelistCreateError",
+      "Die Dateiliste für den Rollback konnte nicht erstellt werden!",
+      "The files to roll back could not be listed!");
   // Catalogue window.
   add(t, "IDCATALOG_DataArea_ProductInformation", "Produktinformation", "Product information");
   add(t, "IDCATALOG_DataArea_OrderData", "Bestelldaten", "Order data");

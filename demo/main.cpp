@@ -1,4 +1,4 @@
-// lumora-demo-gen FOLDER [--articles N] [--customer-template FILE]
+// lumora-demo-gen FOLDER [--articles N] [--customer-template FILE] [--programs DIR]
 // Writes a complete synthetic installation of the catalogue into FOLDER.
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,9 +10,10 @@ namespace {
 
 int usage(QTextStream& pErr, const QString& pProblem) {
   if (!pProblem.isEmpty()) pErr << pProblem << '\n';
-  pErr << "usage: lumora-demo-gen FOLDER [--articles N] [--customer-template FILE]\n"
+  pErr << "usage: lumora-demo-gen FOLDER [--articles N] [--customer-template FILE] [--programs DIR]\n"
        << "  --articles N            number of articles (default " << kDemoDefaultArticles << ")\n"
-       << "  --customer-template F   customer database template to install\n";
+       << "  --customer-template F   customer database template to install\n"
+       << "  --programs DIR          built programs to place in the program folder (a build's bin/)\n";
   return 2;
 }
 
@@ -28,7 +29,8 @@ int main(int argc, char** argv) {
   const QStringList tArgs = tApp.arguments().mid(1);
   for (qsizetype i = 0; i < tArgs.size(); ++i) {
     const QString& tArg = tArgs[i];
-    if (tArg == QLatin1String("--articles") || tArg == QLatin1String("--customer-template")) {
+    if (tArg == QLatin1String("--articles") || tArg == QLatin1String("--customer-template") ||
+        tArg == QLatin1String("--programs")) {
       if (i + 1 >= tArgs.size()) return usage(tErr, QStringLiteral("%1 needs a value").arg(tArg));
       const QString tValue = tArgs[++i];
       if (tArg == QLatin1String("--articles")) {
@@ -36,6 +38,8 @@ int main(int argc, char** argv) {
         tOptions.articles = tValue.toInt(&tOK);
         if (!tOK || tOptions.articles < 1)
           return usage(tErr, QStringLiteral("invalid number of articles: %1").arg(tValue));
+      } else if (tArg == QLatin1String("--programs")) {
+        tOptions.programsDir = tValue;
       } else {
         tOptions.customerTemplate = tValue;
       }

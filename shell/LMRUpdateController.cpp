@@ -1,5 +1,7 @@
 #include "shell/LMRUpdateController.h"
 
+#include <exception>
+
 #include "foundation/log/LogInfo.h"
 #include "foundation/settings/LMRPathController.h"
 
@@ -89,4 +91,37 @@ void tLMRUpdateController::RemoveArchivesWithMissingPrerequisites() {
       }
     }
   }
+}
+
+std::unique_ptr<tLocalUpdateList> tLMRUpdateController::CreateUpdateInstallList() const {
+  const QString lLog = QStringLiteral("Create Update Installation List\t");
+  TLogInfo::AddLog(lLog + QStringLiteral("Start"));
+  auto lList = std::make_unique<tLocalUpdateList>(false);
+  try {
+    const tInstalledUpdateList& lInstalled = vIUC.Updates();
+    const tLocalUpdateList& lLocal = vLUC.Updates();
+    for (int i = 0; i < lLocal.Count(); ++i) {
+      tUpdateZIPInfo* lArchive = lLocal[i];
+      const QString lKey = lLog + lArchive->GetKey(true) + QLatin1Char('\t');
+      const tUpdateInfo* lLast = lInstalled.FindLast(lArchive->UpdateType(), lArchive->UpdateRelease(), true,
+                                                     lArchive->UpdateSubRelease());
+      if (lInstalled.Exists(*lArchive) >= 0) {
+        TLogInfo::AddLog(lKey + QStringLiteral("already installed"));
+      } else if (lLast && lLast->UpdateVersion() >= lArchive->UpdateVersion()) {
+        TLogInfo::AddLog(lKey + QStringLiteral("Version too low"));
+      } else if (lArchive->UpdateBaseVersion() != 0 &&
+                 lInstalled.Exists(lArchive->UpdateType(), lArchive->UpdateDST(),
+                                   lArchive->UpdateBaseVersion(), QString(), lArchive->UpdateRelease()) < 0) {
+        TLogInfo::AddLog(lKey + QStringLiteral("Baseversion dont match"));
+      } else {
+        lList->Add(lArchive);
+        TLogInfo::AddLog(lKey + QStringLiteral("Add to List"));
+      }
+    }
+  } catch (const std::exception&) {
+    TLogInfo::AddLog(lLog + QStringLiteral("unexpected Error!!"));
+    lList.reset();
+  }
+  TLogInfo::AddLog(lLog + QStringLiteral("End"));
+  return lList;
 }

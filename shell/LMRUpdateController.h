@@ -5,6 +5,7 @@
 // prerequisites are installed or waiting themselves. The update check, the
 // version overview, the update tool and the patcher build on it.
 #include <QString>
+#include <memory>
 
 #include "shell/InstalledUpdateController.h"
 #include "shell/LocalUpdateController.h"
@@ -35,6 +36,12 @@ class tLMRUpdateController {
   // the current release, configurators), then the prerequisite check. The
   // installed list must have been built.
   bool BuildLocalUpdatesList(const TLMRPathController& pPathController);
+  // The local archives due for installation, in the local list's order: not
+  // installed, newer than the last installed update of their type, release
+  // and sub-release, and, for a delta, with its base version installed. The
+  // list points into the local list and does not own its entries; nullptr
+  // after an internal error.
+  std::unique_ptr<tLocalUpdateList> CreateUpdateInstallList() const;
 
  private:
   void RemoveArchivesWithMissingPrerequisites();

@@ -1,19 +1,14 @@
 #include "shell/LocalUpdateBaseClasses.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
 #include <exception>
 
-#include "foundation/values/FileNameResolver.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/values/FileNameResolver.h"
+#include "foundation/values/TempFileBeside.h"
 #include "shell/UpdateFolderScan.h"
 
 namespace {
@@ -27,21 +22,8 @@ void zipLog(const QString& pText) { TLogInfo::AddLog(kZipLog + pText); }
 
 // Puts the bytes under pPath whole, and only when nothing is there yet.
 bool writeNewFile(const QString& pPath, const QByteArray& pBytes) {
-  QTemporaryFile tTemp(QFileInfo(pPath).absolutePath() + QStringLiteral("/.update-XXXXXX"));
-  if (!tTemp.open() || tTemp.write(pBytes) != pBytes.size() || !tTemp.flush() || ::fsync(tTemp.handle()) != 0)
-    return false;
-  const QByteArray tFrom = QFile::encodeName(tTemp.fileName());
-  const QByteArray tTo = QFile::encodeName(pPath);
-  int tResult = ::renameat2(AT_FDCWD, tFrom.constData(), AT_FDCWD, tTo.constData(), RENAME_NOREPLACE);
-  if (tResult != 0 && errno == EINVAL) {
-    // A file system without the no-replace rename: a hard link fails as well
-    // when the name is taken.
-    tResult = ::link(tFrom.constData(), tTo.constData());
-    if (tResult == 0) ::unlink(tFrom.constData());
-  }
-  if (tResult != 0) return false;
-  tTemp.setAutoRemove(false);
-  return true;
+  tNewFileBeside tFile(pPath);
+  return tFile.Write(pBytes) && tFile.Sync() && tFile.Commit();
 }
 
 }  // namespace

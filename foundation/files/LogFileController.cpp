@@ -1,14 +1,58 @@
 #include "foundation/files/LogFileController.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <zip.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 
-#include "foundation/log/LogInfo.h"
 #include "foundation/files/ZIPControllerZF.h"
+#include "foundation/log/LogInfo.h"
+#include "foundation/settings/LMRPathController.h"
+#include "foundation/values/ToolFunctions.h"
+#include "foundation/values/WindowsInfo.h"
+
+namespace {
+
+const QString kDashes35 = QString(35, QLatin1Char('-'));
+const QString kDashes76 = QString(76, QLatin1Char('-'));
+
+// The platform's currency format number: 0 "€1", 1 "1€", 2 "€ 1", 3 "1 €".
+int CurrencyFormatNumber(const QLocale& pLocale) {
+  const QString lSymbol = pLocale.currencySymbol(QLocale::CurrencySymbol);
+  const QString lText = pLocale.toCurrencyString(1.0);
+  const qsizetype lPos = lSymbol.isEmpty() ? -1 : lText.indexOf(lSymbol);
+  if (lPos < 0) return 0;
+  const bool lPrefix = lPos == 0;
+  const qsizetype lBesidePos = lPrefix ? lSymbol.size() : lPos - 1;
+  const bool lSpace = lBesidePos >= 0 && lBesidePos < lText.size() && lText.at(lBesidePos).isSpace();
+  return (lPrefix ? 0 : 1) + (lSpace ? 2 : 0);
+}
+
+int CurrencyDecimals(const QLocale& pLocale) {
+  const QString lText = pLocale.toCurrencyString(1.0);
+  const qsizetype lPoint = lText.indexOf(pLocale.decimalPoint());
+  if (lPoint < 0) return 0;
+  int lCount = 0;
+  for (qsizetype i = lPoint + pLocale.decimalPoint().size(); i < lText.size() && lText.at(i).isDigit(); ++i)
+    ++lCount;
+  return lCount;
+}
+
+bool CreateExclusively(const QString& pFileName) {
+  const int lFile =
+      ::open(QFile::encodeName(pFileName).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (lFile < 0) return false;
+  ::close(lFile);
+  return true;
+}
+
+}  // namespace
 
 TLogFileController::TLogFileController(const QString& pLogfilePath) : vLogfilePath(pLogfilePath) {}
 
@@ -24,6 +68,17 @@ QString TLogFileController::GetNewLogfileName(const QString& pLogfileBaseName, c
   return QDir(vLogfilePath)
       .filePath(pLogfileBaseName + QLatin1Char('_') + TimeStamp(pNow) + QLatin1Char('.') +
                 GetLogfileExtension());
+}
+
+QString TLogFileController::ClaimNewLogfile(const QString& pFileName) {
+  // GetFreeFilename's ".1", ".2" ... form, each name claimed by an
+  // exclusive create; a name another start took meanwhile means another try.
+  for (int lTry = 0; lTry < 100; ++lTry) {
+    const QString lName = GetFreeFilename(pFileName);
+    if (CreateExclusively(lName)) return lName;
+    if (!QFileInfo::exists(lName)) return QString();  // the folder refuses it
+  }
+  return QString();
 }
 
 QString TLogFileController::GetExportZIPProposedName(const QDateTime& pNow) {
@@ -111,4 +166,33 @@ bool TLogFileController::ExportAllLogfilesToZIP(const QString& pTargetZIPFilenam
   }
   TLogInfo::AddLog(QStringLiteral("EXPORT LOGFILES DONE"));
   return true;
+}
+
+void AddSystemLogHeader(const QString& pTitle, const TLMRPathController& pPaths) {
+  TLogInfo::AddLog(pTitle);
+  TLogInfo::AddLog(kDashes76);
+  TLogInfo::AddLog(QStringLiteral("SYSLOG System: ") + GetWindowsVersionName());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Software: ") +
+                   GetFileVersionString(QCoreApplication::applicationFilePath()));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Programpath: ") + pPaths.ProgramPath());
+  if (pPaths.IsDVDStart())
+    TLogInfo::AddLog(QStringLiteral("SYSLOG Start from DVD"));
+  else if (pPaths.IsNetworkStart())
+    TLogInfo::AddLog(QStringLiteral("SYSLOG Start from Network"));
+  else
+    TLogInfo::AddLog(QStringLiteral("SYSLOG Start Local"));
+  TLogInfo::AddLog(IsUserAdmin() ? QStringLiteral("SYSLOG Userrights complete")
+                                 : QStringLiteral("SYSLOG Userrights normal"));
+  TLogInfo::AddLog(kDashes35);
+  const QLocale lLocale;  // the user's locale unless the program chose another
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency string: ") +
+                   lLocale.currencySymbol(QLocale::CurrencySymbol));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Decimal separator: ") + lLocale.decimalPoint());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Thousand separator: ") + lLocale.groupSeparator());
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency format: ") +
+                   QString::number(CurrencyFormatNumber(lLocale)));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency decimals: ") + QString::number(CurrencyDecimals(lLocale)));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Date format short: ") + lLocale.dateFormat(QLocale::ShortFormat));
+  TLogInfo::AddLog(QStringLiteral("SYSLOG Date format long: ") + lLocale.dateFormat(QLocale::LongFormat));
+  TLogInfo::AddLog(kDashes76);
 }

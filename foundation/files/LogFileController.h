@@ -1,9 +1,12 @@
 #pragma once
 // Names the log files of a program run, removes old ones before a new one
-// starts, and packs all log files of the log folder into a ZIP file.
+// starts, writes the system block a log begins with, and packs all log
+// files of the log folder into a ZIP file.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+class TLMRPathController;
 
 class TLogFileController {
  public:
@@ -25,6 +28,12 @@ class TLogFileController {
   // user for the name first (see GetExportZIPProposedName).
   bool ExportAllLogfilesToZIP(const QString& pTargetZIPFilename) const;
 
+  // Creates pFileName empty and for this caller alone, else the first free
+  // of the names with ".1", ".2" ... inserted before the extension, so two
+  // starts within one second never write to one file. The name created;
+  // empty when none could be.
+  static QString ClaimNewLogfile(const QString& pFileName);
+
   // The name to propose for the export: Log_yyyymmdd_HHMMSS (no extension).
   static QString GetExportZIPProposedName(const QDateTime& pNow);
   // yyyymmdd_HHMMSS, the stamp shared by log file and export names.
@@ -41,3 +50,9 @@ class TLogFileController {
   QString vLogfileExtension;
   QString vLogfileFilter;
 };
+
+// The block every program's log begins with: pTitle, a line of 76 "-",
+// "SYSLOG" lines on the system, the program's file version, the program
+// folder, the start kind and the user's rights, a line of 35 "-", the
+// user's number, currency and date formats, and a line of 76 "-".
+void AddSystemLogHeader(const QString& pTitle, const TLMRPathController& pPaths);

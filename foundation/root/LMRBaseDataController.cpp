@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 
 #include "articles/ConfiguratorController.h"
@@ -57,34 +56,11 @@
 namespace {
 
 const QString kDashes35 = QString(35, QLatin1Char('-'));
-const QString kDashes76 = QString(76, QLatin1Char('-'));
 constexpr qint64 kDataFileCacheSize = 10000000;
 constexpr int kMaxOldLogfiles = 3;
 constexpr int kArticleCacheSize = 1000;
 
 QString Flag(bool pValue) { return pValue ? QStringLiteral("1") : QStringLiteral("0"); }
-
-// The platform's currency format number: 0 "€1", 1 "1€", 2 "€ 1", 3 "1 €".
-int CurrencyFormatNumber(const QLocale& pLocale) {
-  const QString lSymbol = pLocale.currencySymbol(QLocale::CurrencySymbol);
-  const QString lText = pLocale.toCurrencyString(1.0);
-  const qsizetype lPos = lSymbol.isEmpty() ? -1 : lText.indexOf(lSymbol);
-  if (lPos < 0) return 0;
-  const bool lPrefix = lPos == 0;
-  const qsizetype lBesidePos = lPrefix ? lSymbol.size() : lPos - 1;
-  const bool lSpace = lBesidePos >= 0 && lBesidePos < lText.size() && lText.at(lBesidePos).isSpace();
-  return (lPrefix ? 0 : 1) + (lSpace ? 2 : 0);
-}
-
-int CurrencyDecimals(const QLocale& pLocale) {
-  const QString lText = pLocale.toCurrencyString(1.0);
-  const qsizetype lPoint = lText.indexOf(pLocale.decimalPoint());
-  if (lPoint < 0) return 0;
-  int lCount = 0;
-  for (qsizetype i = lPoint + pLocale.decimalPoint().size(); i < lText.size() && lText.at(i).isDigit(); ++i)
-    ++lCount;
-  return lCount;
-}
 
 // The open database at the sub-path of the folder kind; null when missing or not openable.
 std::unique_ptr<tDBHandler> OpenDatabaseFile(const TLMRPathController& pPaths, TLMRPathType pPathType,
@@ -452,32 +428,7 @@ bool TLMRBaseDataController::StartLogfile() {
   TLogInfo::SetLogParam(true, true);
 
   // 3. The header.
-  TLogInfo::AddLog(lBaseName);
-  TLogInfo::AddLog(kDashes76);
-  TLogInfo::AddLog(QStringLiteral("SYSLOG System: ") + GetWindowsVersionName());
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Software: ") +
-                   GetFileVersionString(QCoreApplication::applicationFilePath()));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Programpath: ") + vPathController->ProgramPath());
-  if (vPathController->IsDVDStart())
-    TLogInfo::AddLog(QStringLiteral("SYSLOG Start from DVD"));
-  else if (vPathController->IsNetworkStart())
-    TLogInfo::AddLog(QStringLiteral("SYSLOG Start from Network"));
-  else
-    TLogInfo::AddLog(QStringLiteral("SYSLOG Start Local"));
-  TLogInfo::AddLog(IsUserAdmin() ? QStringLiteral("SYSLOG Userrights complete")
-                                 : QStringLiteral("SYSLOG Userrights normal"));
-  TLogInfo::AddLog(kDashes35);
-  const QLocale lLocale;  // the user's locale unless the program chose another
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency string: ") +
-                   lLocale.currencySymbol(QLocale::CurrencySymbol));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Decimal separator: ") + lLocale.decimalPoint());
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Thousand separator: ") + lLocale.groupSeparator());
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency format: ") +
-                   QString::number(CurrencyFormatNumber(lLocale)));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Currency decimals: ") + QString::number(CurrencyDecimals(lLocale)));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Date format short: ") + lLocale.dateFormat(QLocale::ShortFormat));
-  TLogInfo::AddLog(QStringLiteral("SYSLOG Date format long: ") + lLocale.dateFormat(QLocale::LongFormat));
-  TLogInfo::AddLog(kDashes76);
+  AddSystemLogHeader(lBaseName, *vPathController);
   return true;
 }
 

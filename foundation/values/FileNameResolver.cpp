@@ -70,6 +70,11 @@ bool IsNameInsideFolder(const QString& pName) {
   return !parts.isEmpty() && !parts.contains(QStringLiteral(".."));
 }
 
+bool IsPlainName(const QString& pName) {
+  return IsNameInsideFolder(pName) && !pName.contains(QLatin1Char('/')) && !pName.contains(QLatin1Char('\\')) &&
+         pName != QLatin1String(".");
+}
+
 bool IsPathInsideFolder(const QString& pPath, const QString& pFolder) {
   const QString folder = QFileInfo(NormalizePathSeparators(pFolder)).canonicalFilePath();
   const QString path = NormalizePathSeparators(pPath);

@@ -12,6 +12,11 @@
 // archives, settings or help topics goes through this one check.
 bool IsNameInsideFolder(const QString& pName);
 
+// True when pName is the name of one entry of a folder, as a release, a
+// package or a database named in data is: IsNameInsideFolder holds and there
+// is no separator and no "." name.
+bool IsPlainName(const QString& pName);
+
 // True when the absolute path pPath lies below the existing folder pFolder
 // once every link in both is resolved; a folder of pPath that does not
 // exist yet must not be "..". The last part is taken as named: a link

@@ -157,4 +157,42 @@ TEST_F(LMRUpdateControllerTest, EmptyStorageGivesAnEmptyList) {
   EXPECT_EQ(tLog.Count("\tEmpty"), 2);  // program and release folders; no configurator folders
 }
 
+TEST_F(LMRUpdateControllerTest, InstallListTakesWhatIsNewAndFitsItsBaseVersion) {
+  ASSERT_TRUE(vController.BuildInstalledUpdatesList(*vPaths));
+  // Entries as the local list would hold them, the filter left aside.
+  struct TCase {
+    quint8 type;
+    const char* release;
+    const char* version;
+    const char* baseVersion;
+    const char* decision;
+  };
+  const TCase kCases[] = {
+      {utData, "KV2501", "1.1", "0", "already installed"},
+      {utData, "KV2501", "1.05", "0", "Version too low"},
+      {utData, "KV2501", "1.3", "1.2", "Baseversion dont match"},
+      {utData, "KV2501", "1.4", "1.1", "Add to List"},
+      {utSoftware, "TQ55", "1.1", "0", "Add to List"},
+  };
+  tLocalUpdateList& tLocal = vController.LUC().Updates();
+  for (const TCase& tCase : kCases) {
+    tUpdateInfo tInfo(tCase.type, UpdateVersionFromText(tCase.version), QString(), tCase.release, udCopy);
+    tInfo.SetUpdateBaseVersion(UpdateVersionFromText(tCase.baseVersion));
+    tLocal.Add(std::make_unique<tUpdateZIPInfo>(vStorage + tCase.version + ".ZIP", tInfo));
+  }
+  TLogCapture tLog;
+  const std::unique_ptr<tLocalUpdateList> tDue = vController.CreateUpdateInstallList();
+  ASSERT_TRUE(tDue);
+  EXPECT_FALSE(tDue->OwnsObjects());
+  ASSERT_EQ(tDue->Count(), 2);
+  EXPECT_EQ(tDue->Items(0), tLocal[3]);
+  EXPECT_EQ(tDue->Items(1), tLocal[4]);
+  for (int i = 0; i < tLocal.Count(); ++i)
+    EXPECT_TRUE(
+        tLog.Has("Create Update Installation List\t" + tLocal[i]->GetKey(true) + "\t" + kCases[i].decision))
+        << i;
+  EXPECT_EQ(tLog.Lines().first(), "Create Update Installation List\tStart");
+  EXPECT_EQ(tLog.Lines().last(), "Create Update Installation List\tEnd");
+}
+
 }  // namespace

@@ -57,6 +57,15 @@ TEST(NameInsideFolderTest, NamesFromDataStayInsideTheirFolder) {
   for (const Case& c : cases) EXPECT_EQ(IsNameInsideFolder(c.name), c.inside) << c.name.toStdString();
 }
 
+TEST_F(FileNameResolverTest, APlainNameIsOneEntryOfAFolder) {
+  const std::pair<QString, bool> cases[] = {
+      {"KV2501", true}, {"TQ55_1.1000.ZIP", true}, {"...", true},     {"", false},       {".", false},
+      {"..", false},    {"a/b", false},            {"a\\b", false},  {"dir/", false},   {"./x", false},
+      {"/x", false},    {"C:x", false},
+  };
+  for (const auto& [name, plain] : cases) EXPECT_EQ(IsPlainName(name), plain) << name.toStdString();
+}
+
 TEST_F(FileNameResolverTest, PathsStayInsideTheirFolderWithLinksResolved) {
   const QString folder = base + "Data";
   ASSERT_TRUE(QFile::link(base + "Settings", base + "Data/R1/toSettings"));
