@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <sstream>
 
 #include "CartTestSupport.h"
@@ -101,6 +102,8 @@ std::unique_ptr<TSCPositionArticle> FullArticle() {
 }
 
 TEST(SCPositionXmlTest, ArticlePositionWithEveryField) {
+  // German number formats: the file keeps "." all the same.
+  InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
   auto lPos = FullArticle();
   pugi::xml_document lDoc;
   ASSERT_TRUE(lPos->SaveToXML(lDoc));
