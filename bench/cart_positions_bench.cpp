@@ -7,12 +7,12 @@
 // ratio of the cart's read and write to the floor, and the heap one loaded
 // position takes. Numbers are invented.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "BenchHeap.h"
 #include "BenchRatio.h"
 #include "carts/SCPositionArticle.h"
 #include "carts/SCPositionGroup.h"
@@ -153,9 +153,9 @@ BENCHMARK(BM_TotalsAndFlatList)->Unit(benchmark::kMillisecond);
 void BM_HeapPerPosition(benchmark::State& state) {
   const std::string& lText = CartText();
   for (auto _ : state) {
-    const size_t lBefore = mallinfo2().uordblks;
+    const size_t lBefore = BenchHeapInUse();
     std::unique_ptr<TSCPositionGroup> lRoot = LoadRoot(lText);
-    const size_t lAfter = mallinfo2().uordblks;
+    const size_t lAfter = BenchHeapInUse();
     state.counters["heap_bytes_per_position"] = double(lAfter - lBefore) / (kGroups * kPerGroup);
   }
 }
