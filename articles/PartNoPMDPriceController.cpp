@@ -2,50 +2,20 @@
 
 #include <QHash>
 #include <algorithm>
-#include <limits>
 
 #include "articles/PMDValue.h"
 #include "foundation/values/ToolFunctions.h"
 
 namespace {
 
-__extension__ typedef __int128 tInt128;
-
-qint64 Saturated(tInt128 pValue) {
-  constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-  constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-  if (pValue > kMax) return kMax;
-  if (pValue < kMin) return kMin;
-  return qint64(pValue);
-}
-
-// pNum / pDen to the nearest whole number, ties to even, as the FPU
-// rounded currency arithmetic; pDen > 0.
-tInt128 DivRoundHalfEven(tInt128 pNum, tInt128 pDen) {
-  tInt128 lQuot = pNum / pDen;
-  const tInt128 lRem = pNum % pDen;
-  const tInt128 lTwice = (lRem < 0 ? -lRem : lRem) * 2;
-  if (lTwice > pDen || (lTwice == pDen && lQuot % 2 != 0)) lQuot += pNum < 0 ? -1 : 1;
-  return lQuot;
-}
-
 // Amount times amount, at four decimals.
-Currency CurrTimes(Currency pA, Currency pB) {
-  return Currency::FromScaled(
-      Saturated(DivRoundHalfEven(tInt128(pA.Scaled()) * pB.Scaled(), Currency::kScale)));
-}
+Currency CurrTimes(Currency pA, Currency pB) { return CurrMulDiv(pA, pB.Scaled(), Currency::kScale); }
 
-Currency CurrTimesQty(Currency pA, qint64 pQty) {
-  return Currency::FromScaled(Saturated(tInt128(pA.Scaled()) * pQty));
-}
+Currency CurrTimesQty(Currency pA, qint64 pQty) { return CurrMulDiv(pA, pQty, 1); }
 
 // pNum / pDen as an amount at four decimals; pDen not 0.
 Currency CurrRatio(qint64 pNum, qint64 pDen) {
-  if (pDen < 0) {
-    pNum = -pNum;
-    pDen = -pDen;
-  }
-  return Currency::FromScaled(Saturated(DivRoundHalfEven(tInt128(pNum) * Currency::kScale, pDen)));
+  return Currency::FromScaled(MulDivHalfEven(pNum, Currency::kScale, pDen));
 }
 
 using tPrices = std::array<tPartNoPrice, tPartNoPriceType::kMaxPriceScaleCount>;

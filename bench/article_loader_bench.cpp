@@ -11,7 +11,6 @@
 // articles per second, the ratio of the cold run to the floor, the heap a
 // cached record takes.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
@@ -20,6 +19,7 @@
 #include <map>
 #include <vector>
 
+#include "BenchHeap.h"
 #include "BenchInstallation.h"
 #include "articles/LMRConditionsController.h"
 #include "articles/LMRPricingController.h"
@@ -311,9 +311,9 @@ void BM_LoadAndPriceCached(benchmark::State& state) {
   auto lLoader = NewLoader(*lRun.vController);
   tPartNoPMDRawDataLMR lRecord(pmdtNone);
   const std::vector<QString> lHeld(lRun.vNumbers.end() - kCached, lRun.vNumbers.end());
-  const size_t lEmpty = mallinfo2().uordblks;
+  const size_t lEmpty = BenchHeapInUse();
   for (const QString& lNumber : lHeld) LoadAndPrice(*lLoader, *lPricing, lNumber, lRecord);
-  const size_t lFull = mallinfo2().uordblks;
+  const size_t lFull = BenchHeapInUse();
   double lSeconds = 0;
   for (auto _ : state) {
     const auto lStart = TClock::now();

@@ -3,12 +3,12 @@
 // name rows, in the same order, read with plain SQLite into Qt texts. The
 // ratio to the floor and the store's heap size are printed as counters.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <chrono>
 #include <vector>
 
+#include "BenchHeap.h"
 #include "BenchInstallation.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/SQLiteText.h"
@@ -112,9 +112,9 @@ void BM_InitTree(benchmark::State& state) {
   // The store's heap: its size once loaded, over the emptied store.
   TLMRTreeData* lTrees = lController->LMRTreeData();
   lTrees->StartLoadData();
-  const size_t lEmpty = mallinfo2().uordblks;
+  const size_t lEmpty = BenchHeapInUse();
   lController->InitTree();
-  const size_t lLoaded = mallinfo2().uordblks;
+  const size_t lLoaded = BenchHeapInUse();
   qint64 lNodes = 0;
   for (int i = 0; i < lTrees->TreeTypeCount(); ++i) lNodes += lTrees->GetTreeTypeFromIndex(i)->NodeCount();
 

@@ -71,7 +71,7 @@ function(lumora_fuzz_test name)
   endif()
   set(bin ${CMAKE_BINARY_DIR}/tests/${name})
   add_custom_command(OUTPUT ${bin}
-    COMMAND ${LUMORA_CLANGXX} -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
+    COMMAND ${LUMORA_CLANGXX} -gline-tables-only -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all
             -I${CMAKE_SOURCE_DIR} ${ARG_ARGS} ${ARG_SOURCES} ${ARG_LIBS} -o ${bin}
     DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS}
     COMMENT "Building ${name} with clang++"

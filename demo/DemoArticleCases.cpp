@@ -105,6 +105,24 @@ const std::vector<TCase>& Cases() {
        "C",
        "ST",
        {S("Hutschienennetzteil 24 V"), S("DIN-rail power supply 24 V")}},
+      {kDemoCaseMetal,
+       "8KV26004MS40",
+       nullptr,
+       "P8M",
+       1,
+       5,
+       "B",
+       "ST",
+       {S("Sammelschienenklemme Kupfer, versilbert"), S("Busbar terminal copper, silver-plated")}},
+      {kDemoCaseOnRequest,
+       "8KV26206OR60",
+       nullptr,
+       "P8K",
+       1,
+       1,
+       "C",
+       "ST",
+       {S("Sonderschaltgerät nach Angabe"), S("Special switching device to specification")}},
       {kDemoCaseGroupScales,
        "8KV18006GG60",
        nullptr,
@@ -159,6 +177,9 @@ const TCase kOldCase = {kDemoCaseOld,
 // key, as bytes of the wrong length, or enciphered for another number.
 enum class THidden { No, Enciphered, ShortBytes, OtherNumber };
 
+// A price stored as NULL: on request.
+constexpr double kOnRequest = -1;
+
 struct TPrice {
   const char* partNo;
   int table;  // 1 or 2: the part of the split price table; 0: the old articles
@@ -201,6 +222,9 @@ const TPrice kPrices[] = {
     {kDemoCaseGroupScales, 1, "LP2", "EUR", 2, 10, 90.00, false, THidden::No},
     {kDemoCaseGroupScales, 1, "LP2", "EUR", 3, 100, 80.00, false, THidden::No},
     {kDemoCaseOld, 0, "LP2", "EUR", 1, 1, 60.00, false, THidden::No},
+    {kDemoCaseMetal, 1, "LP2", "EUR", 1, 1, 48.00, false, THidden::No},
+    {kDemoCaseMetal, 1, "LP2", "EUR", 2, 10, 45.00, false, THidden::No},
+    {kDemoCaseOnRequest, 1, "LP2", "EUR", 1, 1, kOnRequest, false, THidden::No},
     {kDemoCaseOptionBase, 1, "LP2", "EUR", 1, 1, 120.00, false, THidden::No},
     {kDemoCaseOptionBaseSequence, 1, "LP2", "EUR", 1, 1, 45.00, false, THidden::No},
     {kDemoCaseOptionBaseWide, 1, "LP2", "EUR", 1, 1, 38.00, false, THidden::No},
@@ -293,7 +317,9 @@ void WritePrices(TDemoInserter& pIns, int pTable) {
         .set("PriceScale", p.qty)
         .set("IsNetprice", p.net)
         .set("Encrypted", p.hidden != THidden::No);
-    if (p.hidden == THidden::No)
+    if (p.price == kOnRequest)
+      pIns.set("Price", TDemoValue());
+    else if (p.hidden == THidden::No)
       pIns.set("Price", p.price);
     else
       pIns.set("Price", EncipheredPrice(p));
@@ -342,6 +368,15 @@ void WriteArticle(TDemoInserter& pIns, const TCase& c) {
   pIns.set("EAN", lEan12 + QString::number(DemoEanCheckDigit(lEan12)));
   if (QLatin1String(c.partNo) == QLatin1String(kDemoCasePlain))
     pIns.set("UPC", "400999000107").set("PartNoSynonym1", "KV-PK4-G");
+  // Copper by weight in one piece, silver by the percent table of key 3.
+  if (QLatin1String(c.partNo) == QLatin1String(kDemoCaseMetal))
+    pIns.set("UseRMatData", true)
+        .set("RMatCode", "1")
+        .set("RMatAbs", false)
+        .set("RMatBase_CU", 150.0)
+        .set("RMatWeight_CU", 0.085)
+        .set("RMatBase_AG", 500.0)
+        .set("RMatPROZ_AG", 3);
   pIns.insert();
 }
 

@@ -7,8 +7,9 @@
 // tables, a row in another currency, MC prices, hidden list prices
 // enciphered with the installation's own key, net prices, technical data
 // of several trees, classification numbers, a successor and a customer
-// part number; and, in the release's customer database beside the demo
-// customer, conditions for that customer (customer, price group, part
+// part number, a metal article with a minimum order quantity and a list
+// price on request; and, in the release's customer database beside the
+// demo customer, conditions for that customer (customer, price group, part
 // number, base part, scales, a net price, a hidden rebate), a customer
 // article and a customer part number.
 // The numbers are invented ("8KV…") and no family produces them.
@@ -28,6 +29,11 @@ inline constexpr char kDemoCaseHiddenNoCondition[] = "8KV1 402-2CC20";
 inline constexpr char kDemoCaseNetPrice[] = "8KV1 500-3DD30";
 inline constexpr char kDemoCaseNetCondition[] = "8KV1 700-5FF50";
 inline constexpr char kDemoCaseGroupScales[] = "8KV1 800-6GG60";
+// Copper by weight and silver by percent (MS, MSCU, MSAG once priced), a
+// minimum order quantity of 5 and delivery class B.
+inline constexpr char kDemoCaseMetal[] = "8KV2 600-4MS40";
+// A list price on request (NULL amount).
+inline constexpr char kDemoCaseOnRequest[] = "8KV2 620-6OR60";
 inline constexpr char kDemoCaseOld[] = "8KV0 900-9ZZ90";
 // Configurable base numbers, in their readable form, with option keys
 // (DemoOptionKeys.h): of a fixed schema, and two of a sequence schema.

@@ -317,6 +317,24 @@ Currency Currency::operator-(Currency pOther) const {
   return FromScaled(r);
 }
 
+qint64 MulDivHalfEven(qint64 pValue, qint64 pMul, qint64 pDiv) {
+  __extension__ typedef __int128 tInt128;
+  if (pDiv == 0) return 0;
+  tInt128 num = tInt128(pValue) * pMul;
+  tInt128 den = pDiv;
+  if (den < 0) {
+    num = -num;
+    den = -den;
+  }
+  tInt128 quot = num / den;
+  const tInt128 rem = num % den;
+  const tInt128 twice = (rem < 0 ? -rem : rem) * 2;
+  if (twice > den || (twice == den && quot % 2 != 0)) quot += num < 0 ? -1 : 1;
+  if (quot > std::numeric_limits<qint64>::max()) return std::numeric_limits<qint64>::max();
+  if (quot < std::numeric_limits<qint64>::min()) return std::numeric_limits<qint64>::min();
+  return qint64(quot);
+}
+
 // ---- TDateTime --------------------------------------------------------------
 
 bool TryEncodeDate(int pYear, int pMonth, int pDay, TDateTime& pResult) {

@@ -50,6 +50,15 @@ class Currency {
 };
 Q_DECLARE_METATYPE(Currency)
 
+// pValue × pMul ÷ pDiv in one exact step: a 128-bit intermediate, the
+// quotient rounded to the last digit half to even, results beyond 64 bits
+// saturated. Every price step (price unit, quantities, factors) goes
+// through it, so amounts never pass through a double. pDiv 0 gives 0.
+qint64 MulDivHalfEven(qint64 pValue, qint64 pMul, qint64 pDiv);
+inline Currency CurrMulDiv(Currency pValue, qint64 pMul, qint64 pDiv) {
+  return Currency::FromScaled(MulDivHalfEven(pValue.Scaled(), pMul, pDiv));
+}
+
 // A date-time as days since 1899-12-30; the fraction is the time of day.
 using TDateTime = double;
 

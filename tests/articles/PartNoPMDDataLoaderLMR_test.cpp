@@ -2,10 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "DemoCatalogFixture.h"
 #include "LogCapture.h"
+#include "TestSupport.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/LMRMetalFactorLoader.h"
 #include "demo/DemoArticleCases.h"
+#include "demo/DemoServices.h"
 #include "foundation/db/DBHandler.h"
+#include "foundation/settings/SettingsController.h"
 
 namespace {
 
@@ -75,6 +82,8 @@ TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
       {S(kDemoCaseBase), locPartNoData, lmrPartNoClassified, true, true, 1000, 1,
        tDeliveryClass::kOnRequestDays, true},
       {S(kDemoCaseNetPrice), locPartNoData, lmrPartNoVariant, true, true, 10, 10, 5, false},
+      // Minimum order quantity 5 with delivery class B.
+      {S(kDemoCaseMetal), locPartNoData, lmrPartNoVariant, true, true, 1, 5, 5, false},
       {S(kDemoCaseOld), locOldData, lmrPartNoOlddata, true, false, 1, 1, 5, false},
       {S(kDemoCaseCustomerArticle), locCustomerPartNoData, lmrPartNoCustomerArticle, true, true, 1, 1, 0,
        true},
@@ -102,6 +111,67 @@ TEST_F(ArticleLoaderTest, EveryKindOfNumberLoadsWithItsTypeAndOrderability) {
   EXPECT_FALSE(loader->PartNoExistsInBaseData(S(kDemoCaseOld)));
   EXPECT_TRUE(loader->PartNoExistsInBaseData(S(kDemoCasePlain).toLower())) << "numbers compare without case";
   EXPECT_TRUE(Load(S(kDemoCaseBase)).XDS.vValue);
+}
+
+TEST_F(ArticleLoaderTest, MetalArticleAndAListPriceOnRequest) {
+  const tPartNoPMDRawDataLMR lMetal = Load(S(kDemoCaseMetal));
+  const TMetalData& lData = lMetal.Logistics().MetalData();
+  const tRawMatEntry* lCopper = lData.GetRawMatEntryFromKey(QStringLiteral("CU"));
+  ASSERT_NE(lCopper, nullptr);
+  EXPECT_TRUE(lCopper->Assigned());
+  EXPECT_DOUBLE_EQ(lCopper->Weight().Value().vValue, 0.085);
+  EXPECT_EQ(lCopper->BaseNotation.vValue, Currency::FromScaled(1500000));
+  const tRawMatEntry* lSilver = lData.GetRawMatEntryFromKey(QStringLiteral("AG"));
+  ASSERT_NE(lSilver, nullptr);
+  EXPECT_TRUE(lSilver->Assigned());
+  EXPECT_EQ(lSilver->GetPercentData(1)->PercentKey.vValue, 3);
+  EXPECT_FALSE(lData.GetRawMatEntryFromKey(QStringLiteral("AL"))->Assigned());
+
+  const tPartNoPMDRawDataLMR lOnRequest = Load(S(kDemoCaseOnRequest));
+  const tPartNoPriceType* lList = lOnRequest.Sales().PriceTypes().GetPartNoPriceType(QStringLiteral("LP2"));
+  ASSERT_NE(lList, nullptr);
+  EXPECT_TRUE(lList->GetPriceForScaleQty(1).Price.vOnRequest);
+}
+
+// The demo's percent table and day prices price the metal article: copper
+// by weight, silver by percent, and their sum scale by scale.
+TEST_F(ArticleLoaderTest, TheMetalArticleTakesCopperSilverAndTotalSurcharges) {
+  QTemporaryDir lDir;
+  ASSERT_TRUE(lDir.isValid());
+  const QString lAllUsers = lDir.path() + QStringLiteral("/AllUsersData.ini");
+  ASSERT_TRUE(testsupport::writeFile(lAllUsers, QByteArray()));
+  TLMRSettingsController lSettings;
+  ASSERT_TRUE(lSettings.AddIniFile(lAllUsers, shcAllUsersData, false));
+  TLMRMetalFactorController lMetal(&lSettings);
+  ASSERT_TRUE(lMetal.Init());
+  lMetal.SetSourcePriceType(QStringLiteral("LP2"));
+  TLMRMetalFactorLoader lTables;
+  lTables.SetMetalFactorController(&lMetal);
+  ASSERT_TRUE(lTables.LoadData(DemoCatalog().vBackend.get()));
+  ASSERT_TRUE(lMetal.LoadNotationsFrom(DemoNotationsDocument()));
+
+  tPartNoPMDRawDataLMR lRecord = Load(S(kDemoCaseMetal));
+  ASSERT_TRUE(lMetal.PartNoHasMetalSurcharge(lRecord));
+  ASSERT_TRUE(lMetal.CalculateMetalsurcharge(lRecord));
+  const TPartNoPriceTypesLMR& lTypes = lRecord.Sales().PriceTypes();
+  const tPartNoPriceType* lTotal = lTypes.GetPartNoPriceType(QStringLiteral("MS"));
+  const tPartNoPriceType* lCopper = lTypes.GetPartNoPriceType(QStringLiteral("MSCU"));
+  const tPartNoPriceType* lSilver = lTypes.GetPartNoPriceType(QStringLiteral("MSAG"));
+  ASSERT_NE(lTotal, nullptr);
+  ASSERT_NE(lCopper, nullptr);
+  ASSERT_NE(lSilver, nullptr);
+  EXPECT_EQ(lTypes.GetPartNoPriceType(QStringLiteral("MSAL")), nullptr);
+  ASSERT_EQ(lTotal->PriceScaleCount(), 2);
+  for (int n = 1; n <= lTotal->PriceScaleCount(); ++n) {
+    SCOPED_TRACE(n);
+    const TAtomarCurrency lCu = lCopper->GetPriceForScaleNo(n).Price;
+    const TAtomarCurrency lAg = lSilver->GetPriceForScaleNo(n).Price;
+    ASSERT_TRUE(lCu.vAssigned && !lCu.vOnRequest);
+    ASSERT_TRUE(lAg.vAssigned && !lAg.vOnRequest);
+    EXPECT_GT(lCu.vValue, Currency());
+    EXPECT_GT(lAg.vValue, Currency());
+    EXPECT_EQ(lTotal->GetPriceForScaleNo(n).Price.vValue, lCu.vValue + lAg.vValue);
+  }
 }
 
 TEST_F(ArticleLoaderTest, TheArticleRowWithSuccessorCustomerNumberAndCodes) {

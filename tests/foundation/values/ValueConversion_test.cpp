@@ -94,6 +94,32 @@ TEST(CurrencyTest, ArithmeticSaturates) {
   EXPECT_DOUBLE_EQ(Currency::FromScaled(125000).ToDouble(), 12.5);
 }
 
+TEST(CurrencyTest, MulDivIsExactAndRoundsHalvesToEven) {
+  const qint64 kMax = std::numeric_limits<qint64>::max();
+  const qint64 kMin = std::numeric_limits<qint64>::min();
+  struct {
+    qint64 value, mul, div, result;
+  } cases[] = {
+      {250000, 1, 100, 2500},    // 25.00 per 100 pieces: 0.25 a piece
+      {3333, 3, 1, 9999},        // 0.3333 × 3
+      {5, 1, 2, 2},              // 2.5 → 2
+      {15, 1, 2, 8},             // 7.5 → 8
+      {-5, 1, 2, -2},            // -2.5 → -2
+      {-15, 1, 2, -8},           // -7.5 → -8
+      {7, 1, -2, -4},            // -3.5 → -4, divisor sign moved up
+      {1, 1, 3, 0},              // below a half
+      {2, 1, 3, 1},              // above a half
+      {kMax, kMax, kMax, kMax},  // the product needs more than 64 bits
+      {kMax, 2, 1, kMax},        // saturates
+      {kMin, 2, 1, kMin},
+      {123, 4, 0, 0},  // no divisor
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MulDivHalfEven(c.value, c.mul, c.div), c.result) << c.value << " " << c.mul << " " << c.div;
+  }
+  EXPECT_EQ(CurrMulDiv(Currency::FromScaled(250000), 1, 100), Currency::FromScaled(2500));
+}
+
 TEST(ValueTextTest, FloatForms) {
   struct Case {
     double in;
