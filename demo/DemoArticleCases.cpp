@@ -132,6 +132,33 @@ const std::vector<TCase>& Cases() {
        "A",
        "ST",
        {S("Gehäusedichtung, staffelrabattiert"), S("Housing gasket, scale rebate")}},
+      {kDemoCaseOptionBase,
+       "8KV521.0..000.A0",
+       "7",
+       "P8K",
+       1,
+       1,
+       "C",
+       "ST",
+       {S("Positionsschalter, konfigurierbar"), S("Position switch, configurable")}},
+      {kDemoCaseOptionBaseSequence,
+       "8KV6120.AB000.B0",
+       "7",
+       "P8K",
+       1,
+       1,
+       "C",
+       "ST",
+       {S("Meldeleuchte, konfigurierbar"), S("Indicator light, configurable")}},
+      {kDemoCaseOptionBaseWide,
+       "8KV620..AA000AB0",
+       "7",
+       "P8K",
+       1,
+       1,
+       "C",
+       "ST",
+       {S("Summer, konfigurierbar"), S("Buzzer, configurable")}},
   };
   return kCases;
 }
@@ -198,6 +225,9 @@ const TPrice kPrices[] = {
     {kDemoCaseMetal, 1, "LP2", "EUR", 1, 1, 48.00, false, THidden::No},
     {kDemoCaseMetal, 1, "LP2", "EUR", 2, 10, 45.00, false, THidden::No},
     {kDemoCaseOnRequest, 1, "LP2", "EUR", 1, 1, kOnRequest, false, THidden::No},
+    {kDemoCaseOptionBase, 1, "LP2", "EUR", 1, 1, 120.00, false, THidden::No},
+    {kDemoCaseOptionBaseSequence, 1, "LP2", "EUR", 1, 1, 45.00, false, THidden::No},
+    {kDemoCaseOptionBaseWide, 1, "LP2", "EUR", 1, 1, 38.00, false, THidden::No},
 };
 
 // Technical data: tree type, version, node, key values and header captions.

@@ -1,16 +1,17 @@
 #pragma once
 // A handful of demo articles beside the generated families, each showing a
 // case the article loader and pricing know: every kind of order number
-// (plain, variant, configurable base, customer article, old article only in
-// "OldData_"), every price quantity code and delivery class, list price
-// scales split over the two price tables, a row in another currency, MC
-// prices, hidden list prices enciphered with the installation's own key,
-// net prices, technical data of several trees, classification numbers, a
-// successor and a customer part number, a metal article with a minimum
-// order quantity and a list price on request; and, in the release's customer
-// database beside the demo customer, conditions for that customer
-// (customer, price group, part number, base part, scales, a net price, a
-// hidden rebate), a customer article and a customer part number.
+// (plain, variant, configurable base, configurable bases with option keys,
+// customer article, old article only in "OldData_"), every price quantity
+// code and delivery class, list price scales split over the two price
+// tables, a row in another currency, MC prices, hidden list prices
+// enciphered with the installation's own key, net prices, technical data
+// of several trees, classification numbers, a successor and a customer
+// part number, a metal article with a minimum order quantity and a list
+// price on request; and, in the release's customer database beside the
+// demo customer, conditions for that customer (customer, price group, part
+// number, base part, scales, a net price, a hidden rebate), a customer
+// article and a customer part number.
 // The numbers are invented ("8KV…") and no family produces them.
 #include <QString>
 #include <vector>
@@ -34,6 +35,11 @@ inline constexpr char kDemoCaseMetal[] = "8KV2 600-4MS40";
 // A list price on request (NULL amount).
 inline constexpr char kDemoCaseOnRequest[] = "8KV2 620-6OR60";
 inline constexpr char kDemoCaseOld[] = "8KV0 900-9ZZ90";
+// Configurable base numbers, in their readable form, with option keys
+// (DemoOptionKeys.h): of a fixed schema, and two of a sequence schema.
+inline constexpr char kDemoCaseOptionBase[] = "8KV521.-0..00-0.A0";
+inline constexpr char kDemoCaseOptionBaseSequence[] = "8KV6120-.AB00-0.B0";
+inline constexpr char kDemoCaseOptionBaseWide[] = "8KV620.-.AA00-0AB0";
 inline constexpr char kDemoCaseCustomerArticle[] = "KD-4711-A";
 inline constexpr char kDemoCaseCustPartNo[] = "WERK-0815";
 

@@ -8,6 +8,7 @@
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoLayout.h"
+#include "demo/DemoOptionKeys.h"
 #include "demo/DemoPictures.h"
 
 namespace {
@@ -124,19 +125,6 @@ TDemoTableSchema articleTexts(const char* pName) {
           {}};
 }
 
-TDemoTableSchema articlePrices(const char* pName) {
-  return {QString::fromLatin1(pName),
-          {{"PartNo", K::KeyText},
-           {"PriceType", K::KeyText},
-           {"PCurrency", K::KeyText},
-           {"ScaleNo", K::Integer},
-           {"PriceScale", K::Integer},
-           {"Price", K::Currency},
-           {"IsNetprice", K::YesNo},
-           {"Encrypted", K::YesNo}},
-          cols({"PartNo", "PriceType", "PCurrency", "ScaleNo"}),
-          {}};
-}
 
 TDemoTableSchema articleImages(const char* pName) {
   return {QString::fromLatin1(pName),
@@ -625,10 +613,7 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 
 bool writeCatalogSupportTables(TDemoDatabase& pDB) {
   const auto& tS = DemoCatalogSchemas();
-  // The option-key tables exist without schemas: no number of the demo is
-  // configurable yet.
-  DemoWriteTable(pDB, tS, "XDS_KTAB", [](TDemoInserter&) {});
-  DemoWriteTable(pDB, tS, "XDS_ETAB", [](TDemoInserter&) {});
+  DemoWriteOptionKeyTables(pDB);
   DemoWriteTable(pDB, tS, "Init_MTab", [](TDemoInserter& pIns) {
     // Percent keys: base notation, notation step, surcharge percent per step.
     struct TRow {
@@ -701,13 +686,28 @@ bool writeArticlesDatabase(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
 
 }  // namespace
 
+TDemoTableSchema DemoPricesSchema(const char* pName, const char* pKey) {
+  return {QString::fromLatin1(pName),
+          {{pKey, K::KeyText},
+           {"PriceType", K::KeyText},
+           {"PCurrency", K::KeyText},
+           {"ScaleNo", K::Integer},
+           {"PriceScale", K::Integer},
+           {"Price", K::Currency},
+           {"IsNetprice", K::YesNo},
+           {"Encrypted", K::YesNo}},
+          {QString::fromLatin1(pKey), QStringLiteral("PriceType"), QStringLiteral("PCurrency"),
+           QStringLiteral("ScaleNo")},
+          {}};
+}
+
 const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
-  static const std::vector<TDemoTableSchema> kSchemas = DemoWithConfiguratorSchemas({
+  static const std::vector<TDemoTableSchema> kSchemas = DemoWithOptionKeySchemas(DemoWithConfiguratorSchemas({
       tableDefinitions(),
       header(),
       articleData("Data_ArticleData"),
       articleTexts("Data_ArticleTexts"),
-      articlePrices(kPricesPart1),
+      DemoPricesSchema(kPricesPart1),
       articleImages("Data_ArticleImageLinks"),
       {QStringLiteral("Data_ArticleClassification"),
        {{"PartNo", K::KeyText}, {"ClassificationKey", K::Text}, {"Type", K::Integer}, {"Version", K::Real}},
@@ -812,14 +812,6 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SortOrder", K::Integer}},
        cols({"TreeType", "Version", "NodeID", "DataPage", "PartNo"}),
        {cols({"PartNo"})}},
-      {QStringLiteral("XDS_KTAB"),
-       {{"PNKey", K::KeyText}, {"Sequenz", K::Text}, {"PartNoShape", K::Text}},
-       {},
-       {cols({"PNKey"})}},
-      {QStringLiteral("XDS_ETAB"),
-       {{"PNKey", K::KeyText}, {"SequenzNo", K::Text}, {"MatchingKey", K::Text}, {"PartNoShape", K::Text}},
-       {},
-       {cols({"PNKey"})}},
       {QStringLiteral("Init_MTab"),
        std::vector<TDemoColumn>{{"M_Key", K::Integer}, {"ATZ1", K::Currency}, {"ATZ2", K::Currency}} +
            [] {
@@ -839,7 +831,7 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
         {"SalesGCK", K::Text}},
        {},
        {}},
-  });
+  }));
   return kSchemas;
 }
 
@@ -847,14 +839,14 @@ const std::vector<TDemoTableSchema>& DemoArticlesSchemas() {
   static const std::vector<TDemoTableSchema> kSchemas = {
       tableDefinitions(),
       header(),
-      articlePrices(kPricesPart2),
+      DemoPricesSchema(kPricesPart2),
       {QStringLiteral("Data_ArticleSuccessors"),
        {{"PartNo", K::KeyText}, {"PartNoSuccessorType", K::Text}, {"PartNoSuccessor", K::KeyText}},
        cols({"PartNo"}),
        {}},
       articleData("OldData_ArticleData"),
       articleTexts("OldData_ArticleTexts"),
-      articlePrices("OldData_ArticlePrices"),
+      DemoPricesSchema("OldData_ArticlePrices"),
       articleImages("OldData_ArticleImageLinks"),
   };
   return kSchemas;

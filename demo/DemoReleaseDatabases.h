@@ -26,6 +26,8 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas();
 const std::vector<TDemoTableSchema>& DemoArticlesSchemas();
 std::vector<TDemoTableDefinition> DemoCatalogTableDefinitions();
 std::vector<TDemoTableDefinition> DemoArticlesTableDefinitions();
+// A price table: prices by key, price type, currency and scale.
+TDemoTableSchema DemoPricesSchema(const char* pName, const char* pKey = "PartNo");
 
 // The reference table that links tree nodes to articles, and the condition
 // templates the tree types give for it.

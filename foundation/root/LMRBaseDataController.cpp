@@ -17,6 +17,7 @@
 #include "articles/LMRPricingController.h"
 #include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
+#include "articles/XDSAnalyzer.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/tree/LMRTreeDataLoader.h"
@@ -167,8 +168,9 @@ void TLMRBaseDataController::Build() {
   lCustomers->SetOnLoadKorvaneContactData(
       [this](const QString& pID, TKorvaneContactPartner& pData) { return LoadKorvaneContact(pID, pData); });
 
-  // 6. The article loader, its metal-surcharge check after each article;
-  // the option-key analyser joins here (article layer).
+  // 6. The option-key analyser; the article loader, its metal-surcharge
+  // check after each article.
+  vXDSAnalyzer = std::make_unique<tXDSAnalyzer>(vDBBackend.get());
   vPartNoPMDDataLoaderLMR = std::make_unique<tPartNoPMDDataLoaderLMR>(
       vDBBackend.get(), kArticleCacheSize, QStringLiteral("AG AL CU PB AU DY ND"),
       [this](tPartNoPMDRawDataLMR& pData) { DoDataAfterLoad(pData); });
@@ -226,6 +228,8 @@ TLMRBaseDataController::~TLMRBaseDataController() {
   vLMRCountryCurrencyController.reset();
   vMetalFactorController.reset();
   vPartNoPMDDataLoaderLMR.reset();
+  // Its kept statements run on the backend's handles.
+  vXDSAnalyzer.reset();
   vPreloadController.reset();
   vDBBackend.reset();
   vCommandLineController.reset();
@@ -434,48 +438,47 @@ bool TLMRBaseDataController::StartLogfile() {
 
 // ---------------------------------------------------------------- data start-up
 
-// The data start-up after its prologue, in this order. Steps without a
-// routine wait for the controller that the named subsystem brings.
+// The data start-up after its prologue, in this order.
 const TLMRBaseDataController::TLMRInitStep TLMRBaseDataController::kDataInitSteps[] = {
     // 4.-7. Settings of the release, the user and all users; release texts.
-    {"data settings", false, &TLMRBaseDataController::AddDataSettings, nullptr},
-    {"user settings", true, &TLMRBaseDataController::AddUserSettings, nullptr},
-    {"all users settings", true, &TLMRBaseDataController::AddAllUsersSettings, nullptr},
-    {"release texts", true, &TLMRBaseDataController::AddReleaseTexts, nullptr},
+    {"data settings", false, &TLMRBaseDataController::AddDataSettings},
+    {"user settings", true, &TLMRBaseDataController::AddUserSettings},
+    {"all users settings", true, &TLMRBaseDataController::AddAllUsersSettings},
+    {"release texts", true, &TLMRBaseDataController::AddReleaseTexts},
     // 8. Archive and alternate update folders.
-    {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders, nullptr},
+    {"archive and update folders", false, &TLMRBaseDataController::SetArchiveAndUpdateFolders},
     // 9.
-    {"metal factor controller", true, &TLMRBaseDataController::InitMetalFactors, nullptr},
+    {"metal factor controller", true, &TLMRBaseDataController::InitMetalFactors},
     // 10. Languages, region, help file, printing texts and the proxy.
-    {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion, nullptr},
+    {"languages and region", false, &TLMRBaseDataController::ReadLanguagesAndRegion},
     // 11.-13. Menu, grid view and cart view definitions of the release.
-    {"release menus", true, &TLMRBaseDataController::AddReleaseMenus, nullptr},
-    {"release grid view definitions", true, &TLMRBaseDataController::AddReleaseGridDefinitions, nullptr},
-    {"release cart views", true, &TLMRBaseDataController::AddReleaseCartViews, nullptr},
+    {"release menus", true, &TLMRBaseDataController::AddReleaseMenus},
+    {"release grid view definitions", true, &TLMRBaseDataController::AddReleaseGridDefinitions},
+    {"release cart views", true, &TLMRBaseDataController::AddReleaseCartViews},
     // 14. Release base database: URL table, countries and currencies,
     // version information, org IDs.
-    {"release base data", true, &TLMRBaseDataController::LoadReleaseBaseData, nullptr},
+    {"release base data", true, &TLMRBaseDataController::LoadReleaseBaseData},
     // 15.
-    {"customer data", true, &TLMRBaseDataController::InitCustomerData, nullptr},
+    {"customer data", true, &TLMRBaseDataController::InitCustomerData},
     // 16.
-    {"release databases and header", true, &TLMRBaseDataController::AddReleaseDatabases, nullptr},
+    {"release databases and header", true, &TLMRBaseDataController::AddReleaseDatabases},
     // 17.-19.
-    {"option-key analyser", true, nullptr, "option keys (tXDSAnalyzer)"},
-    {"article loader switches", true, &TLMRBaseDataController::SetArticleLoaderSwitches, nullptr},
-    {"metal factor tables", true, &TLMRBaseDataController::LoadMetalFactorTables, nullptr},
+    {"option-key analyser", true, &TLMRBaseDataController::InitXDSAnalyzer},
+    {"article loader switches", true, &TLMRBaseDataController::SetArticleLoaderSwitches},
+    {"metal factor tables", true, &TLMRBaseDataController::LoadMetalFactorTables},
     // 20.
-    {"node data", true, &TLMRBaseDataController::InitNodeData, nullptr},
+    {"node data", true, &TLMRBaseDataController::InitNodeData},
     // 21.
-    {"conditions", true, &TLMRBaseDataController::InitConditionsStep, nullptr},
+    {"conditions", true, &TLMRBaseDataController::InitConditionsStep},
     // 22. Data files.
-    {"data files", true, &TLMRBaseDataController::InitDataFiles, nullptr},
+    {"data files", true, &TLMRBaseDataController::InitDataFiles},
     // 23.
-    {"article-details definition", true, &TLMRBaseDataController::LoadArticleDetailsDefinition, nullptr},
+    {"article-details definition", true, &TLMRBaseDataController::LoadArticleDetailsDefinition},
     // 24. Validity stages.
-    {"validity stages", true, &TLMRBaseDataController::LoadValidityStages, nullptr},
+    {"validity stages", true, &TLMRBaseDataController::LoadValidityStages},
     // 25.-26.
-    {"contact partners and state list", true, &TLMRBaseDataController::LoadContactPartners, nullptr},
-    {"active customer", true, &TLMRBaseDataController::SetActiveCustomer, nullptr},
+    {"contact partners and state list", true, &TLMRBaseDataController::LoadContactPartners},
+    {"active customer", true, &TLMRBaseDataController::SetActiveCustomer},
 };
 
 bool TLMRBaseDataController::InitData() {
@@ -802,6 +805,13 @@ bool TLMRBaseDataController::InitMetalFactors(bool) {
   const bool lResult = vMetalFactorController->Init();
   TLogInfo::AddLog(QStringLiteral("metal data controller ini -> ") + Flag(lResult));
   return lResult;
+}
+
+bool TLMRBaseDataController::InitXDSAnalyzer(bool pResult) {
+  // Without schema tables every number is its own base number; the start-up goes on.
+  const bool lInit = vXDSAnalyzer->Init(QStringLiteral("XDS_ETAB"), QStringLiteral("XDS_KTAB"));
+  TLogInfo::AddLog(QStringLiteral("XDS Analyzer init -> ") + Flag(lInit));
+  return pResult;
 }
 
 bool TLMRBaseDataController::LoadMetalFactorTables(bool) {

@@ -10,9 +10,9 @@
 //
 // Controllers of other subsystems join as those subsystems are built: the
 // article layer's article loader, pricing with its conditions, countries
-// and currencies, metal factors and configurators serve it, its option-key
-// analyser is to come; the catalogue's trees and view definitions and the
-// shell's HTTP transfer and proxy data serve it too.
+// and currencies, metal factors, the option-key analyser and configurators
+// serve it; the catalogue's trees and view definitions and the shell's HTTP
+// transfer and proxy data serve it too.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -57,6 +57,7 @@ class tLMRViewDefinitions;
 class tPartNoPMDDataLoaderLMR;
 class tPartNoPMDRawDataLMR;
 class tTreeListViews;
+class tXDSAnalyzer;
 class tdxPrintingSystemLanguageChanger;
 
 // One row of Init_VersionInfos of the base database.
@@ -220,6 +221,8 @@ class TLMRBaseDataController {
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
   TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   tPartNoPMDDataLoaderLMR* PartNoPMDDataLoaderLMR() const { return vPartNoPMDDataLoaderLMR.get(); }
+  // Shared by every option-key controller; initialised with "XDS_ETAB" and "XDS_KTAB".
+  tXDSAnalyzer* XDSAnalyzer() const { return vXDSAnalyzer.get(); }
   TLMRCountryCurrencyController* LMRCountryCurrencyController() const {
     return vLMRCountryCurrencyController.get();
   }
@@ -273,13 +276,11 @@ class TLMRBaseDataController {
   void Build();
 
   // One step of the data start-up: runs always, or only while the result
-  // is true; gives the new result. A step without a routine waits for the
-  // subsystem that brings its controller.
+  // is true; gives the new result.
   struct TLMRInitStep {
     const char* vName;
     bool vOnlyWhenResult;
     bool (TLMRBaseDataController::*vRun)(bool pResult);
-    const char* vWaitsFor;
   };
   static const TLMRInitStep kDataInitSteps[];
 
@@ -296,6 +297,7 @@ class TLMRBaseDataController {
   bool LoadReleaseBaseData(bool pResult);
   bool AddReleaseDatabases(bool pResult);
   bool InitMetalFactors(bool pResult);
+  bool InitXDSAnalyzer(bool pResult);
   bool SetArticleLoaderSwitches(bool pResult);
   bool LoadMetalFactorTables(bool pResult);
   bool InitConditionsStep(bool pResult);
@@ -371,6 +373,8 @@ class TLMRBaseDataController {
   std::unique_ptr<TLMRPricingController> vPricingController;
   std::unique_ptr<TLMRCountryCurrencyController> vLMRCountryCurrencyController;
   std::unique_ptr<tPartNoPMDDataLoaderLMR> vPartNoPMDDataLoaderLMR;
+  // Reads the backend's tables: goes before it.
+  std::unique_ptr<tXDSAnalyzer> vXDSAnalyzer;
   TLMRShownCurrencyChangedEvent FOnShownCurrencyChanged;
 
   TLMRStartUpUI vUI;

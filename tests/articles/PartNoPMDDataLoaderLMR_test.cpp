@@ -425,6 +425,41 @@ TEST_F(ArticleLoaderTest, ARowOfAGridLoadsWithItsPrices) {
   EXPECT_EQ(lOld.PartNoType, lmrPartNoOlddata);
 }
 
+// Option keys and short data have records of their own tables: the
+// description ("ZD01" of an option key, "0001" of short data) and the
+// price, when they have one.
+TEST_F(ArticleLoaderTest, OptionKeysAndShortDataLoadFromTheirOwnTables) {
+  loader->SetDataLanguage(QString());
+  struct Case {
+    const char* vKey;
+    tPartNoPMDType vType;
+    const char* vTextKey;
+    const char* vDE;
+    const char* vEN;
+    const char* vPrice;  // none: no LP2
+  };
+  const Case kCases[] = {
+      {"KVZA01_8KV521", pmdtOption, "ZD01", "Schutzart IP67", "Degree of protection IP67", "3"},
+      {"KVG8KV5210", pmdtOption, "ZD01", "Stößel", "Plunger", nullptr},
+      {"8KV5212-0..00-0BA0", pmdtShortData, "0001", "Montagesatz für Rollenhebel im Metallgehäuse",
+       "Mounting kit for roller lever in metal enclosure", "8"},
+      {"8KV5211-0..00-0.A0", pmdtShortData, "0001", "Schutzkappe für Rollenstößel",
+       "Protective cap for roller plunger", nullptr},
+  };
+  for (const Case& k : kCases) {
+    tPartNoPMDRawDataLMR r(pmdtNone);
+    ASSERT_TRUE(loader->Load(S(k.vKey), k.vType, &r, kAll)) << k.vKey;
+    EXPECT_EQ(r.PartNoType, lmrPartNoClassified) << k.vKey;
+    const tPartNoSalesText* lText = r.Sales().Texts().GetPartNoSalesText(k.vTextKey);
+    ASSERT_NE(lText, nullptr) << k.vKey;
+    EXPECT_EQ(lText->Text().GetAsLangText("DE")->Text().vValue, S(k.vDE)) << k.vKey;
+    EXPECT_EQ(lText->Text().GetAsLangText("EN")->Text().vValue, S(k.vEN)) << k.vKey;
+    const tPartNoPriceType* lPrice = r.Sales().PriceTypes().GetPartNoPriceType("LP2");
+    EXPECT_EQ(lPrice != nullptr, k.vPrice != nullptr) << k.vKey;
+    if (k.vPrice) EXPECT_EQ(Scales(lPrice), (QList<QPair<qint32, QString>>{{1, S(k.vPrice)}})) << k.vKey;
+  }
+}
+
 // The key column may hold a complete number with options.
 TEST(ArticleRecordRow, AKeyWithZOptionsStoresNumberAndOptionsApart) {
   struct TRow : TPartNoDataRow {

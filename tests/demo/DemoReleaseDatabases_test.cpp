@@ -4,6 +4,7 @@
 #include "demo/DemoReleaseDatabases.h"
 
 #include <QSet>
+#include <tuple>
 
 #include "DemoTestSupport.h"
 #include "demo/DemoArticleCases.h"
@@ -322,8 +323,26 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
 
 TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
   TSqlite tDB(catalogFile());
-  EXPECT_EQ(tDB.count(QStringLiteral("XDS_KTAB")), 0);
-  EXPECT_EQ(tDB.count(QStringLiteral("XDS_ETAB")), 0);
+  // A fixed and two sequence schemas, one of them without a list.
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT PNKey, Sequenz FROM XDS_KTAB ORDER BY PNKey")),
+            (QList<QStringList>{{"8KV5", ""}, {"8KV6", "Z0"}, {"8KV7", "Z0"}}));
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM XDS_ETAB WHERE PNKey = '8KV6'")), "3");
+  // Every base number with option positions is a configurable article.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM XDS_ABXFlat X JOIN Data_ArticleData A ON "
+                                     "A.PartNo = X.PartNo WHERE CAST(A.PartNoKMat AS INTEGER) > 0")),
+            tDB.value(QStringLiteral("SELECT COUNT(*) FROM XDS_ABXFlat")));
+  EXPECT_EQ(tDB.count(QStringLiteral("XDS_ABXFlat")), 3);
+  // Option keys and short data with a text in each language.
+  for (const auto& [tRecords, tTexts, tKey] :
+       {std::tuple{"XDS_Completions", "XDS_CompletionTexts", "ZDXG_ZUKEY"},
+        std::tuple{"XDS_ShortData", "XDS_ShortDataTexts", "PartNo"}}) {
+    EXPECT_GT(tDB.count(QString::fromLatin1(tRecords)), 0) << tRecords;
+    EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 R WHERE (SELECT COUNT(*) FROM %2 T WHERE "
+                                       "T.%3 = R.%3 AND T.DescriptionLong <> '') <> 2")
+                            .arg(QLatin1String(tRecords), QLatin1String(tTexts), QLatin1String(tKey))),
+              "0")
+        << tTexts;
+  }
   const auto tMetal = tDB.rows(QStringLiteral("SELECT M_Key, ATZ1, ATZ2, ATZ3, ATZ82 FROM Init_MTab"));
   ASSERT_EQ(tMetal.size(), 3);
   for (const QStringList& tRow : tMetal) {

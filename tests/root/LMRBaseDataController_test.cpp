@@ -21,6 +21,7 @@
 #include "articles/LMRPricingController.h"
 #include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
+#include "articles/XDSAnalyzer.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/pages/LMRDataExportController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -615,6 +616,15 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_TRUE(metals->RoundValuesOnCent());
   EXPECT_EQ(metals->PercentKeyMapper().Count(), 3);
   EXPECT_EQ(metals->MetalCalcExcludeListCount(), 6);
+
+  // The option-key analyser reads the release's schemas.
+  EXPECT_TRUE(text.contains(": XDS Analyzer init -> 1\n"));
+  EXPECT_TRUE(splash.contains("Initialisiere XDS Datenstrukturen"));
+  const tXDSAnalyzer* analyzer = c->XDSAnalyzer();
+  EXPECT_TRUE(analyzer->Initialized());
+  EXPECT_EQ(analyzer->KTabTableName(), "XDS_KTAB");
+  EXPECT_EQ(analyzer->FindBasePartNo(tPartNoRec::Create("8KV61201AB000CB0", "F")).Value(),
+            "8KV6120.AB000.B0");
 
   // The customer database is made from the template and joins the backend;
   // the maker's contacts, org IDs and the state list are loaded.
