@@ -66,37 +66,6 @@ class MigrationKDBLoaderTest : public tCustomerDatabase {
   int vProgress = 0;
 };
 
-// The carts every cart test reads.
-std::vector<TOldKDBTable> CartDatabase() {
-  return {HeaderTable(),
-          HeadTable({Head("Q1", 1, {{"Kundennummer", "K1"}}), Head("Q1", 2, {{"Kundennummer", "K2"}}),
-                     Head("A/B:C", 2), Head("K7", 7), Head("Empty", 2, {{"Projektbezeichnung", "P-empty"}}),
-                     Head("Grp", 2), Head("Rb", 2), Head("T1", 3)}),
-          TreeTable({{"Q1", 1, "Offers:0\\2024"}, {"Q1", 2, ":0Orders"}, {"Grp", 2, ""}}),
-          PositionTable({Position("Q1", 1, 10, {{"MLFB", "7QX1 100-0AA00"}}),
-                         Position("Q1", 2, 20, {{"MLFB", "7QX2 200-0BB00"}}),
-                         Position("Q1", 2, 10, {{"MLFB", "7QX2 200-0BB01"}}),
-                         Position("A/B:C", 2, 10, {{"MLFB", "7QX3 300-0CC00"}}), Position("K7", 7, 10),
-                         Position("Grp", 2, 30, {{"Grouping", "X"}, {"MLFB", "7QX4 030"}}),
-                         Position("Grp", 2, 20, {{"Grouping", ""}, {"MLFB", "7QX4 020"}}),
-                         Position("Grp", 2, 10, {{"Grouping", "X"}, {"MLFB", "7QX4 010"}}),
-                         Position("Rb", 2, 10, {{"Rabatt1", 0}, {"Rabatt2", 5}, {"PE", "3"}}),
-                         Position("Rb", 2, 20, {{"Rabatt1", 0}, {"Rabatt2", 0}, {"PE", "25"}}),
-                         Position("Rb", 2, 30, {{"PE", QVariant()}}), Position("T1", 3, 10)}),
-          {QStringLiteral("Kundennummern"), {"KdNr", "KdPg"}, {{"K1", "PG1"}, {"K2", "PG2"}}},
-          {QStringLiteral("Kundenerzeugnisnummern"),
-           {"PartNo", "CustPartNo", "CustText"},
-           {{"7QX1 100-0AA00", "C-1", "Pump"}}},
-          {QStringLiteral("KundenAdressen"),
-           {"KeyID", "Firma", "Abteilung", "LieferOrt", "LKZ", "Adr1", "Adr2", "Adr3", "APartner"},
-           {{1, "Firm A", "Dept", "Gate 2", "DE", "Street 1", "10115", "Berlin", "Ann"},
-            {2, "Firm B", QVariant(), QVariant(), "AT", "Weg 3", "1010", "Wien", QVariant()},
-            {3, "Firm C", "", "", "CH", "", "", "Bern", ""}}},
-          {QStringLiteral("Preisliste"),
-           {"MLFB", "PE", "ME", "ECCN", "AL", "LKZ", "PGruppe", "FabGruppe", "LPreis", "ShortDesc"},
-           {{"7QX9 001", "", "ST", "N", "N", "A", "PG", "FG", 12.5, "Short one"}}}};
-}
-
 // ---- opening ------------------------------------------------------------------
 
 TEST_F(MigrationKDBLoaderTest, OpenTellsKindCartsAndCounts) {
@@ -398,6 +367,17 @@ TEST_F(MigrationKDBLoaderTest, HeaderAndPositionMappingOfEveryColumn) {
   }
   EXPECT_EQ(lPrices.GetPartNoPriceType(QStringLiteral("MSAG")), nullptr);
   EXPECT_EQ(lPrices.GetPartNoPriceType(QStringLiteral("MSAL")), nullptr);
+
+  // The positions as the cart file holds them; LUMORA_WRITE_GOLDEN=1
+  // rewrites the golden file from the code.
+  ASSERT_TRUE(vLoader.SaveCart(lDocument, vTarget, true));
+  const QString lGolden = testsupport::testDataDir() + QStringLiteral("/exchange/migrated_positions.xml");
+  const QByteArray lSaved = testsupport::readFile(lDocument->vLocationPath);
+  if (qEnvironmentVariableIsSet("LUMORA_WRITE_GOLDEN")) {
+    ASSERT_TRUE(testsupport::writeFile(lGolden, lSaved));
+  } else {
+    EXPECT_EQ(lSaved.toStdString(), testsupport::readFile(lGolden).toStdString());
+  }
 }
 
 TEST_F(MigrationKDBLoaderTest, OrderStates) {
