@@ -500,8 +500,15 @@ bool TMigrationKDBLoader::ReadPositionFields(const tDBDataset& pDS, TSCPositionA
   pPosition.SetFreeText(TextField(pDS, QStringLiteral("BeschreibungKlartext")));
   pPosition.SetECCN(TextField(pDS, QStringLiteral("ECCN")));
   pPosition.SetAL(TextField(pDS, QStringLiteral("AL")));
-  vDeliveryClass.SetAsString(PlainText(pDS, QStringLiteral("Lieferzeitklasse")));
-  pPosition.SetDeliveryTime(TAtomarInteger::Create(qint32(vDeliveryClass.asDays())));
+  // The days of the class in the form positions keep them (on request:
+  // unassigned); no class leaves the delivery time unassigned.
+  const QString lDeliveryClass = PlainText(pDS, QStringLiteral("Lieferzeitklasse")).trimmed();
+  if (lDeliveryClass.isEmpty()) {
+    pPosition.SetDeliveryTime(TAtomarInteger());
+  } else {
+    vDeliveryClass.SetAsString(lDeliveryClass);
+    pPosition.SetDeliveryTime(vDeliveryClass.asInteger());
+  }
   pPosition.Weight().LoadFromSource(TAtomarFloat::Create(Field(pDS, QStringLiteral("Gewicht"))),
                                     TAtomarString::Create(QStringLiteral("KG")));
   pPosition.SetRoHS(DateField(pDS, QStringLiteral("RoHS")));

@@ -380,6 +380,31 @@ TEST_F(MigrationKDBLoaderTest, HeaderAndPositionMappingOfEveryColumn) {
   }
 }
 
+TEST_F(MigrationKDBLoaderTest, DeliveryClassesOfPositions) {
+  struct TCase {
+    QVariant Class;
+    bool Assigned;
+    qint32 Days;  // -1: any number of days above 0
+  };
+  const std::vector<TCase> lCases = {{"12", true, 12},    {" 3 ", true, 3},       {"B", true, -1},
+                                     {"", false, 0},      {QVariant(), false, 0}, {"X", false, 0},
+                                     {"100000", false, 0}};
+  QList<TRow> lPositions;
+  for (int i = 0; i < int(lCases.size()); ++i)
+    lPositions << Position("D", 2, 10 * (i + 1), {{"Lieferzeitklasse", lCases[i].Class}});
+  ASSERT_TRUE(Open({HeaderTable(), HeadTable({Head("D", 2)}), PositionTable(lPositions)}));
+  TFakeCartDocument* lDocument = Migrate(motOrder, QStringLiteral("D"));
+  ASSERT_NE(lDocument, nullptr);
+  for (int i = 0; i < int(lCases.size()); ++i) {
+    SCOPED_TRACE(lCases[i].Class.toString().toStdString());
+    const TSCPositionArticle* lPosition = lDocument->Positions().FindPositionFromPosNumber(10 * (i + 1));
+    ASSERT_NE(lPosition, nullptr);
+    EXPECT_EQ(lPosition->DeliveryTime().vAssigned, lCases[i].Assigned);
+    if (lCases[i].Days > 0) EXPECT_EQ(lPosition->DeliveryTime().vValue, lCases[i].Days);
+    if (lCases[i].Days < 0) EXPECT_GT(lPosition->DeliveryTime().vValue, 0);
+  }
+}
+
 TEST_F(MigrationKDBLoaderTest, OrderStates) {
   const std::vector<std::pair<QVariant, qint32>> lCases = {
       {1, 1}, {2, 2}, {3, 3},          {4, 4},   {5, 5},
