@@ -134,7 +134,6 @@ TFoTidewell::TFoTidewell(QWidget* pOwner)
     lDownload->addWidget(w);
 
   auto* lMain = new QVBoxLayout(this);
-  lMain->setSizeConstraint(QLayout::SetFixedSize);
   lMain->addWidget(paHeader);
   lMain->addWidget(pcOnlineOffline);
   lMain->addWidget(cxGrid);
@@ -253,7 +252,14 @@ void TFoTidewell::SetState(tTidewellState pState) {
   LaUpdateInfo->setVisible(!LaUpdateInfo->text().isEmpty());
   paDownloadArea->setVisible(lLayout.vDownloadAreaVisible);
   RefreshStartButton();
+  FitWindow();
+}
+
+void TFoTidewell::FitWindow() {
+  vFitting = true;
   adjustSize();
+  vFitting = false;
+  vFittedSize = size();
 }
 
 void TFoTidewell::RefreshStartButton() {
@@ -370,7 +376,7 @@ void TFoTidewell::InfoAreaAddLine(int pType, const QString& pLabel, int pStatus,
 void TFoTidewell::SetUpdateInfo(const QString& pText) {
   LaUpdateInfo->setText(pText);
   LaUpdateInfo->setVisible(!pText.isEmpty());
-  adjustSize();
+  FitWindow();
 }
 
 // ---- progress and messages ----------------------------------------------------------------
@@ -473,5 +479,5 @@ void TFoTidewell::PopupTimerTick() {
 void TFoTidewell::resizeEvent(QResizeEvent* pEvent) {
   QWidget::resizeEvent(pEvent);
   // The user arranged the window: no pop-up.
-  if (pEvent->spontaneous()) vPopupTimer->stop();
+  if (!vFitting && pEvent->size() != vFittedSize) vPopupTimer->stop();
 }

@@ -118,6 +118,8 @@ class TFoTidewell : public QWidget, public TTidewellView {
   void btImportClick();
   void btEndClick();
   void RefreshStartButton();
+  // The window's height to its content; not the user's resize.
+  void FitWindow();
 
   QStringList vReleaseList;
   QStringList vLangList;
@@ -127,6 +129,8 @@ class TFoTidewell : public QWidget, public TTidewellView {
   std::unique_ptr<tTaskbarProgress> vTBProgress;
   bool vStartedFromTQ55 = false;
   bool vFilling = false;
+  QSize vFittedSize;  // the size the window gave itself
+  bool vFitting = false;
   QTimer* vPopupTimer;
   QList<int> vStatuses;
   std::function<QString()> vOpenDialog;
