@@ -10,10 +10,12 @@
 #include "LogCapture.h"
 #include "ModalHelper.h"
 #include "PatcherTestSupport.h"
+#include "ScratchBaseDataController.h"
 #include "TestServers.h"
 #include "TidewellTestSupport.h"
 #include "demo/DemoInstallation.h"
 #include "demo/DemoUpdates.h"
+#include "foundation/db/AccessConverter.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "update-tools/ui/FoTQ55Patcher.h"
 
@@ -30,6 +32,8 @@ TEST(DemoTidewellTest, TheDemosPackagesComeFromTheServerAndMenderbyInstallsThem)
   TDemoOptions lOptions;
   lOptions.articles = 200;
   lOptions.programsDir = lBin;
+  // The customer database template the build puts beside the programs.
+  lOptions.customerTemplate = QFileInfo(QStringLiteral(LUMORA_MENDERBY)).path() + "/CustomerData.mdb";
   QString lError;
   ASSERT_TRUE(DemoGenerateInstallation(lDir.path() + "/demo", lOptions, &lError)) << lError.toStdString();
   const TDemoLayout lLayout(lDir.path() + "/demo");
@@ -119,6 +123,29 @@ TEST(DemoTidewellTest, TheDemosPackagesComeFromTheServerAndMenderbyInstallsThem)
                          "3|GEARSEL|0|2.0000|2.0000", "3|KABELRECHNER|0|1.0000|1.0000"}));
   lServer.Stop();
   TWinInetDownload::SetCAFile(QString());
+
+  // The main program starts on the updated installation.
+  tAccessConverter::SetCacheFolder(lDir.path() + "/AccessCopies");
+  tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
+  {
+    ASSERT_TRUE(WriteFile(lDir.path() + "/mounts", "/dev/sda1 / ext4 rw 0 0\n"));
+    TLMRSpecialFolders lRootFolders;
+    lRootFolders.vLocalAppData = lDir.path() + "/local/";
+    lRootFolders.vCommonAppData = lDir.path() + "/common/";
+    lRootFolders.vUserName = QStringLiteral("tester");
+    auto lRoot =
+        TLMRBaseDataController::Create<TScratchBaseDataController>(lRootFolders, lDir.path() + "/mounts");
+    TLMRStartUpUI lUI;
+    lUI.AskYesNo = [](const QString&, const QString&, const QStringList&) { return 6; };
+    lRoot->SetStartUpUI(lUI);
+    ASSERT_TRUE(lRoot->InitSW(lLayout.programDir + "/", false));
+    lRoot->SetCurrentGUILanguage(QString());
+    lRoot->PathController()->SetVersion(kDemoRelease);
+    EXPECT_TRUE(RunDataInitialisation(*lRoot));
+  }
+  QCoreApplication::sendPostedEvents();
+  tAccessConverter::SetCacheFolder(QString());
+  tAccessConverter::SetHelperPath(QString());
 }
 
 }  // namespace
