@@ -406,21 +406,21 @@ void tTidewell::ShowUpdateSummary() {
   tUpdateFilterList lFilter;
   vUpdController->LoadFilterFromInstalled(lFilter);
 
-  AddUpdateLines(utSoftware, GetSWType(), GetTitleShort(), false, QString());
+  AddUpdateLines(utSoftware, GetSWType(), GetTitleShort(), QString());
   const tInstalledUpdateList& lInstalled = vUpdController->InstalledUpdates();
   QString lLastData;
   for (int i = 0; i < lInstalled.GetReleaseCount(utData); ++i) {
     lLastData = lInstalled.GetReleaseFromIndex(utData, i);
-    AddUpdateLines(utData, lLastData, lLastData, true, QString());
+    AddUpdateLines(utData, lLastData, lLastData, QString());
   }
   for (int i = 0; i < lFilter.Count(); ++i) {
     const tUpdateFilterEntry* lEntry = lFilter.Items(i);
     if (lEntry->UpdateType() == utData && !lEntry->UpdateSubRelease().isEmpty() && !lLastData.isEmpty())
-      AddUpdateLines(utData, lLastData, lLastData, true, lEntry->UpdateSubRelease());
+      AddUpdateLines(utData, lLastData, lLastData, lEntry->UpdateSubRelease());
   }
   for (int i = 0; i < lInstalled.GetReleaseCount(utConfigurator); ++i) {
     const QString lRelease = lInstalled.GetReleaseFromIndex(utConfigurator, i);
-    AddUpdateLines(utConfigurator, lRelease, lRelease, true, QString());
+    AddUpdateLines(utConfigurator, lRelease, lRelease, QString());
   }
 
   const int d = lDownloads ? lDownloads->Count() : 0;
@@ -455,11 +455,10 @@ void tTidewell::ShowUpdateSummary() {
 }
 
 void tTidewell::AddUpdateLines(quint8 pType, const QString& pRelease, const QString& pLabel,
-                               bool pUseSubRelease, const QString& pSubRelease) {
+                               const QString& pSubRelease) {
   const tInstalledUpdateList& lInstalled = vUpdController->InstalledUpdates();
   const tUpdate* lLast = lInstalled.FindLast(pType, pRelease, true, pSubRelease);
   if (!lLast) return;
-  Q_UNUSED(pUseSubRelease);
   // Local packages and online updates of the line, in list order.
   std::vector<const tUpdate*> lEntries;
   const tOnlineUpdateList& lOnline = vUpdController->OnlineUpdates();

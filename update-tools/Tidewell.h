@@ -108,7 +108,7 @@ class tTidewell {
   bool ReadSavedList(const QString& pFile);
   void DropEntriesWithoutDigest();
   bool ProgramInUse();
-  void AddUpdateLines(quint8 pType, const QString& pRelease, const QString& pLabel, bool pUseSubRelease,
+  void AddUpdateLines(quint8 pType, const QString& pRelease, const QString& pLabel,
                       const QString& pSubRelease);
   QString SettingValue(const QString& pKey, const QString& pDefault);
   bool DownloadSizeCheck(qint64 pSize);
