@@ -132,7 +132,8 @@ const std::vector<TDemoOptionKey>& DemoOptionKeys() {
       {"KVPN1A_8KV521.0..000Z", "Z", T("Gehäuse in Sonderfarbe", "Enclosure in a special colour"), 9.00},
       // Only with the roller plunger at 7.
       {"KVPR1A_8KV52110..000Z", "Z",
-       T("Gehäuse mit Rollenschutz, nur mit Rollenstößel", "Enclosure with roller guard, roller plunger only"),
+       T("Gehäuse mit Rollenschutz, nur mit Rollenstößel",
+         "Enclosure with roller guard, roller plunger only"),
        7.50},
       // Z options; C03 only with the metal enclosure, Y05 with free text.
       {"KVZA01_8KV521", "", T("Schutzart IP67", "Degree of protection IP67"), 3.00},

@@ -349,7 +349,8 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM XDS_Completions WHERE GrossWeight IS NULL OR "
                                      "Weight IS NULL")),
             "0");
-  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT DeliveryClass) FROM XDS_Completions")).toInt(), 1);
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT DeliveryClass) FROM XDS_Completions")).toInt(),
+            1);
   EXPECT_EQ(tDB.rows(QStringLiteral("SELECT DISTINCT PriceType FROM XDS_ShortDataPrices")),
             (QList<QStringList>{{kDemoShortDataPriceType}}));
   EXPECT_EQ(tDB.rows(QStringLiteral("SELECT OrgID_IN, OrgID_OUT FROM ORGID_Praef")),
