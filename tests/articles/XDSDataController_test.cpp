@@ -218,6 +218,15 @@ TEST_F(XDSDataControllerTest, ReplacingAndRemovingSelectedOptions) {
   EXPECT_TRUE(vController->RemoveSelectedOption(lSecond));
   EXPECT_EQ(vController->SelectedCompletionsCount(), 0);
   EXPECT_EQ(vController->GetSelectedCompletion(0), nullptr);
+
+  // Listed option keys come with their texts and prices.
+  tOptionKeyBaseDataElement* lListed = vController->GetXDSKeyEntryNrFromCompleteList(7, 2);
+  ASSERT_NE(lListed, nullptr);
+  EXPECT_EQ(lListed->Key(), "KVG8KV5212");
+  EXPECT_EQ(lListed->GetDescription("EN"), "Roller lever");
+  EXPECT_EQ(Amount(*lListed->RawData(), "LP2"), "4.50");
+  EXPECT_EQ(vController->GetXDSKeyEntryNrFromCompleteList(7, 9), nullptr);
+  EXPECT_EQ(vController->GetXDSKeyEntryNrFromMaskedList(8, 0), nullptr) << "no such position";
 }
 
 TEST_F(XDSDataControllerTest, CheckCurrentSelectionReturnsWhatNoLongerFits) {
