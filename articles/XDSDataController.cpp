@@ -151,8 +151,11 @@ void tXDSDataController::PreselectOptions(const tPartNoRec& N, QString& pFreetex
     tOptionKeyPositionList* l = vXDSKeys.GetList(i);
     l->SetMask(N);
     if (l->IsZOptionPosition()) {
-      while (tOptionKeyBaseDataElement* e = l->SearchOptionForValueAndOptionList(QString(), lOptions, true))
+      // Each hit takes its name out of the list, so the search ends.
+      while (tOptionKeyBaseDataElement* e = l->SearchOptionForValueAndOptionList(QString(), lOptions, true)) {
+        if (e->OptionType() != oktZOption) break;
         if (tOptionKeyBaseDataElement* lCopy = AddSelectedOption(e)) lAdded.push_back(lCopy);
+      }
       if (lLeft()) vLastError = kErrOptionsLeft;
       continue;
     }
