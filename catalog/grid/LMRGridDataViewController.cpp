@@ -1,5 +1,6 @@
 #include "catalog/grid/LMRGridDataViewController.h"
 
+#include "articles/PartNoRec.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/DBHandler.h"
@@ -59,6 +60,15 @@ int TLMRGridRowStore::FetchMore(int pCount) {
     vDS.reset();
   }
   return lRead;
+}
+
+bool LMRGridRowNeedsConfigurator(const TLMRGridRows& pRows, int pRow) {
+  const QVariant lKMat = pRows.Value(pRow, QStringLiteral("PartNoKMat"));
+  if (lKMat.isValid() && !lKMat.isNull() && lKMat.toString() != QLatin1String("0") &&
+      !lKMat.toString().isEmpty())
+    return true;
+  const tPartNoRec lNumber = tPartNoRec::Create(pRows.Value(pRow, QStringLiteral("PartNo")).toString());
+  return lNumber.ContainsDots() || lNumber.HasFreetext();
 }
 
 // ---- the data view -------------------------------------------------------------------------

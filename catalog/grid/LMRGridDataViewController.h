@@ -68,6 +68,10 @@ class TLMRGridStoreRow : public TPartNoDataRow {
   int vRow;
 };
 
+// The order button of a row: configure (true) for a configurable number
+// (PartNoKMat not 0, a dot in the number, or a free-text option), else the cart.
+bool LMRGridRowNeedsConfigurator(const TLMRGridRows& pRows, int pRow);
+
 using TLMRMenuActionEvent = std::function<void(const QString& pAction, const QStringList& pParams)>;
 
 class TLMRGridDataViewController {
