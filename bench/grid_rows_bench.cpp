@@ -62,14 +62,14 @@ TRun& Run() {
     lRun.vTree = lRun.vController->LMRTreeData()->GetTreeType(0, 1.0f);
     lRun.vNode = std::make_unique<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, QStringLiteral("BENCH")));
     auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>(
-        QStringLiteral("ORDER"), 20, 1, QStringLiteral("DE"), QStringLiteral("Bestelldaten"));
+        QStringLiteral("F"), 20, 1, QStringLiteral("DE"), QStringLiteral("Bestelldaten"));
     lRun.vNode->AddData(
         lDefinition, QStringLiteral("DE"), QStringLiteral("*"),
         QStringLiteral("Data_ArticleData.PartNo IN (SELECT PartNo FROM Data_ArticleData ORDER BY "
                        "rowid LIMIT %1 OFFSET 100000)")
             .arg(kRows),
         QString(), 1);
-    lRun.vPage = lRun.vNode->GetPageByID(QStringLiteral("ORDER"));
+    lRun.vPage = lRun.vNode->GetPageByID(QStringLiteral("F"));
     lRun.vReady = lRun.vTree && lRun.vPage;
     return lRun;
   }();

@@ -295,10 +295,10 @@ TEST_F(GridHarnessTest, BadDataGivesEmptyGridsAndLogLines) {
   auto h = ArticleGrid();
   // A data link that is no SQL.
   nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, kProximity)));
-  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("ORDER", 20, 1, "DE", "Bestelldaten");
+  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
   nodeData.back()->AddData(lDefinition, "DE", "*", "PartNo = = 'x' AND (", QString(), 1);
   TLogCapture lLog;
-  EXPECT_FALSE(h->Show(Products(), nodeData.back()->GetPageByID("ORDER")));
+  EXPECT_FALSE(h->Show(Products(), nodeData.back()->GetPageByID("F")));
   EXPECT_EQ(h->frame->Model()->rowCount(), 0);
   EXPECT_TRUE(lLog.HasStart("Error Opening Table: ")) << lLog.Lines().join("\n").toStdString();
   EXPECT_EQ(h->frame->laFooter->text(), "");
@@ -330,9 +330,9 @@ class LargeGridHarnessTest : public GridHarnessTest {
 TEST_F(LargeGridHarnessTest, MoreThan9999RowsAreFetchedOnDemand) {
   auto h = ArticleGrid();
   nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, kProximity)));
-  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("ORDER", 20, 1, "DE", "Bestelldaten");
+  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
   nodeData.back()->AddData(lDefinition, "DE", "*", "TRUE", QString(), 1);
-  ASSERT_TRUE(h->Show(Products(), nodeData.back()->GetPageByID("ORDER")));
+  ASSERT_TRUE(h->Show(Products(), nodeData.back()->GetPageByID("F")));
   const int lTable = Scalar("Data_ArticleData", "SELECT COUNT(*) FROM [T]").toInt();
   ASSERT_GT(lTable, 9999);
   TLMRGridTableModel* lModel = h->frame->Model();
