@@ -1,9 +1,8 @@
-// A node page of 500 articles in the article grid of the 200,000-article
-// demo installation: the count and grid queries, then every cell of the
-// "Default" view definition asked once, each calculated one (list and
-// customer prices, rebates, notes, footnotes) from the row's article loaded
-// and priced for the demo customer. Cold: the article loader's cache is
-// empty at the start of each run.
+// A node page of 500 articles (a data link over a range of numbers) in the article grid of the
+// 200,000-article demo installation: the count and grid queries, then every cell of the "Default" view
+// definition asked once, each calculated one (list and customer prices, rebates, notes, footnotes) from the
+// row's article loaded and priced for the demo customer. Cold: the article loader's cache is empty at the
+// start of each run.
 //
 // The floor is plain SQLite on the same files: the grid's rows read by the
 // same statement, and per row its rows of both price tables, every column
@@ -52,7 +51,8 @@ TRun& Run() {
     TRun lRun;
     if (!Installation().ok) return lRun;
     lRun.vController = TLMRBaseDataController::Create<TBenchBaseDataController>();
-    if (!StartUp(*lRun.vController)) return lRun;
+    // The grids need the trees as well as the data.
+    if (!StartUp(*lRun.vController) || !lRun.vController->InitTree()) return lRun;
     QElapsedTimer lWait;
     lWait.start();
     while (lRun.vController->PreloadController()->PreloadActive() && lWait.elapsed() < 300000) {
@@ -63,11 +63,20 @@ TRun& Run() {
     lRun.vNode = std::make_unique<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, QStringLiteral("BENCH")));
     auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>(
         QStringLiteral("F"), 20, 1, QStringLiteral("DE"), QStringLiteral("Bestelldaten"));
+    // 500 neighbouring numbers from the middle of the table, by the key's index.
+    const tDBPhysTableInfo lArticles =
+        lRun.vController->DBBackend()->GetPhysTableInfo(QStringLiteral("Data_ArticleData"), 1);
+    QStringList lBounds;
+    for (const int lOffset : {100000, 100000 + kRows}) {
+      auto lDS = lArticles.DBHandler->GetForwardDataset(
+          QStringLiteral("SELECT PartNo FROM Data_ArticleData ORDER BY PartNo LIMIT 1 OFFSET ?"), dsSQL,
+          {lOffset});
+      lBounds << (lDS && !lDS->Eof() ? lDS->AsString(0).value_or(QString()) : QString());
+    }
     lRun.vNode->AddData(
         lDefinition, QStringLiteral("DE"), QStringLiteral("*"),
-        QStringLiteral("Data_ArticleData.PartNo IN (SELECT PartNo FROM Data_ArticleData ORDER BY "
-                       "rowid LIMIT %1 OFFSET 100000)")
-            .arg(kRows),
+        QStringLiteral("Data_ArticleData.PartNo >= \"%1\" And Data_ArticleData.PartNo < \"%2\"")
+            .arg(lBounds[0], lBounds[1]),
         QString(), 1);
     lRun.vPage = lRun.vNode->GetPageByID(QStringLiteral("F"));
     lRun.vReady = lRun.vTree && lRun.vPage;
