@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "foundation/settings/SettingsController.h"
 #include "foundation/ui/MenueLoader.h"
 #include "foundation/values/ToolFunctions.h"
 
@@ -365,10 +366,15 @@ void TFraLMRGrid::LoadDBGridView(bool pWithOrderButton) {
     vcxGrid->setColumnHidden(lColumn, !lCol.UserVisible);
   }
   if (lDefinition.BestFit()) vcxGrid->horizontalHeader()->setStretchLastSection(true);
+  SetGridRowHeight(lDefinition.DefaultRowHeight());
+}
+
+void TFraLMRGrid::SetGridRowHeight(int pValue) {
   const QFont lFont = vcxGrid->font();
   const int lFontHeight = -qRound(lFont.pointSizeF() * 96.0 / 72.0);
   const TLMRGridRowHeight lHeight =
-      tLMRGridController::RowHeightFor(lDefinition.DefaultRowHeight(), lFontHeight, vcxGrid->logicalDpiY());
+      tLMRGridController::RowHeightFor(pValue, lFontHeight, vcxGrid->logicalDpiY());
+  vAutomaticRowHeight = lHeight.Automatic;
   if (lHeight.Automatic) {
     vRowHeader->setSectionResizeMode(QHeaderView::ResizeToContents);
   } else {
@@ -376,6 +382,23 @@ void TFraLMRGrid::LoadDBGridView(bool pWithOrderButton) {
     vRowHeader->setMinimumSectionSize(0);
     vRowHeader->setDefaultSectionSize(lHeight.Pixels);
   }
+}
+
+int TFraLMRGrid::GridRowHeight() const { return vAutomaticRowHeight ? -1 : vRowHeader->defaultSectionSize(); }
+
+void TFraLMRGrid::LoadUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) {
+  if (!pSettings) return;
+  bool lOK = false;
+  const int lValue =
+      pSettings->GetValue(pSettingsRoot + QStringLiteral("/RowHeight"), QString::number(GridRowHeight()))
+          .toInt(&lOK);
+  if (lOK) SetGridRowHeight(lValue);
+}
+
+void TFraLMRGrid::SaveUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) const {
+  if (pSettings)
+    pSettings->SetValue(pSettingsRoot + QStringLiteral("/RowHeight"), QString::number(GridRowHeight()),
+                        shcUserdata);
 }
 
 void TFraLMRGrid::RowsChanged() {

@@ -19,6 +19,7 @@
 #include "catalog/grid/LMRGridDataViewController.h"
 
 class QLabel;
+class TLMRSettingsController;
 class QMenu;
 class QToolButton;
 
@@ -118,6 +119,13 @@ class TFraLMRGrid : public QFrame {
   void SetArticleSelectionButton();
   bool ButtonAreaVisible() const;
   void SetButtonAreaVisible(bool pValue);
+  // The row height rule of the grid controller: below 0 automatic, 0 to 9
+  // lines of the view's font, 10 and above pixels. Read: -1 when automatic.
+  void SetGridRowHeight(int pValue);
+  int GridRowHeight() const;
+  // The row height kept under "<pSettingsRoot>/RowHeight" at the user level.
+  void LoadUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot);
+  void SaveUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) const;
   // Goes to the row of the key text; false when there is none.
   bool GotoData(const QString& pKeyText);
   int FocusedRow() const;
@@ -143,5 +151,6 @@ class TFraLMRGrid : public QFrame {
   TLMRGridRowHeader* vRowHeader = nullptr;
   QMenu* vAdvGridPopup = nullptr;
   QMenu* vSelectionMenu = nullptr;
+  bool vAutomaticRowHeight = false;
   TLangStringHookFunc FOnGetLString;
 };

@@ -267,6 +267,31 @@ TEST_F(GridHarnessTest, AccessoriesAndAllArticlesPages) {
   EXPECT_EQ(h->frame->Model()->rowCount(), lTable);
 }
 
+TEST_F(GridHarnessTest, RowHeightIsAUserSetting) {
+  auto h = ArticleGrid();
+  TLMRSettingsController* lSettings = root->SettingsController();
+  const QString lRoot = "CatalogPartNoGrid";
+  struct tCase {
+    int value, height;
+  } const kCases[] = {{-1, -1}, {64, 64}, {0, 0}};
+  for (const tCase& c : kCases) {
+    h->frame->SetGridRowHeight(c.value);
+    h->frame->SaveUserSettings(lSettings, lRoot);
+    EXPECT_EQ(lSettings->GetValue(lRoot + "/RowHeight"), QString::number(c.height));
+    h->frame->SetGridRowHeight(30);
+    h->frame->LoadUserSettings(lSettings, lRoot);
+    EXPECT_EQ(h->frame->GridRowHeight(), c.height) << c.value;
+  }
+  // Lines of the font: more than one line's height per line.
+  h->frame->SetGridRowHeight(2);
+  EXPECT_GT(h->frame->GridRowHeight(), 2 * h->frame->vcxGrid->fontMetrics().height() - 4);
+  // A value that is no integer leaves the height as it is.
+  const int lBefore = h->frame->GridRowHeight();
+  lSettings->SetValue(lRoot + "/RowHeight", "abc", shcUserdata);
+  h->frame->LoadUserSettings(lSettings, lRoot);
+  EXPECT_EQ(h->frame->GridRowHeight(), lBefore);
+}
+
 TEST_F(GridHarnessTest, DocumentGridListsTheIndexAndHandsOnItsKeys) {
   auto h = std::make_unique<TGridHarness>(
       root,
