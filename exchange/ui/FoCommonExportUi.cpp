@@ -36,7 +36,14 @@ bool TFoCommonExportUi::AskSaveFile(const std::vector<TCommonExportFileFilter>& 
   lDialog.selectFile(pFileName);
   if (lDialog.exec() != QDialog::Accepted || lDialog.selectedFiles().isEmpty()) return false;
   pPath = lDialog.selectedFiles().first();
-  pFilterIndex = int(lFilters.indexOf(lDialog.selectedNameFilter()));
+  // With the details hidden the dialog names the filter by its description.
+  const QString lSelected = lDialog.selectedNameFilter();
+  pFilterIndex = 0;
+  for (int i = 0; i < int(pFilters.size()); ++i)
+    if (lSelected == lFilters[i] || lSelected == pFilters[size_t(i)].Description) {
+      pFilterIndex = i;
+      break;
+    }
   return true;
 }
 
