@@ -11,17 +11,16 @@ namespace {
 
 // Cells never get the text of an unassigned value (or a NUL character):
 // unassigned is Null.
-QVariant textCell(const TAtomarString& pValue) {
-  if (!pValue.vAssigned) return VarNull();
-  QString lText = pValue.vValue;
+QVariant textCell(const QString& pValue) {
+  if (!pValue.contains(QChar(0))) return pValue;
+  QString lText = pValue;
   lText.remove(QChar(0));
   return lText;
 }
 
-QVariant textCell(const QString& pValue) {
-  QString lText = pValue;
-  lText.remove(QChar(0));
-  return lText;
+QVariant textCell(const TAtomarString& pValue) {
+  if (!pValue.vAssigned) return VarNull();
+  return textCell(pValue.vValue);
 }
 
 QVariant dateCell(const TAtomarDateTime& pValue) {

@@ -51,6 +51,7 @@ bool TExportTargetFormatConverter::AddColumn(const QString& pKey, const QString&
                                              const QString& pFormatStr, TExportDataType pType) {
   if (vKeyIndex.contains(keyOf(pKey))) return false;
   vKeyIndex.insert(keyOf(pKey), ColCount());
+  vExactIndex.insert(pKey, ColCount());
   vColumnDefinitions.push_back(TExportColumnDefinitionEntry::Create(pKey, pCaption, pType, pFormatStr));
   vData.emplace_back();
   return true;
@@ -70,6 +71,7 @@ bool TExportTargetFormatConverter::AddColumn(const QString& pKey, const QString&
 void TExportTargetFormatConverter::ClearColumnList() {
   vColumnDefinitions.clear();
   vKeyIndex.clear();
+  vExactIndex.clear();
   vData.clear();
 }
 
@@ -77,14 +79,21 @@ void TExportTargetFormatConverter::ClearData() {
   for (QVariant& lCell : vData) lCell = VarNull();
 }
 
+int TExportTargetFormatConverter::IndexOf(const QString& pKey) const {
+  // Callers mostly give the key as added, which saves folding its case.
+  const auto lExact = vExactIndex.constFind(pKey);
+  if (lExact != vExactIndex.constEnd()) return *lExact;
+  return vKeyIndex.value(keyOf(pKey), -1);
+}
+
 void TExportTargetFormatConverter::SetData(const QString& pKey, const QVariant& pData) {
-  const auto it = vKeyIndex.constFind(keyOf(pKey));
-  if (it != vKeyIndex.constEnd()) vData[size_t(*it)] = pData;
+  const int lIndex = IndexOf(pKey);
+  if (lIndex >= 0) vData[size_t(lIndex)] = pData;
 }
 
 QVariant TExportTargetFormatConverter::GetData(const QString& pKey) const {
-  const auto it = vKeyIndex.constFind(keyOf(pKey));
-  return it == vKeyIndex.constEnd() ? VarNull() : vData[size_t(*it)];
+  const int lIndex = IndexOf(pKey);
+  return lIndex < 0 ? VarNull() : vData[size_t(lIndex)];
 }
 
 bool TExportTargetFormatConverter::StartExport() {

@@ -109,7 +109,9 @@ class TExportTargetFormatConverter {
  private:
   QString vTargetPath;
   std::vector<TExportColumnDefinitionEntry> vColumnDefinitions;
-  QHash<QString, int> vKeyIndex;  // case-folded key -> column
+  QHash<QString, int> vKeyIndex;    // case-folded key -> column
+  QHash<QString, int> vExactIndex;  // key as added -> column, asked first
+  int IndexOf(const QString& pKey) const;
   std::vector<QVariant> vData;
   int vRecordsWritten = 0;
   TLMRParserFunc FOnParse;

@@ -63,6 +63,7 @@ bool toDateTime(const QVariant& pValue, TDateTime& pResult) {
 
 // Any line break (CR LF, CR or LF) becomes one blank.
 QString singleLine(QString pText) {
+  if (!pText.contains(QLatin1Char('\r')) && !pText.contains(QLatin1Char('\n'))) return pText;
   pText.replace(QLatin1String("\r\n"), QLatin1String(" "));
   pText.replace(QLatin1Char('\r'), QLatin1Char(' '));
   pText.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -75,7 +76,11 @@ TExportTargetFormatConverterCSV::TExportTargetFormatConverterCSV(TLMRParserFunc 
                                                                  const TFormatSettings& pFormatSettings)
     : TExportTargetFormatConverter(std::move(pParseFunc)),
       vFormatSettings(pFormatSettings),
-      vUsedDecimalSeparator(pFormatSettings.DecimalSeparator) {}
+      vPlainSettings(pFormatSettings),
+      vUsedDecimalSeparator(pFormatSettings.DecimalSeparator) {
+  vPlainSettings.DecimalSeparator = QLatin1Char('.');
+  vPlainSettings.ThousandSeparator = QChar();
+}
 
 TExportTargetFormatConverterCSV::~TExportTargetFormatConverterCSV() {
   CloseFile();
@@ -95,10 +100,8 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
       QString lText;
       if (!TryVarToStr(pValue, lText, vFormatSettings)) return false;
       lText = singleLine(lText);
-      if (!vUsedTextDelimiter.isEmpty())
-        lText.replace(vUsedTextDelimiter, QLatin1String(" "));
-      else if (!vUsedFieldDivider.isEmpty())
-        lText.replace(vUsedFieldDivider, QLatin1String(" "));
+      const QString& lInner = vUsedTextDelimiter.isEmpty() ? vUsedFieldDivider : vUsedTextDelimiter;
+      if (!lInner.isEmpty() && lText.contains(lInner)) lText.replace(lInner, QLatin1String(" "));
       pText = lText;
       return true;
     }
@@ -119,7 +122,8 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
       if (!lMask.isEmpty() && ExportFormatMask::TryFormatNumber(lMask, lValue, vFormatSettings, pText))
         return true;
       pText = FloatToStr(lValue, vFormatSettings);
-      pText.replace(vFormatSettings.DecimalSeparator, vUsedDecimalSeparator);
+      if (vUsedDecimalSeparator != vFormatSettings.DecimalSeparator)
+        pText.replace(vFormatSettings.DecimalSeparator, vUsedDecimalSeparator);
       return true;
     }
     case TExportDataType::dtCurrency: {
@@ -128,12 +132,9 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
       if (!toDouble(pValue, lValue)) return false;
       if (!lMask.isEmpty() && ExportFormatMask::TryFormatNumber(lMask, lValue, vFormatSettings, pText))
         return true;
-      TFormatSettings lPlain = vFormatSettings;
-      lPlain.DecimalSeparator = QLatin1Char('.');
-      lPlain.ThousandSeparator = QChar();
-      pText = VarIsCurrency(pValue) ? FormatCurrNumber(pValue.value<Currency>(), 2, lPlain)
-                                    : FormatFloatNumber(lValue, 2, lPlain);
-      pText.replace(QLatin1Char('.'), vUsedDecimalSeparator);
+      pText = VarIsCurrency(pValue) ? FormatCurrNumber(pValue.value<Currency>(), 2, vPlainSettings)
+                                    : FormatFloatNumber(lValue, 2, vPlainSettings);
+      if (vUsedDecimalSeparator != QLatin1String(".")) pText.replace(QLatin1Char('.'), vUsedDecimalSeparator);
       return true;
     }
     case TExportDataType::dtDate: {

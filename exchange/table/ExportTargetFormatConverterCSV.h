@@ -44,6 +44,8 @@ class TExportTargetFormatConverterCSV : public TExportTargetFormatConverter {
   QString Enclosed(const TExportColumnDefinitionEntry& pColumn, const QString& pField) const;
 
   TFormatSettings vFormatSettings;
+  // Point, no thousands: amounts before the chosen separator goes in.
+  TFormatSettings vPlainSettings;
   QString vUsedTextDelimiter;
   QString vUsedFieldDivider = QStringLiteral("\t");
   bool vUseTextDelimiterForAllFields = true;
