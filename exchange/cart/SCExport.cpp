@@ -1,5 +1,7 @@
 #include "exchange/cart/SCExport.h"
 
+#include <iterator>
+
 #include "carts/SCPositionArticle.h"
 #include "carts/SCPositionGroup.h"
 #include "carts/SCPositionList.h"
@@ -122,87 +124,128 @@ TCommonExportTargetFileTypes TSCExportPosList::GetValidFileTypes() const {
   return {FT::etfCSV, FT::etfTXT, FT::etfXLS, FT::etfMDB};
 }
 
+namespace {
+
+// The position list's columns in their order; the cells are set by place.
+enum TPosListColumn {
+  plMLFB,
+  plQty,
+  plFreetext,
+  plGrouping,
+  plPosNo,
+  plPartNoBase,
+  plEAN,
+  plCustPartNo,
+  plPartNoSynonym,
+  plMinOrderQty,
+  plPriceQty,
+  plQtyUnit,
+  plPGR,
+  plLKZ,
+  plFAGR,
+  plECCN,
+  plAL,
+  plCommodityCode,
+  plDeliveryTime,
+  plWeight,
+  plWeightUnit,
+  plRPProd,
+  plRoHS,
+  plDescription,
+  plCurrencyISO,
+  plListprice,
+  plMetalSurcharge,
+  plIsNetprice,
+  plDiscount1,
+  plDiscount2,
+  plPosPrice,
+  plReqDeliveryDate
+};
+
+const std::pair<const char*, DT> kPosListColumns[] = {
+    {"MLFB", DT::dtText},
+    {"Qty", DT::dtInteger},
+    {"Freetext", DT::dtText},
+    {"Grouping", DT::dtText},
+    {"PosNo", DT::dtInteger},
+    {"PartNoBase", DT::dtText},
+    {"EAN", DT::dtText},
+    {"CustPartNo", DT::dtText},
+    {"PartNoSynonym", DT::dtText},
+    {"MinOrderQty", DT::dtInteger},
+    {"PriceQty", DT::dtInteger},
+    {"QtyUnit", DT::dtText},
+    {"PGR", DT::dtText},
+    {"LKZ", DT::dtText},
+    {"FAGR", DT::dtText},
+    {"ECCN", DT::dtText},
+    {"AL", DT::dtText},
+    {"CommodityCode", DT::dtText},
+    {"DeliveryTime", DT::dtInteger},
+    {"Weight", DT::dtFloat},
+    {"WeightUnit", DT::dtText},
+    {"RPProd", DT::dtText},
+    {"RoHS", DT::dtDate},
+    {"Description", DT::dtMemo},
+    {"CurrencyISO", DT::dtText},
+    {"Listprice", DT::dtCurrency},
+    {"MetalSurcharge", DT::dtCurrency},
+    {"IsNetprice", DT::dtInteger},
+    {"Discount1", DT::dtFloat},
+    {"Discount2", DT::dtFloat},
+    {"PosPrice", DT::dtCurrency},
+    {"ReqDeliveryDate", DT::dtDate},
+};
+static_assert(std::size(kPosListColumns) == plReqDeliveryDate + 1);
+
+}  // namespace
+
 bool TSCExportPosList::ExportData() {
-  static const std::pair<const char*, DT> kColumns[] = {
-      {"MLFB", DT::dtText},
-      {"Qty", DT::dtInteger},
-      {"Freetext", DT::dtText},
-      {"Grouping", DT::dtText},
-      {"PosNo", DT::dtInteger},
-      {"PartNoBase", DT::dtText},
-      {"EAN", DT::dtText},
-      {"CustPartNo", DT::dtText},
-      {"PartNoSynonym", DT::dtText},
-      {"MinOrderQty", DT::dtInteger},
-      {"PriceQty", DT::dtInteger},
-      {"QtyUnit", DT::dtText},
-      {"PGR", DT::dtText},
-      {"LKZ", DT::dtText},
-      {"FAGR", DT::dtText},
-      {"ECCN", DT::dtText},
-      {"AL", DT::dtText},
-      {"CommodityCode", DT::dtText},
-      {"DeliveryTime", DT::dtInteger},
-      {"Weight", DT::dtFloat},
-      {"WeightUnit", DT::dtText},
-      {"RPProd", DT::dtText},
-      {"RoHS", DT::dtDate},
-      {"Description", DT::dtMemo},
-      {"CurrencyISO", DT::dtText},
-      {"Listprice", DT::dtCurrency},
-      {"MetalSurcharge", DT::dtCurrency},
-      {"IsNetprice", DT::dtInteger},
-      {"Discount1", DT::dtFloat},
-      {"Discount2", DT::dtFloat},
-      {"PosPrice", DT::dtCurrency},
-      {"ReqDeliveryDate", DT::dtDate},
-  };
   const QString lLanguage = DataLanguageISO();
   return ExportRows(
       [](TExportTargetFormatConverter& b) {
-        for (const auto& [lName, lType] : kColumns) b.AddColumn(lName, lName, "", lType);
+        for (const auto& [lName, lType] : kPosListColumns) b.AddColumn(lName, lName, "", lType);
       },
       [&lLanguage](TExportTargetFormatConverter& b, TSCPositionArticle& p) {
-        b.SetData("MLFB", textCell(p.PartNo().GetCompleteNumber()));
-        b.SetData("Qty", p.PosQty());
-        b.SetData("Freetext", textCell(p.FreeText()));
-        b.SetData("Grouping", QString());
-        b.SetData("PosNo", p.GetPosNumber());
-        b.SetData("PartNoBase", textCell(p.PartNoBase().GetCompleteNumber()));
-        b.SetData("EAN", textCell(p.EAN()));
-        b.SetData("CustPartNo", textCell(p.CustPartNo()));
-        b.SetData("PartNoSynonym", textCell(p.PartNoSynonym()));
-        b.SetData("MinOrderQty", p.MinOrderQty().vValue);
-        b.SetData("PriceQty", p.GetPriceQty(2));
-        b.SetData("QtyUnit", textCell(p.GetPosQtyUnit()));
-        b.SetData("PGR", textCell(p.PriceGroup()));
-        b.SetData("LKZ", textCell(p.ListCode()));
-        b.SetData("FAGR", textCell(p.ProductGroup()));
-        b.SetData("ECCN", textCell(p.ECCN()));
-        b.SetData("AL", textCell(p.AL()));
-        b.SetData("CommodityCode", textCell(p.CommodityCode()));
-        b.SetData("DeliveryTime", p.DeliveryTime().vValue);
-        if (p.Weight().Value().vAssigned) b.SetData("Weight", p.Weight().Value().vValue);
-        if (p.Weight().WUnit().vAssigned) b.SetData("WeightUnit", textCell(p.Weight().WUnit()));
-        b.SetData("RPProd", textCell(p.RPProd()));
-        b.SetData("RoHS", dateCell(p.RoHS()));
+        b.SetDataAt(plMLFB, textCell(p.PartNo().GetCompleteNumber()));
+        b.SetDataAt(plQty, p.PosQty());
+        b.SetDataAt(plFreetext, textCell(p.FreeText()));
+        b.SetDataAt(plGrouping, QString());
+        b.SetDataAt(plPosNo, p.GetPosNumber());
+        b.SetDataAt(plPartNoBase, textCell(p.PartNoBase().GetCompleteNumber()));
+        b.SetDataAt(plEAN, textCell(p.EAN()));
+        b.SetDataAt(plCustPartNo, textCell(p.CustPartNo()));
+        b.SetDataAt(plPartNoSynonym, textCell(p.PartNoSynonym()));
+        b.SetDataAt(plMinOrderQty, p.MinOrderQty().vValue);
+        b.SetDataAt(plPriceQty, p.GetPriceQty(2));
+        b.SetDataAt(plQtyUnit, textCell(p.GetPosQtyUnit()));
+        b.SetDataAt(plPGR, textCell(p.PriceGroup()));
+        b.SetDataAt(plLKZ, textCell(p.ListCode()));
+        b.SetDataAt(plFAGR, textCell(p.ProductGroup()));
+        b.SetDataAt(plECCN, textCell(p.ECCN()));
+        b.SetDataAt(plAL, textCell(p.AL()));
+        b.SetDataAt(plCommodityCode, textCell(p.CommodityCode()));
+        b.SetDataAt(plDeliveryTime, p.DeliveryTime().vValue);
+        if (p.Weight().Value().vAssigned) b.SetDataAt(plWeight, p.Weight().Value().vValue);
+        if (p.Weight().WUnit().vAssigned) b.SetDataAt(plWeightUnit, textCell(p.Weight().WUnit()));
+        b.SetDataAt(plRPProd, textCell(p.RPProd()));
+        b.SetDataAt(plRoHS, dateCell(p.RoHS()));
         const TLangText* lText = p.Description().GetAsLangText(lLanguage);
-        b.SetData("Description", lText ? textCell(lText->Text()) : QVariant(QString()));
-        TPartNoPriceTypeLMR* lList = p.GetPriceType(2);
-        if (lList) {
-          b.SetData("CurrencyISO", textCell(lList->PCur));
-          b.SetData("Listprice", amountCell(lList->GetPriceForScaleQty(1).Price));
+        b.SetDataAt(plDescription, lText ? textCell(lText->Text()) : QVariant(QString()));
+        if (TPartNoPriceTypeLMR* lList = p.GetPriceType(2)) {
+          b.SetDataAt(plCurrencyISO, textCell(lList->PCur));
+          b.SetDataAt(plListprice, amountCell(lList->GetPriceForScaleQty(1).Price));
         }
-        b.SetData("MetalSurcharge", amountCell(p.GetPrice(8, 0)));
+        b.SetDataAt(plMetalSurcharge, amountCell(p.GetPrice(8, 0)));
         const TLMRConditionData lCondition = p.CurrentCondition();
         const bool lNet = lCondition.IsNetprice();
-        b.SetData("IsNetprice", lNet ? 1 : 0);
+        b.SetDataAt(plIsNetprice, lNet ? 1 : 0);
         if (!lNet) {
-          b.SetData("Discount1", lCondition.Condition1.vValue);
-          b.SetData("Discount2", lCondition.Condition2.vValue);
+          b.SetDataAt(plDiscount1, lCondition.Condition1.vValue);
+          b.SetDataAt(plDiscount2, lCondition.Condition2.vValue);
         }
-        b.SetData("PosPrice", amountCell(p.GetPrice(11, 2)));
-        b.SetData("ReqDeliveryDate", dateCell(p.ReqDeliveryDate()));
+        b.SetDataAt(plPosPrice, amountCell(p.GetPrice(11, 2)));
+        b.SetDataAt(plReqDeliveryDate, dateCell(p.ReqDeliveryDate()));
       });
 }
 

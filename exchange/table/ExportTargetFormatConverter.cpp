@@ -76,7 +76,8 @@ void TExportTargetFormatConverter::ClearColumnList() {
 }
 
 void TExportTargetFormatConverter::ClearData() {
-  for (QVariant& lCell : vData) lCell = VarNull();
+  static const QVariant kNull = VarNull();
+  for (QVariant& lCell : vData) lCell = kNull;
 }
 
 int TExportTargetFormatConverter::IndexOf(const QString& pKey) const {

@@ -77,6 +77,10 @@ class TExportTargetFormatConverter {
   void ClearData();
   // A key that no column has is ignored.
   void SetData(const QString& pKey, const QVariant& pData);
+  // The cell of the column at pIndex (the order added); nothing outside.
+  void SetDataAt(int pIndex, const QVariant& pData) {
+    if (pIndex >= 0 && pIndex < int(vData.size())) vData[size_t(pIndex)] = pData;
+  }
   // Null for a key that no column has.
   QVariant GetData(const QString& pKey) const;
 
