@@ -54,6 +54,8 @@ struct CartExportTest : ::testing::Test {
   TSCExportCartHead Head;
 
   void SetUp() override {
+    // The user's locale decides the VSR sheet's numbers and the CSV separator.
+    InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
     Ui.Folder = Dir.path();
     Head.CreationDate = TAtomarDateTime::Create(Day(2026, 11, 2));
     Head.CustomerNumber = "K-4711";
@@ -217,8 +219,9 @@ TEST_F(CartExportTest, VsrSheetHeadBlockAndNumberForms) {
   EXPECT_EQ(lOrderRows[2][0], "Position");
   EXPECT_EQ(lOrderRows[3][9], "Währung");
   EXPECT_EQ(lOrderRows[4].mid(0, 5), QStringList({"02.11.2026", "K-4711", "Halle 3", "15.12.2026", ""}));
-  EXPECT_EQ(lOrderRows[5], QStringList({"10", "", "7QX2 214-1KG40-0XB0-Z", "K-100", "Montage\noben", "A01+C12",
-                                        "2", "1.234,50", "1.000,13", "EUR", "12.5000", "", "20.12.2026"}));
+  EXPECT_EQ(lOrderRows[5],
+            QStringList({"10", "", "7QX2 214-1KG40-0XB0-Z", "K-100", "Montage\noben", "A01+C12", "2",
+                         "1.234,50", "1.000,13", "EUR", "12.5000", "", "20.12.2026"}));
   EXPECT_EQ(lOrderRows[6][10], "");  // a net price has no rebate
   EXPECT_EQ(lOrderRows[7].mid(6, 4), QStringList({"3", "", "", "EUR"}));
 
