@@ -9,6 +9,7 @@
 #include "DemoTestSupport.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoContent.h"
+#include "demo/DemoOptionKeys.h"
 
 using namespace demotest;
 
@@ -343,6 +344,17 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
               "0")
         << tTexts;
   }
+  // Options carry weights and more than one delivery time; short data is
+  // priced in a type the base numbers lack; one supplier org id is replaced.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM XDS_Completions WHERE GrossWeight IS NULL OR "
+                                     "Weight IS NULL")),
+            "0");
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT DeliveryClass) FROM XDS_Completions")).toInt(),
+            1);
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT DISTINCT PriceType FROM XDS_ShortDataPrices")),
+            (QList<QStringList>{{kDemoShortDataPriceType}}));
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT OrgID_IN, OrgID_OUT FROM ORGID_Praef")),
+            (QList<QStringList>{{kDemoOrgIDIn, kDemoOrgIDOut}}));
   const auto tMetal = tDB.rows(QStringLiteral("SELECT M_Key, ATZ1, ATZ2, ATZ3, ATZ82 FROM Init_MTab"));
   ASSERT_EQ(tMetal.size(), 3);
   for (const QStringList& tRow : tMetal) {
