@@ -515,6 +515,21 @@ TTextList DemoProgramTexts() {
       "Delete update files after the installation");
   add(t, "IDSETTINGS_Update_LabelAlternateUpdateFilePath", "alternativer Pfad für Update-Dateien",
       "Other folder for update files");
+  // Table exports and the cart exports.
+  add(t, "IDEXPORT_CSVTarget", "CSV (*.CSV)|*.CSV|", "CSV (*.CSV)|*.CSV|");
+  add(t, "IDEXPORT_TextTarget", "Text (*.TXT)|*.TXT|", "Text (*.TXT)|*.TXT|");
+  add(t, "IDEXPORT_XLSTarget", "Excel (*.XLSX)|*.XLSX|", "Excel (*.XLSX)|*.XLSX|");
+  add(t, "IDEXPORT_MDBTarget", "Datenbank (*.MDB)|*.MDB|", "Database (*.MDB)|*.MDB|");
+  add(t, "IDEXPORT_XMLTarget", "XML (*.XML)|*.XML|", "XML (*.XML)|*.XML|");
+  add(t, "IDEXPORT_ZIPTarget", "Archiv (*.ZIP)|*.ZIP|", "Archive (*.ZIP)|*.ZIP|");
+  add(t, "IDEXPORT_DOCTarget", "Word 97-2003 (*.DOC)|*.DOC|", "Word 97-2003 (*.DOC)|*.DOC|");
+  add(t, "IDEXPORT_DOCXTarget", "Word (*.DOCX)|*.DOCX|", "Word (*.DOCX)|*.DOCX|");
+  add(t, "IDEXPORT_EXPORTCARTHEADING", "Warenkorbexport", "Cart export");
+  add(t, "IDEXPORT_EXPORTINGCART", "Der Warenkorb wird exportiert. Bitte warten...",
+      "The cart is being exported. Please wait...");
+  add(t, "IDDLG_FILEEXISTSOVERWRITE", "Die Datei %s existiert bereits. Möchten Sie sie ersetzen?",
+      "The file %s exists already. Do you want to replace it?");
+  add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!", "The cart could not be exported!");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
   return t;
 }

@@ -245,7 +245,7 @@ TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
   for (const char* tPlaceholder : {"[ReferenceTable]", "[TreeType]", "[Version]", "[NodeID]", "[DataPage]"})
     EXPECT_TRUE(tCondition.contains(QLatin1String(tPlaceholder))) << tPlaceholder;
   const auto tLeaves = tDB.rows(QStringLiteral(
-      "SELECT DISTINCT NodeID FROM Tree_NodeData WHERE TreeType = 0 AND Version = 1.0 AND DataPage = 'ORDER'"));
+      "SELECT DISTINCT NodeID FROM Tree_NodeData WHERE TreeType = 0 AND Version = 1.0 AND DataPage = 'F'"));
   ASSERT_GE(tLeaves.size(), qsizetype(catalog().families().size()));
   long long tTotal = 0;
   for (const QStringList& tLeaf : tLeaves) {
@@ -254,7 +254,7 @@ TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
                                .replace(QStringLiteral("[TreeType]"), QStringLiteral("0"))
                                .replace(QStringLiteral("[Version]"), QStringLiteral("1.000"))
                                .replace(QStringLiteral("[NodeID]"), tLeaf[0])
-                               .replace(QStringLiteral("[DataPage]"), QStringLiteral("ORDER"));
+                               .replace(QStringLiteral("[DataPage]"), QStringLiteral("F"));
     const long long tCount =
         tDB.value(
                QStringLiteral(
@@ -290,7 +290,7 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
       QStringLiteral("0"));
   // The accessory page's link is a condition on the article table.
   const QString tLink =
-      tDB.value(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataPage = 'ACC' LIMIT 1"));
+      tDB.value(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataPage = 'Z' LIMIT 1"));
   ASSERT_FALSE(tLink.isEmpty());
   EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE ") + tLink).toInt(), 0);
 
