@@ -194,6 +194,35 @@ TEST_F(FoLMRXDSDialogTest, TheGridEditsOnlyTickedFreeTextLines) {
   EXPECT_FALSE(vController->LoadPartNoWithDialog(S("8KV5212-0AB00-0BA0"), &vOwner));
 }
 
+TEST_F(FoLMRXDSDialogTest, AnOptionThatNoLongerFitsIsRemovedWithAMessage) {
+  QStringList lMessage;
+  QString lButton;
+  QStringList lBoxesBefore;
+  QStringList lBoxesAfter;
+  WhenModal<TFoLMRXDSDialog>([&](TFoLMRXDSDialog* d) {
+    TView v(d);
+    d->FraLMRXDSSelection->SetShowMessage([&](const QString& pMessage, const QString& pButton) {
+      lMessage = pMessage.split(QLatin1Char('\n'));
+      lButton = pButton;
+    });
+    lBoxesBefore = v.OptionBoxes();
+    // The roller lever instead of the plunger: the roller plunger option R1A goes.
+    v.Tick(v.Line("2"));
+    lBoxesAfter = v.OptionBoxes();
+    d->btCancel->click();
+  });
+  EXPECT_FALSE(vController->LoadPartNoWithDialog(S("8KV5211-0AB00-0ZA0 R1A"), &vOwner));
+  EXPECT_EQ(lBoxesBefore, QStringList{"R1A"});
+  EXPECT_TRUE(lBoxesAfter.isEmpty());
+  ASSERT_EQ(lMessage.size(), 6) << lMessage.join(" | ").toStdString();
+  EXPECT_EQ(lMessage[0], "Folgende Ergänzungen / Kurzangaben lassen sich mit Ihrer aktuellen Auswahl");
+  EXPECT_EQ(lMessage[2], "");
+  EXPECT_TRUE(lMessage[3].startsWith("Ergänzungsstelle 14: ")) << lMessage[3].toStdString();
+  EXPECT_EQ(lMessage[5],
+            "Ausserdem wurden weitere Ergänzungen / Kurzangaben an die geänderte Auswahl angepasst.");
+  EXPECT_EQ(lButton, "OK");
+}
+
 TEST(FraXDSOptionList, LinesByIndex) {
   TFraXDSOptionList lList;
   EXPECT_EQ(lList.AddLine(), 0);
