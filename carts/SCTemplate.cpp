@@ -95,14 +95,23 @@ void TSCTemplate::SetModified(bool pValue) {
     if (OnDataChange) OnDataChange(this);
   } else {
     vModifiedCount = 0;
+    vAutosaveAt = kAutosaveEvery;
   }
-  if (vModifiedCount >= kAutosaveEvery && OnDoAutosave && OnDoAutosave(this)) vModifiedCount = 0;
+  if (vModifiedCount >= vAutosaveAt && OnDoAutosave) {
+    if (OnDoAutosave(this)) {
+      vModifiedCount = 0;
+      vAutosaveAt = kAutosaveEvery;
+    } else {
+      vAutosaveAt = vModifiedCount + kAutosaveEvery;
+    }
+  }
 }
 
 void TSCTemplate::Clear() {
   Name.SetValue(QString());
   LocationPath.SetValue(QString());
   vModifiedCount = 0;
+  vAutosaveAt = kAutosaveEvery;
   vHeader->Clear();
   vPositions->Clear();
 }

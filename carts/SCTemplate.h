@@ -53,8 +53,8 @@ class TSCTemplate {
   bool Modified() const { return vModifiedCount > 0; }
   // Counted only in cdmWork: true adds one change stamped with the user and
   // the time, false resets the count; the tenth change asks for the
-  // automatic save, and a save that fails keeps the count, so the next
-  // change tries again and the changes stay unsaved, not lost.
+  // automatic save. A save that fails keeps the count, so the changes stay
+  // unsaved rather than lost, and is tried again ten changes later.
   void SetModified(bool pValue);
   int ModifiedCount() const { return vModifiedCount; }
   TSCCartDataMode DataMode() const { return vDataMode; }
@@ -115,6 +115,7 @@ class TSCTemplate {
   std::unique_ptr<TSCHeader> vHeader;
   std::unique_ptr<TSCPositionGroup> vPositions;
   int vModifiedCount = 0;
+  int vAutosaveAt = 10;
   TSCCartDataMode vDataMode = cdmLoad;
 };
 

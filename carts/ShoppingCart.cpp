@@ -142,8 +142,10 @@ QString TSCLoader::ArchiveEntryName(const QDateTime& pStamp, int pIndex) {
   return lName + QStringLiteral(".XML");
 }
 
+QDateTime TSCLoader::Now() const { return QDateTime::currentDateTime(); }
+
 QString TSCLoader::NextArchiveEntryName() {
-  const QDateTime lNow = QDateTime::currentDateTime();
+  const QDateTime lNow = Now();
   TZipArchiveItem lItem;
   for (int lIndex = 0;; ++lIndex) {
     const QString lName = ArchiveEntryName(lNow, lIndex);
@@ -173,7 +175,11 @@ bool TSCLoader::SaveIntoExisting(const QByteArray& pDocument) {
                         vZip->ExtractToStream(DataEntry(), lOld);
   if (!vZip->BeginUpdate()) return Fail(vZip->LastError());
   // Losing the archive copy does not stop the save.
-  if (lHaveOld) vZip->AddFromStream(NextArchiveEntryName(), lOld);
+  if (lHaveOld) {
+    lOld.close();
+    lOld.open(QIODevice::ReadOnly);
+    vZip->AddFromStream(NextArchiveEntryName(), lOld);
+  }
   QBuffer lNew;
   lNew.setData(pDocument);
   lNew.open(QIODevice::ReadOnly);

@@ -13,6 +13,7 @@
 // automatic save, and a failed save when the cart is closed, are reported
 // through OnSaveFailed; the changes stay in the open cart.
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -62,6 +63,8 @@ class TSCLoader {
   virtual bool LoadXMLFromStream(const QByteArray& pBytes, pugi::xml_document& pData);
   // The archive controller; tests put in one that fails on purpose.
   virtual std::unique_ptr<TZIPController> CreateZipController();
+  // The time stamp of an archive entry.
+  virtual QDateTime Now() const;
 
  private:
   bool Fail(const QString& pText);
