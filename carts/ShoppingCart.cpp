@@ -9,6 +9,7 @@
 
 #include "foundation/files/ZIPControllerZF.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/values/FileNameResolver.h"
 #include "foundation/values/TempFileBeside.h"
 #include "foundation/values/ValueConversion.h"
 
@@ -108,6 +109,13 @@ std::unique_ptr<pugi::xml_document> TSCLoader::LoadDataXML() {
     return nullptr;
   }
   TZipArchiveItem lItem;
+  // Entries leaving the archive's folders would be written on by each save.
+  for (bool lFound = vZip->FindFirst(QStringLiteral("*"), lItem); lFound; lFound = vZip->FindNext(lItem)) {
+    if (!IsNameInsideFolder(lItem.Filename)) {
+      Fail(QStringLiteral("unsafe entry name ") + lItem.Filename);
+      return nullptr;
+    }
+  }
   if (!vZip->FindFirst(DataEntry(), lItem)) {
     Fail(QStringLiteral("no Data.XML"));
     return nullptr;
