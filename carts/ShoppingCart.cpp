@@ -95,8 +95,9 @@ void TSCLoader::SetFilename(const QString& pValue) {
 }
 
 bool TSCLoader::LoadXMLFromStream(const QByteArray& pBytes, pugi::xml_document& pData) {
-  const pugi::xml_parse_result lResult =
-      pData.load_buffer(pBytes.constData(), size_t(pBytes.size()), pugi::parse_default, pugi::encoding_auto);
+  // Line ends inside texts (CR LF of free texts) stay as written.
+  const pugi::xml_parse_result lResult = pData.load_buffer(
+      pBytes.constData(), size_t(pBytes.size()), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_auto);
   if (!lResult) return Fail(QStringLiteral("Data.XML: ") + QString::fromUtf8(lResult.description()));
   if (qstrcmp(pData.document_element().name(), "shoppingcart") != 0)
     return Fail(QStringLiteral("Data.XML holds no cart"));
