@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,14 +32,15 @@ class tRatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(pRuns);
   }
 
+  // One more ratio line, for a program that measures two things.
+  void AddRatio(std::string pSubject, std::string pFloor, std::string pLabel) {
+    vMore.push_back({std::move(pSubject), std::move(pFloor), std::move(pLabel)});
+  }
+
   void Finalize() override {
     ConsoleReporter::Finalize();
-    const auto lSubject = vFastest.find(vSubject);
-    const auto lFloor = vFastest.find(vFloor);
-    if (lSubject == vFastest.end() || lFloor == vFastest.end()) return;
-    GetOutputStream() << vLabel << (vRealTime ? " (wall clock" : " (CPU")
-                      << ", fastest runs): " << lSubject->second << " ms / " << lFloor->second
-                      << " ms = " << lSubject->second / lFloor->second << "x\n";
+    PrintRatio(vSubject, vFloor, vLabel);
+    for (const auto& lMore : vMore) PrintRatio(lMore[0], lMore[1], lMore[2]);
   }
 
  private:
@@ -47,6 +49,16 @@ class tRatioReporter : public benchmark::ConsoleReporter {
   std::string vLabel;
   bool vRealTime;
   std::map<std::string, double> vFastest;  // time in ms per benchmark
+  std::vector<std::array<std::string, 3>> vMore;
+
+  void PrintRatio(const std::string& pSubject, const std::string& pFloor, const std::string& pLabel) {
+    const auto lSubject = vFastest.find(pSubject);
+    const auto lFloor = vFastest.find(pFloor);
+    if (lSubject == vFastest.end() || lFloor == vFastest.end()) return;
+    GetOutputStream() << pLabel << (vRealTime ? " (wall clock" : " (CPU")
+                      << ", fastest runs): " << lSubject->second << " ms / " << lFloor->second
+                      << " ms = " << lSubject->second / lFloor->second << "x\n";
+  }
 };
 
 // Runs the benchmarks, pRepetitions alternating runs of each unless the

@@ -129,7 +129,7 @@ const std::vector<TCase>& Cases() {
        "P8G",
        1,
        1,
-       "A",
+       "",
        "ST",
        {S("Gehäusedichtung, staffelrabattiert"), S("Housing gasket, scale rebate")}},
       {kDemoCaseOptionBase,
@@ -327,6 +327,17 @@ void WritePrices(TDemoInserter& pIns, int pTable) {
   }
 }
 
+// Weights in every unit the grids know: grams, kilograms, tonnes.
+struct TWeightCase {
+  double value;
+  const char* unit;
+};
+TWeightCase Weight(const TCase& c) {
+  if (QLatin1String(c.partNo) == QLatin1String(kDemoCaseVariant)) return {12, "G"};
+  if (QLatin1String(c.partNo) == QLatin1String(kDemoCaseGroupScales)) return {1.5, "T"};
+  return {0.125, "KG"};
+}
+
 void WriteArticle(TDemoInserter& pIns, const TCase& c) {
   pIns.set("PartNo", c.partNo)
       .setText("PartNoNormalized", c.normalized ? QString::fromLatin1(c.normalized) : QString())
@@ -349,9 +360,9 @@ void WriteArticle(TDemoInserter& pIns, const TCase& c) {
       .set("ECCN", "N")
       .set("AL", "N")
       .set("DeliveryClass", c.delivery)
-      .set("Weight", 0.125)
-      .set("GrossWeight", 0.140)
-      .set("WeightUnit", "KG")
+      .set("Weight", Weight(c).value)
+      .set("GrossWeight", Weight(c).value * 1.12)
+      .set("WeightUnit", Weight(c).unit)
       .set("ImageLink", kCasePicture)
       // The large picture of a family the archives hold.
       .set("ImageLinkLarge", "P_CONTACTOR.jpg")

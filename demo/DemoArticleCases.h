@@ -3,7 +3,8 @@
 // case the article loader and pricing know: every kind of order number
 // (plain, variant, configurable base, configurable bases with option keys,
 // customer article, old article only in "OldData_"), every price quantity
-// code and delivery class, list price scales split over the two price
+// code and delivery class (and none), weights in grams, kilograms and
+// tonnes, list price scales split over the two price
 // tables, a row in another currency, MC prices, hidden list prices
 // enciphered with the installation's own key, net prices, technical data
 // of several trees, classification numbers, a successor and a customer

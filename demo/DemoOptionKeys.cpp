@@ -57,6 +57,7 @@ TDemoTableSchema OptionRecords(const TOptionTables& t) {
                                                              {"PriceQtyUnit", K::Text},
                                                              {"DeliveryClass", K::Text},
                                                              {"Weight", K::Real},
+                                                             {"GrossWeight", K::Real},
                                                              {"WeightUnit", K::Text}})
     tColumns.push_back(tColumn);
   return {QString::fromLatin1(t.records), tColumns, {QString::fromLatin1(t.key)}, {}};
@@ -81,8 +82,9 @@ void WriteOptionRecords(TDemoDatabase& pDB, const std::vector<TDemoOptionKey>& p
           .set("ListCode", "8")
           .set("PriceQty", 1)
           .set("PriceQtyUnit", "ST")
-          .set("DeliveryClass", "C")
-          .set("Weight", 0.01)
+          .set("DeliveryClass", tKey.delivery)
+          .set("Weight", tKey.weightKg)
+          .set("GrossWeight", tKey.weightKg)
           .set("WeightUnit", "KG")
           .insert();
     }
@@ -99,7 +101,7 @@ void WriteOptionRecords(TDemoDatabase& pDB, const std::vector<TDemoOptionKey>& p
     for (const TDemoOptionKey& tKey : pKeys)
       if (tKey.price > 0)
         pIns.set(t.key, tKey.zukey)
-            .set("PriceType", "LP2")
+            .set("PriceType", tKey.priceType)
             .set("PCurrency", "EUR")
             .set("ScaleNo", 1)
             .set("PriceScale", 1)
@@ -115,7 +117,7 @@ const std::vector<TDemoOptionKey>& DemoOptionKeys() {
       // Position 7: completions, and an ATGA option writing "9".
       {"KVG8KV5210", "0", T("Stößel", "Plunger"), 0},
       {"KVG8KV5211", "1", T("Rollenstößel", "Roller plunger"), 0},
-      {"KVG8KV5212", "2", T("Rollenhebel", "Roller lever"), 4.50},
+      {"KVG8KV5212", "2", T("Rollenhebel", "Roller lever"), 4.50, "C", 0.02},
       {"KVGL1A_8KV5219", "9", T("Sonderbetätiger nach Angabe", "Special actuator as specified"), 12.00},
       // Positions 9-10: "BA" only with the roller plunger; with the roller
       // lever a more specific key describes "AB".
@@ -125,9 +127,14 @@ const std::vector<TDemoOptionKey>& DemoOptionKeys() {
       {"KVJ8KV52120AB", "AB", T("1 Schließer + 1 Öffner, verstärkt", "1 NO + 1 NC, reinforced"), 2.00},
       // Position 14: enclosures, and an ATGA option writing "Z".
       {"KVP8KV521.0..000A", "A", T("Kunststoffgehäuse", "Plastic enclosure"), 0},
-      {"KVP8KV521.0..000B", "B", T("Metallgehäuse", "Metal enclosure"), 6.00},
-      {"KVP8KV521.0..000C", "C", T("Edelstahlgehäuse", "Stainless steel enclosure"), 15.00},
+      {"KVP8KV521.0..000B", "B", T("Metallgehäuse", "Metal enclosure"), 6.00, "D", 0.25},
+      {"KVP8KV521.0..000C", "C", T("Edelstahlgehäuse", "Stainless steel enclosure"), 15.00, "40", 0.30},
       {"KVPN1A_8KV521.0..000Z", "Z", T("Gehäuse in Sonderfarbe", "Enclosure in a special colour"), 9.00},
+      // Only with the roller plunger at 7.
+      {"KVPR1A_8KV52110..000Z", "Z",
+       T("Gehäuse mit Rollenschutz, nur mit Rollenstößel",
+         "Enclosure with roller guard, roller plunger only"),
+       7.50},
       // Z options; C03 only with the metal enclosure, Y05 with free text.
       {"KVZA01_8KV521", "", T("Schutzart IP67", "Degree of protection IP67"), 3.00},
       {"KVZB02_8KV521", "", T("Vergoldete Kontakte", "Gold-plated contacts"), 5.00},
@@ -153,9 +160,11 @@ const std::vector<TDemoOptionKey>& DemoShortDataKeys() {
       // "." where the record holds for any value of the position (J, K, P).
       {"8KV5212-0..00-0BA0", "",
        T("Montagesatz für Rollenhebel im Metallgehäuse", "Mounting kit for roller lever in metal enclosure"),
-       8.00},
-      {"8KV5211-0..00-0.A0", "", T("Schutzkappe für Rollenstößel", "Protective cap for roller plunger"), 0},
-      {"8KV6120-3.B00-0.B0", "", T("Klare Linse für LED grün", "Clear lens for green LED"), 0.80},
+       8.00, "C", 0.01, kDemoShortDataPriceType},
+      {"8KV5211-0..00-0.A0", "", T("Schutzkappe für Rollenstößel", "Protective cap for roller plunger"), 0,
+       "C", 0.01, kDemoShortDataPriceType},
+      {"8KV6120-3.B00-0.B0", "", T("Klare Linse für LED grün", "Clear lens for green LED"), 0.80, "C", 0.01,
+       kDemoShortDataPriceType},
   };
   return kKeys;
 }
@@ -180,6 +189,10 @@ const std::vector<TDemoTableSchema>& DemoOptionKeySchemas() {
         OptionRecords(kShortDataTables),
         OptionTexts(kShortDataTables),
         DemoPricesSchema(kShortDataTables.prices, kShortDataTables.key),
+        {QStringLiteral("ORGID_Praef"),
+         {{"OrgID_IN", K::KeyText}, {"OrgID_OUT", K::Text}},
+         {QStringLiteral("OrgID_IN")},
+         {}},
     };
   }();
   return kSchemas;
@@ -224,5 +237,8 @@ bool DemoWriteOptionKeyTables(TDemoDatabase& pDB) {
   });
   WriteOptionRecords(pDB, DemoOptionKeys(), kCompletionTables);
   WriteOptionRecords(pDB, DemoShortDataKeys(), kShortDataTables);
+  DemoWriteTable(pDB, tS, "ORGID_Praef", [](TDemoInserter& pIns) {
+    pIns.set("OrgID_IN", kDemoOrgIDIn).set("OrgID_OUT", kDemoOrgIDOut).insert();
+  });
   return pDB.ok();
 }

@@ -15,7 +15,10 @@
 //                a general one; German and English texts, some with a price
 //   XDS_ShortData, XDS_ShortDataTexts, XDS_ShortDataPrices
 //                short data: records for complete numbers, "." where any
-//                value of the position fits
+//                value of the position fits; their price type "ZSD" is one
+//                the base numbers lack
+//   ORGID_Praef  supplier org ids and the org ids that replace them in a
+//                classified article
 //
 // The base numbers themselves are case articles (DemoArticleCases.h).
 #include <vector>
@@ -24,12 +27,16 @@
 #include "demo/DemoSqlite.h"
 
 // One option key: the key, the value it writes at its position (empty for
-// Z options), its description and its list price (0: none).
+// Z options), its description, its price (0: none) of the price type, its
+// delivery class or days and its weight in kg (net and gross).
 struct TDemoOptionKey {
   const char* zukey;
   const char* aerky;
   TDemoText text;
   double price;
+  const char* delivery = "C";
+  double weightKg = 0.01;
+  const char* priceType = "LP2";
 };
 
 const std::vector<TDemoTableSchema>& DemoOptionKeySchemas();
@@ -40,3 +47,9 @@ const std::vector<TDemoOptionKey>& DemoOptionKeys();
 // The short-data keys (readable numbers); no value.
 const std::vector<TDemoOptionKey>& DemoShortDataKeys();
 bool DemoWriteOptionKeyTables(TDemoDatabase& pDB);
+
+// The short data's price type.
+inline constexpr char kDemoShortDataPriceType[] = "ZSD";
+// A supplier org id and its replacement (ORGID_Praef).
+inline constexpr char kDemoOrgIDIn[] = "4400017";
+inline constexpr char kDemoOrgIDOut[] = "4400093";

@@ -342,8 +342,8 @@ struct TPageDef {
 
 std::vector<TPageDef> pageDefinitions() {
   return {{"INFO", {QStringLiteral("Produktinformation"), QStringLiteral("Product information")}, 10, 0},
-          {"ORDER", {QStringLiteral("Bestelldaten"), QStringLiteral("Order data")}, 20, 1},
-          {"ACC", {QStringLiteral("&Zubehör"), QStringLiteral("&Accessories")}, 30, 2},
+          {"F", {QStringLiteral("Bestelldaten"), QStringLiteral("Order data")}, 20, 1},
+          {"Z", {QStringLiteral("&Zubehör"), QStringLiteral("&Accessories")}, 30, 2},
           {"DOCS", {QStringLiteral("Dokumente"), QStringLiteral("Documents")}, 40, 3}};
 }
 
@@ -369,7 +369,7 @@ void setReferences(TDemoInserter& pIns, TDemoReference pReference) {
       pIns.set("ReferenceTable", QString::fromLatin1(kDemoReferenceTable))
           .set("ReferenceKeyToTree",
                "([ReferenceTable].TreeType = [TreeType]) AND ([ReferenceTable].Version = [Version]) AND "
-               "([ReferenceTable].NodeID = '[NodeID]') AND ([ReferenceTable].DataPage = '[DataPage]')")
+               "([ReferenceTable].NodeID = \"[NodeID]\") AND ([ReferenceTable].DataPage = \"[DataPage]\")")
           .set("ReferenceKeyToArticle", "PartNo")
           .set("ReferenceJoinToFilter",
                "([ReferenceTable].PartNo = [FilterTable].PartNo) AND ([ReferenceTable].NodeID = "
@@ -482,10 +482,10 @@ bool writeTreeTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
         if (tType && tType->hasNodeImage && tNode.picture)
           row("*", "JPG", QStringLiteral("N_%1.jpg").arg(tNode.nodeId), QString(), 0);
         if (tNode.infoPage) row("INFO", "HTM", QStringLiteral("I_%1_%2.htm").arg(tNode.nodeId, tLang), QString(), 10);
-        if (tNode.leaf) row("ORDER", "*", tNode.orderLink, QString(), 20);
+        if (tNode.leaf) row("F", "*", tNode.orderLink, QString(), 20);
         // Switching devices offer the auxiliary switch blocks as accessories.
         if (tNode.leaf && tFamily && tFamily->code == QLatin1String("CONTACTOR"))
-          row("ACC", "*", QStringLiteral("Data_ArticleData.PartNoGroup = 'AUXSWITCH'"), QString(), 30);
+          row("Z", "*", QStringLiteral("Data_ArticleData.PartNoGroup = \"AUXSWITCH\""), QString(), 30);
         // Documents: the instructions with a description, the dimension
         // drawing without (the node's caption stands for it).
         if (tNode.documents && tFamily) {
@@ -599,7 +599,7 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
       pIns.set("TreeType", 0)
           .set("Version", pVersion)
           .set("NodeID", a.leafNodeId)
-          .set("DataPage", "ORDER")
+          .set("DataPage", "F")
           .set("PartNo", a.partNo)
           .set("SortOrder", pSort)
           .insert();

@@ -181,6 +181,98 @@ TTextList DemoProgramTexts() {
   add(t, "IDUPDATE_ROLLBACK_FilelistCreateError",
       "Die Dateiliste für den Rollback konnte nicht erstellt werden!",
       "The files to roll back could not be listed!");
+  // The update tool.
+  add(t, "IDCAT_TITLE_SHORT", "TQ 55", "TQ 55");
+  add(t, "IDUPDATE_Tidewell_Title", "TQ 55 Updatecenter", "TQ 55 update centre");
+  add(t, "IDUPDATE_Tidewell_SelRelease", "aktuelles Datenpaket", "current data package");
+  add(t, "IDBUTTON_Exit", "Beenden", "Exit");
+  add(t, "IDUPDATE_BUTTON_IMPORT", "Import", "Import");
+  add(t, "IDUPDATE_ProxySettingsCaption", "Proxyeinstellungen", "Proxy settings");
+  add(t, "IDUPDATE_DataReleaseCaption", "Ausgabe", "Edition");
+  add(t, "IDUPDATE_DataVersionCurrentCaption", "aktuelle Version", "current version");
+  add(t, "IDUPDATE_DataVersionFutureCaption", "verfügbare Version", "available version");
+  add(t, "IDUPDATE_DataInfoCaption", "Status", "Status");
+  add(t, "IDUPDATE_TabOnlineCaption", "Online", "Online");
+  add(t, "IDUPDATE_TabOfflineCaption", "Offline", "Offline");
+  add(t, "IDUPDATE_StartDownload", "Beginne Download", "Start download");
+  add(t, "IDUPDATE_StartInstallation", "Beginne Installation", "Start installation");
+  add(t, "IDUPDATE_TYPE_SOFTWARE", "Software", "Software");
+  add(t, "IDUPDATE_TYPE_DATA", "Datenpaket", "Data package");
+  add(t, "IDUPDATE_TYPE_CONF", "Konfiguratoren", "Configurators");
+  add(t, "IDUPDATE_ERROR_UNKNOWN", "Unbekannt/Fehler", "Unknown/error");
+  add(t, "IDUPDATE_NoUpdataAvailable", "ist auf aktuellem Stand", "is up to date");
+  add(t, "IDUPDATE_OnlineUpdataAvailable", "Update zum Download verfügbar", "Update available for download");
+  add(t, "IDUPDATE_LocalUpdataAvailable", "Update lokal zur Installation verfügbar",
+      "Update ready to install");
+  add(t, "IDUPDATE_ReleaseErrorUnknown", "Unbekannter Fehler beim Erzeugen der Updatelisten.",
+      "Unknown error while building the update lists.");
+  add(t, "IDUPDATE_NoReleaseSelectedInfo", "Bitte wählen Sie ein gültiges Datenpaket aus.",
+      "Please choose a valid data package.");
+  add(t, "IDUPDATE_ReleaseLoadErr", "Das Datenpaket konnte nicht initialisiert werden.",
+      "The data package could not be initialised.");
+  add(t, "IDONLUPD_UpdatesNoConnection",
+      "Es kann keine Verbindung zum TQ 55 Updateserver hergestellt werden.",
+      "The TQ 55 update server cannot be reached.");
+  add(t, "IDUPDATE_MessageNoUpdatesAvailable", "Ihr TQ 55 ist aktuell.", "Your TQ 55 is up to date.");
+  add(t, "IDUPDATE_MessageDownloadsAvailable",
+      "Es müssen %s Updates heruntergeladen werden um Ihren TQ 55 zu aktualisieren.",
+      "%s updates must be downloaded to bring your TQ 55 up to date.");
+  add(t, "IDUPDATE_MessageInstallationAvailable",
+      "Es müssen %s Updates eingespielt werden um Ihren TQ 55 zu aktualisieren.",
+      "%s updates must be installed to bring your TQ 55 up to date.");
+  add(t, "IDUPDATE_MessageDLandInstAvailable",
+      "Es müssen %s Updates heruntergeladen und insgesamt %s Updates eingespielt werden um Ihren TQ 55 zu "
+      "aktualisieren.",
+      "%s updates must be downloaded and %s updates installed in all to bring your TQ 55 up to date.");
+  add(t, "IDUPDATE_IsDVDStart",
+      "Der TQ 55 kann bei Start von DVD nicht aktualisiert werden.\r\nBitte Installieren Sie den TQ 55 oder "
+      "starten Sie den installierten TQ 55 direkt.",
+      "TQ 55 cannot be updated when started from DVD.\r\nPlease install TQ 55 or start the installed TQ 55 "
+      "directly.");
+  add(t, "IDUPDATE_CopyMenderbyError", "Die Datei %s konnte nicht nach %s kopiert werden.",
+      "The file %s could not be copied to %s.");
+  add(t, "IDUPDATE_StartTQ55PatcherError", "Fehler beim Starten des TQ 55 Patchers.",
+      "The TQ 55 patcher could not be started.");
+  add(t, "IDUPDATE_LabelDownload", "Download", "Download");
+  add(t, "IDUPDATE_LabelChecksumCheck", "Prüfung", "Check");
+  add(t, "IDPERSONALIZATION_DOWNLOADFAIL", "Download fehlgeschlagen.", "Download failed.");
+  add(t, "IDUPDATE_NoValidZIPFile", "Das heruntergeladene Update ist kein gültiges Archiv!",
+      "The downloaded update is no valid archive!");
+  add(t, "IDUPDATE_NoValidZIPChecksum", "Die Prüfsumme des heruntergeladenen Updates ist ungültig!",
+      "The checksum of the downloaded update is wrong!");
+  add(t, "IDUPDATE_PackageNameRefused", "Der Dateiname %s ist für ein Update nicht zulässig.",
+      "The file name %s is not allowed for an update.");
+  add(t, "IDUPDATE_ImportfileNotFound", "Das zu importierende Archiv konnte nicht gefunden werden.",
+      "The archive to import was not found.");
+  add(t, "IDUPDATE_ImportfileKorrupt", "Das zu importierende Archiv ist defekt.",
+      "The archive to import is damaged.");
+  add(t, "IDUPDATE_ImportfileWrong", "Das zu importierende Archiv ist keine TQ 55 Aktualisierung.",
+      "The archive to import is no TQ 55 update.");
+  add(t, "IDUPDATE_ImportfileInvalid", "Das zu importierende Archiv ist unvollständig.",
+      "The archive to import is incomplete.");
+  add(t, "IDUPDATE_ImportFileAlreadyExists", "Die Updatedatei %s existiert schon in\r\n%s",
+      "The update file %s exists already in\r\n%s");
+  add(t, "IDUPDATE_ImportFileDirCreateError", "Das Verzeichnis %s\r\nkonnte nicht erstellt werden.",
+      "The folder %s\r\ncould not be created.");
+  add(t, "IDUPDATE_AskForInstallation", "Möchten Sie jetzt lokal vorhandene Updates installieren?",
+      "Do you want to install the updates waiting locally now?");
+  add(t, "IDUPDATE_MenderbyNotFound", "Die Datei %s konnte nicht gefunden werden.",
+      "The file %s was not found.");
+  add(t, "IDUPDATE_DeleteTQ5PatcherError",
+      "Die Datei %s kann nicht gelöscht werden.\r\nBitte stellen Sie sicher, daß Sie volle Zugriffsrechte "
+      "auf das Verzeichnis haben und niemand anderes gerade den TQ 55 aktualisiert.",
+      "The file %s cannot be deleted.\r\nPlease make sure that you have full rights on the folder and that "
+      "nobody else is updating TQ 55.");
+  add(t, "IDUPDATE_TQ55EXEinUseNetwork", "Der TQ 55 wird noch von mindestens einem Benutzer verwendet.",
+      "TQ 55 is still used by at least one user.");
+  add(t, "IDUPDATE_TQ55EXEinUseLocal", "Bitte beenden Sie den TQ 55 bevor Sie fortfahren.",
+      "Please close TQ 55 before you go on.");
+  add(t, "IDUPDATE_LumlinkDLLinUseNetwork",
+      "Die TQ 55 Zugriffs-DLL wird noch von mindestens einem Benutzer verwendet.",
+      "The TQ 55 access library is still used by at least one user.");
+  add(t, "IDUPDATE_LumlinkDLLinUseLocal", "Die TQ 55 Zugriffs-DLL wird noch verwendet.",
+      "The TQ 55 access library is still in use.");
+  add(t, "IDUPDATE_AltDownloadMethod", "alternative Downloadmethode", "alternative download method");
   // Catalogue window.
   add(t, "IDCATALOG_DataArea_ProductInformation", "Produktinformation", "Product information");
   add(t, "IDCATALOG_DataArea_OrderData", "Bestelldaten", "Order data");
@@ -392,6 +484,21 @@ TTextList DemoProgramTexts() {
       "Delete update files after the installation");
   add(t, "IDSETTINGS_Update_LabelAlternateUpdateFilePath", "alternativer Pfad für Update-Dateien",
       "Other folder for update files");
+  // Table exports and the cart exports.
+  add(t, "IDEXPORT_CSVTarget", "CSV (*.CSV)|*.CSV|", "CSV (*.CSV)|*.CSV|");
+  add(t, "IDEXPORT_TextTarget", "Text (*.TXT)|*.TXT|", "Text (*.TXT)|*.TXT|");
+  add(t, "IDEXPORT_XLSTarget", "Excel (*.XLSX)|*.XLSX|", "Excel (*.XLSX)|*.XLSX|");
+  add(t, "IDEXPORT_MDBTarget", "Datenbank (*.MDB)|*.MDB|", "Database (*.MDB)|*.MDB|");
+  add(t, "IDEXPORT_XMLTarget", "XML (*.XML)|*.XML|", "XML (*.XML)|*.XML|");
+  add(t, "IDEXPORT_ZIPTarget", "Archiv (*.ZIP)|*.ZIP|", "Archive (*.ZIP)|*.ZIP|");
+  add(t, "IDEXPORT_DOCTarget", "Word 97-2003 (*.DOC)|*.DOC|", "Word 97-2003 (*.DOC)|*.DOC|");
+  add(t, "IDEXPORT_DOCXTarget", "Word (*.DOCX)|*.DOCX|", "Word (*.DOCX)|*.DOCX|");
+  add(t, "IDEXPORT_EXPORTCARTHEADING", "Warenkorbexport", "Cart export");
+  add(t, "IDEXPORT_EXPORTINGCART", "Der Warenkorb wird exportiert. Bitte warten...",
+      "The cart is being exported. Please wait...");
+  add(t, "IDDLG_FILEEXISTSOVERWRITE", "Die Datei %s existiert bereits. Möchten Sie sie ersetzen?",
+      "The file %s exists already. Do you want to replace it?");
+  add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!", "The cart could not be exported!");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
   return t;
 }

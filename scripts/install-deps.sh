@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales xdg-utils
   curl openssl zip unzip
+  python3 python3-openpyxl sqlite3
 )
 
 missing=()

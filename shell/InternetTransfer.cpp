@@ -139,9 +139,13 @@ bool TInternetTransfer::Transfer(const QString& strURL, const QString& pLogPrefi
     if (!lProxy.LoginDialog(nullptr, FOnGetLString)) return false;
   }
 
-  // 3. Up to three attempts.
+  // 3. Up to three attempts; the alternative engine, when chosen, goes first.
+  static constexpr int kWinINetFirst[] = {0, 1, 2};
+  static constexpr int kIndyFirst[] = {1, 2, 0};
+  const int* lOrder = vDLEngine == deIndy ? kIndyFirst : kWinINetFirst;
   bool lResult = false;
-  for (int lIndex = 0; lIndex < 3 && !lResult && !vCancelled; ++lIndex) {
+  for (int lAttempt = 0; lAttempt < 3 && !lResult && !vCancelled; ++lAttempt) {
+    const int lIndex = lOrder[lAttempt];
     TLogInfo::AddLog(pLogPrefix + QStringLiteral("\tType ") + QString::number(lIndex));
     std::unique_ptr<TWinInetDownload> lEngine;
     if (lIndex == 0)

@@ -101,7 +101,8 @@ class TInternetTransfer {
   // Milliseconds; -1 leaves each engine its own.
   qint32 ReceiveTimeout() const { return vReceiveTimeout; }
   void SetReceiveTimeout(qint32 pValue) { vReceiveTimeout = pValue; }
-  // Recorded only; the attempts always run in their fixed order.
+  // The engine of the first attempt: deIndy starts with the alternative
+  // engine and tries WinInet last.
   TINetDownloadEngine DownloadEngine() const { return vDLEngine; }
   void SetDownloadEngine(TINetDownloadEngine pValue) { vDLEngine = pValue; }
   bool LastDLSizeCheckOK() const { return vLastDLSizeCheckOK; }

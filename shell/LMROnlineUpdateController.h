@@ -3,6 +3,7 @@
 // of tLMRUpdateController, and the update server's list filtered by what
 // is installed (only newer updates pass).
 #include <QString>
+#include <memory>
 
 #include "shell/LMRUpdateController.h"
 #include "shell/OnlineUpdateController.h"
@@ -18,6 +19,12 @@ class tLMROnlineUpdateController : public tLMRUpdateController {
   void Clear() override;
   // The online part only.
   void Reset() { vOUC.Reset(); }
+  // The online updates to download, in the online list's order: neither
+  // installed nor waiting in the update storage, newer than the last
+  // installed update of their type, release and sub-release, and, for a
+  // delta, with its base version installed. The list points into the
+  // online list; nullptr after an internal error.
+  std::unique_ptr<tOnlineUpdateList> CreateUpdateDownloadList() const;
 
   tOnlineUpdateController& OUC() { return vOUC; }
   const tOnlineUpdateList& OnlineUpdates() const { return vOUC.Updates(); }

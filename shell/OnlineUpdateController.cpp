@@ -62,6 +62,13 @@ bool tOnlineUpdateController::LoadOnlineUpdateInfo(const QString& pSourceFile) {
   return ParseDocument(lFile.readAll(), pSourceFile);
 }
 
+bool tOnlineUpdateController::LoadOnlineUpdateBytes(const QByteArray& pBytes, const QString& pSource) {
+  vUpdatesXML->reset();
+  vDLURL.clear();
+  vConnectionOK = !pSource.isEmpty() && ParseDocument(pBytes, pSource);
+  return vConnectionOK;
+}
+
 bool tOnlineUpdateController::SaveOnlineUpdateInfo(const QString& pTargetFile) {
   if (!HasUpdatesRoot()) return false;
   // A write-protected copy of an earlier list is replaced all the same.

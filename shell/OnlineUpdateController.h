@@ -26,6 +26,10 @@ class tOnlineUpdateController {
   bool DownloadOnlineUpdateInfo(const QString& pURL);
   // A saved list; true when it has the root "updates".
   bool LoadOnlineUpdateInfo(const QString& pSourceFile);
+  // A list already read by the caller (a saved list it trusts); afterwards
+  // DownloadOnlineUpdateInfo(pSource) answers from it. ConnectionOK tells
+  // the result.
+  bool LoadOnlineUpdateBytes(const QByteArray& pBytes, const QString& pSource);
   // Writes the document indented, whole or not at all; a read-only target
   // is made writable first. Only a document with the root "updates".
   bool SaveOnlineUpdateInfo(const QString& pTargetFile);

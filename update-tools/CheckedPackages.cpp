@@ -34,24 +34,32 @@ QString TCheckedPackageList::DefaultFileName(const TLMRPathController& pPaths) {
                                          : pPaths.UserPathBase() + QStringLiteral("CheckedPackages.lst");
 }
 
-bool TCheckedPackageList::Load(const QString& pFileName) {
-  vItems.clear();
+TOwnFileResult ReadOwnFile(const QString& pFileName, QByteArray& pBytes) {
+  pBytes.clear();
   const int lFile = ::open(QFile::encodeName(pFileName).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (lFile < 0) {
-    if (errno == ENOENT) return true;
-    LogList(QStringLiteral("cannot read\t") + pFileName);
-    return false;
-  }
+  if (lFile < 0) return errno == ENOENT ? TOwnFileResult::ofMissing : TOwnFileResult::ofRefused;
   struct stat lInfo {};
   QFile lReader;
   const bool lTrusted = ::fstat(lFile, &lInfo) == 0 && S_ISREG(lInfo.st_mode) &&
                         lInfo.st_uid == ::geteuid() && (lInfo.st_mode & (S_IWGRP | S_IWOTH)) == 0;
   if (!lTrusted || !lReader.open(lFile, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
     if (!lReader.isOpen()) ::close(lFile);
+    return TOwnFileResult::ofRefused;
+  }
+  pBytes = lReader.readAll();
+  return lReader.error() == QFileDevice::NoError ? TOwnFileResult::ofRead : TOwnFileResult::ofRefused;
+}
+
+bool TCheckedPackageList::Load(const QString& pFileName) {
+  vItems.clear();
+  QByteArray lBytes;
+  const TOwnFileResult lRead = ReadOwnFile(pFileName, lBytes);
+  if (lRead == TOwnFileResult::ofMissing) return true;
+  if (lRead == TOwnFileResult::ofRefused) {
     LogList(QStringLiteral("not trusted\t") + pFileName);
     return false;
   }
-  for (const QByteArray& lLine : lReader.readAll().split('\n')) {
+  for (const QByteArray& lLine : lBytes.split('\n')) {
     const QList<QByteArray> lFields = lLine.split('\t');
     if (lFields.size() != 3) continue;
     bool lOK = false;

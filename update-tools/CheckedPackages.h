@@ -47,6 +47,11 @@ class TCheckedPackageList {
   std::vector<TCheckedPackage> vItems;
 };
 
+// A file only its owner may change, read whole: the user's own regular
+// file (no link), writable by nobody else; anything else is refused.
+enum class TOwnFileResult { ofRead, ofMissing, ofRefused };
+TOwnFileResult ReadOwnFile(const QString& pFileName, QByteArray& pBytes);
+
 // The SHA-256 of the file's bytes as lower-case hex; empty when it cannot
 // be read.
 QByteArray FileSHA256(const QString& pFileName);

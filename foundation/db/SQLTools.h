@@ -17,4 +17,11 @@ QString EscapeLikeText(const QString& pText, QChar pEscape = QLatin1Char('\\'));
 // pattern for use with ESCAPE pEscape: * -> %, ? -> _, literal % and _ escaped.
 QString JetPatternToLike(const QString& pPattern, QChar pEscape = QLatin1Char('\\'));
 
+// A condition written for Jet, as the catalogue's own condition texts are
+// (tree references, data links), rewritten for SQLite: "text" literals
+// become 'text'; the literal after Like becomes a LIKE pattern (* and ? as
+// wildcards, ESCAPE '\\'); True and False become 1 and 0; & becomes ||.
+// [Bracketed] names and everything else stay, as SQLite reads them alike.
+QString JetConditionToSQLite(const QString& pJetSQL);
+
 }  // namespace SQLTools

@@ -168,13 +168,14 @@ bool TLogFileController::ExportAllLogfilesToZIP(const QString& pTargetZIPFilenam
   return true;
 }
 
-void AddSystemLogHeader(const QString& pTitle, const TLMRPathController& pPaths) {
+void AddSystemLogHeader(const QString& pTitle, const TLMRPathController& pPaths, bool pWithDataBase) {
   TLogInfo::AddLog(pTitle);
   TLogInfo::AddLog(kDashes76);
   TLogInfo::AddLog(QStringLiteral("SYSLOG System: ") + GetWindowsVersionName());
   TLogInfo::AddLog(QStringLiteral("SYSLOG Software: ") +
                    GetFileVersionString(QCoreApplication::applicationFilePath()));
   TLogInfo::AddLog(QStringLiteral("SYSLOG Programpath: ") + pPaths.ProgramPath());
+  if (pWithDataBase) TLogInfo::AddLog(QStringLiteral("SYSLOG Data Basepath: ") + pPaths.DataPathBase());
   if (pPaths.IsDVDStart())
     TLogInfo::AddLog(QStringLiteral("SYSLOG Start from DVD"));
   else if (pPaths.IsNetworkStart())

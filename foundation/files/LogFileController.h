@@ -55,4 +55,4 @@ class TLogFileController {
 // "SYSLOG" lines on the system, the program's file version, the program
 // folder, the start kind and the user's rights, a line of 35 "-", the
 // user's number, currency and date formats, and a line of 76 "-".
-void AddSystemLogHeader(const QString& pTitle, const TLMRPathController& pPaths);
+void AddSystemLogHeader(const QString& pTitle, const TLMRPathController& pPaths, bool pWithDataBase = false);

@@ -1009,6 +1009,8 @@ bool TLMRBaseDataController::ZOptRepeatedSelectionOK() {
   return SettingIs(QStringLiteral("Catalog/RepeatedZOptSelection"), QStringLiteral("1"), QStringLiteral("1"));
 }
 
+QString TLMRBaseDataController::XDSCatalogID() { return vDBHeader ? vDBHeader->CatalogID() : QString(); }
+
 void TLMRBaseDataController::ShowTrayHint(const QString& pTitleKey, const QString& pTitle,
                                           const QString& pTextKey, const QString& pText, int pMilliseconds) {
   if (FOnShowTrayHint)

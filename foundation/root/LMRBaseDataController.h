@@ -21,6 +21,7 @@
 #include <optional>
 #include <utility>
 
+#include "articles/XDSDataController.h"
 #include "foundation/text/LangStringHook.h"
 #include "foundation/text/SWVarsController.h"
 #include "foundation/settings/SettingsHook.h"
@@ -109,7 +110,10 @@ using TLMRShownCurrencyChangedEvent =
 using TLMRShowTrayHintEvent =
     std::function<void(const QString& pTitle, const QString& pText, int pMilliseconds, bool pFlag)>;
 
-class TLMRBaseDataController {
+// Option-key controllers take the article loader, the analyser, the data
+// language, the Z-option setting and the catalogue id from it
+// (NewXDSDataControllerLMR).
+class TLMRBaseDataController : public TXDSBaseData {
  public:
   // Builds a controller of type T and its owned controllers.
   template <class T = TLMRBaseDataController, class... TArgs>
@@ -122,7 +126,7 @@ class TLMRBaseDataController {
   // Use Create: the owned controllers are made after construction, so that
   // the factories of a subclass take part.
   TLMRBaseDataController();
-  virtual ~TLMRBaseDataController();
+  ~TLMRBaseDataController() override;
   TLMRBaseDataController(const TLMRBaseDataController&) = delete;
   TLMRBaseDataController& operator=(const TLMRBaseDataController&) = delete;
 
@@ -166,7 +170,7 @@ class TLMRBaseDataController {
   void NetworkModeChanged();
 
   // Languages and region (see the settings Localization/...).
-  QString CurrentDataLanguage();
+  QString CurrentDataLanguage() override;
   void SetCurrentDataLanguage(const QString& pValue);
   QString CurrentGUILanguage();
   // An empty value only clears the cache.
@@ -184,7 +188,9 @@ class TLMRBaseDataController {
   bool InternetConnectionDetected();
   bool ManualOfflineMode();
   bool CatalogHasInternetAccess();
-  bool ZOptRepeatedSelectionOK();
+  bool ZOptRepeatedSelectionOK() override;
+  // "CatalogID" of the release header.
+  QString XDSCatalogID() override;
 
   static bool IsSettingsValueName(const QString& pDataName);
   QString GetValueFromDataName(const QString& pDataName);
@@ -222,7 +228,8 @@ class TLMRBaseDataController {
   TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
   tPartNoPMDDataLoaderLMR* PartNoPMDDataLoaderLMR() const { return vPartNoPMDDataLoaderLMR.get(); }
   // Shared by every option-key controller; initialised with "XDS_ETAB" and "XDS_KTAB".
-  tXDSAnalyzer* XDSAnalyzer() const { return vXDSAnalyzer.get(); }
+  tXDSAnalyzer* XDSAnalyzer() const override { return vXDSAnalyzer.get(); }
+  tPartNoPMDDataLoaderLMR* XDSArticleLoader() const override { return PartNoPMDDataLoaderLMR(); }
   TLMRCountryCurrencyController* LMRCountryCurrencyController() const {
     return vLMRCountryCurrencyController.get();
   }

@@ -10,6 +10,7 @@
 #include "articles/LMRMetalFactorController.h"
 #include "articles/LMRMetalFactorLoader.h"
 #include "demo/DemoArticleCases.h"
+#include "demo/DemoOptionKeys.h"
 #include "demo/DemoServices.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/settings/SettingsController.h"
@@ -427,7 +428,7 @@ TEST_F(ArticleLoaderTest, ARowOfAGridLoadsWithItsPrices) {
 
 // Option keys and short data have records of their own tables: the
 // description ("ZD01" of an option key, "0001" of short data) and the
-// price, when they have one.
+// price, when they have one (short data in a price type of its own).
 TEST_F(ArticleLoaderTest, OptionKeysAndShortDataLoadFromTheirOwnTables) {
   loader->SetDataLanguage(QString());
   struct Case {
@@ -436,15 +437,16 @@ TEST_F(ArticleLoaderTest, OptionKeysAndShortDataLoadFromTheirOwnTables) {
     const char* vTextKey;
     const char* vDE;
     const char* vEN;
-    const char* vPrice;  // none: no LP2
+    const char* vPriceType;
+    const char* vPrice;  // none: no price of that type
   };
   const Case kCases[] = {
-      {"KVZA01_8KV521", pmdtOption, "ZD01", "Schutzart IP67", "Degree of protection IP67", "3"},
-      {"KVG8KV5210", pmdtOption, "ZD01", "Stößel", "Plunger", nullptr},
+      {"KVZA01_8KV521", pmdtOption, "ZD01", "Schutzart IP67", "Degree of protection IP67", "LP2", "3"},
+      {"KVG8KV5210", pmdtOption, "ZD01", "Stößel", "Plunger", "LP2", nullptr},
       {"8KV5212-0..00-0BA0", pmdtShortData, "0001", "Montagesatz für Rollenhebel im Metallgehäuse",
-       "Mounting kit for roller lever in metal enclosure", "8"},
+       "Mounting kit for roller lever in metal enclosure", kDemoShortDataPriceType, "8"},
       {"8KV5211-0..00-0.A0", pmdtShortData, "0001", "Schutzkappe für Rollenstößel",
-       "Protective cap for roller plunger", nullptr},
+       "Protective cap for roller plunger", kDemoShortDataPriceType, nullptr},
   };
   for (const Case& k : kCases) {
     tPartNoPMDRawDataLMR r(pmdtNone);
@@ -454,7 +456,7 @@ TEST_F(ArticleLoaderTest, OptionKeysAndShortDataLoadFromTheirOwnTables) {
     ASSERT_NE(lText, nullptr) << k.vKey;
     EXPECT_EQ(lText->Text().GetAsLangText("DE")->Text().vValue, S(k.vDE)) << k.vKey;
     EXPECT_EQ(lText->Text().GetAsLangText("EN")->Text().vValue, S(k.vEN)) << k.vKey;
-    const tPartNoPriceType* lPrice = r.Sales().PriceTypes().GetPartNoPriceType("LP2");
+    const tPartNoPriceType* lPrice = r.Sales().PriceTypes().GetPartNoPriceType(S(k.vPriceType));
     EXPECT_EQ(lPrice != nullptr, k.vPrice != nullptr) << k.vKey;
     if (k.vPrice) EXPECT_EQ(Scales(lPrice), (QList<QPair<qint32, QString>>{{1, S(k.vPrice)}})) << k.vKey;
   }

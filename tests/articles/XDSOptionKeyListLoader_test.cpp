@@ -151,7 +151,8 @@ TEST_F(XDSDemoLoaderTest, OptionPositionsKindsAndKeysOfTheDemoBaseNumber) {
       Describe(vList),
       (QStringList{"7 w1 KVG 6: KVG8KV5210 KVG8KV5211 KVG8KV5212 KVGL1A_8KV5219",
                    "9 w2 KVJ 6: KVJ8KV521.0AB KVJ8KV521.0AC KVJ8KV52110BA KVJ8KV52120AB",
-                   "14 w1 KVP 6: KVP8KV521.0..000A KVP8KV521.0..000B KVP8KV521.0..000C KVPN1A_8KV521.0..000Z",
+                   "14 w1 KVP 6: KVP8KV521.0..000A KVP8KV521.0..000B KVP8KV521.0..000C KVPN1A_8KV521.0..000Z "
+                   "KVPR1A_8KV52110..000Z",
                    "99 w0 KVZ 6: KVZA01_8KV521 KVZB02_8KV521 KVZC03_8KV521.0..000B KVZY05_8KV521"}));
   EXPECT_EQ(vList.BasePartNo().GetCompleteNumber(), S(kDemoCaseOptionBase));
   EXPECT_EQ(vList.GetPositionList(9)->UsedBaseCompareLengthRecCount(), 4);

@@ -9,6 +9,7 @@
 #include "DemoTestSupport.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoContent.h"
+#include "demo/DemoOptionKeys.h"
 
 using namespace demotest;
 
@@ -244,7 +245,7 @@ TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
   for (const char* tPlaceholder : {"[ReferenceTable]", "[TreeType]", "[Version]", "[NodeID]", "[DataPage]"})
     EXPECT_TRUE(tCondition.contains(QLatin1String(tPlaceholder))) << tPlaceholder;
   const auto tLeaves = tDB.rows(QStringLiteral(
-      "SELECT DISTINCT NodeID FROM Tree_NodeData WHERE TreeType = 0 AND Version = 1.0 AND DataPage = 'ORDER'"));
+      "SELECT DISTINCT NodeID FROM Tree_NodeData WHERE TreeType = 0 AND Version = 1.0 AND DataPage = 'F'"));
   ASSERT_GE(tLeaves.size(), qsizetype(catalog().families().size()));
   long long tTotal = 0;
   for (const QStringList& tLeaf : tLeaves) {
@@ -253,7 +254,7 @@ TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
                                .replace(QStringLiteral("[TreeType]"), QStringLiteral("0"))
                                .replace(QStringLiteral("[Version]"), QStringLiteral("1.000"))
                                .replace(QStringLiteral("[NodeID]"), tLeaf[0])
-                               .replace(QStringLiteral("[DataPage]"), QStringLiteral("ORDER"));
+                               .replace(QStringLiteral("[DataPage]"), QStringLiteral("F"));
     const long long tCount =
         tDB.value(
                QStringLiteral(
@@ -289,7 +290,7 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
       QStringLiteral("0"));
   // The accessory page's link is a condition on the article table.
   const QString tLink =
-      tDB.value(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataPage = 'ACC' LIMIT 1"));
+      tDB.value(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataPage = 'Z' LIMIT 1"));
   ASSERT_FALSE(tLink.isEmpty());
   EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE ") + tLink).toInt(), 0);
 
@@ -343,6 +344,17 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
               "0")
         << tTexts;
   }
+  // Options carry weights and more than one delivery time; short data is
+  // priced in a type the base numbers lack; one supplier org id is replaced.
+  EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM XDS_Completions WHERE GrossWeight IS NULL OR "
+                                     "Weight IS NULL")),
+            "0");
+  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT DeliveryClass) FROM XDS_Completions")).toInt(),
+            1);
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT DISTINCT PriceType FROM XDS_ShortDataPrices")),
+            (QList<QStringList>{{kDemoShortDataPriceType}}));
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT OrgID_IN, OrgID_OUT FROM ORGID_Praef")),
+            (QList<QStringList>{{kDemoOrgIDIn, kDemoOrgIDOut}}));
   const auto tMetal = tDB.rows(QStringLiteral("SELECT M_Key, ATZ1, ATZ2, ATZ3, ATZ82 FROM Init_MTab"));
   ASSERT_EQ(tMetal.size(), 3);
   for (const QStringList& tRow : tMetal) {

@@ -61,6 +61,9 @@ TEST(DemoTexts, KnownTextsAndUmlauts) {
       {"IDCAT_SELECTRELEASE", "Katalogauswahl", "Catalogue selection"},
       {"IDMENU_MNUMAIN_QUIT", "Beenden", "Quit"},
       {"IDMENU_MNUMAIN_EXTRAS_CURRENCYSELECTION", "Währung", "Currency"},
+      {"IDEXPORT_XLSTARGET", "Excel (*.XLSX)|*.XLSX|", "Excel (*.XLSX)|*.XLSX|"},
+      {"IDDLG_FILEEXISTSOVERWRITE", "Die Datei %s existiert bereits. Möchten Sie sie ersetzen?",
+       "The file %s exists already. Do you want to replace it?"},
   };
   for (const TCase& tCase : kCases) {
     EXPECT_EQ(tProgram[QString::fromLatin1(tCase.key)][QStringLiteral("DE")], QString::fromUtf8(tCase.de))

@@ -21,6 +21,8 @@
 #include "articles/LMRPricingController.h"
 #include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
+#include "articles/PMDMixer.h"
+#include "articles/TrimlibHook.h"
 #include "articles/XDSAnalyzer.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 #include "catalog/pages/LMRDataExportController.h"
@@ -625,6 +627,17 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_EQ(analyzer->KTabTableName(), "XDS_KTAB");
   EXPECT_EQ(analyzer->FindBasePartNo(tPartNoRec::Create("8KV61201AB000CB0", "F")).Value(),
             "8KV6120.AB000.B0");
+  // An option-key controller of a user, made of the root's parts.
+  SetTrimlibFolder(QFileInfo(QString::fromLocal8Bit(TRIMLIB_LIBRARY)).absolutePath());
+  const auto xds = NewXDSDataControllerLMR(*c);
+  EXPECT_EQ(xds->RawDataLoader(), c->PartNoPMDDataLoaderLMR());
+  EXPECT_EQ(xds->Analyzer(), c->XDSAnalyzer());
+  EXPECT_EQ(xds->DataLanguage(), "DE");
+  EXPECT_EQ(static_cast<tPMDMixerLMR&>(xds->Mixer()).Region(), kRelease);
+  EXPECT_TRUE(xds->ZOptRepeatedSelectionOK());
+  EXPECT_TRUE(xds->SetPartNo(tPartNoRec::Create("8KV5212-0AB00-0BA0"))) << xds->LastError();
+  EXPECT_EQ(xds->SelectedCompletionsCount(), 3);
+  SetTrimlibFolder(QString());
 
   // The customer database is made from the template and joins the backend;
   // the maker's contacts, org IDs and the state list are loaded.

@@ -15,13 +15,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "DemoRootFixture.h"
 #include "LogCapture.h"
 #include "ModalHelper.h"
 #include "ScratchBaseDataController.h"
@@ -34,7 +34,6 @@
 #include "catalog/ui/FraLMRTree.h"
 #include "catalog/ui/FraPartNoTecDataFilterElement.h"
 #include "catalog/ui/LMRTreeListModel.h"
-#include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
 #include "foundation/root/LMRBaseDataController.h"
@@ -44,7 +43,6 @@
 
 namespace {
 
-const QString kRelease = QStringLiteral("KV2501");
 const QString kProducts = QStringLiteral("KEY_00_001000_");
 
 // The frames as a catalogue window arranges them: the tree on the left;
@@ -195,31 +193,11 @@ class NavigationHarnessTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir = new QTemporaryDir;
     ASSERT_TRUE(dir->isValid());
-    const QString lRoot = QFileInfo(dir->path()).canonicalFilePath() + "/";
-    QProcess lGen;
-    lGen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    lGen.start(LUMORA_DEMO_GEN, {lRoot + "demo/"});
-    ASSERT_TRUE(lGen.waitForFinished(120000));
-    ASSERT_EQ(lGen.exitCode(), 0);
-    ASSERT_TRUE(testsupport::writeFile(lRoot + "mounts", "/dev/sda1 / ext4 rw 0 0\n"));
-    tAccessConverter::SetCacheFolder(lRoot + "AccessCopies");
-    tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
-    TLMRSpecialFolders lSpecial;
-    lSpecial.vLocalAppData = lRoot + "local/";
-    lSpecial.vCommonAppData = lRoot + "common/";
-    lSpecial.vUserName = "tester";
-    root = TLMRBaseDataController::Create<TScratchBaseDataController>(lSpecial, lRoot + "mounts").release();
-    ASSERT_TRUE(root->InitSW(lRoot + "demo/Program/", false));
-    root->SetCurrentGUILanguage(QString());
-    root->PathController()->SetVersion(kRelease);
-    ASSERT_TRUE(RunDataInitialisation(*root));
+    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
+    ASSERT_NE(root, nullptr);
   }
   static void TearDownTestSuite() {
-    delete root;
-    root = nullptr;
-    QCoreApplication::sendPostedEvents();
-    tAccessConverter::SetCacheFolder(QString());
-    tAccessConverter::SetHelperPath(QString());
+    catalogtest::StopDemoRoot(root);
     delete dir;
     dir = nullptr;
   }

@@ -33,3 +33,29 @@ TEST(SQLTools, AccessPatternsBecomeLikePatternsWithLiteralWildcardsEscaped) {
   }
   EXPECT_EQ(SQLTools::EscapeLikeText("a!_%", QLatin1Char('!')), "a!!!_!%");
 }
+
+TEST(SQLTools, JetConditionsAreRewrittenForSQLite) {
+  struct tCase {
+    const char* what;
+    QString Jet, SQLite;
+  } const kCases[] = {
+      {"double-quoted literal", "[T].A = \"x\"", "[T].A = 'x'"},
+      {"doubled quote inside", "A = \"say \"\"hi\"\"\"", "A = 'say \"hi\"'"},
+      {"single quote inside a double-quoted literal", "A = \"O'Neil\"", "A = 'O''Neil'"},
+      {"single-quoted literal stays", "A = 'it''s'", "A = 'it''s'"},
+      {"Like pattern", "A Like \"AB*C?\"", "A Like 'AB%C_' ESCAPE '\\'"},
+      {"like in any case, literal % escaped", "A LIKE '50%*'", "A LIKE '50\\%%' ESCAPE '\\'"},
+      {"Not Like", "A Not Like \"*x\"", "A Not Like '%x' ESCAPE '\\'"},
+      {"wildcards outside Like stay", "A = \"*\"", "A = '*'"},
+      {"True and False", "([T].Flag = True) Or (B = false)", "([T].Flag = 1) Or (B = 0)"},
+      {"a column named True stays", "[T].True = 1", "[T].True = 1"},
+      {"words containing true stay", "TrueValue = Untrue", "TrueValue = Untrue"},
+      {"concatenation", "A & \"-\" & B", "A || '-' || B"},
+      {"& inside a literal stays", "A = \"R&D\"", "A = 'R&D'"},
+      {"brackets keep quotes and ampersands", "[Order \"&\" Data].X = 1", "[Order \"&\" Data].X = 1"},
+      {"placeholders stay", "[ReferenceTable].NodeID = \"[NodeID]\"", "[ReferenceTable].NodeID = '[NodeID]'"},
+      {"unterminated literal ends the text", "A = \"open", "A = 'open'"},
+      {"empty", "", ""},
+  };
+  for (const tCase& c : kCases) EXPECT_EQ(SQLTools::JetConditionToSQLite(c.Jet), c.SQLite) << c.what;
+}

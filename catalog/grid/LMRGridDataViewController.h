@@ -1,0 +1,152 @@
+#pragma once
+// The data view of one article (or document) grid without its widgets: it
+// builds the node page's query, reads the rows (all of them up to 9999,
+// beyond that on demand as the view scrolls), answers the grid's
+// calculated cells from priced rows, and runs the grid's menu actions on
+// the focused row and the selection.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "catalog/grid/LMRGridController.h"
+#include "catalog/grid/LMRGridRowPrices.h"
+#include "catalog/grid/LMRGridSQL.h"
+
+class tDBDataset;
+class tLMRViewDefinitions;
+
+// The rows of an opened query: read in blocks; the row count comes from
+// the count query when the rows are fetched on demand.
+class TLMRGridRowStore : public TLMRGridRows {
+ public:
+  static constexpr int kClientRowLimit = 9999;
+  static constexpr int kFetchBlock = 500;
+
+  // Takes the opened forward data set; pTotal: the count query's answer
+  // (-1: unknown, all rows are read now). Above kClientRowLimit the rows
+  // are read on demand.
+  TLMRGridRowStore(std::unique_ptr<tDBDataset> pDS, int pTotal);
+  ~TLMRGridRowStore() override;
+
+  int RowCount() const override { return int(vRows.size()); }
+  bool HasField(const QString& pFieldName) const override { return FieldIndex(pFieldName) >= 0; }
+  QVariant Value(int pRow, const QString& pFieldName) const override;
+  int FieldIndex(const QString& pFieldName) const;
+  const QStringList& FieldNames() const { return vFieldNames; }
+
+  // Rows are left to read.
+  bool CanFetchMore() const { return vDS != nullptr; }
+  // Reads up to pCount more rows; the number read.
+  int FetchMore(int pCount = kFetchBlock);
+  // The count query's total when known, else the rows read.
+  int TotalCount() const { return vTotal >= 0 ? vTotal : RowCount(); }
+  bool OnDemand() const { return vOnDemand; }
+  // Reading stopped on an engine error.
+  bool Failed() const { return vFailed; }
+
+ private:
+  std::unique_ptr<tDBDataset> vDS;
+  QStringList vFieldNames;
+  QHash<QString, int> vFieldIndex;  // case-folded
+  std::vector<QVariantList> vRows;
+  int vTotal;
+  bool vOnDemand = false;
+  bool vFailed = false;
+};
+
+// A row of the store as the article loader reads it.
+class TLMRGridStoreRow : public TPartNoDataRow {
+ public:
+  TLMRGridStoreRow(const TLMRGridRows& pRows, int pRow) : vRows(pRows), vRow(pRow) {}
+  QVariant Value(const QString& pFieldName) const override { return vRows.Value(vRow, pFieldName); }
+
+ private:
+  const TLMRGridRows& vRows;
+  int vRow;
+};
+
+// The order button of a row: configure (true) for a configurable number
+// (PartNoKMat not 0, a dot in the number, or a free-text option), else the cart.
+bool LMRGridRowNeedsConfigurator(const TLMRGridRows& pRows, int pRow);
+
+using TLMRMenuActionEvent = std::function<void(const QString& pAction, const QStringList& pParams)>;
+
+class TLMRGridDataViewController {
+ public:
+  // None owned but the query builder.
+  TLMRGridDataViewController(std::unique_ptr<TLMRGridQueryBuilder> pQueryBuilder,
+                             tLMRViewDefinitions* pDefinitions);
+  virtual ~TLMRGridDataViewController();
+
+  // Picks the view definition, sets the key fields and multi-selection and
+  // reads the field list of the key table. False (logged) without the
+  // definition or the key table.
+  bool Init(const QString& pGridViewName, bool pMultiSelectOK);
+  // The grid's fields as the field-list query gives them.
+  const QStringList& FieldList() const { return vFieldList; }
+
+  // The rows of a node page; false (empty grid) on a query error, which is
+  // logged as "Error Opening Table: …".
+  bool LoadGridData(TLMRTreeType* pTreeType, const tLMRNodeDataPageItem* pNode,
+                    const TSQLCondition& pAdditionalWhere = {});
+  void CloseGridData();
+  TLMRGridRowStore* Rows() const { return vRows.get(); }
+
+  // The filter in force and its condition (set by the window's filter frames).
+  void SetFilter(TLMRGridFilterKind pKind, const TSQLCondition& pCondition) {
+    vFilterKind = pKind;
+    vFilterWhere = pCondition;
+  }
+  void SetDataLanguage(const QString& pValue) { vDataLanguage = pValue; }
+  TLMRGridQuery GetSQLForPartNoGrid(TLMRTreeType* pTreeType, const tLMRNodeDataPageItem* pNode,
+                                    const TSQLCondition& pAdditionalWhere,
+                                    TLMRSQLResultType pResultType) const;
+
+  // The calculated value of the row (Part of the grid controller's hook).
+  QVariant GetCalcData(const QString& pFieldName, int pRow);
+  // Clears the priced rows, so that every price is computed again.
+  void Refresh() { vPricedRows.Clear(); }
+  void SetArticleSource(TLMRGridArticleSource* pSource) { vPricedRows.SetSource(pSource); }
+  TLMRGridCalcEnv& CalcEnv() { return vCalcEnv; }
+
+  // Runs a menu action on the focused row; true when it is the grid's.
+  virtual bool DoMenuAction(const QString& pAction, int pFocusedRow);
+  // The rows shown are document rows: the footer's text key.
+  virtual QString GetFooterTextKey() const { return QStringLiteral("IDGRID_FOOTER_ArticleCount"); }
+
+  tLMRGridController& GridController() { return vGridController; }
+  TLMRTreeType* CurrentTree() const { return vCurrentTree; }
+  const TLMRGridQueryBuilder& QueryBuilder() const { return *vQueryBuilder; }
+  TLMRSQLRetrieveCursorType SQLRetrieveCursorType = rctAutomatic;
+  TLMRMenuActionEvent OnMenuActionEvent;
+
+ protected:
+  void Raise(const QString& pAction, const QStringList& pParams) {
+    if (OnMenuActionEvent) OnMenuActionEvent(pAction, pParams);
+  }
+  QString FocusedValue(int pRow, const QString& pField) const;
+
+  std::unique_ptr<TLMRGridQueryBuilder> vQueryBuilder;
+  tLMRViewDefinitions* vDefinitions;
+  tLMRGridController vGridController;
+  std::unique_ptr<TLMRGridRowStore> vRows;
+  TLMRGridPricedRows vPricedRows{nullptr};
+  TLMRGridCalcEnv vCalcEnv;
+  TLMRTreeType* vCurrentTree = nullptr;
+  TLMRGridFilterKind vFilterKind = gfkNone;
+  TSQLCondition vFilterWhere;
+  QString vDataLanguage = QStringLiteral("DE");
+  QStringList vFieldList;
+};
+
+// Lists the documents of the document index; its key is tree type, version
+// and node id, and "go to node" hands the three on.
+class TLMRGridDocumentDataViewController : public TLMRGridDataViewController {
+ public:
+  explicit TLMRGridDocumentDataViewController(tDBBackend* pBackend, tLMRViewDefinitions* pDefinitions);
+  bool DoMenuAction(const QString& pAction, int pFocusedRow) override;
+  QString GetFooterTextKey() const override { return QStringLiteral("IDGRID_FOOTER_DocumentCount"); }
+};

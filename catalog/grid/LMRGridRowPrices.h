@@ -1,0 +1,93 @@
+#pragma once
+// The calculated values of an article grid's rows: prices in the shown
+// currency, rebates, the condition note, footnote marks, weights and the
+// list price type. A row's article is loaded from the grid row and priced
+// once; the views ask for cells in any order, so the priced articles are
+// kept by key (a small cache) and every calculated cell of a row, painted
+// again or not, is answered from the same priced record.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "articles/PartNoPMDDataLMR.h"
+#include "articles/PartNoPMDDataLoaderLMR.h"
+#include "foundation/text/LangStringHook.h"
+#include "foundation/values/ValueConversion.h"
+
+class TDataViewFormatter;
+class TLMRPricingController;
+
+// Loads and prices a row's article.
+class TLMRGridArticleSource {
+ public:
+  virtual ~TLMRGridArticleSource() = default;
+  // Fills pRecord for the row (the key field's value is its number).
+  virtual bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) = 0;
+  // Prices pRecord with the customer's conditions.
+  virtual bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) = 0;
+};
+
+// The catalogue's loader and pricing; the loader's cached copy is replaced
+// by the priced record.
+class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
+ public:
+  // None owned. pCustomer: the customer number and price group the prices are for.
+  TLMRGridLoaderArticleSource(tPartNoPMDDataLoaderLMR* pLoader, TLMRPricingController* pPricing,
+                              TPartNoLMRLocation pLocation)
+      : vLoader(pLoader), vPricing(pPricing), vLocation(pLocation) {}
+  bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override;
+  bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) override;
+
+  QString CustomerNumber;
+  QString CustomerPriceGroup;
+  QString CustomerPriceTypeTag = QStringLiteral("CP");
+  QString SourcePriceType = QStringLiteral("LP2");
+
+ private:
+  tPartNoPMDDataLoaderLMR* vLoader;
+  TLMRPricingController* vPricing;
+  TPartNoLMRLocation vLocation;
+};
+
+// Priced articles by key (without regard to case), the oldest dropped
+// beyond the capacity.
+class TLMRGridPricedRows {
+ public:
+  static constexpr int kDefaultCapacity = 1024;
+  explicit TLMRGridPricedRows(TLMRGridArticleSource* pSource, int pCapacity = kDefaultCapacity)
+      : vSource(pSource), vCapacity(pCapacity < 1 ? 1 : pCapacity) {}
+
+  // The priced record of the row's key; loaded and priced when missing.
+  // None for an empty key or when the article cannot be loaded.
+  const tPartNoPMDRawDataLMR* Get(const QString& pKey, const TPartNoDataRow& pRow);
+  void Clear();
+  int Count() const { return int(vRecords.size()); }
+  void SetSource(TLMRGridArticleSource* pSource) { vSource = pSource; }
+
+ private:
+  TLMRGridArticleSource* vSource;
+  int vCapacity;
+  QHash<QString, std::shared_ptr<tPartNoPMDRawDataLMR>> vRecords;  // case-folded key
+  std::deque<QString> vOrder;
+};
+
+// What the values are shown with.
+struct TLMRGridCalcEnv {
+  // An amount from a currency into the shown one.
+  std::function<TAtomarCurrency(const TAtomarCurrency& pAmount, const QString& pFromCurrency)> ToShown;
+  QString ShownCurrencySign;
+  bool KMatOnRequest = true;
+  const TDataViewFormatter* Formatter = nullptr;
+  TLangStringHookFunc Lang;
+  std::function<QString(const QString&)> Parser;  // [*NAME*] variables
+  TFormatSettings FS = FormatSettings();
+};
+
+// The value of a calculated part by its (upper-case) name for the row's
+// key, its DELIVERYCLASS and its priced article (none: not loaded); Null
+// for a name that is no calculated value.
+QVariant GetCalcValue(const QString& pName, const QString& pKey, const QString& pDeliveryClass,
+                      const tPartNoPMDRawDataLMR* pRecord, const TLMRGridCalcEnv& pEnv);

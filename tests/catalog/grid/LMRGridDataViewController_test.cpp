@@ -1,0 +1,193 @@
+#include "catalog/grid/LMRGridDataViewController.h"
+
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include "GridCatalogFixture.h"
+#include "LogCapture.h"
+#include "TestSupport.h"
+#include "catalog/grid/PartNoDataViewDefinition.h"
+
+namespace {
+
+class GridDataViewTest : public GridCatalogTest {
+ protected:
+  void SetUp() override {
+    GridCatalogTest::SetUp();
+    const QString lFolder = dir.filePath("CatalogGridDef");
+    testsupport::writeFile(lFolder + "/Default.XML",
+                           "<griddef><id>Default</id><column><text><field>PartNo</field></text></column>"
+                           "<column><text><field type=\"1\">CP</field></text>"
+                           "<text><field type=\"1\">DELIVERYTIMEFOOTNOTE</field></text></column></griddef>");
+    testsupport::writeFile(
+        lFolder + "/Documents.XML",
+        "<griddef><id>Documents</id><column><text><field>DocTextStart</field></text></column>"
+        "</griddef>");
+    testsupport::writeFile(lFolder + "/Broken.XML", "<griddef><id>Broken</id><column>");
+    ASSERT_TRUE(definitions.Load(lFolder));
+  }
+
+  QStringList Keys(TLMRGridDataViewController& pView) {
+    QStringList lKeys;
+    for (int i = 0; i < pView.GridController().RecordCount(); ++i)
+      lKeys << pView.GridController().GetPKeyStrFromGridRow(i);
+    return lKeys;
+  }
+
+  tLMRViewDefinitions definitions;
+};
+
+TEST_F(GridDataViewTest, InitNeedsTheDefinitionAndTheKeyTable) {
+  TLogCapture lLog;
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  EXPECT_FALSE(lView.Init("Missing", true));
+  EXPECT_TRUE(lLog.Contains("no grid view definition \"Missing\""));
+  EXPECT_FALSE(lView.Init("Broken", true));  // a file that does not parse is no definition
+  ASSERT_TRUE(lView.Init("default", true));
+  EXPECT_TRUE(lView.GridController().MultiSelectOK());
+  EXPECT_EQ(lView.GridController().PKey(), "PartNo");
+  EXPECT_TRUE(lView.FieldList().contains("CanOrder"));
+
+  tDBBackend lEmpty;
+  TLMRGridDataViewController lNoTable(std::make_unique<TLMRGridQueryBuilder>(&lEmpty), &definitions);
+  EXPECT_FALSE(lNoTable.Init("Default", false));
+}
+
+TEST_F(GridDataViewTest, LoadsPagesAndSurvivesBadDataLinks) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  ASSERT_TRUE(lView.Init("Default", true));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "*")));
+  EXPECT_EQ(Keys(lView), kN1);
+  EXPECT_FALSE(lView.Rows()->OnDemand());
+
+  TLogCapture lLog;
+  EXPECT_FALSE(lView.LoadGridData(ordering, Page("N1", "F", "PriceGroup = = \"PG1\"")));
+  EXPECT_EQ(lView.Rows(), nullptr);
+  EXPECT_EQ(lView.GridController().RecordCount(), -1);
+  EXPECT_TRUE(lLog.HasStart("Error Opening Table: ")) << lLog.Lines().join("\n").toStdString();
+  EXPECT_FALSE(lView.LoadGridData(ordering, Page("N1", "F", "NoSuchColumn = 1")));
+
+  // The text filter narrows, and without it all rows come back.
+  lView.SetFilter(gfkText, TSQLCondition::Create("\"Data_ArticleData\".\"PartNo\" LIKE ?", {"%1AA03"}));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "*")));
+  EXPECT_EQ(Keys(lView), QStringList{"7QX2 100-1AA03"});
+  lView.SetFilter(gfkText, {});
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "*")));
+  EXPECT_EQ(lView.GridController().RecordCount(), kN1.size());
+}
+
+TEST_F(GridDataViewTest, MenuActionsHandOnKeysAndTheSelection) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  ASSERT_TRUE(lView.Init("Default", true));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "TRUE")));
+  std::vector<std::pair<QString, QStringList>> lEvents;
+  lView.OnMenuActionEvent = [&](const QString& pAction, const QStringList& pParams) {
+    lEvents.emplace_back(pAction, pParams);
+  };
+  tLMRGridController& lGrid = lView.GridController();
+  // The incomplete number (row 7) cannot join the selection.
+  EXPECT_TRUE(lGrid.ToggleRowSelection(0));
+  EXPECT_FALSE(lGrid.ToggleRowSelection(7));
+  EXPECT_TRUE(lGrid.ToggleRowSelection(2));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_SELECTIONINTOCART", 0));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_GotoMasternode", 1));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_GotoNextnode", 1));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_ARTICLEINTOCART", 3));
+  EXPECT_FALSE(lView.DoMenuAction("MNUPOP_DRL_GOTONODE", 3));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_CLEARSELECTION", 0));
+  EXPECT_EQ(lGrid.SelectionCount(), 0);
+  const std::vector<std::pair<QString, QStringList>> lExpected{
+      {"MNUPOP_DGS_SELECTIONINTOCART", {"7QX2 100-1AA00", "7QX2 100-1AA02"}},
+      {"MNUPOP_DGS_GotoMasternode", {"7QX2 100-1AA01", "0010007509"}},
+      {"MNUPOP_DGS_GotoNextnode", {"7QX2 100-1AA01", ""}},
+      {"MNUPOP_DGS_ARTICLEINTOCART", {"7QX2 100-1AA03"}}};
+  EXPECT_EQ(lEvents, lExpected);
+}
+
+TEST_F(GridDataViewTest, DocumentGridHandsOnItsThreeKeys) {
+  TLMRGridDocumentDataViewController lView(&backend, &definitions);
+  ASSERT_TRUE(lView.Init("Documents", false));
+  EXPECT_EQ(lView.FieldList(), (QStringList{"TreeType", "Version", "NodeID", "DocTextStart"}));
+  ASSERT_TRUE(lView.LoadGridData(nullptr, nullptr));
+  ASSERT_EQ(lView.GridController().RecordCount(), 2);
+  EXPECT_EQ(lView.GridController().GetCellText(0, 0), "Anleitung...");
+  QStringList lParams;
+  lView.OnMenuActionEvent = [&](const QString&, const QStringList& pParams) { lParams = pParams; };
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DRL_GOTONODE", 1));
+  ASSERT_EQ(lParams.size(), 3);
+  EXPECT_EQ(lParams[0], "0");
+  EXPECT_EQ(lParams[2], "N1");
+  EXPECT_EQ(lView.GridController().FindRow(lParams.join("\r\n")), 1);
+  EXPECT_EQ(lView.GetFooterTextKey(), "IDGRID_FOOTER_DocumentCount");
+}
+
+// Every calculated cell of a row from one load and pricing, in any order.
+class TCountingSource : public TLMRGridArticleSource {
+ public:
+  bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override {
+    ++loads;
+    pRecord.PartNo = tPartNoRec::Create(pRow.AsString("PartNo").value_or(QString()));
+    pRecord.Sales().PriceTypes().CreatePriceData(
+        "CP", TAtomarString::Create("EUR"), TAtomarInteger::Create(1), TAtomarString::Create("ST"), false,
+        TAtomarInteger::Create(1), TAtomarInteger::Create(1), TAtomarCurrency::Create("12"), false, false);
+    return true;
+  }
+  bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) override {
+    ++pricings;
+    pRecord.Sales().PriceTypes().vPriceCalculationDone = true;
+    return true;
+  }
+  int loads = 0;
+  int pricings = 0;
+};
+
+TEST_F(GridDataViewTest, CalculatedCellsComeFromPricedRows) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  TCountingSource lSource;
+  lView.SetArticleSource(&lSource);
+  lView.CalcEnv().ShownCurrencySign = "EUR";
+  ASSERT_TRUE(lView.Init("Default", false));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "*")));
+  for (int lPass = 0; lPass < 2; ++lPass)
+    for (int lRow = kN1.size() - 1; lRow >= 0; --lRow)
+      EXPECT_EQ(lView.GridController().GetCellText(1, lRow), "12,00 EUR\r\n**");
+  EXPECT_EQ(lSource.loads, kN1.size());
+  EXPECT_EQ(lSource.pricings, kN1.size());
+  lView.Refresh();
+  lView.GridController().GetCellText(1, 0);
+  EXPECT_EQ(lSource.loads, kN1.size() + 1);
+}
+
+// Above 9,999 rows the rows are read on demand; up to it all at once.
+TEST(GridRowStore, ReadsOnDemandAboveTheClientLimit) {
+  QTemporaryDir lDir;
+  auto lDB = catalogtest::NewCatalogDB(lDir.filePath("Big.mdb"), {});
+  ASSERT_TRUE(lDB->SQLExecute("CREATE TABLE T (PartNo TEXT)"));
+  for (int i = 0; i < 10000; ++i)
+    ASSERT_TRUE(lDB->SQLExecute("INSERT INTO T VALUES (?)", {QString::number(i)}));
+  ASSERT_TRUE(lDB->TransactionCommit());
+  const QString lSQL = "SELECT PartNo FROM T ORDER BY rowid";
+  TLMRGridRowStore lAll(lDB->GetForwardDataset(lSQL, dsSQL), -1);
+  EXPECT_EQ(lAll.RowCount(), 10000);
+  EXPECT_FALSE(lAll.CanFetchMore());
+  TLMRGridRowStore lLimit(lDB->GetForwardDataset(lSQL, dsSQL), 9999);
+  EXPECT_FALSE(lLimit.OnDemand());
+  EXPECT_EQ(lLimit.RowCount(), 10000);
+  TLMRGridRowStore lOnDemand(lDB->GetForwardDataset(lSQL, dsSQL), 10000);
+  EXPECT_TRUE(lOnDemand.OnDemand());
+  EXPECT_EQ(lOnDemand.RowCount(), TLMRGridRowStore::kFetchBlock);
+  EXPECT_EQ(lOnDemand.TotalCount(), 10000);
+  int lFetches = 0;
+  while (lOnDemand.CanFetchMore()) {
+    lOnDemand.FetchMore();
+    ++lFetches;
+  }
+  EXPECT_EQ(lFetches, 10000 / TLMRGridRowStore::kFetchBlock - 1);  // the first block came with the rows
+  EXPECT_EQ(lOnDemand.RowCount(), 10000);
+  EXPECT_EQ(lOnDemand.Value(9999, "partno").toString(), "9999");
+  EXPECT_FALSE(lOnDemand.Value(10000, "PartNo").isValid());
+  EXPECT_FALSE(lOnDemand.Failed());
+}
+
+}  // namespace

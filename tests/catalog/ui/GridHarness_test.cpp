@@ -1,0 +1,377 @@
+// The article and document grids with the text filter, as the data area
+// puts them together, on a freshly generated demo installation and the
+// composition root's backend, view definitions, article loader and
+// pricing. Expected rows come from plain queries on the release tables.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "DemoRootFixture.h"
+#include "LogCapture.h"
+#include "articles/LMRCountryCurrencyController.h"
+#include "catalog/grid/DataViewFormatter.h"
+#include "catalog/tree/LMRTreeData.h"
+#include "catalog/ui/FraGridFilterLMRDefault.h"
+#include "catalog/ui/FraLMRGrid.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/nodedata/LMRNodeDataController.h"
+#include "foundation/settings/SettingsController.h"
+#include "foundation/text/SWVarsController.h"
+
+namespace {
+
+const QString kProximity = QStringLiteral("0010103040");     // a leaf with articles
+const QString kContactors = QStringLiteral("0010101010");    // a leaf with accessories
+const QString kCustomerRoot = QStringLiteral("0001000000");  // customer articles: "TRUE"
+
+// The text filter above the grid frame, wired as the data area wires them.
+class TGridHarness : public QWidget {
+ public:
+  TGridHarness(TLMRBaseDataController* pRoot, std::unique_ptr<TLMRGridDataViewController> pView,
+               const QString& pDefinition, bool pOrderButton)
+      : vRoot(pRoot), view(std::move(pView)) {
+    resize(1100, 600);
+    filter = new TfraGridFilterLMRDefault(this);
+    frame = new TFraLMRGrid(this);
+    auto* lLayout = new QVBoxLayout(this);
+    lLayout->addWidget(filter);
+    lLayout->addWidget(frame, 1);
+
+    TLMRCountryCurrencyController* lCurrencies = pRoot->LMRCountryCurrencyController();
+    source = std::make_unique<TLMRGridLoaderArticleSource>(pRoot->PartNoPMDDataLoaderLMR(),
+                                                           pRoot->PricingController(), locPartNoData);
+    source->CustomerNumber = "10001";
+    source->CustomerPriceGroup = "A";
+    source->SourcePriceType = pRoot->CurrentPriceTypeStr();
+    view->SetArticleSource(source.get());
+    view->SetDataLanguage(pRoot->CurrentDataLanguage());
+    formatter = std::make_unique<TDataViewFormatter>(pRoot->LStringHook());
+    TLMRGridCalcEnv& lEnv = view->CalcEnv();
+    lEnv.Formatter = formatter.get();
+    lEnv.Lang = pRoot->LStringHook();
+    lEnv.Parser = [pRoot](const QString& pText) { return pRoot->Parser()->Parse(pText, sweNone); };
+    lEnv.ToShown = [lCurrencies](const TAtomarCurrency& pAmount, const QString& pFrom) {
+      return lCurrencies->CurrencyConvert(pAmount, pFrom, lCurrencies->ShownCurrency());
+    };
+    const TLMRCurrencyEntry* lShown = lCurrencies->GetCurrencyData(lCurrencies->ShownCurrency());
+    lEnv.ShownCurrencySign = lShown ? lShown->CurrencyStr() : lCurrencies->ShownCurrency();
+    view->GridController().ONLangISOHook = pRoot->LStringHook();
+    view->GridController().OnGridTextFormatter = [this](const QString&, const QString& pValue,
+                                                        const QString& pMask) {
+      return formatter->Format(pValue, pMask);
+    };
+    initialised = view->Init(pDefinition, true);
+    frame->Init(view.get(), pRoot->LStringHook());
+    frame->LoadDBGridView(pOrderButton);
+    frame->OnMenuAction = [this](const QString& pAction) {
+      view->DoMenuAction(pAction, frame->FocusedRow());
+    };
+    filter->Init(
+        pRoot->DBBackend(), pRoot->SettingsController(), [this] { return tree; }, [this] { return page; },
+        [this](QObject*) { Load(); }, pRoot->LStringHook());
+  }
+
+  ~TGridHarness() override {
+    frame->DeInit();
+    filter->DeInit();
+  }
+
+  // A node page becomes current: the filter starts anew, the grid loads.
+  bool Show(TLMRTreeType* pTree, tLMRNodeDataPageItem* pPage) {
+    tree = pTree;
+    page = pPage;
+    filter->BeginUpdate();
+    filter->ResetFilter();
+    filter->EndUpdate();
+    return Load();
+  }
+  bool Load() {
+    view->SetFilter(gfkText, filter->GetSQLWherePart());
+    const bool lResult = view->LoadGridData(tree, page);
+    frame->RowsChanged();
+    ++loads;
+    return lResult;
+  }
+
+  int Column(const char* pTag) const {
+    const tLMRViewDefinition& lDefinition = view->GridController().GridDef();
+    for (int i = 0; i < lDefinition.ColCount(); ++i)
+      if (lDefinition.GetLMRViewColumnDefinition(i).TAG == QLatin1String(pTag))
+        return frame->Model()->ColumnOfTag(i);
+    return -1;
+  }
+  QString Cell(int pRow, int pColumn, int pRole = Qt::DisplayRole) const {
+    return frame->Model()->data(frame->Model()->index(pRow, pColumn), pRole).toString();
+  }
+  QString Field(int pRow, const char* pField) const {
+    return Cell(pRow, frame->Model()->ColumnOfField(pField));
+  }
+
+  TLMRBaseDataController* vRoot;
+  std::unique_ptr<TLMRGridDataViewController> view;
+  std::unique_ptr<TLMRGridLoaderArticleSource> source;
+  std::unique_ptr<TDataViewFormatter> formatter;
+  TfraGridFilterLMRDefault* filter;
+  TFraLMRGrid* frame;
+  TLMRTreeType* tree = nullptr;
+  tLMRNodeDataPageItem* page = nullptr;
+  bool initialised = false;
+  int loads = 0;
+};
+
+class GridHarnessTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new QTemporaryDir;
+    ASSERT_TRUE(dir->isValid());
+    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
+  }
+  static void TearDownTestSuite() {
+    catalogtest::StopDemoRoot(root);
+    delete dir;
+    dir = nullptr;
+  }
+  void SetUp() override { ASSERT_NE(root, nullptr); }
+
+  static std::unique_ptr<TGridHarness> ArticleGrid() {
+    auto lHarness = std::make_unique<TGridHarness>(
+        root,
+        std::make_unique<TLMRGridDataViewController>(
+            std::make_unique<TLMRGridQueryBuilder>(root->DBBackend()), root->LMRGridDefinitions()),
+        root->SettingsController()->GetValue(QStringLiteral("Catalog/GridDef"), QStringLiteral("Default")),
+        true);
+    lHarness->show();
+    QCoreApplication::processEvents();
+    return lHarness;
+  }
+  static TLMRTreeType* Products(float pVersion = 1.0f) {
+    return root->LMRTreeData()->GetTreeType(0, pVersion);
+  }
+  // The page of the node whose content type is pContentType.
+  tLMRNodeDataPageItem* Page(float pVersion, const QString& pNodeID, int pContentType) {
+    nodeData.push_back(root->LMRNodeDataController()->GetNodeData(TLMRTreeKey::Create(0, pVersion, pNodeID)));
+    if (!nodeData.back()) return nullptr;
+    for (int i = 0; i < nodeData.back()->PageCount(); ++i) {
+      tLMRNodeDataPageItem* lPage = nodeData.back()->GetPageByIndex(i);
+      if (lPage->Definition()->ContentType() == pContentType) return lPage;
+    }
+    return nullptr;
+  }
+  // One value of a plain query on the release.
+  static QVariant Scalar(const QString& pLogical, const QString& pSQL, const QVariantList& pValues = {}) {
+    const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo(pLogical, 1);
+    auto lDS = lInfo.DBHandler->GetForwardDataset(
+        QString(pSQL).replace("[T]", lInfo.DBHandler->QuotedTableName(lInfo.TableName)), dsSQL, pValues);
+    return lDS && !lDS->Eof() ? lDS->Value(0) : QVariant();
+  }
+  static int NodeArticles(const QString& pNodeID, const QString& pPrefix = QString()) {
+    return Scalar(
+               "Tree_ArticleReference",
+               "SELECT COUNT(DISTINCT PartNo) FROM [T] WHERE TreeType = 0 AND Version = 1.0 AND NodeID = ? "
+               "AND PartNo LIKE ? || '%'",
+               {pNodeID, pPrefix})
+        .toInt();
+  }
+
+  static QTemporaryDir* dir;
+  static TLMRBaseDataController* root;
+  std::vector<tLMRNodeDataItemPtr> nodeData;
+};
+
+QTemporaryDir* GridHarnessTest::dir = nullptr;
+TLMRBaseDataController* GridHarnessTest::root = nullptr;
+
+TEST_F(GridHarnessTest, OrderDataOfALeafWithPricesButtonsAndTheTextFilter) {
+  auto h = ArticleGrid();
+  ASSERT_TRUE(h->initialised);
+  tLMRNodeDataPageItem* lPage = Page(1.0f, kProximity, tLMRNodeDataPageDefinitionItem::kContentTypeOrderData);
+  ASSERT_NE(lPage, nullptr);
+  ASSERT_TRUE(h->Show(Products(), lPage));
+  const int lCount = NodeArticles(kProximity);
+  ASSERT_GT(lCount, 2);
+  EXPECT_EQ(h->frame->Model()->rowCount(), lCount);
+  EXPECT_TRUE(h->frame->laFooter->text().contains(QString::number(lCount)))
+      << h->frame->laFooter->text().toStdString();
+
+  // Prices in the shown currency, CanOrder and the cart button per row.
+  const int lListPrice = h->Column("listprice");
+  const int lCustomerPrice = h->Column("customerprice");
+  ASSERT_GE(lListPrice, 0);
+  ASSERT_GE(lCustomerPrice, 0);
+  const QString lSign = h->view->CalcEnv().ShownCurrencySign;
+  int lPriced = 0;
+  for (int lRow = 0; lRow < lCount; ++lRow) {
+    SCOPED_TRACE(h->Field(lRow, "PartNo").toStdString());
+    EXPECT_EQ(h->Field(lRow, "CanOrder"), "1");
+    const QString lButton = h->Cell(lRow, h->frame->Model()->ColumnOfTag(kLMRGridOrderButtonTag),
+                                    TLMRGridTableModel::kButtonRole);
+    EXPECT_EQ(lButton, h->Field(lRow, "PartNo").contains('.') ? "config" : "cart");
+    const QString lLP = h->Cell(lRow, lListPrice);
+    const QString lCP = h->Cell(lRow, lCustomerPrice);
+    if (lLP.contains(lSign) && lCP.contains(lSign)) ++lPriced;
+  }
+  EXPECT_GT(lPriced, 0) << "list and customer prices in " << lSign.toStdString();
+
+  // The prefix of an order number narrows the rows; "[Komplett]" restores them.
+  const QString lPrefix = h->Field(0, "PartNo").left(9);
+  h->filter->CoFilterSelection->setCurrentIndex(1);
+  EXPECT_TRUE(h->filter->paFilterContent->isVisibleTo(h->filter));
+  EXPECT_FALSE(h->filter->btActivateFilter->isEnabled());
+  QTest::keyClicks(h->filter->edFilterContent, lPrefix.toLower());
+  const int lLoads = h->loads;
+  QTest::keyClick(h->filter->edFilterContent, Qt::Key_Return);
+  EXPECT_EQ(h->loads, lLoads + 1);
+  EXPECT_EQ(h->frame->Model()->rowCount(), NodeArticles(kProximity, lPrefix));
+  EXPECT_LT(h->frame->Model()->rowCount(), lCount + 1);
+  h->filter->CoFilterSelection->setCurrentIndex(0);
+  EXPECT_EQ(h->frame->Model()->rowCount(), lCount);
+
+  // Selection by the row header and the keyboard, under the same rule.
+  h->frame->vcxGrid->setFocus();
+  h->frame->vcxGrid->selectRow(0);
+  QTest::keyClick(h->frame->vcxGrid, Qt::Key_Space);
+  EXPECT_EQ(h->view->GridController().SelectionCount(), h->Field(0, "PartNo").contains('.') ? 0 : 1);
+  EXPECT_TRUE(h->frame->btArticleSelection->text().startsWith(
+      QString::number(h->view->GridController().SelectionCount())));
+
+  QDir().mkpath(testsupport::artefactDir());
+  EXPECT_TRUE(h->grab().save(testsupport::artefactDir() + "/FraLMRGrid.png"));
+}
+
+TEST_F(GridHarnessTest, AccessoriesAndAllArticlesPages) {
+  auto h = ArticleGrid();
+  // The accessories page's data link is an SQL condition.
+  tLMRNodeDataPageItem* lAccessories =
+      Page(1.0f, kContactors, tLMRNodeDataPageDefinitionItem::kContentTypeAccessoires);
+  ASSERT_NE(lAccessories, nullptr);
+  ASSERT_TRUE(h->Show(Products(), lAccessories));
+  ASSERT_GT(h->frame->Model()->rowCount(), 0);
+  for (int lRow = 0; lRow < h->frame->Model()->rowCount(); ++lRow)
+    EXPECT_EQ(h->Field(lRow, "PartNoGroup"), "AUXSWITCH");
+
+  // "TRUE": every article of the customer articles' table.
+  TLMRTreeType* lCustomer = Products(2.0f);
+  ASSERT_NE(lCustomer, nullptr);
+  tLMRNodeDataPageItem* lAll =
+      Page(2.0f, kCustomerRoot, tLMRNodeDataPageDefinitionItem::kContentTypeOrderData);
+  ASSERT_NE(lAll, nullptr);
+  ASSERT_TRUE(h->Show(lCustomer, lAll));
+  const int lTable = Scalar(lCustomer->DataTablePrefix() + "ArticleData", "SELECT COUNT(*) FROM [T]").toInt();
+  EXPECT_EQ(h->frame->Model()->rowCount(), lTable);
+}
+
+TEST_F(GridHarnessTest, RowHeightIsAUserSetting) {
+  auto h = ArticleGrid();
+  TLMRSettingsController* lSettings = root->SettingsController();
+  const QString lRoot = "CatalogPartNoGrid";
+  struct tCase {
+    int value, height;
+  } const kCases[] = {{-1, -1}, {64, 64}, {0, 0}};
+  for (const tCase& c : kCases) {
+    h->frame->SetGridRowHeight(c.value);
+    h->frame->SaveUserSettings(lSettings, lRoot);
+    EXPECT_EQ(lSettings->GetValue(lRoot + "/RowHeight"), QString::number(c.height));
+    h->frame->SetGridRowHeight(30);
+    h->frame->LoadUserSettings(lSettings, lRoot);
+    EXPECT_EQ(h->frame->GridRowHeight(), c.height) << c.value;
+  }
+  // Lines of the font: more than one line's height per line.
+  h->frame->SetGridRowHeight(2);
+  EXPECT_GT(h->frame->GridRowHeight(), 2 * h->frame->vcxGrid->fontMetrics().height() - 4);
+  // A value that is no integer leaves the height as it is.
+  const int lBefore = h->frame->GridRowHeight();
+  lSettings->SetValue(lRoot + "/RowHeight", "abc", shcUserdata);
+  h->frame->LoadUserSettings(lSettings, lRoot);
+  EXPECT_EQ(h->frame->GridRowHeight(), lBefore);
+}
+
+TEST_F(GridHarnessTest, DocumentGridListsTheIndexAndHandsOnItsKeys) {
+  auto h = std::make_unique<TGridHarness>(
+      root,
+      std::make_unique<TLMRGridDocumentDataViewController>(root->DBBackend(), root->LMRGridDefinitions()),
+      "SearchResultsDocuments", false);
+  ASSERT_TRUE(h->initialised);
+  ASSERT_TRUE(h->Show(nullptr, nullptr));
+  const int lCount = Scalar("Tree_DocumentIndex", "SELECT COUNT(*) FROM [T]").toInt();
+  ASSERT_GT(lCount, 0);
+  EXPECT_EQ(h->frame->Model()->rowCount(), lCount);
+  for (int lRow = 0; lRow < 5; ++lRow) EXPECT_TRUE(h->Field(lRow, "DocTextStart").endsWith("..."));
+  QStringList lKeys;
+  h->view->OnMenuActionEvent = [&](const QString&, const QStringList& pParams) { lKeys = pParams; };
+  EXPECT_TRUE(h->view->DoMenuAction("MNUPOP_DRL_GOTONODE", 3));
+  ASSERT_EQ(lKeys.size(), 3);
+  EXPECT_EQ(lKeys[0], h->Field(3, "TreeType"));
+  EXPECT_EQ(lKeys[2], h->Field(3, "NodeID"));
+  // Each key field is matched on its own; a document of several languages
+  // has its key more than once, and the first row of it is found.
+  EXPECT_TRUE(h->frame->GotoData(lKeys.join("\r\n")));
+  EXPECT_LE(h->frame->FocusedRow(), 3);
+  EXPECT_EQ(h->view->GridController().GetPKeyStrFromGridRow(h->frame->FocusedRow()), lKeys.join("\r\n"));
+}
+
+TEST_F(GridHarnessTest, BadDataGivesEmptyGridsAndLogLines) {
+  auto h = ArticleGrid();
+  // A data link that is no SQL.
+  nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, kProximity)));
+  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
+  nodeData.back()->AddData(lDefinition, "DE", "*", "PartNo = = 'x' AND (", QString(), 1);
+  TLogCapture lLog;
+  EXPECT_FALSE(h->Show(Products(), nodeData.back()->GetPageByID("F")));
+  EXPECT_EQ(h->frame->Model()->rowCount(), 0);
+  EXPECT_TRUE(lLog.HasStart("Error Opening Table: ")) << lLog.Lines().join("\n").toStdString();
+  EXPECT_EQ(h->frame->laFooter->text(), "");
+
+  // A grid definition that is missing fails Init with a log line.
+  lLog.Clear();
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(root->DBBackend()),
+                                   root->LMRGridDefinitions());
+  EXPECT_FALSE(lView.Init("NoSuchGrid", true));
+  EXPECT_TRUE(lLog.Contains("NoSuchGrid"));
+}
+
+}  // namespace
+
+namespace {
+
+// A larger installation: a page listing every article has more than 9,999
+// rows, which are read as the view asks for them.
+class LargeGridHarnessTest : public GridHarnessTest {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new QTemporaryDir;
+    ASSERT_TRUE(dir->isValid());
+    root =
+        catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/", {"--articles", "12000"});
+  }
+};
+
+TEST_F(LargeGridHarnessTest, MoreThan9999RowsAreFetchedOnDemand) {
+  auto h = ArticleGrid();
+  nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, kProximity)));
+  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
+  nodeData.back()->AddData(lDefinition, "DE", "*", "TRUE", QString(), 1);
+  ASSERT_TRUE(h->Show(Products(), nodeData.back()->GetPageByID("F")));
+  const int lTable = Scalar("Data_ArticleData", "SELECT COUNT(*) FROM [T]").toInt();
+  ASSERT_GT(lTable, 9999);
+  TLMRGridTableModel* lModel = h->frame->Model();
+  EXPECT_TRUE(h->view->Rows()->OnDemand());
+  EXPECT_LT(lModel->rowCount(), lTable);
+  EXPECT_TRUE(lModel->canFetchMore({}));
+  EXPECT_TRUE(h->frame->laFooter->text().contains(QString::number(lTable)));
+  // Scrolling to the end fetches the rest.
+  while (lModel->canFetchMore({})) lModel->fetchMore({});
+  EXPECT_EQ(lModel->rowCount(), lTable);
+  h->frame->vcxGrid->scrollToBottom();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(h->Field(lTable - 1, "PartNo"),
+            Scalar("Data_ArticleData", "SELECT MAX(PartNo COLLATE NOCASEU) FROM [T]").toString());
+}
+
+}  // namespace
