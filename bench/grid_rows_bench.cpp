@@ -90,7 +90,7 @@ struct TGrid {
   explicit TGrid(TLMRBaseDataController& pRoot)
       : vLoader(pRoot.DBBackend(), 1000, pRoot.PartNoPMDDataLoaderLMR()->UseMetalTypes(),
                 [&pRoot](tPartNoPMDRawDataLMR& pData) { pRoot.DoDataAfterLoad(pData); }),
-        vSource(&vLoader, pRoot.PricingController(), locPartNoData),
+        vSource(&vLoader, pRoot.PricingController(), locPartNoData, pRoot.MetalFactorController()),
         vView(std::make_unique<TLMRGridQueryBuilder>(pRoot.DBBackend()), pRoot.LMRGridDefinitions()),
         vFormatter(pRoot.LStringHook()) {
     const tPartNoPMDDataLoaderLMR& lConfigured = *pRoot.PartNoPMDDataLoaderLMR();

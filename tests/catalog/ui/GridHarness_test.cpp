@@ -16,10 +16,13 @@
 #include "DemoRootFixture.h"
 #include "LogCapture.h"
 #include "articles/LMRCountryCurrencyController.h"
+#include "articles/LMRMetalFactorController.h"
 #include "catalog/grid/DataViewFormatter.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/ui/FraGridFilterLMRDefault.h"
 #include "catalog/ui/FraLMRGrid.h"
+#include "demo/DemoArticleCases.h"
+#include "demo/DemoServices.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
 #include "foundation/settings/SettingsController.h"
@@ -46,7 +49,8 @@ class TGridHarness : public QWidget {
 
     TLMRCountryCurrencyController* lCurrencies = pRoot->LMRCountryCurrencyController();
     source = std::make_unique<TLMRGridLoaderArticleSource>(pRoot->PartNoPMDDataLoaderLMR(),
-                                                           pRoot->PricingController(), locPartNoData);
+                                                           pRoot->PricingController(), locPartNoData,
+                                                           pRoot->MetalFactorController());
     source->CustomerNumber = "10001";
     source->CustomerPriceGroup = "A";
     source->SourcePriceType = pRoot->CurrentPriceTypeStr();
@@ -334,6 +338,55 @@ TEST_F(GridHarnessTest, BadDataGivesEmptyGridsAndLogLines) {
                                    root->LMRGridDefinitions());
   EXPECT_FALSE(lView.Init("NoSuchGrid", true));
   EXPECT_TRUE(lLog.Contains("NoSuchGrid"));
+}
+
+// The metal article of the demo is priced as an article is: its surcharge
+// from the day prices ("MS"), and the customer price with it ("CPMS").
+TEST_F(GridHarnessTest, RowPricesCarryTheMetalSurcharge) {
+  auto h = ArticleGrid();
+  ASSERT_TRUE(root->MetalFactorController()->LoadNotationsFrom(DemoNotationsDocument()));
+  const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo("Data_ArticleData", 1);
+  TLMRGridRowStore lStore(
+      lInfo.DBHandler->GetForwardDataset(
+          "SELECT * FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) + " WHERE PartNo IN (?, ?)",
+          dsSQL, {QString::fromUtf8(kDemoCaseMetal), QString::fromUtf8(kDemoCasePlain)}),
+      -1);
+  ASSERT_EQ(lStore.RowCount(), 2);
+  root->PartNoPMDDataLoaderLMR()->ClearCalculatedDataFromCache();
+  TLMRGridPricedRows lRows(h->source.get());
+  for (int lRow = 0; lRow < lStore.RowCount(); ++lRow) {
+    const QString lKey = lStore.Value(lRow, "PartNo").toString();
+    SCOPED_TRACE(lKey.toStdString());
+    const tPartNoPMDRawDataLMR* lRecord = lRows.Get(lKey, TLMRGridStoreRow(lStore, lRow));
+    ASSERT_NE(lRecord, nullptr);
+    const TPartNoPriceTypesLMR& lTypes = lRecord->Sales().PriceTypes();
+    EXPECT_TRUE(lTypes.vPriceCalculationDone);
+    const tPartNoPriceType* lCP = lTypes.GetPartNoPriceType("CP");
+    const tPartNoPriceType* lMS = lTypes.GetPartNoPriceType("MS");
+    const tPartNoPriceType* lCPMS = lTypes.GetPartNoPriceType("CPMS");
+    ASSERT_NE(lCP, nullptr);
+    ASSERT_NE(lCPMS, nullptr);
+    const TLMRGridCalcEnv& lEnv = h->view->CalcEnv();
+    const Currency lCustomer = lCP->GetPriceForScaleNo(1).Price.vValue;
+    if (lKey == QString::fromUtf8(kDemoCasePlain)) {
+      // No metal: "CPMS" is the customer price, no metal line.
+      EXPECT_EQ(lMS, nullptr);
+      EXPECT_EQ(lCPMS->GetPriceForScaleNo(1).Price.vValue, lCustomer);
+      EXPECT_EQ(GetCalcValue("CPMS", lKey, "B", lRecord, lEnv), GetCalcValue("CP", lKey, "B", lRecord, lEnv));
+      EXPECT_EQ(GetCalcValue("MS", lKey, "B", lRecord, lEnv).toString(), QString());
+      continue;
+    }
+    ASSERT_NE(lMS, nullptr);
+    const Currency lSurcharge = lMS->GetPriceForScaleNo(1).Price.vValue;
+    EXPECT_GT(lSurcharge, Currency());
+    EXPECT_EQ(lCPMS->GetPriceForScaleNo(1).Price.vValue, lCustomer + lSurcharge);
+    const QString lMSCell = GetCalcValue("MS", lKey, "B", lRecord, lEnv).toString();
+    EXPECT_TRUE(lMSCell.contains(FormatCurrNumber(lSurcharge, 2))) << lMSCell.toStdString();
+    EXPECT_TRUE(GetCalcValue("CPMS", lKey, "B", lRecord, lEnv)
+                    .toString()
+                    .contains(FormatCurrNumber(lCustomer + lSurcharge, 2)));
+    EXPECT_TRUE(GetCalcValue("CONDINFO", lKey, "B", lRecord, lEnv).toString().contains("Metall: "));
+  }
 }
 
 }  // namespace
