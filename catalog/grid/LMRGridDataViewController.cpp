@@ -1,5 +1,6 @@
 #include "catalog/grid/LMRGridDataViewController.h"
 
+#include "articles/PartNoNormalizer.h"
 #include "articles/PartNoRec.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/DBDataset.h"
@@ -67,7 +68,11 @@ bool LMRGridRowNeedsConfigurator(const TLMRGridRows& pRows, int pRow) {
   if (lKMat.isValid() && !lKMat.isNull() && lKMat.toString() != QLatin1String("0") &&
       !lKMat.toString().isEmpty())
     return true;
-  const tPartNoRec lNumber = tPartNoRec::Create(pRows.Value(pRow, QStringLiteral("PartNo")).toString());
+  // The free-text option sits among the options after the number.
+  const QString lComplete = pRows.Value(pRow, QStringLiteral("PartNo")).toString();
+  const tPartNoRec lNumber =
+      tPartNoRec::Create(tPartNoNormalizerTemplate::GetPartNoFromCompleteNo(lComplete),
+                         tPartNoNormalizerTemplate::GetOptionsFromCompleteNo(lComplete), QString());
   return lNumber.ContainsDots() || lNumber.HasFreetext();
 }
 

@@ -160,6 +160,47 @@ TEST_F(GridDataViewTest, CalculatedCellsComeFromPricedRows) {
 }
 
 // Above 9,999 rows the rows are read on demand; up to it all at once.
+// The order button of a row: configure for a configurable number, a number
+// with a dot or one whose options carry the free-text option "Y".
+TEST(GridRowButton, ConfigureOrCart) {
+  class TRows : public TLMRGridRows {
+   public:
+    TRows(const char* pPartNo, QVariant pKMat)
+        : vPartNo(QString::fromLatin1(pPartNo)), vKMat(std::move(pKMat)) {}
+    int RowCount() const override { return 1; }
+    bool HasField(const QString&) const override { return true; }
+    QVariant Value(int, const QString& pName) const override {
+      return pName == "PartNo" ? QVariant(vPartNo) : pName == "PartNoKMat" ? vKMat : QVariant();
+    }
+
+   private:
+    QString vPartNo;
+    QVariant vKMat;
+  };
+  const struct {
+    const char* vPartNo;
+    QVariant vKMat;
+    bool vConfigure;
+  } lCases[] = {
+      {"7QX2214-1KG40-0XB0", 0, false},
+      {"7QX2214-1KG40-0XB0", QVariant(), false},
+      {"7QX2214-1KG40-0XB0", "0", false},
+      {"7QX2214-1KG40-0XB0", 1, true},
+      {"7QX2214-1KG40-0XB0", 5, true},
+      {"7QX2214-1KG40-.XB0", 0, true},
+      {"7QX2214-1KG40-0XB0-Z A01+B02", 0, false},
+      {"7QX2214-1KG40-0XB0-Z A01+Y02", 0, true},
+      {"7QX2214-1KG40-0XB0-Z Y01", 0, true},
+      {"7QX2219-0XB0A1B+Y2D", 0, true},
+      // A "Y" inside the number part is no option.
+      {"7QY2214-1KG40-0XB0", 0, false},
+  };
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(std::string(c.vPartNo) + " " + c.vKMat.toString().toStdString());
+    EXPECT_EQ(LMRGridRowNeedsConfigurator(TRows(c.vPartNo, c.vKMat), 0), c.vConfigure);
+  }
+}
+
 TEST(GridRowStore, ReadsOnDemandAboveTheClientLimit) {
   QTemporaryDir lDir;
   auto lDB = catalogtest::NewCatalogDB(lDir.filePath("Big.mdb"), {});
