@@ -1,6 +1,9 @@
 #include "catalog/ui/FraLMRGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -327,10 +330,19 @@ bool TFraLMRGrid::Init(TLMRGridDataViewController* pView, TLangStringHookFunc pO
     if (OnMenuAction) OnMenuAction(QStringLiteral("MNUPOP_DGS_ARTICLEINTOCART"));
   };
   vRowHeader = new TLMRGridRowHeader(&pView->GridController(), vcxGrid);
-  vRowHeader->OnSelectionChanged = [this] { SetArticleSelectionButton(); };
+  vRowHeader->OnSelectionChanged = [this] {
+    SetArticleSelectionButton();
+    vView->GridSelectionChanged(FocusedRow());
+  };
   vcxGrid->setVerticalHeader(vRowHeader);
   vcxGrid->setModel(vModel);
   vcxGrid->setItemDelegate(vDelegate);
+  connect(vcxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& pCurrent) {
+            if (vView) vView->GridSelectionChanged(pCurrent.row());
+          });
+  if (!pView->OnCopyText)
+    pView->OnCopyText = [](const QString& pText) { QGuiApplication::clipboard()->setText(pText); };
   pView->GridController().OnSelectionTypeChange = [this] {
     SetButtonAreaVisible(vView->GridController().MultiSelectOK());
     vcxGrid->viewport()->update();
@@ -411,6 +423,7 @@ void TFraLMRGrid::RowsChanged() {
       lCount < 0 ? QString()
                  : FillPlaceholders(HookText(FOnGetLString, lKey, lDefault), {QString::number(lCount)}));
   SetArticleSelectionButton();
+  vView->GridSelectionChanged(FocusedRow());
 }
 
 void TFraLMRGrid::SetMenue(TLMRGridMenuType pType, QMenu* pMenu) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "DemoRootFixture.h"
 #include "LogCapture.h"
@@ -338,6 +340,27 @@ TEST_F(GridHarnessTest, BadDataGivesEmptyGridsAndLogLines) {
                                    root->LMRGridDefinitions());
   EXPECT_FALSE(lView.Init("NoSuchGrid", true));
   EXPECT_TRUE(lLog.Contains("NoSuchGrid"));
+}
+
+// Moving the focus reaches the data view: its menu states and the row the
+// clipboard action copies.
+TEST_F(GridHarnessTest, FocusDrivesMenuStatesAndTheClipboard) {
+  auto h = ArticleGrid();
+  tLMRNodeDataPageItem* lPage = Page(1.0f, kProximity, tLMRNodeDataPageDefinitionItem::kContentTypeOrderData);
+  ASSERT_NE(lPage, nullptr);
+  std::map<QString, bool> lEnabled;
+  h->view->OnMenuState = [&lEnabled](const TLMRGridMenuState& pState) {
+    if (pState.Enabled) lEnabled[pState.Key] = *pState.Enabled;
+  };
+  ASSERT_TRUE(h->Show(Products(), lPage));
+  EXPECT_EQ(h->view->FocusedRow(), -1);
+  EXPECT_FALSE(lEnabled["MNUPOP_DGS_ARTICLEINTOCART"]);
+  h->frame->vcxGrid->setCurrentIndex(h->frame->Model()->index(2, 0));
+  EXPECT_EQ(h->view->FocusedRow(), 2);
+  EXPECT_TRUE(lEnabled["MNUPOP_DGS_ARTICLEINTOCART"]);
+  QGuiApplication::clipboard()->clear();
+  h->frame->OnMenuAction("MNUPOP_DGS_PartNoToClipboard");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), h->Field(2, "PartNo"));
 }
 
 // The metal article of the demo is priced as an article is: its surcharge
