@@ -363,6 +363,39 @@ TEST_F(GridHarnessTest, FocusDrivesMenuStatesAndTheClipboard) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), h->Field(2, "PartNo"));
 }
 
+// The order button of a row that cannot be ordered (the old-data tree)
+// does nothing; that of an orderable row hands the row's number on.
+TEST_F(GridHarnessTest, OnlyOrderableRowsPressTheirOrderButton) {
+  struct {
+    float vVersion;
+    const char* vCanOrder;
+    bool vPressed;
+  } const lCases[] = {{1.0f, "1", true}, {3.0f, "0", false}};
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.vVersion);
+    auto h = ArticleGrid();
+    nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, c.vVersion, kProximity)));
+    auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
+    nodeData.back()->AddData(lDefinition, "DE", "*", "TRUE", QString(), 1);
+    ASSERT_NE(Products(c.vVersion), nullptr);
+    ASSERT_TRUE(h->Show(Products(c.vVersion), nodeData.back()->GetPageByID("F")));
+    ASSERT_GT(h->frame->Model()->rowCount(), 0);
+    EXPECT_EQ(h->Field(0, "CanOrder"), c.vCanOrder);
+    QStringList lActions;
+    h->frame->OnMenuAction = [&](const QString& pAction) {
+      lActions << pAction + " " + h->view->GridController().GetPKeyStrFromGridRow(h->frame->FocusedRow());
+    };
+    const QModelIndex lButton =
+        h->frame->Model()->index(0, h->frame->Model()->ColumnOfTag(kLMRGridOrderButtonTag));
+    const QRect lRect = h->frame->vcxGrid->visualRect(lButton);
+    ASSERT_TRUE(lRect.isValid());
+    QTest::mouseClick(h->frame->vcxGrid->viewport(), Qt::LeftButton, {}, lRect.center());
+    const QStringList lExpected =
+        c.vPressed ? QStringList{"MNUPOP_DGS_ARTICLEINTOCART " + h->Field(0, "PartNo")} : QStringList{};
+    EXPECT_EQ(lActions, lExpected);
+  }
+}
+
 // The metal article of the demo is priced as an article is: its surcharge
 // from the day prices ("MS"), and the customer price with it ("CPMS").
 TEST_F(GridHarnessTest, RowPricesCarryTheMetalSurcharge) {
