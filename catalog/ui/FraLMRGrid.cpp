@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -379,6 +380,47 @@ void TFraLMRGrid::LoadDBGridView(bool pWithOrderButton) {
   }
   if (lDefinition.BestFit()) vcxGrid->horizontalHeader()->setStretchLastSection(true);
   SetGridRowHeight(lDefinition.DefaultRowHeight());
+  LoadUserDataToGridView();
+}
+
+bool TFraLMRGrid::LoadUserDataToGridView() {
+  const tLMRViewDefinition& lDefinition = vView->GridController().GridDef();
+  QHeaderView* lHeader = vcxGrid->horizontalHeader();
+  for (int lPos = 0; lPos < lDefinition.ColCount(); ++lPos) {
+    const tLMRViewColumnDefinition lCol = lDefinition.GetLMRViewColumnDefinitionFromVIndex(lPos);
+    const int lColumn = lCol.UserPos == lPos ? vModel->ColumnOfTag(lCol.Position) : -1;
+    if (lColumn < 0) return false;
+    lHeader->moveSection(lHeader->visualIndex(lColumn), lPos);
+    vcxGrid->setColumnHidden(lColumn, !lCol.UserVisible);
+  }
+  return true;
+}
+
+namespace {
+
+// The definition's columns in view order with their widths.
+std::vector<std::pair<int, int>> TagWidthsInViewOrder(const QTableView* pGrid,
+                                                      const TLMRGridTableModel* pModel) {
+  std::vector<std::pair<int, int>> lResult;
+  const QHeaderView* lHeader = pGrid->horizontalHeader();
+  for (int lVisual = 0; lVisual < lHeader->count(); ++lVisual) {
+    const int lColumn = lHeader->logicalIndex(lVisual);
+    if (pModel->ColumnTag(lColumn) >= 0)
+      lResult.emplace_back(pModel->ColumnTag(lColumn), pGrid->columnWidth(lColumn));
+  }
+  return lResult;
+}
+
+}  // namespace
+
+QString TFraLMRGrid::GridColWidthList() const {
+  return tLMRGridController::ColWidthListText(TagWidthsInViewOrder(vcxGrid, vModel));
+}
+
+void TFraLMRGrid::SetGridColWidthList(const QString& pValue) {
+  std::vector<std::pair<int, int>> lTagWidths = TagWidthsInViewOrder(vcxGrid, vModel);
+  tLMRGridController::ApplyColWidthList(pValue, lTagWidths);
+  for (const auto& [lTag, lWidth] : lTagWidths) vcxGrid->setColumnWidth(vModel->ColumnOfTag(lTag), lWidth);
 }
 
 void TFraLMRGrid::SetGridRowHeight(int pValue) {

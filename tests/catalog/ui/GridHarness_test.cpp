@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -394,6 +395,40 @@ TEST_F(GridHarnessTest, OnlyOrderableRowsPressTheirOrderButton) {
         c.vPressed ? QStringList{"MNUPOP_DGS_ARTICLEINTOCART " + h->Field(0, "PartNo")} : QStringList{};
     EXPECT_EQ(lActions, lExpected);
   }
+}
+
+// The definition's user positions and visibility go onto the built columns;
+// the width list follows the view order.
+TEST_F(GridHarnessTest, UserPositionsAndColumnWidths) {
+  tLMRViewDefinition* lShared = root->LMRGridDefinitions()->GetLMRViewDefinitionByName(
+      root->SettingsController()->GetValue(QStringLiteral("Catalog/GridDef"), QStringLiteral("Default")));
+  ASSERT_NE(lShared, nullptr);
+  ASSERT_GE(lShared->ColCount(), 3);
+  const QString lBefore = lShared->UserSettings();
+  struct TRestore {
+    tLMRViewDefinition* vDefinition;
+    QString vText;
+    ~TRestore() { vDefinition->SetUserSettings(vText); }
+  } lRestore{lShared, lBefore};
+
+  // The first two columns change places, the third is hidden.
+  lShared->SetUserSettings("0,1,1.1,0,1.2,2,0.");
+  auto h = ArticleGrid();
+  EXPECT_TRUE(h->frame->LoadUserDataToGridView());
+  const QHeaderView* lHeader = h->frame->vcxGrid->horizontalHeader();
+  TLMRGridTableModel* lModel = h->frame->Model();
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(1)), 0);
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(0)), 1);
+  EXPECT_TRUE(h->frame->vcxGrid->isColumnHidden(lModel->ColumnOfTag(2)));
+
+  h->frame->SetGridColWidthList("1,77.0,55.x,3.2,");
+  EXPECT_TRUE(h->frame->GridColWidthList().startsWith("1,77.0,55.2,0."))
+      << h->frame->GridColWidthList().toStdString();
+  EXPECT_EQ(h->frame->vcxGrid->columnWidth(lModel->ColumnOfTag(1)), 77);
+
+  // Two columns at one position leave a position empty.
+  lShared->SetUserSettings("0,1,1.1,1,1.");
+  EXPECT_FALSE(ArticleGrid()->frame->LoadUserDataToGridView());
 }
 
 // The metal article of the demo is priced as an article is: its surcharge
