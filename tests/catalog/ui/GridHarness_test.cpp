@@ -214,6 +214,7 @@ TEST_F(GridHarnessTest, OrderDataOfALeafWithPricesButtonsAndTheTextFilter) {
   ASSERT_GE(lCustomerPrice, 0);
   const QString lSign = h->view->CalcEnv().ShownCurrencySign;
   int lPriced = 0;
+  int lRebated = 0;
   for (int lRow = 0; lRow < lCount; ++lRow) {
     SCOPED_TRACE(h->Field(lRow, "PartNo").toStdString());
     EXPECT_EQ(h->Field(lRow, "CanOrder"), "1");
@@ -223,8 +224,11 @@ TEST_F(GridHarnessTest, OrderDataOfALeafWithPricesButtonsAndTheTextFilter) {
     const QString lLP = h->Cell(lRow, lListPrice);
     const QString lCP = h->Cell(lRow, lCustomerPrice);
     if (lLP.contains(lSign) && lCP.contains(lSign)) ++lPriced;
+    // The demo customer's rebate on these switches.
+    if (lCP.section("\r\n", 0, 0) != lLP.section("\r\n", 0, 0) && lCP.contains("Rabatt 1: 12")) ++lRebated;
   }
   EXPECT_GT(lPriced, 0) << "list and customer prices in " << lSign.toStdString();
+  EXPECT_GT(lRebated, 0) << "customer prices below the list price";
 
   // The prefix of an order number narrows the rows; "[Komplett]" restores them.
   const QString lPrefix = h->Field(0, "PartNo").left(9);
@@ -429,6 +433,27 @@ TEST_F(GridHarnessTest, UserPositionsAndColumnWidths) {
   // Two columns at one position leave a position empty.
   lShared->SetUserSettings("0,1,1.1,1,1.");
   EXPECT_FALSE(ArticleGrid()->frame->LoadUserDataToGridView());
+}
+
+// The RoHS line of the description: conforming from a date, not conforming
+// (2099-12-31) or in clarification (no date), all three among the articles.
+TEST_F(GridHarnessTest, RoHSStatesOfTheArticles) {
+  auto h = ArticleGrid();
+  nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, kProximity)));
+  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
+  nodeData.back()->AddData(lDefinition, "DE", "*", "TRUE", QString(), 1);
+  ASSERT_TRUE(h->Show(Products(), nodeData.back()->GetPageByID("F")));
+  const int lColumn = h->Column("description");
+  ASSERT_GE(lColumn, 0);
+  std::map<QString, int> lKinds;
+  for (int lRow = 0; lRow < h->frame->Model()->rowCount(); ++lRow) {
+    const QString lCell = h->Cell(lRow, lColumn);
+    for (const char* lKind :
+         {"ab 01.07.2023 RoHS-Konform", "nicht RoHS-Konform", "RoHS Konformität in Klärung"})
+      if (lCell.contains(QString::fromUtf8(lKind))) ++lKinds[QString::fromUtf8(lKind)];
+  }
+  EXPECT_EQ(lKinds.size(), 3u);
+  EXPECT_GT(lKinds["ab 01.07.2023 RoHS-Konform"], lKinds["nicht RoHS-Konform"]);
 }
 
 // The metal article of the demo is priced as an article is: its surcharge
