@@ -259,3 +259,17 @@ bool TMetalFactorController::CalculateMetalsurcharge(const tPartNoRec& pPartNo, 
   }
   return !lError;
 }
+
+bool TMetalFactorController::BuildCustomerPriceWithSurcharge(tPartNoPriceTypes& pPriceTypes,
+                                                             const QString& pCustomerTag,
+                                                             const QString& pSurchargeTag) {
+  pPriceTypes.RemoveType(kCustomerPriceWithSurchargeTag);
+  const tPartNoPriceType* lCustomer =
+      pCustomerTag.isEmpty() ? nullptr : pPriceTypes.GetPartNoPriceType(pCustomerTag);
+  if (!lCustomer) return false;
+  tPartNoPriceType* lResult = pPriceTypes.CreatePriceType(kCustomerPriceWithSurchargeTag);
+  if (!lResult || !lResult->LoadFromSource(lCustomer)) return false;
+  lResult->IsCalculated = true;
+  if (!pSurchargeTag.isEmpty()) lResult->ADD(pPriceTypes.GetPartNoPriceType(pSurchargeTag));
+  return true;
+}

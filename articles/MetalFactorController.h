@@ -164,6 +164,17 @@ class TMetalFactorController {
                                const TAtomarString& pPRGSth, const TAtomarString& pFAGR,
                                const TAtomarString& pLKZ);
 
+  // The customer price with surcharge ("CPMS") made anew: a copy of the
+  // customer price type with the total surcharge's amounts added scale by
+  // scale (the copy alone without a surcharge). False, and no "CPMS",
+  // without the customer price type.
+  bool BuildCustomerPriceWithSurcharge(tPartNoPriceTypes& pPriceTypes) const {
+    return BuildCustomerPriceWithSurcharge(pPriceTypes, vCustomerPriceTypeTag, vMetalSurchargePriceTypeTag);
+  }
+  static bool BuildCustomerPriceWithSurcharge(tPartNoPriceTypes& pPriceTypes, const QString& pCustomerTag,
+                                              const QString& pSurchargeTag);
+  static inline const QString kCustomerPriceWithSurchargeTag = QStringLiteral("CPMS");
+
   TMFPercentKeyMapper& PercentKeyMapper() { return vPercentKeyMapper; }
   const TMFPercentKeyMapper& PercentKeyMapper() const { return vPercentKeyMapper; }
   bool RoundValuesOnCent() const { return vRoundValuesOnCent; }

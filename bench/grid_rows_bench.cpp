@@ -1,4 +1,5 @@
-// A node page of 500 articles (a data link over a range of numbers) in the article grid of the
+// A node page of 500 articles (a series leaf of the product tree, else a data link over a range of
+// numbers) in the article grid of the
 // 200,000-article demo installation: the count and grid queries, then every cell of the "Default" view
 // definition asked once, each calculated one (list and customer prices, rebates, notes, footnotes) from the
 // row's article loaded and priced for the demo customer. Cold: the article loader's cache is empty at the
@@ -10,6 +11,8 @@
 // their ratio (goal: the page in under 50 ms).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <cstdio>
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -24,6 +27,7 @@
 #include "foundation/db/DBBackend.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/nodedata/LMRNodeData.h"
+#include "foundation/nodedata/LMRNodeDataController.h"
 #include "foundation/text/SWVarsController.h"
 
 namespace {
@@ -40,6 +44,7 @@ QString DB(const char* pFile) {
 struct TRun {
   std::unique_ptr<TBenchBaseDataController> vController;
   std::unique_ptr<tLMRNodeDataItem> vNode;
+  tLMRNodeDataItemPtr vLeaf;
   tLMRNodeDataPageItem* vPage = nullptr;
   TLMRTreeType* vTree = nullptr;
   bool vReady = false;
@@ -60,6 +65,26 @@ TRun& Run() {
       QThread::msleep(20);
     }
     lRun.vTree = lRun.vController->LMRTreeData()->GetTreeType(0, 1.0f);
+    // A series leaf of the product tree with 500 articles, when the installation has one.
+    const tDBPhysTableInfo lReferences =
+        lRun.vController->DBBackend()->GetPhysTableInfo(QStringLiteral("Tree_ArticleReference"), 1);
+    if (lReferences.DBHandler) {
+      auto lDS = lReferences.DBHandler->GetForwardDataset(
+          QStringLiteral("SELECT NodeID FROM %1 WHERE TreeType = 0 AND Version = 1.0 AND DataPage = 'F' "
+                         "GROUP BY NodeID HAVING COUNT(*) = ? ORDER BY NodeID LIMIT 1")
+              .arg(lReferences.DBHandler->QuotedTableName(lReferences.TableName)),
+          dsSQL, {kRows});
+      const QString lLeaf = lDS && !lDS->Eof() ? lDS->AsString(0).value_or(QString()) : QString();
+      if (!lLeaf.isEmpty())
+        lRun.vLeaf =
+            lRun.vController->LMRNodeDataController()->GetNodeData(TLMRTreeKey::Create(0, 1.0f, lLeaf));
+      lRun.vPage = lRun.vLeaf ? lRun.vLeaf->GetPageByID(QStringLiteral("F")) : nullptr;
+      if (lRun.vPage) {
+        std::printf("grid page: leaf %s\n", qPrintable(lLeaf));
+        lRun.vReady = lRun.vTree != nullptr;
+        return lRun;
+      }
+    }
     lRun.vNode = std::make_unique<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, QStringLiteral("BENCH")));
     auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>(
         QStringLiteral("F"), 20, 1, QStringLiteral("DE"), QStringLiteral("Bestelldaten"));
@@ -90,7 +115,7 @@ struct TGrid {
   explicit TGrid(TLMRBaseDataController& pRoot)
       : vLoader(pRoot.DBBackend(), 1000, pRoot.PartNoPMDDataLoaderLMR()->UseMetalTypes(),
                 [&pRoot](tPartNoPMDRawDataLMR& pData) { pRoot.DoDataAfterLoad(pData); }),
-        vSource(&vLoader, pRoot.PricingController(), locPartNoData),
+        vSource(&vLoader, pRoot.PricingController(), locPartNoData, pRoot.MetalFactorController()),
         vView(std::make_unique<TLMRGridQueryBuilder>(pRoot.DBBackend()), pRoot.LMRGridDefinitions()),
         vFormatter(pRoot.LStringHook()) {
     const tPartNoPMDDataLoaderLMR& lConfigured = *pRoot.PartNoPMDDataLoaderLMR();

@@ -519,6 +519,9 @@ bool DemoWriteCustomerCases(TDemoContext& pCtx, tDBHandler& pDB) {
       {lCustomer, lNull, lNull, lNull, S("P8K"), 1, 1, lNull, 3.0, lNull},
       {lNull, lGroup, lNull, lNull, S("P8G"), 1, 1, lNull, 10.0, lNull},
       {lNull, lGroup, lNull, lNull, S("P8G"), 2, 50, lNull, 20.0, lNull},
+      // The proximity switches of the product tree (price group 62A): their
+      // customer price in the grid is below the list price.
+      {lCustomer, lNull, lNull, lNull, S("62A"), 1, 1, lNull, 12.0, lNull},
   };
   for (const TCondition& c : kConditions)
     lOK = lOK && Exec(pCtx, lDB, kCondition,

@@ -726,14 +726,17 @@ TDemoCatalog::TDemoCatalog(int pArticles)
 
 void TDemoCatalog::makeSeries() {
   // A leaf lists 50 to 2,000 articles: a family of more is spread over
-  // series leaves of varying size below its node.
+  // series leaves of varying size below its node; the 40th series of each
+  // is 500 articles long (a page of the grid's benchmark).
   for (size_t f = 0; f < vFamilies.size(); ++f) {
     TDemoFamily& tF = vFamilies[f];
     const int tCount = vCount[f];
     if (tCount <= kMaxLeafArticles) continue;
     int tFirst = 0;
     for (int tNo = 1; tFirst < tCount; ++tNo) {
-      int tSize = tNo % 80 == 0 ? 1950 : 50 + int(DemoHash(f * 100003ULL + quint64(tNo)) % 50);
+      int tSize = tNo % 80 == 0    ? 1950
+                  : tNo % 80 == 40 ? 500
+                                   : 50 + int(DemoHash(f * 100003ULL + quint64(tNo)) % 50);
       if (tCount - tFirst - tSize < 50) tSize = tCount - tFirst;
       tF.series.emplace_back(tFirst, QStringLiteral("%1-%2").arg(tF.leafNodeId).arg(tNo, 3, 10, QLatin1Char('0')));
       tFirst += tSize;

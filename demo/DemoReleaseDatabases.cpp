@@ -184,6 +184,19 @@ QString largeImage(const TDemoFamily& pF) { return QStringLiteral("P_%1.jpg").ar
 // The stored price quantity codes 2, 3 and 4 stand for 10, 100 and 1000.
 int priceQuantity(int pCode) { return pCode == 2 ? 10 : pCode == 3 ? 100 : pCode == 4 ? 1000 : 1; }
 
+// Most articles conform since mid-2023; a few are in clarification (no
+// date) and a few do not conform (the catalogue's date 2099-12-31).
+QString rohsDate(const TDemoArticle& a) {
+  switch (DemoHash(qHash(a.partNo)) % 23) {
+    case 0:
+      return QStringLiteral("2099-12-31");
+    case 1:
+      return QString();
+    default:
+      return QStringLiteral("2023-07-01");
+  }
+}
+
 void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoArticle& a) {
   const TDemoFamily& f = pCat.families()[size_t(a.family)];
   pIns.set("PartNo", a.partNo)
@@ -212,7 +225,7 @@ void writeArticleRow(TDemoInserter& pIns, const TDemoCatalog& pCat, const TDemoA
       .set("WeightUnit", "KG")
       .set("ImageLink", imageKey(f))
       .set("ImageLinkLarge", largeImage(f))
-      .set("RoHs", "2023-07-01")
+      .setText("RoHs", rohsDate(a))
       .set("RPProd", f.copperKg > 0)
       .set("SizePackLength", a.sizeL + 10)
       .set("SizePackHeight", a.sizeH + 10)

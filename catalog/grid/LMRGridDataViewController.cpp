@@ -1,10 +1,12 @@
 #include "catalog/grid/LMRGridDataViewController.h"
 
+#include "articles/PartNoNormalizer.h"
 #include "articles/PartNoRec.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/nodedata/LMRNodeData.h"
 
 namespace {
 
@@ -67,7 +69,11 @@ bool LMRGridRowNeedsConfigurator(const TLMRGridRows& pRows, int pRow) {
   if (lKMat.isValid() && !lKMat.isNull() && lKMat.toString() != QLatin1String("0") &&
       !lKMat.toString().isEmpty())
     return true;
-  const tPartNoRec lNumber = tPartNoRec::Create(pRows.Value(pRow, QStringLiteral("PartNo")).toString());
+  // The free-text option sits among the options after the number.
+  const QString lComplete = pRows.Value(pRow, QStringLiteral("PartNo")).toString();
+  const tPartNoRec lNumber =
+      tPartNoRec::Create(tPartNoNormalizerTemplate::GetPartNoFromCompleteNo(lComplete),
+                         tPartNoNormalizerTemplate::GetOptionsFromCompleteNo(lComplete), QString());
   return lNumber.ContainsDots() || lNumber.HasFreetext();
 }
 
@@ -79,6 +85,8 @@ TLMRGridDataViewController::TLMRGridDataViewController(std::unique_ptr<TLMRGridQ
   vGridController.OnGetCalcDataHook = [this](const QString& pName, int pRow) {
     return GetCalcData(pName, pRow);
   };
+  vVarParser = TSWVarController(
+      [this](TSWVarName pVarName, const QString& pParam) { return GetVarFromName(pVarName, pParam); });
 }
 
 TLMRGridDataViewController::~TLMRGridDataViewController() { vGridController.SetRows(nullptr); }
@@ -122,6 +130,8 @@ TLMRGridQuery TLMRGridDataViewController::GetSQLForPartNoGrid(TLMRTreeType* pTre
 bool TLMRGridDataViewController::LoadGridData(TLMRTreeType* pTreeType, const tLMRNodeDataPageItem* pNode,
                                               const TSQLCondition& pAdditionalWhere) {
   vCurrentTree = pTreeType;
+  vCurrentNode = pNode;
+  vFocusedRow = -1;
   vGridController.SetPKey(vQueryBuilder->KeyFields());
   tDBHandler* lDB = vQueryBuilder->GetDBHandlerForPartNoGrid(pTreeType);
   if (!lDB) return false;
@@ -165,6 +175,7 @@ bool TLMRGridDataViewController::LoadGridData(TLMRTreeType* pTreeType, const tLM
 }
 
 void TLMRGridDataViewController::CloseGridData() {
+  vFocusedRow = -1;
   vPricedRows.Clear();
   vGridController.SetRows(nullptr);
   vRows.reset();
@@ -215,7 +226,121 @@ bool TLMRGridDataViewController::DoMenuAction(const QString& pAction, int pFocus
     Raise(QStringLiteral("MNUPOP_DGS_SELECTIONINTOCART"), vGridController.Selection());
     return true;
   }
+  if (Is("MNUPOP_DGS_PartNoToClipboard")) {
+    if (OnCopyText) OnCopyText(lKey);
+    return true;
+  }
+  static const std::pair<const char*, const char*> kLinks[] = {
+      {"MNUPOP_DGS_ServiceSupportINET", "ServiceSupportURL"},
+      {"MNUPOP_DGS_CAx_Cart", "CAxCartURL"},
+      {"MNUPOP_DGS_CAx_Selection_Cart", "CAxCartSelectionURL"},
+      {"MNUPOP_DGS_ImageDatabaseINET", "OnlineImageDBURL"}};
+  for (const auto& [lAction, lURLKey] : kLinks) {
+    if (!Is(lAction)) continue;
+    // The variables of the link are those of the row the action is for.
+    const int lFocused = vFocusedRow;
+    vFocusedRow = pFocusedRow;
+    OpenURL(QLatin1String(lURLKey));
+    vFocusedRow = lFocused;
+    return true;
+  }
   return false;
+}
+
+bool TLMRGridDataViewController::OpenURL(const QString& pKey) const {
+  if (!vURLController) return false;
+  const QString lURL = vURLController->GetURL(pKey);
+  if (lURL.isEmpty()) {
+    TLogInfo::AddLog(QStringLiteral("Grid: no URL ") + pKey);
+    return false;
+  }
+  return vURLController->ShowURLExternal(nullptr, lURL);
+}
+
+void TLMRGridDataViewController::GridSelectionChanged(int pFocusedRow) {
+  vFocusedRow = vRows && pFocusedRow >= 0 && pFocusedRow < vRows->RowCount() ? pFocusedRow : -1;
+  if (OnMenuState)
+    for (const TLMRGridMenuState& lState : GetMenuStates()) OnMenuState(lState);
+  if (OnGridSelectionChanged) OnGridSelectionChanged();
+}
+
+TLMRGridMenuStates TLMRGridDataViewController::GetMenuStates() const {
+  const QString lPartNo = FocusedValue(vFocusedRow, QStringLiteral("PartNo"));
+  const bool lHasPartNo = !lPartNo.isEmpty();
+  const bool lSelection = vGridController.SelectionCount() > 0;
+  const bool lOnline = IsOnline();
+  TLMRGridMenuStates lStates;
+  const auto Enable = [&lStates](const char* pKey, bool pEnabled) {
+    lStates.push_back({QLatin1String(pKey), pEnabled, std::nullopt});
+  };
+  Enable("MNUPOP_DGS_CLEARSELECTION", lSelection);
+  Enable("MNUPOP_DGS_SELECTIONINTOCART", lSelection);
+  Enable("MNUPOP_DGS_CAx_Selection_Cart", lSelection && lOnline);
+  Enable("MNUPOP_DGS_GotoMasternode", !FocusedValue(vFocusedRow, QStringLiteral("MasterNode")).isEmpty());
+  if (vURLController && !vURLController->GetURL(QStringLiteral("OnlineImageDBURL")).isEmpty())
+    Enable("MNUPOP_DGS_ImageDatabaseINET",
+           lHasPartNo && lOnline && !FocusedValue(vFocusedRow, QStringLiteral("ImageLink")).isEmpty());
+  Enable("MNUPOP_DGS_PartNoImageTo",
+         lHasPartNo && !FocusedValue(vFocusedRow, QStringLiteral("ImageLinkLarge")).isEmpty());
+  Enable("MNUPOP_DGS_EditCustomerPartNo", lHasPartNo && !lPartNo.contains(QLatin1Char('.')));
+  if (vCurrentTree) {
+    const bool lCustomerTree = vCurrentTree->Key().TreeType == 0 && vCurrentTree->Key().TreeVersion == 2.0f;
+    for (const char* lKey :
+         {"MNUMAIN_CustomerArticles_New", "MNUMAIN_CustomerArticles_Edit", "MNUMAIN_CustomerArticles_Delete"})
+      lStates.push_back({QLatin1String(lKey), std::nullopt, lCustomerTree});
+  }
+  for (const char* lKey :
+       {"MNUPOP_DGS_PartNoToClipboard", "MNUPOP_DGS_PartNoDataToClipboard", "MNUPOP_DGS_ARTICLEINTOCART",
+        "MNUPOP_DGS_ARTICLEINTOQO", "MNUPOP_DGS_SHOWCURRENTARTICLE"})
+    Enable(lKey, lHasPartNo);
+  Enable("MNUPOP_DGS_CAx_Cart", lHasPartNo && lOnline);
+  Enable("MNUPOP_DGS_ServiceSupportINET", lHasPartNo && lOnline);
+  return lStates;
+}
+
+QString TLMRGridDataViewController::GetVarFromName(TSWVarName pVarName, const QString& pParam) const {
+  switch (pVarName) {
+    case swvDataLanguage:
+    case swvDataLanguageOld:
+      return vDataLanguage;
+    case swvPartNo:
+    case swvPartNoBase:
+      return vFocusedRow >= 0 ? vGridController.GetPKeyStrFromGridRow(vFocusedRow) : QString();
+    case swvTechID:
+      return QString();
+    case swvTreeType:
+      return vCurrentTree ? QString::number(vCurrentTree->Key().TreeType) : QString();
+    case swvTreeVersion:
+      // "." whatever the user's locale.
+      return vCurrentTree ? QString::number(double(vCurrentTree->Key().TreeVersion), 'g', 7) : QString();
+    case swvNodeID:
+      return vCurrentNode && vCurrentNode->Parent() ? vCurrentNode->Parent()->TreeKey().NodeID : QString();
+    case swvURL:
+      return vURLController ? vURLController->GetURL(pParam) : QString();
+    case swvMLFBLIST: {
+      QStringList lList;
+      for (const QString& lKey : vGridController.Selection())
+        if (!lKey.contains(QLatin1Char('.')) && lKey.size() > 6) lList << lKey;
+      return lList.join(QLatin1Char(','));
+    }
+    case swvImageLink:
+      return FocusedValue(vFocusedRow, QStringLiteral("ImageLink"));
+    case swvGUILanguage:
+    case swvRegion:
+    case swvRegionOld:
+    case swvShownCurrency:
+    case swvListPrice:
+    case swvRelease:
+    case swvLTempPath:
+    case swvConfBasePath:
+      return OnProgramVar ? OnProgramVar(pVarName, pParam) : QString();
+    default: {
+      // Not this grid's: left as it stands.
+      const QString lName = pVarName == swvNONE ? QString() : TSWVarController::VarNameText(pVarName);
+      const QString lSep = lName.isEmpty() || pParam.isEmpty() ? QString() : QStringLiteral(" ");
+      return QStringLiteral("[*") + lName + lSep + pParam + QStringLiteral("*]");
+    }
+  }
 }
 
 // ---- the document variant ------------------------------------------------------------------

@@ -9,11 +9,14 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "catalog/grid/LMRGridController.h"
 #include "catalog/grid/LMRGridRowPrices.h"
 #include "catalog/grid/LMRGridSQL.h"
+#include "foundation/db/URLController.h"
+#include "foundation/text/SWVarsController.h"
 
 class tDBDataset;
 class tLMRViewDefinitions;
@@ -74,6 +77,14 @@ bool LMRGridRowNeedsConfigurator(const TLMRGridRows& pRows, int pRow);
 
 using TLMRMenuActionEvent = std::function<void(const QString& pAction, const QStringList& pParams)>;
 
+// A menu entry's state after a focus or selection change; unset: left as it is.
+struct TLMRGridMenuState {
+  QString Key;
+  std::optional<bool> Enabled;
+  std::optional<bool> Visible;
+};
+using TLMRGridMenuStates = std::vector<TLMRGridMenuState>;
+
 class TLMRGridDataViewController {
  public:
   // None owned but the query builder.
@@ -114,6 +125,32 @@ class TLMRGridDataViewController {
 
   // Runs a menu action on the focused row; true when it is the grid's.
   virtual bool DoMenuAction(const QString& pAction, int pFocusedRow);
+
+  // The focus or the selection changed: the menu states go to OnMenuState,
+  // then OnGridSelectionChanged is raised.
+  virtual void GridSelectionChanged(int pFocusedRow);
+  int FocusedRow() const { return vFocusedRow; }
+  // The states of the grid's menu entries for the focused row and the selection.
+  virtual TLMRGridMenuStates GetMenuStates() const;
+
+  // The grid's own [*NAME*] variables (the focused row, the node page, the
+  // selection, its URLs); the program's values (OnProgramVar) for the rest.
+  QString GetVarFromName(TSWVarName pVarName, const QString& pParam) const;
+  QString Parse(const QString& pText, TSWVarEncodeType pEncode) const {
+    return vVarParser.Parse(pText, pEncode);
+  }
+  // The URL table the grid's links come from (not owned).
+  void SetURLData(const TURLData* pData) {
+    vURLController = std::make_unique<TURLController>(pData, Parser());
+  }
+  const TURLController* URLController() const { return vURLController.get(); }
+
+  TOnGetVarFromName OnProgramVar;
+  std::function<bool()> OnIsOnline;
+  // Puts a text on the clipboard (the window's; none: nothing is copied).
+  std::function<void(const QString& pText)> OnCopyText;
+  std::function<void(const TLMRGridMenuState& pState)> OnMenuState;
+  std::function<void()> OnGridSelectionChanged;
   // The rows shown are document rows: the footer's text key.
   virtual QString GetFooterTextKey() const { return QStringLiteral("IDGRID_FOOTER_ArticleCount"); }
 
@@ -128,6 +165,12 @@ class TLMRGridDataViewController {
     if (OnMenuActionEvent) OnMenuActionEvent(pAction, pParams);
   }
   QString FocusedValue(int pRow, const QString& pField) const;
+  bool IsOnline() const { return OnIsOnline && OnIsOnline(); }
+  TLMRParserFunc Parser() const {
+    return [this](const QString& pText, TSWVarEncodeType pEncode) { return Parse(pText, pEncode); };
+  }
+  // Opens the URL of the key in the web browser; true when it was handed on.
+  bool OpenURL(const QString& pKey) const;
 
   std::unique_ptr<TLMRGridQueryBuilder> vQueryBuilder;
   tLMRViewDefinitions* vDefinitions;
@@ -136,6 +179,10 @@ class TLMRGridDataViewController {
   TLMRGridPricedRows vPricedRows{nullptr};
   TLMRGridCalcEnv vCalcEnv;
   TLMRTreeType* vCurrentTree = nullptr;
+  const tLMRNodeDataPageItem* vCurrentNode = nullptr;
+  int vFocusedRow = -1;
+  TSWVarController vVarParser;
+  std::unique_ptr<TURLController> vURLController;
   TLMRGridFilterKind vFilterKind = gfkNone;
   TSQLCondition vFilterWhere;
   QString vDataLanguage = QStringLiteral("DE");
@@ -149,4 +196,6 @@ class TLMRGridDocumentDataViewController : public TLMRGridDataViewController {
   explicit TLMRGridDocumentDataViewController(tDBBackend* pBackend, tLMRViewDefinitions* pDefinitions);
   bool DoMenuAction(const QString& pAction, int pFocusedRow) override;
   QString GetFooterTextKey() const override { return QStringLiteral("IDGRID_FOOTER_DocumentCount"); }
+  // The document grid's menu is left as it is.
+  TLMRGridMenuStates GetMenuStates() const override { return {}; }
 };

@@ -1,5 +1,6 @@
 #include "catalog/grid/LMRGridRowPrices.h"
 
+#include "articles/LMRMetalFactorController.h"
 #include "articles/LMRPricingController.h"
 #include "catalog/grid/DataViewFormatter.h"
 #include "foundation/values/ToolFunctions.h"
@@ -100,12 +101,23 @@ bool TLMRGridLoaderArticleSource::CalculatePrices(tPartNoPMDRawDataLMR& pRecord)
   vPricing->ClearSourcePriceTypes();
   vPricing->SetSourcePriceType(SourcePriceType);
   pRecord.UsedConditions().Clear();
-  const tPartNoPMDSalesDataLMR& s = pRecord.Sales();
-  const bool lOK =
-      vPricing->DoPricing(pRecord.PartNo, s.PriceGroup().vValue, s.PriceGroupHeadOffice.vValue,
-                          s.ListCodes[0].vValue, s.SalesFAGR.vValue, s.SalesGCK.vValue,
-                          pRecord.Sales().PriceTypes(), pRecord.UsedConditions(), TLMRConditionData());
-  pRecord.Sales().PriceTypes().vPriceCalculationDone = true;
+  tPartNoPMDSalesDataLMR& s = pRecord.Sales();
+  TPartNoPriceTypesLMR& lTypes = s.PriceTypes();
+  bool lOK = vPricing->DoPricing(pRecord.PartNo, s.PriceGroup().vValue, s.PriceGroupHeadOffice.vValue,
+                                 s.ListCodes[0].vValue, s.SalesFAGR.vValue, s.SalesGCK.vValue, lTypes,
+                                 pRecord.UsedConditions(), TLMRConditionData());
+  // The surcharge controller is shared with the carts: its tags are set
+  // for every article.
+  const QString lSurchargeTag = QStringLiteral("MS");
+  if (lOK && vMetalFactor) {
+    vMetalFactor->SetSourcePriceType(SourcePriceType);
+    vMetalFactor->SetCustomerPriceTypeTag(CustomerPriceTypeTag);
+    vMetalFactor->SetMetalSurchargePriceTypeTag(lSurchargeTag);
+    lOK = vMetalFactor->CalculateMetalsurcharge(pRecord);
+  }
+  if (lOK &&
+      TMetalFactorController::BuildCustomerPriceWithSurcharge(lTypes, CustomerPriceTypeTag, lSurchargeTag))
+    lTypes.vPriceCalculationDone = true;
   if (vLoader) vLoader->UpdateCachedItem(pRecord);
   return lOK;
 }

@@ -18,6 +18,7 @@
 #include "foundation/values/ValueConversion.h"
 
 class TDataViewFormatter;
+class TLMRMetalFactorController;
 class TLMRPricingController;
 
 // Loads and prices a row's article.
@@ -30,14 +31,16 @@ class TLMRGridArticleSource {
   virtual bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) = 0;
 };
 
-// The catalogue's loader and pricing; the loader's cached copy is replaced
-// by the priced record.
+// The catalogue's loader and pricing: the customer price, then the metal
+// surcharge ("MS") and the customer price with it ("CPMS"); the loader's
+// cached copy is replaced by the priced record.
 class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
  public:
-  // None owned. pCustomer: the customer number and price group the prices are for.
+  // None owned. Without a metal factor controller no surcharge is computed
+  // ("CPMS" is then the customer price).
   TLMRGridLoaderArticleSource(tPartNoPMDDataLoaderLMR* pLoader, TLMRPricingController* pPricing,
-                              TPartNoLMRLocation pLocation)
-      : vLoader(pLoader), vPricing(pPricing), vLocation(pLocation) {}
+                              TPartNoLMRLocation pLocation, TLMRMetalFactorController* pMetalFactor = nullptr)
+      : vLoader(pLoader), vPricing(pPricing), vMetalFactor(pMetalFactor), vLocation(pLocation) {}
   bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override;
   bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) override;
 
@@ -49,6 +52,7 @@ class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
  private:
   tPartNoPMDDataLoaderLMR* vLoader;
   TLMRPricingController* vPricing;
+  TLMRMetalFactorController* vMetalFactor;
   TPartNoLMRLocation vLocation;
 };
 

@@ -1,6 +1,10 @@
 #include "catalog/ui/FraLMRGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -327,10 +331,19 @@ bool TFraLMRGrid::Init(TLMRGridDataViewController* pView, TLangStringHookFunc pO
     if (OnMenuAction) OnMenuAction(QStringLiteral("MNUPOP_DGS_ARTICLEINTOCART"));
   };
   vRowHeader = new TLMRGridRowHeader(&pView->GridController(), vcxGrid);
-  vRowHeader->OnSelectionChanged = [this] { SetArticleSelectionButton(); };
+  vRowHeader->OnSelectionChanged = [this] {
+    SetArticleSelectionButton();
+    vView->GridSelectionChanged(FocusedRow());
+  };
   vcxGrid->setVerticalHeader(vRowHeader);
   vcxGrid->setModel(vModel);
   vcxGrid->setItemDelegate(vDelegate);
+  connect(vcxGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& pCurrent) {
+            if (vView) vView->GridSelectionChanged(pCurrent.row());
+          });
+  if (!pView->OnCopyText)
+    pView->OnCopyText = [](const QString& pText) { QGuiApplication::clipboard()->setText(pText); };
   pView->GridController().OnSelectionTypeChange = [this] {
     SetButtonAreaVisible(vView->GridController().MultiSelectOK());
     vcxGrid->viewport()->update();
@@ -367,6 +380,47 @@ void TFraLMRGrid::LoadDBGridView(bool pWithOrderButton) {
   }
   if (lDefinition.BestFit()) vcxGrid->horizontalHeader()->setStretchLastSection(true);
   SetGridRowHeight(lDefinition.DefaultRowHeight());
+  LoadUserDataToGridView();
+}
+
+bool TFraLMRGrid::LoadUserDataToGridView() {
+  const tLMRViewDefinition& lDefinition = vView->GridController().GridDef();
+  QHeaderView* lHeader = vcxGrid->horizontalHeader();
+  for (int lPos = 0; lPos < lDefinition.ColCount(); ++lPos) {
+    const tLMRViewColumnDefinition lCol = lDefinition.GetLMRViewColumnDefinitionFromVIndex(lPos);
+    const int lColumn = lCol.UserPos == lPos ? vModel->ColumnOfTag(lCol.Position) : -1;
+    if (lColumn < 0) return false;
+    lHeader->moveSection(lHeader->visualIndex(lColumn), lPos);
+    vcxGrid->setColumnHidden(lColumn, !lCol.UserVisible);
+  }
+  return true;
+}
+
+namespace {
+
+// The definition's columns in view order with their widths.
+std::vector<std::pair<int, int>> TagWidthsInViewOrder(const QTableView* pGrid,
+                                                      const TLMRGridTableModel* pModel) {
+  std::vector<std::pair<int, int>> lResult;
+  const QHeaderView* lHeader = pGrid->horizontalHeader();
+  for (int lVisual = 0; lVisual < lHeader->count(); ++lVisual) {
+    const int lColumn = lHeader->logicalIndex(lVisual);
+    if (pModel->ColumnTag(lColumn) >= 0)
+      lResult.emplace_back(pModel->ColumnTag(lColumn), pGrid->columnWidth(lColumn));
+  }
+  return lResult;
+}
+
+}  // namespace
+
+QString TFraLMRGrid::GridColWidthList() const {
+  return tLMRGridController::ColWidthListText(TagWidthsInViewOrder(vcxGrid, vModel));
+}
+
+void TFraLMRGrid::SetGridColWidthList(const QString& pValue) {
+  std::vector<std::pair<int, int>> lTagWidths = TagWidthsInViewOrder(vcxGrid, vModel);
+  tLMRGridController::ApplyColWidthList(pValue, lTagWidths);
+  for (const auto& [lTag, lWidth] : lTagWidths) vcxGrid->setColumnWidth(vModel->ColumnOfTag(lTag), lWidth);
 }
 
 void TFraLMRGrid::SetGridRowHeight(int pValue) {
@@ -411,6 +465,7 @@ void TFraLMRGrid::RowsChanged() {
       lCount < 0 ? QString()
                  : FillPlaceholders(HookText(FOnGetLString, lKey, lDefault), {QString::number(lCount)}));
   SetArticleSelectionButton();
+  vView->GridSelectionChanged(FocusedRow());
 }
 
 void TFraLMRGrid::SetMenue(TLMRGridMenuType pType, QMenu* pMenu) {

@@ -126,6 +126,13 @@ class TFraLMRGrid : public QFrame {
   // The row height kept under "<pSettingsRoot>/RowHeight" at the user level.
   void LoadUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot);
   void SaveUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) const;
+  // The definition's user positions and visibility on the built columns;
+  // false when a position is held by no column.
+  bool LoadUserDataToGridView();
+  // "tag,width." for each definition column in view order; written: the
+  // first column of each tag gets its width.
+  QString GridColWidthList() const;
+  void SetGridColWidthList(const QString& pValue);
   // Goes to the row of the key text; false when there is none.
   bool GotoData(const QString& pKeyText);
   int FocusedRow() const;

@@ -385,4 +385,74 @@ TEST(MetalFactorController, NotationsByTypeAndKey) {
   EXPECT_TRUE(lController.PartNoHasMetalSurcharge("", "", "", "", "", "", ""));
 }
 
+// "CPMS" is "CP" plus "MS" scale by scale; without "MS" a copy of "CP";
+// without "CP" none at all, also when an earlier one was there.
+TEST(CustomerPriceWithSurcharge, CustomerPricePlusTotalSurcharge) {
+  struct TScale {
+    qint32 vQty;
+    const char* vPrice;  // "R": on request
+  };
+  const struct {
+    const char* vName;
+    std::vector<TScale> vCP;
+    std::vector<TScale> vMS;
+    bool vExpected;
+    std::vector<TScale> vCPMS;
+  } lCases[] = {
+      {"both with two scales",
+       {{1, "40"}, {10, "36"}},
+       {{1, "2.5"}, {10, "2.5"}},
+       true,
+       {{1, "42.5"}, {10, "38.5"}}},
+      {"no surcharge", {{1, "40"}}, {}, true, {{1, "40"}}},
+      {"surcharge on request", {{1, "40"}}, {{1, "R"}}, true, {{1, "R"}}},
+      {"surcharge of one scale for two", {{1, "40"}, {10, "36"}}, {{1, "1"}}, true, {{1, "41"}, {10, "37"}}},
+      {"no customer price", {}, {{1, "2"}}, false, {}},
+  };
+  const auto lFill = [](tPartNoPriceTypes& pTypes, const char* pTag, const std::vector<TScale>& pScales) {
+    if (pScales.empty()) return;
+    tPartNoPriceType* lType = pTypes.CreatePriceType(QString::fromLatin1(pTag));
+    lType->PCur = TAtomarString::Create(QStringLiteral("EUR"));
+    lType->PriceQty = TAtomarInteger::Create(1);
+    for (const TScale& lScale : pScales) {
+      TAtomarCurrency lPrice = TAtomarCurrency::Create(Currency());
+      if (QLatin1String(lScale.vPrice) == QLatin1String("R"))
+        lPrice.vOnRequest = true;
+      else
+        lPrice = TAtomarCurrency::Create(Currency::FromDouble(QString::fromLatin1(lScale.vPrice).toDouble()));
+      lType->CreatePriceScale(TAtomarInteger::Create(lScale.vQty), lPrice);
+    }
+  };
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.vName);
+    tPartNoPriceTypes lTypes;
+    lFill(lTypes, "CP", c.vCP);
+    lFill(lTypes, "MS", c.vMS);
+    lFill(lTypes, "CPMS", {{1, "999"}});  // an earlier result goes in any case
+    EXPECT_EQ(TMetalFactorController::BuildCustomerPriceWithSurcharge(lTypes, "CP", "MS"), c.vExpected);
+    const tPartNoPriceType* lResult = lTypes.GetPartNoPriceType(QStringLiteral("CPMS"));
+    if (!c.vExpected) {
+      EXPECT_EQ(lResult, nullptr);
+      continue;
+    }
+    ASSERT_NE(lResult, nullptr);
+    EXPECT_TRUE(lResult->IsCalculated);
+    EXPECT_EQ(lResult->PCur.vValue, QStringLiteral("EUR"));
+    ASSERT_EQ(lResult->PriceScaleCount(), int(c.vCPMS.size()));
+    for (int n = 1; n <= lResult->PriceScaleCount(); ++n) {
+      const TScale& lWant = c.vCPMS[size_t(n - 1)];
+      const tPartNoPrice lGot = lResult->GetPriceForScaleNo(n);
+      EXPECT_EQ(lGot.Scale.vValue, lWant.vQty);
+      if (QLatin1String(lWant.vPrice) == QLatin1String("R")) {
+        EXPECT_TRUE(lGot.Price.vOnRequest) << n;
+      } else {
+        EXPECT_FALSE(lGot.Price.vOnRequest) << n;
+        EXPECT_EQ(lGot.Price.vValue, Currency::FromDouble(QString::fromLatin1(lWant.vPrice).toDouble())) << n;
+      }
+    }
+    // The customer price itself is left as it was.
+    EXPECT_EQ(lTypes.GetPartNoPriceType(QStringLiteral("CP"))->PriceScaleCount(), int(c.vCP.size()));
+  }
+}
+
 }  // namespace

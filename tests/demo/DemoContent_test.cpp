@@ -200,3 +200,20 @@ TEST(DemoContent, LargeFamiliesSpreadOverSeriesLeaves) {
     }
   }
 }
+
+// At 200,000 articles the large families have series leaves of 500
+// articles (the grid benchmark's page); none is above the leaf limit.
+TEST(DemoCatalog, LargeInstallationsHaveLeavesOf500Articles) {
+  const TDemoCatalog tCatalog(200000);
+  int t500 = 0;
+  for (size_t f = 0; f < tCatalog.families().size(); ++f) {
+    const auto& tSeries = tCatalog.families()[f].series;
+    for (size_t s = 0; s < tSeries.size(); ++s) {
+      const int tEnd = s + 1 < tSeries.size() ? tSeries[s + 1].first : tCatalog.familyCount(int(f));
+      const int tSize = tEnd - tSeries[s].first;
+      EXPECT_LE(tSize, 2000);
+      if (tSize == 500) ++t500;
+    }
+  }
+  EXPECT_GT(t500, 0);
+}

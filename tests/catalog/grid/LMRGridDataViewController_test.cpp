@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QUrl>
+#include <map>
 #include <pugixml.hpp>
 
 #include "GridCatalogFixture.h"
@@ -105,6 +107,124 @@ TEST_F(GridDataViewTest, MenuActionsHandOnKeysAndTheSelection) {
   EXPECT_EQ(lEvents, lExpected);
 }
 
+// The grid's variables, its links and the clipboard act on the focused row.
+TEST_F(GridDataViewTest, VariablesLinksAndClipboardOfTheFocusedRow) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  ASSERT_TRUE(lView.Init("Default", true));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "TRUE")));
+  lView.SetDataLanguage("EN");
+  lView.OnProgramVar = [](TSWVarName pName, const QString&) {
+    return pName == swvGUILanguage ? QStringLiteral("FR") : QStringLiteral("program");
+  };
+  TURLData lURLs;
+  lURLs.AddURL("ServiceSupportURL", "https://support.example.invalid/?no=[*PARTNO*]&lang=[*DATALANG*]");
+  lURLs.AddURL("CAxCartSelectionURL", "https://cax.example.invalid/?list=[*MLFBLIST*]");
+  lView.SetURLData(&lURLs);
+  std::vector<QString> lOpened;
+  TURLController::SetOpenURLFunction([&lOpened](const QUrl& pURL) {
+    lOpened.push_back(pURL.toString(QUrl::FullyEncoded));
+    return true;
+  });
+  QStringList lCopied;
+  lView.OnCopyText = [&lCopied](const QString& pText) { lCopied << pText; };
+
+  lView.GridSelectionChanged(1);
+  ASSERT_TRUE(lView.GridController().ToggleRowSelection(0));
+  ASSERT_TRUE(lView.GridController().ToggleRowSelection(3));
+  const struct {
+    const char* vText;
+    const char* vExpected;
+  } lCases[] = {
+      {"[*PARTNO*]", "7QX2 100-1AA01"},
+      {"[*PARTNOBASE*]", "7QX2 100-1AA01"},
+      {"[*DATALANG*]|[*LANGID*]", "EN|EN"},
+      {"[*GUILANG*]", "FR"},
+      {"[*TREETYPE*]/[*TREEVERSION*]/[*NODEID*]", "0/1/N1"},
+      {"[*TECHID*]", ""},
+      {"[*IMAGELINK*]", "IMG1"},
+      {"[*MLFBLIST*]", "7QX2 100-1AA00,7QX2 100-1AA03"},
+      // The URL table gives its links with their values encoded.
+      {"[*URL:ServiceSupportURL*]", "https://support.example.invalid/?no=7QX2%20100-1AA01&lang=EN"},
+      {"[*CARTID*] [*NOSUCHNAME*]", "[*CARTID*] [*NOSUCHNAME*]"},
+  };
+  for (const auto& c : lCases) EXPECT_EQ(lView.Parse(c.vText, sweNone), c.vExpected) << c.vText;
+
+  // Links take the row the action is for; their values are URL-encoded.
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_ServiceSupportINET", 4));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_CAx_Selection_Cart", 4));
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_CAx_Cart", 4));  // no such URL: nothing opens
+  EXPECT_TRUE(lView.DoMenuAction("MNUPOP_DGS_PartNoToClipboard", 2));
+  TURLController::SetOpenURLFunction(nullptr);
+  const std::vector<QString> lURLsOpened{
+      "https://support.example.invalid/?no=7QX2%20100-1AA04&lang=EN",
+      "https://cax.example.invalid/?list=7QX2%20100-1AA00%2C7QX2%20100-1AA03"};
+  EXPECT_EQ(lOpened, lURLsOpened);
+  EXPECT_EQ(lCopied, QStringList{"7QX2 100-1AA02"});
+  EXPECT_EQ(lView.Parse("[*PARTNO*]", sweNone), "7QX2 100-1AA01") << "the focus stays";
+}
+
+// Menu states follow the focused row, the selection and the connection.
+TEST_F(GridDataViewTest, MenuStatesFollowFocusSelectionAndConnection) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  ASSERT_TRUE(lView.Init("Default", true));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "TRUE")));
+  TURLData lURLs;
+  lURLs.AddURL("OnlineImageDBURL", "https://images.example.invalid/[*IMAGELINK*]");
+  lView.SetURLData(&lURLs);
+  bool lOnline = false;
+  lView.OnIsOnline = [&lOnline] { return lOnline; };
+  std::map<QString, QString> lStates;
+  int lChanged = 0;
+  lView.OnMenuState = [&lStates](const TLMRGridMenuState& pState) {
+    lStates[pState.Key] = (pState.Enabled ? (*pState.Enabled ? "E" : "e") : "") +
+                          QString(pState.Visible ? (*pState.Visible ? "V" : "v") : "");
+  };
+  lView.OnGridSelectionChanged = [&lChanged] { ++lChanged; };
+
+  const char* const kKeys[] = {
+      "MNUPOP_DGS_CLEARSELECTION",     "MNUPOP_DGS_SELECTIONINTOCART", "MNUPOP_DGS_CAx_Selection_Cart",
+      "MNUPOP_DGS_GotoMasternode",     "MNUPOP_DGS_ImageDatabaseINET", "MNUPOP_DGS_PartNoImageTo",
+      "MNUPOP_DGS_EditCustomerPartNo", "MNUMAIN_CustomerArticles_New", "MNUPOP_DGS_PartNoToClipboard",
+      "MNUPOP_DGS_ARTICLEINTOCART",    "MNUPOP_DGS_CAx_Cart",          "MNUPOP_DGS_ServiceSupportINET"};
+  const struct {
+    const char* vName;
+    int vFocused;
+    bool vSelect;
+    bool vOnline;
+    const char* vExpected;  // per key above
+  } lCases[] = {
+      {"no focus", -1, false, false, "e e e e e e e v e e e e"},
+      {"a row offline", 1, false, false, "e e e e e e E v E E e e"},
+      {"a row online", 1, false, true, "e e e e E e E v E E E E"},
+      {"a selection online", 1, true, true, "E E E e E e E v E E E E"},
+      {"the incomplete number", 7, true, false, "E E e e e e e v E E e e"},
+  };
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.vName);
+    lView.GridController().ClearSelection();
+    if (c.vSelect) ASSERT_TRUE(lView.GridController().ToggleRowSelection(0));
+    lOnline = c.vOnline;
+    lStates.clear();
+    lView.GridSelectionChanged(c.vFocused);
+    QStringList lGot;
+    for (const char* lKey : kKeys) lGot << lStates[lKey];
+    EXPECT_EQ(lGot.join(' '), c.vExpected);
+  }
+  EXPECT_EQ(lChanged, int(std::size(lCases)));
+
+  // The customer article tree shows its entries; the document grid leaves the menu alone.
+  TLMRGridDataViewController lCustomer(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  ASSERT_TRUE(lCustomer.Init("Default", true));
+  lCustomer.LoadGridData(treeData.AddTreeType(0, 2.0f, 3, {tfCanOrderArticles}, "Data_", "", "", "", ""),
+                         Page("N1", "F", "TRUE"));
+  lStates.clear();
+  lCustomer.OnMenuState = lView.OnMenuState;
+  lCustomer.GridSelectionChanged(0);
+  EXPECT_EQ(lStates["MNUMAIN_CustomerArticles_Delete"], "V");
+  TLMRGridDocumentDataViewController lDocuments(&backend, &definitions);
+  EXPECT_TRUE(lDocuments.GetMenuStates().empty());
+}
+
 TEST_F(GridDataViewTest, DocumentGridHandsOnItsThreeKeys) {
   TLMRGridDocumentDataViewController lView(&backend, &definitions);
   ASSERT_TRUE(lView.Init("Documents", false));
@@ -160,6 +280,47 @@ TEST_F(GridDataViewTest, CalculatedCellsComeFromPricedRows) {
 }
 
 // Above 9,999 rows the rows are read on demand; up to it all at once.
+// The order button of a row: configure for a configurable number, a number
+// with a dot or one whose options carry the free-text option "Y".
+TEST(GridRowButton, ConfigureOrCart) {
+  class TRows : public TLMRGridRows {
+   public:
+    TRows(const char* pPartNo, QVariant pKMat)
+        : vPartNo(QString::fromLatin1(pPartNo)), vKMat(std::move(pKMat)) {}
+    int RowCount() const override { return 1; }
+    bool HasField(const QString&) const override { return true; }
+    QVariant Value(int, const QString& pName) const override {
+      return pName == "PartNo" ? QVariant(vPartNo) : pName == "PartNoKMat" ? vKMat : QVariant();
+    }
+
+   private:
+    QString vPartNo;
+    QVariant vKMat;
+  };
+  const struct {
+    const char* vPartNo;
+    QVariant vKMat;
+    bool vConfigure;
+  } lCases[] = {
+      {"7QX2214-1KG40-0XB0", 0, false},
+      {"7QX2214-1KG40-0XB0", QVariant(), false},
+      {"7QX2214-1KG40-0XB0", "0", false},
+      {"7QX2214-1KG40-0XB0", 1, true},
+      {"7QX2214-1KG40-0XB0", 5, true},
+      {"7QX2214-1KG40-.XB0", 0, true},
+      {"7QX2214-1KG40-0XB0-Z A01+B02", 0, false},
+      {"7QX2214-1KG40-0XB0-Z A01+Y02", 0, true},
+      {"7QX2214-1KG40-0XB0-Z Y01", 0, true},
+      {"7QX2219-0XB0A1B+Y2D", 0, true},
+      // A "Y" inside the number part is no option.
+      {"7QY2214-1KG40-0XB0", 0, false},
+  };
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(std::string(c.vPartNo) + " " + c.vKMat.toString().toStdString());
+    EXPECT_EQ(LMRGridRowNeedsConfigurator(TRows(c.vPartNo, c.vKMat), 0), c.vConfigure);
+  }
+}
+
 TEST(GridRowStore, ReadsOnDemandAboveTheClientLimit) {
   QTemporaryDir lDir;
   auto lDB = catalogtest::NewCatalogDB(lDir.filePath("Big.mdb"), {});

@@ -5,21 +5,27 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "DemoRootFixture.h"
 #include "LogCapture.h"
 #include "articles/LMRCountryCurrencyController.h"
+#include "articles/LMRMetalFactorController.h"
 #include "catalog/grid/DataViewFormatter.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/ui/FraGridFilterLMRDefault.h"
 #include "catalog/ui/FraLMRGrid.h"
+#include "demo/DemoArticleCases.h"
+#include "demo/DemoServices.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
 #include "foundation/settings/SettingsController.h"
@@ -46,7 +52,8 @@ class TGridHarness : public QWidget {
 
     TLMRCountryCurrencyController* lCurrencies = pRoot->LMRCountryCurrencyController();
     source = std::make_unique<TLMRGridLoaderArticleSource>(pRoot->PartNoPMDDataLoaderLMR(),
-                                                           pRoot->PricingController(), locPartNoData);
+                                                           pRoot->PricingController(), locPartNoData,
+                                                           pRoot->MetalFactorController());
     source->CustomerNumber = "10001";
     source->CustomerPriceGroup = "A";
     source->SourcePriceType = pRoot->CurrentPriceTypeStr();
@@ -207,6 +214,7 @@ TEST_F(GridHarnessTest, OrderDataOfALeafWithPricesButtonsAndTheTextFilter) {
   ASSERT_GE(lCustomerPrice, 0);
   const QString lSign = h->view->CalcEnv().ShownCurrencySign;
   int lPriced = 0;
+  int lRebated = 0;
   for (int lRow = 0; lRow < lCount; ++lRow) {
     SCOPED_TRACE(h->Field(lRow, "PartNo").toStdString());
     EXPECT_EQ(h->Field(lRow, "CanOrder"), "1");
@@ -216,8 +224,11 @@ TEST_F(GridHarnessTest, OrderDataOfALeafWithPricesButtonsAndTheTextFilter) {
     const QString lLP = h->Cell(lRow, lListPrice);
     const QString lCP = h->Cell(lRow, lCustomerPrice);
     if (lLP.contains(lSign) && lCP.contains(lSign)) ++lPriced;
+    // The demo customer's rebate on these switches.
+    if (lCP.section("\r\n", 0, 0) != lLP.section("\r\n", 0, 0) && lCP.contains("Rabatt 1: 12")) ++lRebated;
   }
   EXPECT_GT(lPriced, 0) << "list and customer prices in " << lSign.toStdString();
+  EXPECT_GT(lRebated, 0) << "customer prices below the list price";
 
   // The prefix of an order number narrows the rows; "[Komplett]" restores them.
   const QString lPrefix = h->Field(0, "PartNo").left(9);
@@ -334,6 +345,164 @@ TEST_F(GridHarnessTest, BadDataGivesEmptyGridsAndLogLines) {
                                    root->LMRGridDefinitions());
   EXPECT_FALSE(lView.Init("NoSuchGrid", true));
   EXPECT_TRUE(lLog.Contains("NoSuchGrid"));
+}
+
+// Moving the focus reaches the data view: its menu states and the row the
+// clipboard action copies.
+TEST_F(GridHarnessTest, FocusDrivesMenuStatesAndTheClipboard) {
+  auto h = ArticleGrid();
+  tLMRNodeDataPageItem* lPage = Page(1.0f, kProximity, tLMRNodeDataPageDefinitionItem::kContentTypeOrderData);
+  ASSERT_NE(lPage, nullptr);
+  std::map<QString, bool> lEnabled;
+  h->view->OnMenuState = [&lEnabled](const TLMRGridMenuState& pState) {
+    if (pState.Enabled) lEnabled[pState.Key] = *pState.Enabled;
+  };
+  ASSERT_TRUE(h->Show(Products(), lPage));
+  EXPECT_EQ(h->view->FocusedRow(), -1);
+  EXPECT_FALSE(lEnabled["MNUPOP_DGS_ARTICLEINTOCART"]);
+  h->frame->vcxGrid->setCurrentIndex(h->frame->Model()->index(2, 0));
+  EXPECT_EQ(h->view->FocusedRow(), 2);
+  EXPECT_TRUE(lEnabled["MNUPOP_DGS_ARTICLEINTOCART"]);
+  QGuiApplication::clipboard()->clear();
+  h->frame->OnMenuAction("MNUPOP_DGS_PartNoToClipboard");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), h->Field(2, "PartNo"));
+}
+
+// The order button of a row that cannot be ordered (the old-data tree)
+// does nothing; that of an orderable row hands the row's number on.
+TEST_F(GridHarnessTest, OnlyOrderableRowsPressTheirOrderButton) {
+  struct {
+    float vVersion;
+    const char* vCanOrder;
+    bool vPressed;
+  } const lCases[] = {{1.0f, "1", true}, {3.0f, "0", false}};
+  for (const auto& c : lCases) {
+    SCOPED_TRACE(c.vVersion);
+    auto h = ArticleGrid();
+    nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, c.vVersion, kProximity)));
+    auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
+    nodeData.back()->AddData(lDefinition, "DE", "*", "TRUE", QString(), 1);
+    ASSERT_NE(Products(c.vVersion), nullptr);
+    ASSERT_TRUE(h->Show(Products(c.vVersion), nodeData.back()->GetPageByID("F")));
+    ASSERT_GT(h->frame->Model()->rowCount(), 0);
+    EXPECT_EQ(h->Field(0, "CanOrder"), c.vCanOrder);
+    QStringList lActions;
+    h->frame->OnMenuAction = [&](const QString& pAction) {
+      lActions << pAction + " " + h->view->GridController().GetPKeyStrFromGridRow(h->frame->FocusedRow());
+    };
+    const QModelIndex lButton =
+        h->frame->Model()->index(0, h->frame->Model()->ColumnOfTag(kLMRGridOrderButtonTag));
+    const QRect lRect = h->frame->vcxGrid->visualRect(lButton);
+    ASSERT_TRUE(lRect.isValid());
+    QTest::mouseClick(h->frame->vcxGrid->viewport(), Qt::LeftButton, {}, lRect.center());
+    const QStringList lExpected =
+        c.vPressed ? QStringList{"MNUPOP_DGS_ARTICLEINTOCART " + h->Field(0, "PartNo")} : QStringList{};
+    EXPECT_EQ(lActions, lExpected);
+  }
+}
+
+// The definition's user positions and visibility go onto the built columns;
+// the width list follows the view order.
+TEST_F(GridHarnessTest, UserPositionsAndColumnWidths) {
+  tLMRViewDefinition* lShared = root->LMRGridDefinitions()->GetLMRViewDefinitionByName(
+      root->SettingsController()->GetValue(QStringLiteral("Catalog/GridDef"), QStringLiteral("Default")));
+  ASSERT_NE(lShared, nullptr);
+  ASSERT_GE(lShared->ColCount(), 3);
+  const QString lBefore = lShared->UserSettings();
+  struct TRestore {
+    tLMRViewDefinition* vDefinition;
+    QString vText;
+    ~TRestore() { vDefinition->SetUserSettings(vText); }
+  } lRestore{lShared, lBefore};
+
+  // The first two columns change places, the third is hidden.
+  lShared->SetUserSettings("0,1,1.1,0,1.2,2,0.");
+  auto h = ArticleGrid();
+  EXPECT_TRUE(h->frame->LoadUserDataToGridView());
+  const QHeaderView* lHeader = h->frame->vcxGrid->horizontalHeader();
+  TLMRGridTableModel* lModel = h->frame->Model();
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(1)), 0);
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(0)), 1);
+  EXPECT_TRUE(h->frame->vcxGrid->isColumnHidden(lModel->ColumnOfTag(2)));
+
+  h->frame->SetGridColWidthList("1,77.0,55.x,3.2,");
+  EXPECT_TRUE(h->frame->GridColWidthList().startsWith("1,77.0,55.2,0."))
+      << h->frame->GridColWidthList().toStdString();
+  EXPECT_EQ(h->frame->vcxGrid->columnWidth(lModel->ColumnOfTag(1)), 77);
+
+  // Two columns at one position leave a position empty.
+  lShared->SetUserSettings("0,1,1.1,1,1.");
+  EXPECT_FALSE(ArticleGrid()->frame->LoadUserDataToGridView());
+}
+
+// The RoHS line of the description: conforming from a date, not conforming
+// (2099-12-31) or in clarification (no date), all three among the articles.
+TEST_F(GridHarnessTest, RoHSStatesOfTheArticles) {
+  auto h = ArticleGrid();
+  nodeData.push_back(std::make_shared<tLMRNodeDataItem>(TLMRTreeKey::Create(0, 1.0f, kProximity)));
+  auto lDefinition = std::make_shared<tLMRNodeDataPageDefinitionItem>("F", 20, 1, "DE", "Bestelldaten");
+  nodeData.back()->AddData(lDefinition, "DE", "*", "TRUE", QString(), 1);
+  ASSERT_TRUE(h->Show(Products(), nodeData.back()->GetPageByID("F")));
+  const int lColumn = h->Column("description");
+  ASSERT_GE(lColumn, 0);
+  std::map<QString, int> lKinds;
+  for (int lRow = 0; lRow < h->frame->Model()->rowCount(); ++lRow) {
+    const QString lCell = h->Cell(lRow, lColumn);
+    for (const char* lKind :
+         {"ab 01.07.2023 RoHS-Konform", "nicht RoHS-Konform", "RoHS Konformität in Klärung"})
+      if (lCell.contains(QString::fromUtf8(lKind))) ++lKinds[QString::fromUtf8(lKind)];
+  }
+  EXPECT_EQ(lKinds.size(), 3u);
+  EXPECT_GT(lKinds["ab 01.07.2023 RoHS-Konform"], lKinds["nicht RoHS-Konform"]);
+}
+
+// The metal article of the demo is priced as an article is: its surcharge
+// from the day prices ("MS"), and the customer price with it ("CPMS").
+TEST_F(GridHarnessTest, RowPricesCarryTheMetalSurcharge) {
+  auto h = ArticleGrid();
+  ASSERT_TRUE(root->MetalFactorController()->LoadNotationsFrom(DemoNotationsDocument()));
+  const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo("Data_ArticleData", 1);
+  TLMRGridRowStore lStore(
+      lInfo.DBHandler->GetForwardDataset(
+          "SELECT * FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) + " WHERE PartNo IN (?, ?)",
+          dsSQL, {QString::fromUtf8(kDemoCaseMetal), QString::fromUtf8(kDemoCasePlain)}),
+      -1);
+  ASSERT_EQ(lStore.RowCount(), 2);
+  root->PartNoPMDDataLoaderLMR()->ClearCalculatedDataFromCache();
+  TLMRGridPricedRows lRows(h->source.get());
+  for (int lRow = 0; lRow < lStore.RowCount(); ++lRow) {
+    const QString lKey = lStore.Value(lRow, "PartNo").toString();
+    SCOPED_TRACE(lKey.toStdString());
+    const tPartNoPMDRawDataLMR* lRecord = lRows.Get(lKey, TLMRGridStoreRow(lStore, lRow));
+    ASSERT_NE(lRecord, nullptr);
+    const TPartNoPriceTypesLMR& lTypes = lRecord->Sales().PriceTypes();
+    EXPECT_TRUE(lTypes.vPriceCalculationDone);
+    const tPartNoPriceType* lCP = lTypes.GetPartNoPriceType("CP");
+    const tPartNoPriceType* lMS = lTypes.GetPartNoPriceType("MS");
+    const tPartNoPriceType* lCPMS = lTypes.GetPartNoPriceType("CPMS");
+    ASSERT_NE(lCP, nullptr);
+    ASSERT_NE(lCPMS, nullptr);
+    const TLMRGridCalcEnv& lEnv = h->view->CalcEnv();
+    const Currency lCustomer = lCP->GetPriceForScaleNo(1).Price.vValue;
+    if (lKey == QString::fromUtf8(kDemoCasePlain)) {
+      // No metal: "CPMS" is the customer price, no metal line.
+      EXPECT_EQ(lMS, nullptr);
+      EXPECT_EQ(lCPMS->GetPriceForScaleNo(1).Price.vValue, lCustomer);
+      EXPECT_EQ(GetCalcValue("CPMS", lKey, "B", lRecord, lEnv), GetCalcValue("CP", lKey, "B", lRecord, lEnv));
+      EXPECT_EQ(GetCalcValue("MS", lKey, "B", lRecord, lEnv).toString(), QString());
+      continue;
+    }
+    ASSERT_NE(lMS, nullptr);
+    const Currency lSurcharge = lMS->GetPriceForScaleNo(1).Price.vValue;
+    EXPECT_GT(lSurcharge, Currency());
+    EXPECT_EQ(lCPMS->GetPriceForScaleNo(1).Price.vValue, lCustomer + lSurcharge);
+    const QString lMSCell = GetCalcValue("MS", lKey, "B", lRecord, lEnv).toString();
+    EXPECT_TRUE(lMSCell.contains(FormatCurrNumber(lSurcharge, 2))) << lMSCell.toStdString();
+    EXPECT_TRUE(GetCalcValue("CPMS", lKey, "B", lRecord, lEnv)
+                    .toString()
+                    .contains(FormatCurrNumber(lCustomer + lSurcharge, 2)));
+    EXPECT_TRUE(GetCalcValue("CONDINFO", lKey, "B", lRecord, lEnv).toString().contains("Metall: "));
+  }
 }
 
 }  // namespace
