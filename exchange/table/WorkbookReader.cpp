@@ -489,6 +489,7 @@ bool TWorkbookReader::ReadXlsx(const QByteArray& pBytes, TWorkbook& pBook, QStri
     pError = QStringLiteral("The workbook has no sheet.");
     return false;
   }
+  pError.clear();  // a missing optional part is no error
   return true;
 }
 
