@@ -13,6 +13,7 @@
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
+#include "demo/DemoOldInstallation.h"
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
@@ -150,6 +151,7 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
   const TDemoCatalog tCatalog(pOptions.articles);
   const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
                    writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) && DemoWriteServices(tCtx) &&
+                   DemoWriteOldInstallation(tCtx) &&
                    tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
                                                                     .arg(QLatin1String(kDemoRelease))
                                                                     .arg(tCatalog.articleCount())
