@@ -72,7 +72,8 @@ FT TCommonImport::GetFileTypeFromFilter(const QString& pFilter, int pIndex, QStr
   const QStringList lTokens = pFilter.split(QLatin1Char('|'));
   const qsizetype lAt = qsizetype(2) * pIndex - 1;  // the 2 x index-th token, 1-based
   if (pIndex < 1 || lAt >= lTokens.size()) return FT::esfNone;
-  QString lPattern = lTokens[lAt];
+  // Of "*.XLS;*.XLSX" the first pattern.
+  QString lPattern = lTokens[lAt].section(QLatin1Char(';'), 0, 0).trimmed();
   if (lPattern.startsWith(QLatin1Char('*'))) lPattern.remove(0, 1);
   const FT lType = GetFileTypeFromExt(lPattern.toUpper());
   if (lType != FT::esfNone) pExt = lPattern;

@@ -81,6 +81,8 @@ TEST(CommonImportTypes, ExtensionsAndFilterEntries) {
   EXPECT_EQ(lExt, ".TXT");
   EXPECT_EQ(TCommonImport::GetFileTypeFromFilter(lFilter, 4, lExt), FT::esfNone);
   EXPECT_EQ(TCommonImport::GetFileTypeFromFilter(lFilter, 0, lExt), FT::esfNone);
+  EXPECT_EQ(TCommonImport::GetFileTypeFromFilter("Excel (*.XLS;*.XLSX)|*.XLS;*.XLSX", 1, lExt), FT::esfXLS);
+  EXPECT_EQ(lExt, ".XLS");
 
   // Only names of a valid type are taken.
   lImport.SetSourceFilename("/tmp/a.TXT");

@@ -550,6 +550,8 @@ TEST(WorkbookCellRef, ColumnsAndRows) {
     int lRow = 0;
     const int lColumn = TWorkbookReader::ParseCellRef(QString::fromUtf8(c.Ref), 16384, lRow);
     EXPECT_EQ(lColumn, c.Column) << c.Ref;
-    if (c.Column >= 0) EXPECT_EQ(lRow, c.Row) << c.Ref;
+    if (c.Column >= 0) {
+      EXPECT_EQ(lRow, c.Row) << c.Ref;
+    }
   }
 }
