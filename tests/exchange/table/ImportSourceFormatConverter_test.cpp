@@ -555,3 +555,18 @@ TEST(WorkbookCellRef, ColumnsAndRows) {
     }
   }
 }
+
+TEST_F(ImportTest, WorkbookWithoutOptionalPartsReadsWithoutError) {
+  auto lEntries =
+      Xlsx("Data", "<row><c t=\"inlineStr\"><is><t>Nummer</t></is></c></row><row><c><v>4</v></c></row>");
+  lEntries.erase(lEntries.begin() + 2);  // no shared strings, no styles
+  ASSERT_TRUE(testsupport::MakeArchive(vDir.filePath("plain.xlsx"), lEntries));
+  TWorkbook lBook;
+  QString lError;
+  ASSERT_TRUE(TWorkbookReader::ReadFile(vDir.filePath("plain.xlsx"), lBook, lError));
+  EXPECT_TRUE(lError.isEmpty()) << lError.toStdString();
+  ASSERT_EQ(lBook.Sheets.size(), 1u);
+  ASSERT_EQ(lBook.Sheets[0].Rows.size(), 2u);
+  EXPECT_EQ(lBook.Sheets[0].Rows[0][0], QVariant("Nummer"));
+  EXPECT_EQ(lBook.Sheets[0].Rows[1][0], QVariant(4.0));
+}
