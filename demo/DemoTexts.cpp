@@ -521,6 +521,13 @@ TTextList DemoProgramTexts() {
   add(t, "IDEXPORT_XLSTarget", "Excel (*.XLSX)|*.XLSX|", "Excel (*.XLSX)|*.XLSX|");
   add(t, "IDEXPORT_MDBTarget", "Datenbank (*.MDB)|*.MDB|", "Database (*.MDB)|*.MDB|");
   add(t, "IDEXPORT_XMLTarget", "XML (*.XML)|*.XML|", "XML (*.XML)|*.XML|");
+  // Table imports.
+  add(t, "IDIMPORT_CSVSource", "CSV (*.CSV)|*.CSV|", "CSV (*.CSV)|*.CSV|");
+  add(t, "IDIMPORT_TextSource", "Text (*.TXT)|*.TXT|", "Text (*.TXT)|*.TXT|");
+  add(t, "IDIMPORT_XLSSource", "Excel (*.XLS;*.XLSX)|*.XLS;*.XLSX|", "Excel (*.XLS;*.XLSX)|*.XLS;*.XLSX|");
+  add(t, "IDIMPORT_MDBSource", "Datenbank (*.MDB)|*.MDB|", "Database (*.MDB)|*.MDB|");
+  add(t, "IDIMPORT_XMLSource", "XML (*.XML)|*.XML|", "XML (*.XML)|*.XML|");
+  add(t, "IDDLG_FILENOTEXISTS", "Die Datei %s existiert nicht!", "The file %s does not exist!");
   add(t, "IDEXPORT_ZIPTarget", "Archiv (*.ZIP)|*.ZIP|", "Archive (*.ZIP)|*.ZIP|");
   add(t, "IDEXPORT_DOCTarget", "Word 97-2003 (*.DOC)|*.DOC|", "Word 97-2003 (*.DOC)|*.DOC|");
   add(t, "IDEXPORT_DOCXTarget", "Word (*.DOCX)|*.DOCX|", "Word (*.DOCX)|*.DOCX|");
@@ -529,7 +536,8 @@ TTextList DemoProgramTexts() {
       "The cart is being exported. Please wait...");
   add(t, "IDDLG_FILEEXISTSOVERWRITE", "Die Datei %s existiert bereits. Möchten Sie sie ersetzen?",
       "The file %s exists already. Do you want to replace it?");
-  add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!", "The cart could not be exported!");
+  add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!",
+      "The cart could not be exported!");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
   return t;
 }

@@ -150,9 +150,11 @@ class tDBHandler {
   // Logs an engine error in the handle's style and keeps it as LastErrorText.
   void LogEngineError(const QString& pMessage, tErrorContext pContext = tErrorContext::ecOpenDataset) const;
   bool IsDAO() const { return vDBType == dtDAO40; }
+  // Opens pFile as this handle's connection (kinds that read another file
+  // format through an SQLite copy of their own).
+  bool OpenConnection(const QString& pFile, bool pReadOnly);
 
  private:
-  bool OpenConnection(const QString& pFile, bool pReadOnly);
   // Prepares the first statement of the text; none with pFailed false when
   // only blanks or comments are left. Refuses changes to an Access copy.
   sqlite3_stmt* PrepareUtf8(const char* pSQL, qsizetype pBytes, const char** pTail, bool& pFailed,
