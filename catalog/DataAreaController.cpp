@@ -1,12 +1,42 @@
 #include "catalog/DataAreaController.h"
 
 #include "foundation/log/LogInfo.h"
+#include "foundation/nodedata/LMRNodeData.h"
 
 TDataAreaController::TTabVisibility TDataAreaController::TabVisibility(const TDataAreaNodeContent& pContent) {
   if (!pContent.HasNodeData) return {false, false, true, false};
   TTabVisibility v{pContent.HasOrderData, pContent.HasAccessoryData, false, pContent.HasConfigurators};
   v[cTabProductInformation] = pContent.HasHTMLData || (!v[cTabOrderData] && !v[cTabConfigurators]);
   return v;
+}
+
+TDataAreaNodeContent TDataAreaController::NodeContent(const tLMRNodeDataItem* pData, const QString& pLanguage,
+                                                      bool pHasConfigurators) {
+  TDataAreaNodeContent c;
+  if (!pData) return c;
+  c.HasNodeData = true;
+  c.HasOrderData = pData->NodeHasData(pLanguage, ndtOrderData);
+  c.HasAccessoryData = pData->NodeHasData(pLanguage, ndtOrderDataAccessoires);
+  c.HasHTMLData = pData->NodeHasData(pLanguage, ndtHTM);
+  c.HasConfigurators = pHasConfigurators;
+  return c;
+}
+
+QString TDataAreaController::WorldButtonURLKey(int pTreeType) {
+  switch (pTreeType) {
+    case 0:
+      return QStringLiteral("WORLDBUTTON");
+    case 1:
+      return QStringLiteral("WORLDBUTTONECLASS");
+    case 3:
+      return QStringLiteral("WORLDBUTTONETIM");
+    default:
+      return QString();
+  }
+}
+
+QString TDataAreaController::AnchorURL(const QString& pCurrentURL, const QString& pAnchor) {
+  return pCurrentURL.section('#', 0, 0) + QLatin1Char('#') + pAnchor;
 }
 
 bool TDataAreaController::Init() {

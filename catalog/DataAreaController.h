@@ -17,6 +17,8 @@ struct TDataAreaNodeContent {
   bool HasHTMLData = false;       // product page data
 };
 
+class tLMRNodeDataItem;
+
 class TDataAreaController {
  public:
   enum { cTabOrderData = 0, cTabAccessories = 1, cTabProductInformation = 2, cTabConfigurators = 3 };
@@ -29,6 +31,13 @@ class TDataAreaController {
   // Which tabs a node shows: without node data only the product page; the
   // product page also whenever neither order data nor configurators show.
   static TTabVisibility TabVisibility(const TDataAreaNodeContent& pContent);
+  // What the node data (none: no node data) offer in pLanguage.
+  static TDataAreaNodeContent NodeContent(const tLMRNodeDataItem* pData, const QString& pLanguage,
+                                          bool pHasConfigurators);
+  // The URL key of the world button for a tree type; empty for types without one.
+  static QString WorldButtonURLKey(int pTreeType);
+  // The page shown, moved to the anchor of a page of the node.
+  static QString AnchorURL(const QString& pCurrentURL, const QString& pAnchor);
 
   // Shows a node; nothing while a load runs or when pNodeKey is shown
   // already (False). The result is that of ShowNode.

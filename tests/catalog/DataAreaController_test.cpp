@@ -85,6 +85,16 @@ TEST(DataAreaControllerTest, LoadsTheActiveTabAndFallsBackToThePage) {
   EXPECT_EQ(area.CurrentNodeKey(), "B");
 }
 
+TEST(DataAreaControllerTest, WorldButtonAndAnchors) {
+  const QStringList keys{TDataAreaController::WorldButtonURLKey(0), TDataAreaController::WorldButtonURLKey(1),
+                         TDataAreaController::WorldButtonURLKey(2), TDataAreaController::WorldButtonURLKey(3),
+                         TDataAreaController::WorldButtonURLKey(-1)};
+  EXPECT_EQ(keys, (QStringList{"WORLDBUTTON", "WORLDBUTTONECLASS", "", "WORLDBUTTONETIM", ""}));
+  EXPECT_EQ(TDataAreaController::AnchorURL("file:///c/N1.htm", "P2"), "file:///c/N1.htm#P2");
+  EXPECT_EQ(TDataAreaController::AnchorURL("file:///c/N1.htm#P1", "P2"), "file:///c/N1.htm#P2");
+  EXPECT_FALSE(TDataAreaController::NodeContent(nullptr, "DE", true).HasNodeData);
+}
+
 TEST(DataAreaControllerTest, ConfiguratorStartNeedsAHandler) {
   TRecordingDataArea area;
   EXPECT_FALSE(area.DoStartConfigurator(QStringLiteral("C1"), true));
