@@ -166,4 +166,31 @@ TEST_F(DataAreaHarnessTest, TheWorldButtonOpensTheTreeTypesURL) {
   EXPECT_EQ(opened.size(), 1);
 }
 
+TEST_F(DataAreaHarnessTest, ATruncatedNodePictureHidesTheImagePanel) {
+  const QString lPicture = root->PathController()->DataPath() + "Settings/Default/Default.jpg";
+  const QByteArray lBytes = testsupport::readFile(lPicture);
+  ASSERT_GT(lBytes.size(), 200);
+  const QString lTruncated = dir->path() + "/Truncated.jpg";
+  ASSERT_TRUE(testsupport::writeFile(lTruncated, lBytes.left(120)));
+  QString lImage = lPicture;
+  area->OnNodeImageFile = [&](const TDataAreaControllerLMR::TNode&) { return lImage; };
+  TLogCapture log;
+  ASSERT_TRUE(area->ShowNodeItem(Node(0, QStringLiteral("NO-SUCH-NODE"))));
+  EXPECT_TRUE(frame->paNodeImage->isVisible());
+  EXPECT_EQ(area->CurrentNodeImagePath(), lPicture);
+  Shot("dataarea-nodeimage.png");
+  // The enlarged picture and back.
+  const int lWidth = frame->paNodeImage->width();
+  area->NodeImageClick();
+  EXPECT_EQ(frame->paNodeImage->width(), 2 * lWidth);
+  area->NodeImageClick();
+  EXPECT_EQ(frame->paNodeImage->width(), lWidth);
+  lImage = lTruncated;
+  ASSERT_TRUE(area->ShowNodeItem(Node(0, kProximity)));
+  area->SetCurrentTab(2);
+  EXPECT_FALSE(frame->paNodeImage->isVisible());
+  EXPECT_TRUE(area->CurrentNodeImagePath().isEmpty());
+  EXPECT_TRUE(log.Contains("Node picture " + lTruncated + " could not be read"));
+}
+
 }  // namespace
