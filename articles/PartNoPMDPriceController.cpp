@@ -246,6 +246,7 @@ void tPartNoPriceTypes::ClearTypes() {
   vTypes.clear();
   vLoaded = false;
   vPriceCalculationDone = false;
+  vPriceCalculationContext.clear();
 }
 
 bool tPartNoPriceTypes::LoadFromSource(const tPartNoPriceTypes& pSource) { return CopyFrom(pSource); }
@@ -257,6 +258,7 @@ bool tPartNoPriceTypes::CopyFrom(const tPartNoPriceTypes& pSource) {
   vSalesOrg = pSource.vSalesOrg;
   vLoaded = pSource.vLoaded;
   vPriceCalculationDone = pSource.vPriceCalculationDone;
+  vPriceCalculationContext = pSource.vPriceCalculationContext;
   for (const tPartNoPriceType* lType : pSource.vTypeIndex)
     if (!CreatePriceData(*lType)) return false;
   return true;
@@ -304,6 +306,7 @@ void tPartNoPriceTypes::ClearCalculated() {
   std::erase_if(vTypeIndex, [](const tPartNoPriceType* p) { return p->IsCalculated; });
   std::erase_if(vTypes, [](const std::unique_ptr<tPartNoPriceType>& p) { return p->IsCalculated; });
   vPriceCalculationDone = false;
+  vPriceCalculationContext.clear();
 }
 
 void tPartNoPriceTypes::ADD(const tPartNoPriceTypes& pAdder) {

@@ -165,6 +165,9 @@ class tPartNoPriceTypes {
   bool vLoaded = false;
   // Customer prices and metal surcharges were computed for the set.
   bool vPriceCalculationDone = false;
+  // For whom they were computed (customer, price group, project, price
+  // types), so that prices of another customer are not taken as done.
+  QString vPriceCalculationContext;
 
  protected:
   // Whether the set takes a type of this class; the catalogue set takes

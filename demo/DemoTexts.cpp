@@ -314,6 +314,37 @@ TTextList DemoProgramTexts() {
   add(t, "IPCINFO_ErrorText", "Die VEXEL Konfiguratoren konnten nicht korrekt initialisiert werden!",
       "The VEXEL configurators could not be initialised correctly!");
   add(t, "IDVULDLG_TITLE", "Verkaufs- und Lieferbedingungen", "Terms of sale and delivery");
+  // The option selection dialog.
+  add(t, "IDXDSFORM_Title", "Produkt konfigurieren", "Configure product");
+  add(t, "IDXDSFORM_BtnOK", "Übernehmen", "Apply");
+  add(t, "IDXDSFORM_BtnCancel", "Abbrechen", "Cancel");
+  add(t, "IDXDS_BasenumberLabel", "Artikel-Rumpf", "Base number");
+  add(t, "IDXDS_OptionsLabel", "Kurzangaben", "Option codes");
+  add(t, "IDXDS_PriceLabel", "Preis", "Price");
+  add(t, "IDXDS_CurrencyLabel", "Währung", "Currency");
+  add(t, "IDXDS_SpecialPriceTag", "Sonderpreis", "Special price");
+  add(t, "IDXDS_WeightLabel", "Gewicht", "Weight");
+  add(t, "IDXDS_DeliverytimeLabel", "Lieferzeit", "Delivery time");
+  add(t, "IDXDS_OPTIONLISTHEADER_Value", "Wert", "Value");
+  add(t, "IDXDS_OPTIONLISTHEADER_Option", "Kurzang.", "Option");
+  add(t, "IDXDS_OPTIONLISTHEADER_Description", "Beschreibung", "Description");
+  add(t, "IDXDS_OPTIONLISTHEADER_Price", "Preis", "Price");
+  add(t, "IDXDS_TABHEADER_ZOptions", "Kurzangaben", "Option codes");
+  add(t, "IDXDS_TABHEADER_Position", "Position %s", "Position %s");
+  add(t, "IDPRICING_ONREQUEST", "auf Anfrage", "on request");
+  add(t, "IDXDS_OptionsBadlistTitle",
+      "Folgende Ergänzungen / Kurzangaben lassen sich mit Ihrer aktuellen Auswahl\nnicht mehr kombinieren und "
+      "werden entfernt: ",
+      "The following completions / option codes no longer combine with your current selection\nand are "
+      "removed: ");
+  add(t, "IDXDS_OptionsBadlistZOPT", "Kurzangabe: %s", "Option code: %s");
+  add(t, "IDXDS_OptionsBadlistERG", "Ergänzungsstelle %s: %s", "Completion position %s: %s");
+  add(t, "IDXDS_OptionsBadlistMoreInfoAdd",
+      "Ausserdem wurden weitere Ergänzungen / Kurzangaben an die geänderte Auswahl angepasst.",
+      "Other completions / option codes were also adapted to the changed selection.");
+  add(t, "IDXDS_OptionsBadlistMoreInfo",
+      "Es wurden Ergänzungen / Kurzangaben an die geänderte Auswahl angepasst.",
+      "Completions / option codes were adapted to the changed selection.");
   // About box, version overview and web survey.
   add(t, "IDABOUT_Caption", "Info über", "About");
   add(t, "IDABOUT_Title", "Produktkatalog TQ 55", "Product catalogue TQ 55");

@@ -325,6 +325,12 @@ QString TLMRBaseDataController::CurrentPriceTypeStr() const {
   return vCustomerDataController->CustomerData()->CurrentCustomer().Number().PricingType();
 }
 
+TPartNoPricingContext TLMRBaseDataController::CurrentPricingContext() {
+  const TCustomerNumber& lNumber = vCustomerDataController->CustomerData()->CurrentCustomer().Number();
+  return {lNumber.Number(), lNumber.PriceGroup(), vCustomerDataController->CurrentProjectID(),
+          lNumber.PricingType()};
+}
+
 // ---------------------------------------------------------------- helpers
 
 QString TLMRBaseDataController::LString(const QString& pKey, const QString& pLangISO,

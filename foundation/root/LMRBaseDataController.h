@@ -21,6 +21,7 @@
 #include <optional>
 #include <utility>
 
+#include "articles/PartNoControllerLMR.h"
 #include "articles/XDSDataController.h"
 #include "foundation/text/LangStringHook.h"
 #include "foundation/text/SWVarsController.h"
@@ -112,8 +113,9 @@ using TLMRShowTrayHintEvent =
 
 // Option-key controllers take the article loader, the analyser, the data
 // language, the Z-option setting and the catalogue id from it
-// (NewXDSDataControllerLMR).
-class TLMRBaseDataController : public TXDSBaseData {
+// (NewXDSDataControllerLMR); part-number controllers also the pricing, the
+// metal factors and the active customer (TPartNoControllerLMR).
+class TLMRBaseDataController : public TPartNoControllerBaseData {
  public:
   // Builds a controller of type T and its owned controllers.
   template <class T = TLMRBaseDataController, class... TArgs>
@@ -182,7 +184,10 @@ class TLMRBaseDataController : public TXDSBaseData {
   QString DefaultListpriceTypeStr();
 
   // The price type that the active customer's prices start from.
-  QString CurrentPriceTypeStr() const;
+  QString CurrentPriceTypeStr() const override;
+  // The active customer's number, price group and pricing type, and the
+  // current project.
+  TPartNoPricingContext CurrentPricingContext() override;
 
   bool InternetAutoDetectionActive();
   bool InternetConnectionDetected();
@@ -199,7 +204,7 @@ class TLMRBaseDataController : public TXDSBaseData {
   QString GetVarFromName(TSWVarName pVarName, const QString& pParam);
 
   // Owned controllers.
-  tDBBackend* DBBackend() const { return vDBBackend.get(); }
+  tDBBackend* DBBackend() const override { return vDBBackend.get(); }
   TLMRDBHeader* DBHeader() const { return vDBHeader.get(); }
   TURLData* URLData() const { return vURLData.get(); }
   TURLController* URLController() const { return vURLController.get(); }
@@ -225,7 +230,9 @@ class TLMRBaseDataController : public TXDSBaseData {
   TIPCConfiguratorController* IPCController() const { return vIPCController.get(); }
   TConfiguratorController* Configurators() const { return vConfigurators.get(); }
   TLMRPreloadController* PreloadController() const { return vPreloadController.get(); }
-  TLMRMetalFactorController* MetalFactorController() const { return vMetalFactorController.get(); }
+  TLMRMetalFactorController* MetalFactorController() const override {
+    return vMetalFactorController.get();
+  }
   tPartNoPMDDataLoaderLMR* PartNoPMDDataLoaderLMR() const { return vPartNoPMDDataLoaderLMR.get(); }
   // Shared by every option-key controller; initialised with "XDS_ETAB" and "XDS_KTAB".
   tXDSAnalyzer* XDSAnalyzer() const override { return vXDSAnalyzer.get(); }
@@ -233,7 +240,7 @@ class TLMRBaseDataController : public TXDSBaseData {
   TLMRCountryCurrencyController* LMRCountryCurrencyController() const {
     return vLMRCountryCurrencyController.get();
   }
-  TLMRPricingController* PricingController() const { return vPricingController.get(); }
+  TLMRPricingController* PricingController() const override { return vPricingController.get(); }
   const TLMRVersionInfo& VersionInfo() const { return vVersionInfo; }
   const QString& CatalogTitle() const { return vCatalogTitle; }
   void SetCatalogTitle(const QString& pValue) { vCatalogTitle = pValue; }
@@ -245,7 +252,7 @@ class TLMRBaseDataController : public TXDSBaseData {
   // The interface text of the key in the current interface language.
   QString LString(const QString& pKey, const QString& pLangISO, const QString& pDefault);
   // LString as the hook the controllers take.
-  TLangStringHookFunc LStringHook();
+  TLangStringHookFunc LStringHook() override;
 
   const TLMRStartUpUI& StartUpUI() const { return vUI; }
   void SetStartUpUI(TLMRStartUpUI pUI) { vUI = std::move(pUI); }

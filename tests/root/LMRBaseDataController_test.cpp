@@ -637,6 +637,15 @@ TEST_F(DemoStartUpTest, ProgramAndDataStartUpSucceed) {
   EXPECT_TRUE(xds->ZOptRepeatedSelectionOK());
   EXPECT_TRUE(xds->SetPartNo(tPartNoRec::Create("8KV5212-0AB00-0BA0"))) << xds->LastError();
   EXPECT_EQ(xds->SelectedCompletionsCount(), 3);
+  // A part-number controller of a user loads it priced for the active customer.
+  TPartNoControllerLMR partNo(c.get(), xds.get());
+  ASSERT_TRUE(partNo.LoadPartNo(QStringLiteral("8kv5212-0ab00-0ba0"))) << partNo.LastError();
+  const TPartNoPriceTypesLMR& types = partNo.Data().Sales().PriceTypes();
+  EXPECT_EQ(partNo.Data().PartNo.GetCompleteNumber(), "8KV5212-0AB00-0BA0");
+  EXPECT_TRUE(types.vPriceCalculationDone);
+  ASSERT_TRUE(types.PriceTypeExists("CP") && types.PriceTypeExists("CPMS"));
+  EXPECT_EQ(types.GetPartNoPriceType("CPMS")->GetPriceForScaleNo(1).Price.vValue,
+            types.GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price.vValue);
   SetTrimlibFolder(QString());
 
   // The customer database is made from the template and joins the backend;
