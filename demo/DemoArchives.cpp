@@ -211,6 +211,12 @@ bool DemoWriteDataFiles(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   const QString tDefault = tL.release(QStringLiteral("Settings/Default/"));
   // Default.jpg is the node picture of trees without node pictures.
   if (!pCtx.writeFile(tDefault + QStringLiteral("VuL.HTM"), termsPage()) ||
+      !pCtx.writeFile(tDefault + QStringLiteral("VuL.PDF"),
+                      pdfDocument(QStringLiteral("Verkaufs- und Lieferbedingungen (Demo)"))) ||
+      !pCtx.writeFile(tL.release(QStringLiteral("Info/Hinweise.txt")),
+                      QByteArrayLiteral("Hinweise zum Demo-Katalog\r\n\r\nAlle Artikel und Preise sind erfunden.\r\n")) ||
+      !pCtx.writeFile(tL.release(QStringLiteral("Info/Neuheiten.txt")),
+                      QByteArrayLiteral("Neu in dieser Ausgabe\r\n\r\nDrei neue Geraete-Reihen.\r\n")) ||
       !pCtx.writeFile(tDefault + QStringLiteral("no_pic.jpg"),
                       DemoPicture(TDemoPictureKind::NoPicture, 0, 160, 120)) ||
       !pCtx.writeFile(tDefault + QStringLiteral("Default.jpg"),

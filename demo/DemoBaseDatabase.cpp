@@ -209,6 +209,10 @@ std::vector<std::pair<QString, QString>> DemoProgramURLs() {
       {QStringLiteral("MKInternetTQ55Home"), url("/catalog/?lang=[*GUILANG*]")},
       {QStringLiteral("MKInternetBAZAARHome"), url("/bazaar/?lang=[*GUILANG*]&region=[*REGION*]")},
       {QStringLiteral("MKInternetTQ55Updates"), url("/updates/?release=[*RELEASE*]")},
+      // The catalogue window's world button, by tree type of the node shown.
+      {QStringLiteral("WORLDBUTTON"), url("/products/?node=[*NODEID*]&lang=[*DATALANG*]")},
+      {QStringLiteral("WORLDBUTTONECLASS"), url("/eclass/?node=[*NODEID*]&lang=[*DATALANG*]")},
+      {QStringLiteral("WORLDBUTTONETIM"), url("/etim/?node=[*NODEID*]&lang=[*DATALANG*]")},
   };
 }
 

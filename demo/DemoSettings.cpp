@@ -156,6 +156,10 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
              {"ShoppingCarts/OfferCartTemplate", tCartView},
              {"ShoppingCarts/TemplateCartTemplate", tCartView},
              {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
+  // Two information files shown after the first window; each remembers the
+  // user's "do not show again" under its own key.
+  tData.set({{"Info/Text1", QStringLiteral("Hinweise.txt,Info/HideHinweise")},
+             {"Info/Text2", QStringLiteral("Neuheiten.txt,Info/HideNeuheiten")}});
   // The survey is there but not offered: a plain start asks nothing.
   tData.set({{"Survey/File", QString::fromLatin1(kDemoSurveyFile)},
              {"Survey/AutoShow", QStringLiteral("0")},

@@ -68,12 +68,13 @@ bool TLMRMenuController::AddMenueEntry(std::unique_ptr<TLMRMenuEntry> pData) {
 }
 
 std::pair<size_t, int> TLMRMenuController::FindKey(const QString& pKey) const {
-  // The first match without regard to case; from there only exact matches
-  // count, so a key differing in case that sorts first hides the others.
+  // Found and counted by one comparison without regard to case: a key written
+  // in another case in a definition must still be reached by SetMenueEnabled.
   const auto pos = std::lower_bound(vKeyIndex.begin(), vKeyIndex.end(), pKey,
                                     [](const auto& e, const QString& k) { return lessNoCase(e.first, k); });
   int count = 0;
-  for (auto it = pos; it != vKeyIndex.end() && it->first == pKey; ++it) ++count;
+  for (auto it = pos; it != vKeyIndex.end() && it->first.compare(pKey, Qt::CaseInsensitive) == 0; ++it)
+    ++count;
   return {size_t(pos - vKeyIndex.begin()), count};
 }
 

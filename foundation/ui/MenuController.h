@@ -26,7 +26,7 @@ class TLMRMenuController : public QObject {
 
   // Takes the entry over and registers it under its key and menu object.
   bool AddMenueEntry(std::unique_ptr<TLMRMenuEntry> pData);
-  // Entries with exactly that key (see the key lookup rule in the source).
+  // Entries with that key, letter case ignored.
   int GetLMRMenuEntryKeyCount(const QString& pKey) const;
   TLMRMenuEntry* GetLMRMenuEntryFromFromKey(const QString& pKey, int pIndex) const;
   TLMRMenuEntry* GetLMRMenuEntryFromMenuObject(const QObject* pData) const;
@@ -45,8 +45,8 @@ class TLMRMenuController : public QObject {
   // The click handler of every built item and button.
   void MenuClick(QObject* Sender);
   void RemoveMenuObject(QObject* pMenuObj);
-  // First position of pKey in the key index (without regard to case) and the
-  // number of entries from there whose key equals pKey exactly.
+  // First position of pKey in the key index and the number of entries with
+  // that key, both without regard to case.
   std::pair<size_t, int> FindKey(const QString& pKey) const;
   TMenuEvent ClickHandler();
 

@@ -97,6 +97,10 @@ TEST(DemoArchives, DefaultFilesAndStyleSheets) {
   const QByteArray tTerms = testsupport::readFile(tL.release(QStringLiteral("Settings/Default/VuL.HTM")));
   EXPECT_TRUE(tTerms.contains("Lieferbedingungen"));
   EXPECT_TRUE(tTerms.contains("\xA7 1 Geltungsbereich"));  // "§" in Windows-1252
+  EXPECT_TRUE(testsupport::readFile(tL.release(QStringLiteral("Settings/Default/VuL.PDF"))).startsWith("%PDF-"));
+  // The information files the settings "Info/Text1" and "Info/Text2" name.
+  for (const char* tFile : {"Info/Hinweise.txt", "Info/Neuheiten.txt"})
+    EXPECT_FALSE(testsupport::readFile(tL.release(QLatin1String(tFile))).isEmpty()) << tFile;
 }
 
 TEST(DemoArchives, WriteZipReportsFailure) {

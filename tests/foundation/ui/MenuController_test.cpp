@@ -138,18 +138,30 @@ TEST_F(MenuControllerTest, MenusMayOutliveTheController) {
   EXPECT_TRUE(quit.isNull());
 }
 
-TEST_F(MenuControllerTest, KeyLookupFindsTheFirstMatchWithoutCaseThenCountsExactMatches) {
+TEST_F(MenuControllerTest, KeysAreFoundAndCountedWithoutRegardToCase) {
+  QAction lower, upper, mixed;
   ASSERT_TRUE(
-      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, nullptr)));
+      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, &lower)));
   ASSERT_TRUE(
-      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, nullptr)));
+      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("abc"), nullptr, &mixed)));
   EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("abc")), 2);
-  // A later entry differing only in case goes in front of the equal ones and hides them.
+  // An entry written in another case in a definition is the same key: setting
+  // it enabled from either spelling must reach every entry.
   ASSERT_TRUE(
-      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("ABC"), nullptr, nullptr)));
-  EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("ABC")), 1);
-  EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("abc")), 0);
-  EXPECT_EQ(ctrl->GetLMRMenuEntryFromFromKey(QStringLiteral("abc"), 0), nullptr);
+      ctrl->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(QStringLiteral("ABC"), nullptr, &upper)));
+  for (const QString key : {QStringLiteral("ABC"), QStringLiteral("abc"), QStringLiteral("aBc")}) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(key), 3);
+    EXPECT_NE(ctrl->GetLMRMenuEntryFromFromKey(key, 2), nullptr);
+    EXPECT_EQ(ctrl->GetLMRMenuEntryFromFromKey(key, 3), nullptr);
+    ctrl->SetMenueEnabled(key, false);
+    EXPECT_FALSE(lower.isEnabled());
+    EXPECT_FALSE(upper.isEnabled());
+    EXPECT_FALSE(mixed.isEnabled());
+    ctrl->SetMenueEnabled(key, true);
+    EXPECT_TRUE(lower.isEnabled() && upper.isEnabled() && mixed.isEnabled());
+  }
+  EXPECT_EQ(ctrl->GetLMRMenuEntryKeyCount(QStringLiteral("ab")), 0);
   EXPECT_FALSE(ctrl->AddMenueEntry(nullptr));
 }
 
