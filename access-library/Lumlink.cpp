@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <memory>
 #include <optional>
@@ -67,6 +68,8 @@ void EnsureStarted() {
   {
     TLMRPathController lPaths;
     lPaths.Init(QString());
+    // The log falls back to the caller's program folder when its folder is missing.
+    QDir().mkpath(lPaths.UserPath());
     TLogInfo::SetLogFile(lPaths.UserPath() + QStringLiteral("TQ55DLL.LOG"));
   }
   TLogInfo::StartLog();
