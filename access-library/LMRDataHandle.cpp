@@ -1,9 +1,15 @@
 #include "access-library/LMRDataHandle.h"
 
 #include "articles/PartNoNormalizer.h"
+#include "articles/TreeKey.h"
 #include "articles/XDSAnalyzer.h"
 #include "articles/XDSOptionKeyList.h"
+#include "catalog/pages/LMRDataExportController.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBDataset.h"
+#include "foundation/db/DBHandler.h"
 #include "foundation/db/LMRDBHeader.h"
+#include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 
 tPartNoPMDDataLoaderLMR* TLMRDataHandleBaseData::XDSArticleLoader() const { return vRoot.XDSArticleLoader(); }
@@ -28,7 +34,10 @@ TLMRDataHandle::TLMRDataHandle(TLMRBaseDataController& pBaseDataController)
       vPartNoController(std::make_unique<TPartNoControllerLMR>(&vBaseData, vXDSController.get())) {}
 
 // The part-number controller uses the option-key controller: it goes first.
-TLMRDataHandle::~TLMRDataHandle() { vPartNoController.reset(); }
+TLMRDataHandle::~TLMRDataHandle() {
+  vPartNoController.reset();
+  vXDSController.reset();
+}
 
 bool TLMRDataHandle::Init() { return vXDSController->Init(); }
 
@@ -112,4 +121,77 @@ QString TLMRDataHandle::XDSGetValueForPosition(int pPosition, int pIndex, const 
   }
   const QString lCRLF = QStringLiteral("\r\n");
   return lKey + lCRLF + lValue + lCRLF + lName + lCRLF + lDescription;
+}
+
+namespace {
+// A node of the product tree (type 0, version 1) as key text.
+QString ProductTreeKey(const QString& pNodeID) { return TLMRTreeKey::Create(0, 1.0f, pNodeID).GetKeyStr(); }
+// The product tree's root lists no article as such.
+const QString kProductTreeRoot = QStringLiteral("0010007509");
+}  // namespace
+
+void TLMRDataHandle::GetTreeNodes(const QString& pPartNo) {
+  if (pPartNo.isEmpty()) {
+    vCurrentPartNo.clear();
+    vCurrentPartNoMasterNode.clear();
+    vCurrentPartNoNodes.clear();
+    return;
+  }
+  if (pPartNo == vCurrentPartNo) return;
+  vCurrentPartNo = pPartNo;
+  vCurrentPartNoMasterNode.clear();
+  vCurrentPartNoNodes.clear();
+  tPartNoPMDRawData* lData = LoadPartNoData(pPartNo, pmdtPartNo);
+  if (!lData) return;
+  const QString lMasterNodeID = lData->GetValueFromPMDName(QStringLiteral("MASTERNODE"), 0);
+  if (!lMasterNodeID.isEmpty()) vCurrentPartNoMasterNode = ProductTreeKey(lMasterNodeID);
+  const QString lArticle = lData->PartNo.Value();
+  const tDBPhysTableInfo lInfo =
+      vBaseDataController.DBBackend()->GetPhysTableInfo(QStringLiteral("Tree_ArticleReference"), 1);
+  tDBHandler* lDB = lInfo.IsValid() ? lInfo.DBHandler : nullptr;
+  if (!lDB || (!lDB->DatabaseActive() && !lDB->OpenDatabase())) return;
+  const QString lTable = lDB->QuotedTableName(lInfo.TableName);
+  if (lTable.isEmpty()) return;
+  std::unique_ptr<tDBDataset> lDS = lDB->GetForwardDataset(
+      QStringLiteral("SELECT DISTINCT \"NodeID\" FROM ") + lTable +
+          QStringLiteral(" WHERE \"TreeType\" = 0 AND \"Version\" = 1 AND \"NodeID\" <> ? AND \"NodeID\" <> ?"
+                         " AND \"PartNo\" = ? ORDER BY \"NodeID\""),
+      dsSQL, {kProductTreeRoot, lMasterNodeID, lArticle});
+  if (!lDS || !lDS->Active()) {
+    TLogInfo::AddLog(QStringLiteral("Tree nodes of ") + lArticle + QStringLiteral(": query failed"));
+    return;
+  }
+  for (; !lDS->Eof(); lDS->Next())
+    vCurrentPartNoNodes << ProductTreeKey(lDS->AsString(0).value_or(QString()));
+}
+
+QString TLMRDataHandle::PartNoGetMasterNode(const QString& pPartNo) {
+  GetTreeNodes(pPartNo);
+  return vCurrentPartNoMasterNode;
+}
+
+int TLMRDataHandle::PartNoGetTreeNodeCount(const QString& pPartNo) {
+  GetTreeNodes(pPartNo);
+  return int(vCurrentPartNoNodes.size());
+}
+
+std::optional<QString> TLMRDataHandle::PartNoGetTreeNodeByIndex(const QString& pPartNo, int pIndex) {
+  GetTreeNodes(pPartNo);
+  if (pIndex < 0 || pIndex >= vCurrentPartNoNodes.size()) return std::nullopt;
+  return vCurrentPartNoNodes.at(pIndex);
+}
+
+bool TLMRDataHandle::NodeDataExportSetBaseFolder(const QString& pFolder) {
+  if (!vLMRDataExportController) {
+    TLMRBaseDataController& r = vBaseDataController;
+    vLMRDataExportController = std::make_unique<TLMRDataExportController>(TLMRDataExportSources{
+        r.DBBackend(), r.PathController(), r.LMRTreeData(), [&r] { return r.CurrentDataLanguage(); }});
+  }
+  return vLMRDataExportController->Init(pFolder);
+}
+
+bool TLMRDataHandle::NodeDataExportWriteData(const QString& pTreeKey, bool pWithImage) {
+  if (!vLMRDataExportController) return false;
+  if (!vTreeInitialized) vTreeInitialized = vBaseDataController.InitTree();
+  return vLMRDataExportController->ExportNodeData(pTreeKey, pWithImage);
 }

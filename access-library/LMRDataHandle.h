@@ -3,6 +3,7 @@
 // controllers over the connection's composition root, the option-key
 // pattern of its value queries, and the last option-key error.
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 #include "articles/XDSDataController.h"
 
 class TLMRBaseDataController;
+class TLMRDataExportController;
 
 // The root as the handle's controllers see it; a configurator has no one to
 // ask, so a Z option chosen twice is always accepted.
@@ -57,13 +59,32 @@ class TLMRDataHandle {
   // lines' worth of separators when the position or entry does not exist.
   QString XDSGetValueForPosition(int pPosition, int pIndex, const QString& pLangISO);
 
+  // The tree key text of the article's master node; empty without one.
+  QString PartNoGetMasterNode(const QString& pPartNo);
+  int PartNoGetTreeNodeCount(const QString& pPartNo);
+  // The key text of the other product-tree node pIndex that lists the
+  // article; none outside the list.
+  std::optional<QString> PartNoGetTreeNodeByIndex(const QString& pPartNo, int pIndex);
+
+  bool NodeDataExportSetBaseFolder(const QString& pFolder);
+  // False before a base folder was set.
+  bool NodeDataExportWriteData(const QString& pTreeKey, bool pWithImage);
+
   qint32 LastError() const { return vLastError; }
 
  private:
+  // Fills the node cache for pPartNo (kept while the number stays the same).
+  void GetTreeNodes(const QString& pPartNo);
+
   TLMRBaseDataController& vBaseDataController;
   TLMRDataHandleBaseData vBaseData;
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;
   std::unique_ptr<TPartNoControllerLMR> vPartNoController;
   QString vXDSCurrentPattern;
+  QString vCurrentPartNo;
+  QString vCurrentPartNoMasterNode;
+  QStringList vCurrentPartNoNodes;
+  std::unique_ptr<TLMRDataExportController> vLMRDataExportController;
+  bool vTreeInitialized = false;
   qint32 vLastError = 0;
 };

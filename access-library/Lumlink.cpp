@@ -294,3 +294,62 @@ LUMLINK_EXPORT int32_t XDSGetValueForPosition(int32_t handle, int32_t position, 
     return 0;
   }
 }
+
+LUMLINK_EXPORT int32_t PartNoGetMasterNode(int32_t handle, const char* partNo, char* buf, int32_t len) {
+  Enter();
+  TLMRDataHandle* lHandle = LookupHandle(handle);
+  if (!lHandle) return 0;
+  const QString lPartNo = FromAnsi(partNo);
+  try {
+    const QString lNode = lHandle->PartNoGetMasterNode(lPartNo);
+    return lPartNo.isEmpty() ? -1 : TextResult(lNode, buf, len);
+  } catch (...) {
+    return 0;
+  }
+}
+
+LUMLINK_EXPORT int32_t PartNoGetTreeNodeCount(int32_t handle, const char* partNo) {
+  Enter();
+  TLMRDataHandle* lHandle = LookupHandle(handle);
+  if (!lHandle) return 0;
+  try {
+    return lHandle->PartNoGetTreeNodeCount(FromAnsi(partNo));
+  } catch (...) {
+    return 0;
+  }
+}
+
+LUMLINK_EXPORT int32_t PartNoGetTreeNodeByIndex(int32_t handle, const char* partNo, int32_t index, char* buf,
+                                                int32_t len) {
+  Enter();
+  TLMRDataHandle* lHandle = LookupHandle(handle);
+  if (!lHandle) return 0;
+  try {
+    const std::optional<QString> lNode = lHandle->PartNoGetTreeNodeByIndex(FromAnsi(partNo), index);
+    return lNode ? TextResult(*lNode, buf, len) : -1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+LUMLINK_EXPORT int32_t NodeDataExportSetBaseFolder(int32_t handle, const char* folder) {
+  Enter();
+  TLMRDataHandle* lHandle = LookupHandle(handle);
+  if (!lHandle) return 0;
+  try {
+    return lHandle->NodeDataExportSetBaseFolder(FromAnsi(folder)) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+LUMLINK_EXPORT int32_t NodeDataExportWriteData(int32_t handle, const char* treeKey, int32_t withImage) {
+  Enter();
+  TLMRDataHandle* lHandle = LookupHandle(handle);
+  if (!lHandle) return 0;
+  try {
+    return lHandle->NodeDataExportWriteData(FromAnsi(treeKey), withImage != 0) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}

@@ -26,6 +26,9 @@ typedef int32_t (*TGetText)(int32_t, char*, int32_t);
 typedef int32_t (*TGetTextOf)(int32_t, const char*, char*, int32_t);
 typedef int32_t (*TValueCount)(int32_t, int32_t, int32_t*);
 typedef int32_t (*TValueForPosition)(int32_t, int32_t, int32_t, const char*, char*, int32_t);
+typedef int32_t (*TCountOf)(int32_t, const char*);
+typedef int32_t (*TTextAt)(int32_t, const char*, int32_t, char*, int32_t);
+typedef int32_t (*TWriteNode)(int32_t, const char*, int32_t);
 
 static TGetLastError pGetLastError;
 static TOpenConnection pOpenConnection;
@@ -41,6 +44,11 @@ static TSetText pXDSSetCurrentPattern;
 static TGetTextOf pXDSGetBasePartNoSchema;
 static TValueCount pXDSGetValueCountForPosition;
 static TValueForPosition pXDSGetValueForPosition;
+static TGetTextOf pPartNoGetMasterNode;
+static TCountOf pPartNoGetTreeNodeCount;
+static TTextAt pPartNoGetTreeNodeByIndex;
+static TSetText pNodeDataExportSetBaseFolder;
+static TWriteNode pNodeDataExportWriteData;
 
 static int gFailures = 0;
 
@@ -156,6 +164,32 @@ static void TestOptionKeys(int32_t pHandle) {
   CHECK_EQ(pXDSGetValueForPosition(pHandle, 7, 9999, "en", NULL, 0), 7);
 }
 
+static void TestTreeNodes(int32_t pHandle, const char* pScratch) {
+  char lMaster[64], lNode[64];
+  /* The family's first article is listed under its own node and, besides,
+   * under the next family's node. */
+  CHECK(pPartNoGetMasterNode(pHandle, kArticle, lMaster, sizeof lMaster) > 1);
+  CHECK(strncmp(lMaster, "KEY_00_001000_", 14) == 0);
+  CHECK_EQ(pPartNoGetMasterNode(pHandle, "", lMaster, sizeof lMaster), -1);
+  CHECK(pPartNoGetMasterNode(pHandle, kArticle, lMaster, sizeof lMaster) > 1);
+  int32_t lCount = pPartNoGetTreeNodeCount(pHandle, kArticle);
+  CHECK_EQ(lCount, 1);
+  CHECK(pPartNoGetTreeNodeByIndex(pHandle, kArticle, 0, lNode, sizeof lNode) > 1);
+  CHECK(strncmp(lNode, "KEY_00_001000_", 14) == 0 && strcmp(lNode, lMaster) != 0);
+  CHECK_EQ(pPartNoGetTreeNodeByIndex(pHandle, kArticle, lCount, lNode, sizeof lNode), -1);
+  CHECK_EQ(pPartNoGetTreeNodeByIndex(pHandle, kArticle, -1, lNode, sizeof lNode), -1);
+  CHECK_EQ(pPartNoGetTreeNodeCount(9999, kArticle), 0);
+
+  /* The node's page: only once a base folder is set. */
+  CHECK_EQ(pNodeDataExportWriteData(pHandle, lMaster, 1), 0);
+  char lFolder[512], lPage[700];
+  snprintf(lFolder, sizeof lFolder, "%s/export", pScratch);
+  CHECK_EQ(pNodeDataExportSetBaseFolder(pHandle, lFolder), 1);
+  CHECK_EQ(pNodeDataExportWriteData(pHandle, lMaster, 1), 1);
+  snprintf(lPage, sizeof lPage, "%s/%s", lFolder, lMaster);
+  CHECK(access(lPage, F_OK) == 0);
+}
+
 int main(void) {
   char lScratch[] = "/tmp/lumlink-XXXXXX";
   if (!mkdtemp(lScratch)) return 1;
@@ -191,6 +225,11 @@ int main(void) {
   pXDSGetBasePartNoSchema = (TGetTextOf)Bind(lLib, "XDSGetBasePartNoSchema");
   pXDSGetValueCountForPosition = (TValueCount)Bind(lLib, "XDSGetValueCountForPosition");
   pXDSGetValueForPosition = (TValueForPosition)Bind(lLib, "XDSGetValueForPosition");
+  pPartNoGetMasterNode = (TGetTextOf)Bind(lLib, "PartNoGetMasterNode");
+  pPartNoGetTreeNodeCount = (TCountOf)Bind(lLib, "PartNoGetTreeNodeCount");
+  pPartNoGetTreeNodeByIndex = (TTextAt)Bind(lLib, "PartNoGetTreeNodeByIndex");
+  pNodeDataExportSetBaseFolder = (TSetText)Bind(lLib, "NodeDataExportSetBaseFolder");
+  pNodeDataExportWriteData = (TWriteNode)Bind(lLib, "NodeDataExportWriteData");
 
   TestConnections(lProgram);
   int32_t lHandle = pOpenHandle();
@@ -198,6 +237,7 @@ int main(void) {
   if (lHandle >= 0) {
     TestData(lHandle);
     TestOptionKeys(lHandle);
+    TestTreeNodes(lHandle, lScratch);
     /* A closed slot is handed out again. */
     CHECK_EQ(pCloseHandle(lHandle), 1);
     CHECK_EQ(pCloseHandle(lHandle), 0);
