@@ -31,21 +31,35 @@ constexpr qint32 kErrOpenFailed = 10801;
 struct TLumlinkState {
   bool vStarted = false;
   QString vModuleFolder;
+  QString vLogFile;
   qint32 vOpenCount = 0;
   std::unique_ptr<TLMRBaseDataController> vBaseData;
   std::vector<std::unique_ptr<TLMRDataHandle>> vHandles;
   qint32 vLastError = 0;
 };
 
+// Never destroyed: at unload or exit nothing is released behind the back of
+// a client that did not close its handles and connection.
 TLumlinkState& State() {
-  static TLumlinkState sState;
-  return sState;
+  static TLumlinkState* sState = new TLumlinkState;
+  return *sState;
 }
 
 QString ModuleFolder() {
   Dl_info lInfo{};
   if (!dladdr(reinterpret_cast<const void*>(&ModuleFolder), &lInfo) || !lInfo.dli_fname) return QString();
   return QFileInfo(QString::fromLocal8Bit(lInfo.dli_fname)).absolutePath() + QLatin1Char('/');
+}
+
+// The library's own log file, also after the root's start-up moved the log
+// into the caller's log folder and after the last close stopped it.
+void StartLibraryLog() {
+  const TLumlinkState& s = State();
+  if (TLogInfo::IsStarted() && TLogInfo::CurrentLogFileName() == s.vLogFile) return;
+  TLogInfo::StopLog();
+  TLogInfo::SetLogFile(s.vLogFile);
+  TLogInfo::SetLogParam(true, false);
+  TLogInfo::StartLog();
 }
 
 // Runs at the first export call, not at load time: Qt and the log need a
@@ -64,15 +78,14 @@ void EnsureStarted() {
   }
   s.vModuleFolder = ModuleFolder();
   SetTrimlibFolder(s.vModuleFolder);
-  TLogInfo::SetLogParam(true, false);
   {
     TLMRPathController lPaths;
     lPaths.Init(QString());
     // The log falls back to the caller's program folder when its folder is missing.
     QDir().mkpath(lPaths.UserPath());
-    TLogInfo::SetLogFile(lPaths.UserPath() + QStringLiteral("TQ55DLL.LOG"));
+    s.vLogFile = lPaths.UserPath() + QStringLiteral("TQ55DLL.LOG");
   }
-  TLogInfo::StartLog();
+  StartLibraryLog();
 }
 
 // Every export but GetLastError starts with this.
@@ -139,10 +152,13 @@ LUMLINK_EXPORT int32_t OpenLMRDataConnection(const char* programPath, const char
     s.vLastError = kErrNoConnection;
     return 0;
   }
+  StartLibraryLog();
   bool lOK = false;
   try {
     s.vBaseData = TLMRBaseDataController::Create();
-    if (s.vBaseData->InitSW(FromAnsi(programPath), false)) {
+    const bool lSW = s.vBaseData->InitSW(FromAnsi(programPath), false);
+    StartLibraryLog();
+    if (lSW) {
       s.vBaseData->PathController()->SetVersion(lRelease);
       lOK = !lRelease.isEmpty() && s.vBaseData->InitData();
     }

@@ -255,6 +255,11 @@ int main(void) {
   pCloseConnection();
   CHECK_EQ(pGetLastError(), 10102);
 
+  /* The library's own log, in the user's folder. */
+  char lLog[600];
+  snprintf(lLog, sizeof lLog, "%s/Korvane/TQ55/TQ55DLL.LOG", lHome);
+  CHECK(access(lLog, F_OK) == 0);
+
   if (gFailures) {
     fprintf(stderr, "%d checks failed; the installation and the log stay in %s\n", gFailures, lScratch);
     return 1;
