@@ -122,6 +122,24 @@ class TSCPositionArticle : public TSCPosition {
   bool UseMCLogic() const { return vUseMCLogic; }
   void SetUseMCLogic(bool pValue) { vUseMCLogic = pValue; }
 
+  // Setters for positions filled from outside the catalogue (imports).
+  void SetEAN(const TAtomarString& pValue) { vEAN = pValue; }
+  void SetCustPartNo(const TAtomarString& pValue) { vCustPartNo = pValue; }
+  void SetPQty(const TAtomarInteger& pValue) { vPQty = pValue; }
+  void SetPQtyUnit(const TAtomarString& pValue) { vPQtyUnit = pValue; }
+  void SetDeliveryTime(const TAtomarInteger& pValue) { vDeliveryTime = pValue; }
+  void SetMinOrderQty(const TAtomarInteger& pValue) { vMinOrderQty = pValue; }
+  void SetPriceGroup(const TAtomarString& pValue) { vPriceGroup = pValue; }
+  void SetProductGroup(const TAtomarString& pValue) { vProductGroup = pValue; }
+  void SetListCode(const TAtomarString& pValue) { vListCode = pValue; }
+  void SetRPProd(const TAtomarString& pValue) { vRPProd = pValue; }
+  void SetRoHS(const TAtomarDateTime& pValue) { vRoHS = pValue; }
+  void SetECCN(const TAtomarString& pValue) { vECCN = pValue; }
+  void SetAL(const TAtomarString& pValue) { vAL = pValue; }
+  void SetCommodityCode(const TAtomarString& pValue) { vCommodityCode = pValue; }
+  TWeight& Weight() { return vWeight; }
+  TMultiLangText& Description() { return vDescription; }
+
   const TAtomarString& EAN() const { return vEAN; }
   const TAtomarString& CustPartNo() const { return vCustPartNo; }
   const TAtomarString& PartNoSynonym() const { return vPartNoSynonym; }

@@ -10,9 +10,11 @@
 #include "demo/DemoArchives.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoBaseDatabase.h"
+#include "demo/DemoCarts.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
+#include "demo/DemoOldInstallation.h"
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
@@ -149,7 +151,8 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
   if (pOptions.articles < 1) tCtx.fail(QStringLiteral("The number of articles must be at least 1"));
   const TDemoCatalog tCatalog(pOptions.articles);
   const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
-                   writeUserFolders(tCtx) && DemoWriteUpdates(tCtx) && DemoWriteServices(tCtx) &&
+                   writeUserFolders(tCtx) && DemoWriteCarts(tCtx) && DemoWriteUpdates(tCtx) &&
+                   DemoWriteServices(tCtx) && DemoWriteOldInstallation(tCtx) &&
                    tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
                                                                     .arg(QLatin1String(kDemoRelease))
                                                                     .arg(tCatalog.articleCount())

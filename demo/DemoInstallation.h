@@ -9,6 +9,8 @@
 //   FOLDER/Users/Personal/     user base folder (the system adds the login name)
 //   FOLDER/Users/AllUsers/     all-users base folder
 //   FOLDER/Users/Archive/      archive of sent orders
+//   FOLDER/OldInstallation/    customer database of an older installation (kdb.mdb,
+//                              arch_kdb.mdb) for the old-cart import and Crossfold
 //
 // The writers of each file kind live in their own module (settings, texts,
 // definitions, base database, release databases, archives, updates).

@@ -12,7 +12,7 @@ PACKAGES=(
   libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales xdg-utils
-  curl openssl
+  curl openssl zip unzip
   python3 python3-openpyxl sqlite3
 )
 
