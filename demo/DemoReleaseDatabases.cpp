@@ -608,18 +608,26 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   });
   DemoWriteTable(pDB, tS, kDemoReferenceTable, [&](TDemoInserter& pIns) {
     // The order data page of the leaf lists the article.
-    auto ref = [&](double pVersion, const TDemoArticle& a, int pSort) {
+    auto ref = [&](double pVersion, const QString& pNodeID, const TDemoArticle& a, int pSort) {
       pIns.set("TreeType", 0)
           .set("Version", pVersion)
-          .set("NodeID", a.leafNodeId)
+          .set("NodeID", pNodeID)
           .set("DataPage", "F")
           .set("PartNo", a.partNo)
           .set("SortOrder", pSort)
           .insert();
     };
     int tSort = 0;
-    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { ref(1.0, a, ++tSort); });
-    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { ref(3.0, a, ++tSort); });
+    const auto& tFamilies = pCat.families();
+    forEachArticle(pCat, TTexts::No, [&](const TDemoArticle& a) {
+      ref(1.0, a.leafNodeId, a, ++tSort);
+      // The first contactor is also listed on the next family's leaf, so
+      // that one article stands under two nodes.
+      const TDemoFamily& tF = tFamilies[size_t(a.family)];
+      if (tF.code == QLatin1String("CONTACTOR") && a.partNo == tF.heroNumber && tFamilies.size() > 1)
+        ref(1.0, tFamilies[(size_t(a.family) + 1) % tFamilies.size()].leafNodeId, a, ++tSort);
+    });
+    forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { ref(3.0, a.leafNodeId, a, ++tSort); });
   });
   return pDB.ok();
 }

@@ -264,7 +264,8 @@ TEST(DemoReleaseDatabases, ReferencesResolveThroughTheTreeConditions) {
     EXPECT_GT(tCount, 0) << tLeaf[0].toStdString();
     tTotal += tCount;
   }
-  EXPECT_EQ(tTotal, catalog().articleCount());
+  // Every article once, the first contactor also on a second leaf.
+  EXPECT_EQ(tTotal, catalog().articleCount() + 1);
   // The product tree's references name current articles; those of the
   // discontinued tree discontinued ones.
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM %1 r LEFT JOIN Data_ArticleData a ON a.PartNo = "
