@@ -69,7 +69,7 @@ inline QMap<QString, QVariant> Head(const QString& pID, int pKind, QMap<QString,
 }
 
 // An order "Full" filling every column of a cart head: dates as a date, as
-// text, as yyyymmdd and in a form the reader does not know.
+// ISO text, as yyyymmdd and as the user's date text.
 inline QMap<QString, QVariant> FullCartHead() {
   const QDateTime lDate(QDate(2024, 3, 5), QTime(0, 0));
   QMap<QString, QVariant> lHead = Head("Full", 2);
@@ -85,7 +85,7 @@ inline QMap<QString, QVariant> FullCartHead() {
   lHead.insert("CreatedAt", "2024-03-05");           // a date text
   lHead.insert("LastChangeAt", 20240305);            // yyyymmdd
   lHead.insert("Auftragsdatum", lDate);              // a date
-  lHead.insert("Wunschliefertermin", "05.03.2024");  // not a date the reader knows
+  lHead.insert("Wunschliefertermin", "05.03.2024");  // the user's date text (tests run in de_DE)
   lHead.insert("Status", 4);
 
   return lHead;
