@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <sstream>
 
 #include "LogCapture.h"
 #include "OldKDBTestSupport.h"
@@ -11,6 +12,7 @@
 #include "customers/LMRCustomerPartNoController.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoInstallation.h"
+#include "exchange/olddata/MigrationCartFile.h"
 #include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
@@ -51,7 +53,7 @@ class DemoOldInstallationTest : public ::testing::Test {
     TMigrationKDBEnvironment lEnv;
     lEnv.CustomerDBBackend = &vBackend;
     lEnv.OnGetDataLangISO = [] { return QStringLiteral("de"); };
-    lEnv.OnCreateCart = [](TMigrationOrderType pType) { return std::make_unique<TFakeCartDocument>(pType); };
+    lEnv.OnCreateCart = MigrationSCDocumentFactory(lEnv.OnGetDataLangISO);
     lEnv.CartWriter = &vWriter;
     lEnv.CustomerArticles = &vArticles;
     ASSERT_TRUE(vLoader.Init(lEnv));
@@ -64,7 +66,7 @@ class DemoOldInstallationTest : public ::testing::Test {
   QString vCustomerDB;
   tDBBackend vBackend;
   QTemporaryDir vScratch;
-  TFakeCartWriter vWriter;
+  TMigrationSCWriter vWriter;
   TFakeCustomerArticles vArticles;
   TMigrationKDBLoader vLoader;
   int vProgress = 0;
@@ -101,11 +103,20 @@ TEST_F(DemoOldInstallationTest, EveryCartSavesAndTheCustomerDataLand) {
           lTarget + QString(lItem->CartSubfolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
       ASSERT_TRUE(QDir().mkpath(lFolder));
       ASSERT_TRUE(vLoader.SaveCart(lDocument.get(), lFolder, true));
-      lSaved << QFileInfo(static_cast<TFakeCartDocument*>(lDocument.get())->vLocationPath).fileName();
-      // The saved file holds the cart's positions.
-      EXPECT_TRUE(testsupport::readFile(static_cast<TFakeCartDocument*>(lDocument.get())->vLocationPath)
-                      .contains(kDemoCasePlain) ||
+      const QString lPath = static_cast<TMigrationSCDocument*>(lDocument.get())->Document()->Filepath();
+      lSaved << QFileInfo(lPath).fileName();
+      // The saved file opens as a cart of its type holding the cart's positions.
+      TShoppingCart lCart{TSCCartServices()};
+      ASSERT_TRUE(lCart.LoadCart(lPath)) << lPath.toStdString();
+      EXPECT_EQ(lCart.SCData()->OrderType(), lItem->CartType);
+      EXPECT_EQ(lCart.SCData()->Name.vValue, QFileInfo(lPath).completeBaseName());
+      const std::unique_ptr<pugi::xml_document> lXML = lCart.SCData()->SaveToXML();
+      ASSERT_NE(lXML, nullptr);
+      std::ostringstream lText;
+      lXML->save(lText);
+      EXPECT_TRUE(lText.str().find(kDemoCasePlain) != std::string::npos ||
                   lItem->CartName == QLatin1String("Standardschrank"));
+      EXPECT_TRUE(lCart.CloseCart());
     }
     lSaved.sort();
     EXPECT_EQ(lSaved, (QStringList{"A_B_C.order", "Pumpstation Nord.offer", "Pumpstation Nord.order",

@@ -227,65 +227,8 @@ TEST_F(MigrationKDBLoaderTest, RebatesAndPriceQuantitiesOfPositions) {
 }
 
 TEST_F(MigrationKDBLoaderTest, HeaderAndPositionMappingOfEveryColumn) {
-  const QDateTime lDate(QDate(2024, 3, 5), QTime(0, 0));
-  TRow lHead = Head("Full", 2);
-  const QStringList lHeadTexts = {"UsedKPGruppe",       "LastChangeBy",       "PLVersion",    "SWVersion",
-                                  "Projektbezeichnung", "Projektbemerkungen", "Kundennummer", "Bemerkung"};
-  for (const QString& lColumn : lHeadTexts) lHead.insert(lColumn, lColumn + QStringLiteral("-v"));
-  for (const QString& lColumn : OldKDBHeadColumns()) {
-    const QString lName = lColumn.section(QLatin1Char(' '), 0, 0);
-    if (lName.startsWith(QLatin1String("P_")) || lName.startsWith(QLatin1String("B_")) ||
-        lName.startsWith(QLatin1String("L_")))
-      lHead.insert(lName, lName + QStringLiteral("-v"));
-  }
-  lHead.insert("CreatedAt", "2024-03-05");           // a date text
-  lHead.insert("LastChangeAt", 20240305);            // yyyymmdd
-  lHead.insert("Auftragsdatum", lDate);              // a date
-  lHead.insert("Wunschliefertermin", "05.03.2024");  // not a date the reader knows
-  lHead.insert("Status", 4);
-
-  TRow lPosition = Position("Full", 2, 10,
-                            {{"Grouping", "G"},
-                             {"MLFB", "7QX5 555-5EE50"},
-                             {"Rumpf", "7QX5 555"},
-                             {"EAN", "4000000000017"},
-                             {"StatWarennummer", "85371098"},
-                             {"KdSachNr", "CUST-9"},
-                             {"MinBM", 5},
-                             {"Menge", 15},
-                             {"LKZ", "L"},
-                             {"PGruppe", "PG7"},
-                             {"FabGruppe", "FG7"},
-                             {"PosWunschliefertermin", 20240410},
-                             {"Beschreibung", "Motor"},
-                             {"BeschreibungKunde", "Our motor"},
-                             {"BeschreibungKlartext", "Free"},
-                             {"ECCN", "EAR99"},
-                             {"AL", "N"},
-                             {"Lieferzeitklasse", "12"},
-                             {"Gewicht", 2.5},
-                             {"RoHS", "2020-01-01"},
-                             {"RPProd", "J"},
-                             {"PE", 10},
-                             {"ME", "ST"},
-                             {"RohABS", "J"},
-                             {"RohstoffCode", "RC1"},
-                             {"Waehrung", "EUR"},
-                             {"RohBas_CU", 150.0},
-                             {"RohGew_CU", 0.25},
-                             {"RohPROZ_CU", 2},
-                             {"RohPROZ_AL", 0},
-                             {"RohBas_AG", 0},
-                             {"RohGew_AG", 0},
-                             {"RPCalc_CU", 45000.0},
-                             {"RohPriceBase_CU", 820.5},
-                             {"CustomerPriceNoRMat_pPC", 11.0},
-                             {"CustomerPriceWithRMat_pPC", 12.0},
-                             {"ListPrice", 20.0},
-                             {"RawMatSurcharge_pPC", 1.0},
-                             {"RohPrice_AG", 0},
-                             {"RohPrice_AL", QVariant()},
-                             {"RohPrice_CU", 0.75}});
+  const TRow lHead = FullCartHead();
+  const TRow lPosition = FullCartPosition();
   ASSERT_TRUE(Open({HeaderTable(), HeadTable({lHead}), PositionTable({lPosition})}));
   TFakeCartDocument* lDocument = Migrate(motOrder, QStringLiteral("Full"));
   ASSERT_NE(lDocument, nullptr);

@@ -3,6 +3,7 @@
 // name, a standard old database, and stand-ins for the cart document, the
 // cart file writer and the customer article controller that record what
 // the reader hands them. Order numbers are invented.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,6 +66,76 @@ inline QMap<QString, QVariant> Head(const QString& pID, int pKind, QMap<QString,
   pMore.insert(QStringLiteral("ID"), pID);
   pMore.insert(QStringLiteral("Typ"), pKind);
   return pMore;
+}
+
+// An order "Full" filling every column of a cart head: dates as a date, as
+// ISO text, as yyyymmdd and as the user's date text.
+inline QMap<QString, QVariant> FullCartHead() {
+  const QDateTime lDate(QDate(2024, 3, 5), QTime(0, 0));
+  QMap<QString, QVariant> lHead = Head("Full", 2);
+  const QStringList lHeadTexts = {"UsedKPGruppe",       "LastChangeBy",       "PLVersion",    "SWVersion",
+                                  "Projektbezeichnung", "Projektbemerkungen", "Kundennummer", "Bemerkung"};
+  for (const QString& lColumn : lHeadTexts) lHead.insert(lColumn, lColumn + QStringLiteral("-v"));
+  for (const QString& lColumn : OldKDBHeadColumns()) {
+    const QString lName = lColumn.section(QLatin1Char(' '), 0, 0);
+    if (lName.startsWith(QLatin1String("P_")) || lName.startsWith(QLatin1String("B_")) ||
+        lName.startsWith(QLatin1String("L_")))
+      lHead.insert(lName, lName + QStringLiteral("-v"));
+  }
+  lHead.insert("CreatedAt", "2024-03-05");           // a date text
+  lHead.insert("LastChangeAt", 20240305);            // yyyymmdd
+  lHead.insert("Auftragsdatum", lDate);              // a date
+  lHead.insert("Wunschliefertermin", "05.03.2024");  // the user's date text (tests run in de_DE)
+  lHead.insert("Status", 4);
+
+  return lHead;
+}
+
+// The one position of "Full", filling every column: raw materials and
+// notations per metal, the price types.
+inline QMap<QString, QVariant> FullCartPosition() {
+  return Position("Full", 2, 10,
+                  {{"Grouping", "G"},
+                   {"MLFB", "7QX5 555-5EE50"},
+                   {"Rumpf", "7QX5 555"},
+                   {"EAN", "4000000000017"},
+                   {"StatWarennummer", "85371098"},
+                   {"KdSachNr", "CUST-9"},
+                   {"MinBM", 5},
+                   {"Menge", 15},
+                   {"LKZ", "L"},
+                   {"PGruppe", "PG7"},
+                   {"FabGruppe", "FG7"},
+                   {"PosWunschliefertermin", 20240410},
+                   {"Beschreibung", "Motor"},
+                   {"BeschreibungKunde", "Our motor"},
+                   {"BeschreibungKlartext", "Free"},
+                   {"ECCN", "EAR99"},
+                   {"AL", "N"},
+                   {"Lieferzeitklasse", "12"},
+                   {"Gewicht", 2.5},
+                   {"RoHS", "2020-01-01"},
+                   {"RPProd", "J"},
+                   {"PE", 10},
+                   {"ME", "ST"},
+                   {"RohABS", "J"},
+                   {"RohstoffCode", "RC1"},
+                   {"Waehrung", "EUR"},
+                   {"RohBas_CU", 150.0},
+                   {"RohGew_CU", 0.25},
+                   {"RohPROZ_CU", 2},
+                   {"RohPROZ_AL", 0},
+                   {"RohBas_AG", 0},
+                   {"RohGew_AG", 0},
+                   {"RPCalc_CU", 45000.0},
+                   {"RohPriceBase_CU", 820.5},
+                   {"CustomerPriceNoRMat_pPC", 11.0},
+                   {"CustomerPriceWithRMat_pPC", 12.0},
+                   {"ListPrice", 20.0},
+                   {"RawMatSurcharge_pPC", 1.0},
+                   {"RohPrice_AG", 0},
+                   {"RohPrice_AL", QVariant()},
+                   {"RohPrice_CU", 0.75}});
 }
 
 // The carts every cart test reads.

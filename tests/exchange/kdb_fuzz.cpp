@@ -1,7 +1,7 @@
 // libFuzzer entry for the old customer database reader: the bytes are an
-// old kdb.mdb, opened, every listed cart read and saved into a scratch cart
-// folder, and the four kinds of customer data copied into a scratch
-// customer database made from the template. Whatever the bytes, nothing
+// old kdb.mdb, opened, every listed cart read and saved as a real cart file
+// into a scratch cart folder, and the four kinds of customer data copied
+// into a scratch customer database made from the template. Whatever the bytes, nothing
 // crashes, every cart file stays inside its folder and the old file keeps
 // its bytes. Access files are left out: their conversion has its own fuzzer
 // and limits.
@@ -17,6 +17,7 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "exchange/olddata/MigrationCartFile.h"
 #include "exchange/olddata/MigrationKDBLoader.h"
 #include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBBackend.h"
@@ -69,40 +70,18 @@ const TFolders& Folders() {
   return *kFolders;
 }
 
-// A cart document that keeps its positions and writes them as XML.
-class TCart : public TMigrationCartDocument {
+// The real cart file writer, checking that every file stays inside the
+// cart folder and is no hidden file.
+class TWriter : public TMigrationSCWriter {
  public:
-  explicit TCart(TMigrationOrderType pType)
-      : vType(pType),
-        vRoot(TSCPositionGroup::CreateAsRoot(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr)) {}
-  TMigrationOrderType OrderType() const override { return vType; }
-  QString Name() const override { return vName; }
-  void SetName(const QString& pValue) override { vName = pValue; }
-  void SetLocationPath(const QString& pValue) override { vPath = pValue; }
-  void SetMigratedHeader(const TMigrationCartHeader&) override {}
-  TSCPositionGroup& Positions() override { return *vRoot; }
-  QString SaveToXML() override {
-    pugi::xml_document lDoc;
-    vRoot->SaveToXML(lDoc.append_child("cart"));
-    return QStringLiteral("cart");
+  void SetFilename(const QString& pFilename) override {
+    vFilename = pFilename;
+    TMigrationSCWriter::SetFilename(pFilename);
   }
-
-  TMigrationOrderType vType;
-  QString vName;
-  QString vPath;
-  std::unique_ptr<TSCPositionGroup> vRoot;
-};
-
-// Creates the named file only inside the cart folder.
-class TWriter : public TMigrationCartWriter {
- public:
-  void SetFilename(const QString& pFilename) override { vFilename = pFilename; }
-  bool Active() const override { return !vFilename.isEmpty(); }
   bool SaveDataXML(const QString& pXML) override {
     Require(QFileInfo(vFilename).absolutePath() + QLatin1Char('/') == Folders().carts);
     Require(!QFileInfo(vFilename).fileName().startsWith(QLatin1Char('.')));
-    return WriteAll(vFilename, pXML.toUtf8());
+    return TMigrationSCWriter::SaveDataXML(pXML);
   }
   QString vFilename;
 };
@@ -135,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t pSize) {
     TMigrationKDBEnvironment lEnv;
     lEnv.CustomerDBBackend = &lBackend;
     lEnv.OnGetDataLangISO = [] { return QStringLiteral("de"); };
-    lEnv.OnCreateCart = [](TMigrationOrderType pType) { return std::make_unique<TCart>(pType); };
+    lEnv.OnCreateCart = MigrationSCDocumentFactory(lEnv.OnGetDataLangISO);
     lEnv.CartWriter = &lWriter;
     lEnv.CustomerArticles = &lArticles;
     TMigrationKDBLoader lLoader;
