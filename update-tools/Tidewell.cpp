@@ -222,7 +222,7 @@ bool tTidewell::InitSoftware() {
   if (lResult) {
     QStringList& lReleases = vForm->ReleaseList();
     lReleases.clear();
-    TLMRCatalogReleaseSelector().BuildReleaseList(vPathController->DataPathBase(), lReleases);
+    TLMRCatalogReleaseSelector().BuildUpdateReleaseList(vPathController->DataPathBase(), lReleases);
     vForm->FillReleaseList();
     lResult = !lReleases.isEmpty();
   }

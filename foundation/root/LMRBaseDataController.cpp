@@ -1101,20 +1101,3 @@ bool TLMRBaseDataController::InitConfigurators() {
                            : QStringLiteral("Configurators Init FAIL"));
   return lResult;
 }
-
-// ---------------------------------------------------------------- start-up driver
-
-bool RunDataInitialisation(TLMRBaseDataController& pController) {
-  // The write-rights check between the two is the shell's.
-  const bool lResult = pController.InitData() && pController.InitTree();
-  TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK")
-                           : QStringLiteral("Data Initialisation FAIL"));
-  return lResult;
-}
-
-void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline) {
-  TIPCConfiguratorController* lVexel = pController.IPCController();
-  lVexel->SetConfigBasePath(pController.PathController()->CommonConfiguratorsBasePath());
-  pController.InitVEXEL(!(pStartOffline && lVexel->VEXELInstalled()));
-  pController.InitConfigurators();
-}

@@ -135,18 +135,18 @@ class TLMRBaseDataController : public TPartNoControllerBaseData {
   // First start-up phase: paths, program settings, log file, program texts,
   // menu and cart view definitions, the user's program settings, database
   // grid views, backend, base database and URL table. False ends the program.
-  bool InitSW(const QString& pProgramPath, bool pDebugMode);
+  virtual bool InitSW(const QString& pProgramPath, bool pDebugMode);
   // Opens this run's log file in the user's Logs folder and writes the header.
   bool StartLogfile();
   // Second start-up phase, on the release set on the path controller.
   virtual bool InitData();
   // Loads the product trees of the release into the tree store; false ends
   // the program's start.
-  bool InitTree();
+  virtual bool InitTree();
   // The password of every protected release database, from the
   // installation's deployment settings; never logged.
   virtual QString GetDatabasePassword(const QString& pFilename);
-  void DeInit() {}
+  virtual void DeInit() {}
   // The external configurators: the list of the current data language and
   // region, and unless pOnlineOnly the local installation with its server.
   bool InitVEXEL(bool pOnlineOnly);
@@ -398,16 +398,3 @@ class TLMRBaseDataController : public TPartNoControllerBaseData {
   std::optional<QString> vDatabasePassword;
   TLMRCountryCurrencyHooks vCountryCurrencyHooks;
 };
-
-// The data start-up as the program's start drives it once the release is
-// set on the path controller: InitData, then (when it succeeded) InitTree,
-// then the log line "Data Initialisation OK" or "Data Initialisation FAIL".
-// Returns whether both succeeded.
-bool RunDataInitialisation(TLMRBaseDataController& pController);
-
-// The configurator start-up as the program's start drives it after the data
-// start-up, the metal prices and the update check: the external
-// configurators get the common configurators folder; they run offline when
-// pStartOffline (the user's answer) and a local installation exists, else
-// online only; then the generic configurators are read.
-void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline);

@@ -45,7 +45,7 @@ TEST_F(LMROnlineUpdateControllerTest, TheDownloadListLeavesOutWhatIsLocalOrDoesN
   QStringList lURLs;
   for (int i = 0; i < lDue->Count(); ++i) lURLs << lDue->Items(i)->URL();
   EXPECT_EQ(lURLs, (QStringList{"https://h/a.zip", "https://h/d.zip"}));
-  EXPECT_TRUE(lLog.Has("Create Update Download List\tDCKV2501_01.2000\talready local"));
+  EXPECT_TRUE(lLog.Has("Create Update Download List\tDCKV2501_01.2000\talready downloaded"));
   EXPECT_TRUE(lLog.Has("Create Update Download List\tDDKV2501_01.3000\tBaseversion dont match"));
 
   // Bytes that are no update list count as no connection.

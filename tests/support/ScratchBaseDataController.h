@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "TestSupport.h"
+#include "articles/IPCConfiguratorController.h"
+#include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
 
@@ -44,3 +46,22 @@ class TScratchBaseDataController : public TLMRBaseDataController {
   TLMRSpecialFolders vSpecial;
   QString vMountTable;
 };
+
+// The data start-up as the program's start drives it once the release is
+// set (without the write-rights check between the two): InitData, then
+// InitTree, then the log line "Data Initialisation OK" or "... FAIL".
+inline bool RunDataInitialisation(TLMRBaseDataController& pController) {
+  const bool lResult = pController.InitData() && pController.InitTree();
+  TLogInfo::AddLog(lResult ? QStringLiteral("Data Initialisation OK") : QStringLiteral("Data Initialisation FAIL"));
+  return lResult;
+}
+
+// The configurator start-up as the program drives it: the external
+// configurators offline when pStartOffline and installed, else online
+// only; then the generic configurators.
+inline void RunConfiguratorInitialisation(TLMRBaseDataController& pController, bool pStartOffline) {
+  TIPCConfiguratorController* lVexel = pController.IPCController();
+  lVexel->SetConfigBasePath(pController.PathController()->CommonConfiguratorsBasePath());
+  pController.InitVEXEL(!(pStartOffline && lVexel->VEXELInstalled()));
+  pController.InitConfigurators();
+}

@@ -1,0 +1,46 @@
+// Lumora, the catalogue and ordering program. Holds a shared lock on its own
+// program file while it runs, so that the patcher does not replace it.
+#include <QApplication>
+
+#include "foundation/ui/FoMessageBox.h"
+#include "shell/ProgramFileLock.h"
+#include "shell/app/CatalogWindow.h"
+#include "shell/app/LMRMain.h"
+#include "shell/ui/FoLoginDialog.h"
+#include "shell/ui/FoMainFormHidden.h"
+
+namespace {
+
+// The program's application object with its catalogue window.
+class TLumora : public TLMRMain {
+ public:
+  using TLMRMain::TLMRMain;
+  std::unique_ptr<TLMRCatalogWindowHandle> CreateCatalogFormHandle() override {
+    return std::make_unique<TLMRCatalogWindow>(*BaseDataController());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication lApp(argc, argv);
+  // Only the end of the last catalogue window ends the program.
+  QApplication::setQuitOnLastWindowClosed(false);
+  TProgramFileLock lOwnLock;
+  if (!lOwnLock.Acquire(QCoreApplication::applicationFilePath())) {
+    const TProgramLockText lText = ProgramLockText(TLockedProgram::lpMain);
+    ShowMessageBox(nullptr, lText.vDefault, QString(), mbtOK, {QStringLiteral("OK")});
+    return 1;
+  }
+  UseLoginDialogForProxyLogin();
+  TFoMainFormHidden lMainForm;
+  int lResult = 1;
+  try {
+    auto lMain = TLMRMain::Create<TLumora>(&lMainForm, QCoreApplication::arguments().mid(1));
+    lResult = lMain->Run();
+    lMain.reset();
+  } catch (const std::exception&) {
+    // Freeing the application object must not keep the process from ending.
+  }
+  return lResult;
+}
