@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
@@ -72,7 +73,7 @@ bool StartSiblingProgram(const TSiblingStart& pStart, qint64* pPid) {
 }
 
 bool CopyProgramFresh(const QString& pSource, const QString& pTarget) {
-  if (!QFileInfo(pSource).isFile()) return false;
+  if (!QFileInfo(pSource).isFile() || !QDir().mkpath(QFileInfo(pTarget).absolutePath())) return false;
   tTempFileBeside lTemp(pTarget);
   QFile::remove(lTemp.Path());
   if (!QFile::copy(pSource, lTemp.Path())) return false;

@@ -19,7 +19,7 @@ struct TSiblingStart {
 // True when the program was executed. The process id goes to pPid when given.
 bool StartSiblingProgram(const TSiblingStart& pStart, qint64* pPid = nullptr);
 
-// Copies pSource to pTarget whole (a temporary file beside it, then one
+// Copies pSource to pTarget (its folder made when missing) whole (a temporary file beside it, then one
 // rename over an existing target) and makes it executable for its owner,
 // group and others to run, writable only by its owner.
 bool CopyProgramFresh(const QString& pSource, const QString& pTarget);

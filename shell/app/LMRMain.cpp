@@ -80,6 +80,13 @@ TLMRMain::TLMRMain(QWidget* pMainForm, const QStringList& pArguments)
 
 void TLMRMain::Build() {
   vBaseDataController = CreateBaseDataController();
+  TLMRBaseDataController* lRoot = vBaseDataController.get();
+  lRoot->SetOnShownCurrencyChanged(
+      [this](TLMRBaseDataController*, const QString&) { DoShownCurrencyChanged(); });
+  lRoot->SetOnActiveCustomerChanged([this](TLMRBaseDataController*) { DoActiveCustomerChanged(); });
+  lRoot->SetOnShowTrayHint([this](const QString& pTitle, const QString& pText, int pMilliseconds,
+                                  bool pFlag) { ShowTrayHint(pTitle, pText, pFlag, pMilliseconds); });
+  lRoot->SetOnNetworkModeChanged([this](TLMRBaseDataController*) { DoNetworkModeChanged(); });
   if (QSystemTrayIcon::isSystemTrayAvailable()) {
     QIcon lIcon = QApplication::windowIcon();
     if (lIcon.isNull()) {
@@ -101,12 +108,6 @@ TLMRMain::~TLMRMain() {
 std::unique_ptr<TLMRBaseDataController> TLMRMain::CreateBaseDataController() {
   auto lRoot = TLMRBaseDataController::Create();
   lRoot->SetStartUpUI(StartScreenUI());
-  lRoot->SetOnShownCurrencyChanged(
-      [this](TLMRBaseDataController*, const QString&) { DoShownCurrencyChanged(); });
-  lRoot->SetOnActiveCustomerChanged([this](TLMRBaseDataController*) { DoActiveCustomerChanged(); });
-  lRoot->SetOnShowTrayHint([this](const QString& pTitle, const QString& pText, int pMilliseconds,
-                                  bool pFlag) { ShowTrayHint(pTitle, pText, pFlag, pMilliseconds); });
-  lRoot->SetOnNetworkModeChanged([this](TLMRBaseDataController*) { DoNetworkModeChanged(); });
   return lRoot;
 }
 
