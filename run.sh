@@ -14,7 +14,4 @@ DEMO=${LUMORA_DEMO_DIR:-$PWD/demo-installation}
 if [ -x "$BUILD/bin/lumora-demo-gen" ] && [ ! -f "$DEMO/.complete" ]; then
   "$BUILD/bin/lumora-demo-gen" "$DEMO" --programs "$BUILD/bin"
 fi
-if [ -x "$BUILD/bin/Lumora" ]; then
-  exec "$BUILD/bin/Lumora" "PATH=$DEMO/Program" "$@"
-fi
-echo "Built into $BUILD; the program Lumora is not part of this build yet."
+exec "$BUILD/bin/Lumora" "PATH=$DEMO/Program" "$@"

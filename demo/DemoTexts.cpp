@@ -233,6 +233,43 @@ TTextList DemoProgramTexts() {
       "The file %s could not be copied to %s.");
   add(t, "IDUPDATE_StartTQ55PatcherError", "Fehler beim Starten des TQ 55 Patchers.",
       "The TQ 55 patcher could not be started.");
+  // The update check at start-up and the hand-off to the update tool.
+  add(t, "IDONLUPD_Title", "Katalogaktualisierung", "Catalogue update");
+  add(t, "IDONLUPD_NoUpdates", "Es sind keine neuen Updates verfügbar.", "No new updates are available.");
+  add(t, "IDONLUPD_UpdatesOKButDVD",
+      "Es sind neue Updates vorhanden.\r\nSie müssen den Katalog installieren um diese verwenden zu können!",
+      "New updates are available.\r\nYou must install the catalogue to use them!");
+  add(t, "IDONLUPD_UpdatesOKButNetwork",
+      "Es sind neue Updates vorhanden.\r\nBitte benachrichtigen Sie Ihren Netzwerk-Administrator",
+      "New updates are available.\r\nPlease tell your network administrator");
+  add(t, "IDONLUPD_UpdatesInstYesNo",
+      "Es sind neue Updates vorhanden.\r\nMöchten Sie diese jetzt installieren?",
+      "New updates are available.\r\nDo you want to install them now?");
+  add(t, "IDONLUPD_UpdatesOKYesNo",
+      "Es sind neue Updates vorhanden.\r\nMöchten Sie diese jetzt herunterladen?",
+      "New updates are available.\r\nDo you want to download them now?");
+  add(t, "IDONLINEUPD_UpdaterNotFound", "Der TQ 55 Updater (Tidewell.EXE) konnte nicht gefunden werden!",
+      "The TQ 55 updater (Tidewell) could not be found!");
+  add(t, "IDUPDATE_AskForRollback",
+      "Es wurde festgestellt, dass eine TQ 55 Aktualisierung\r\nfehlerhaft installiert ist.\r\nDas Problem "
+      "wird jetzt automatisch behoben.",
+      "A TQ 55 update was found\r\nthat is not completely installed.\r\nThe problem is now put right "
+      "automatically.");
+  add(t, "IDUPDATE_AskForRollbackTitle", "TQ 55 Aktualisierung", "TQ 55 update");
+  // The start's write-rights check and the external configurators' question.
+  add(t, "IDMAIN_PathRightsMissing",
+      "Sie benötigen vollständige Zugriffsrechte für folgende Verzeichnisse\r\num den Katalog TQ 55 korrekt "
+      "auszuführen:\r\n\r\n%s\r\nIm Moment sind nicht alle Zugriffsrechte vorhanden!",
+      "You need full access rights to the following folders\r\nto run the TQ 55 catalogue correctly:\r\n\r\n"
+      "%s\r\nNot all access rights are granted at the moment!");
+  add(t, "IDMAIN_PathRightsMissingTitle", "Warnung", "Warning");
+  add(t, "IDCAT_VEXEL_STARTVEXELQUESTION",
+      "Sie haben die VEXEL-Konfiguratoren installiert.\r\nDiese benötigen mehrere Minuten zur "
+      "Initialisierung und\r\nausreichende Systemressourcen.\r\nSollen die VEXEL-Konfiguratoren jetzt "
+      "gestartet werden?",
+      "You have installed the VEXEL configurators.\r\nThey take several minutes to initialise and\r\nenough "
+      "system resources.\r\nDo you want to start the VEXEL configurators now?");
+  add(t, "IDCAT_VEXEL_STARTVEXELQUESTION_TITLE", "Konfiguratorstart", "Configurator start");
   add(t, "IDUPDATE_LabelDownload", "Download", "Download");
   add(t, "IDUPDATE_LabelChecksumCheck", "Prüfung", "Check");
   add(t, "IDPERSONALIZATION_DOWNLOADFAIL", "Download fehlgeschlagen.", "Download failed.");

@@ -25,14 +25,15 @@ class CatalogReleaseSelectorTest : public ::testing::Test {
   }
   // The chooser records what it was shown and answers vAnswer.
   TLMRCatalogReleaseSelector Selector() {
-    return TLMRCatalogReleaseSelector(nullptr, [this](const QStringList& pTitles, int pPreset, const QString& pCaption,
-                                                      const QString& pOK, const QString& pCancel) {
-      ++vShown;
-      vTitles = pTitles;
-      vPreset = pPreset;
-      vCaptions = {pCaption, pOK, pCancel};
-      return vAnswer;
-    });
+    return TLMRCatalogReleaseSelector(
+        nullptr, [this](const QStringList& pTitles, int pPreset, const QString& pCaption, const QString& pOK,
+                        const QString& pCancel) {
+          ++vShown;
+          vTitles = pTitles;
+          vPreset = pPreset;
+          vCaptions = {pCaption, pOK, pCancel};
+          return vAnswer;
+        });
   }
   QTemporaryDir vDir;
   QString vData;
@@ -53,11 +54,12 @@ TEST_F(CatalogReleaseSelectorTest, ListsFoldersWithAVersionAndLogsEveryFolderFou
   QStringList lList{"kept=as it was"};
   EXPECT_TRUE(Selector().BuildReleaseList(vData, lList));
   EXPECT_EQ(lList, (QStringList{"kept=as it was", "KV2501=Katalog 2025", "KV2601="}));
-  EXPECT_EQ(lLog.With("Build Release List"),
-            (QStringList{"Build Release List\tStart", "Build Release List\tSubPath found\tEmpty",
-                         "Build Release List\tSubPath found\tKV2501", "Build Release List\tSubPath OK\tKV2501",
-                         "Build Release List\tSubPath found\tKV2601", "Build Release List\tSubPath OK\tKV2601",
-                         "Build Release List\tSubPath found\tNoVersion", "Build Release List\tEnd"}));
+  EXPECT_EQ(
+      lLog.With("Build Release List"),
+      (QStringList{"Build Release List\tStart", "Build Release List\tSubPath found\tEmpty",
+                   "Build Release List\tSubPath found\tKV2501", "Build Release List\tSubPath OK\tKV2501",
+                   "Build Release List\tSubPath found\tKV2601", "Build Release List\tSubPath OK\tKV2601",
+                   "Build Release List\tSubPath found\tNoVersion", "Build Release List\tEnd"}));
 }
 
 TEST_F(CatalogReleaseSelectorTest, AnEmptyOrMissingDataFolderFindsNothing) {

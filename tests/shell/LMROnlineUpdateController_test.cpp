@@ -71,14 +71,15 @@ TEST_P(DownloadListDeltaTest, ReplacesOnlyWithADeltaWhoseBaseIsInstalled) {
   ASSERT_TRUE(Write(vRelease + "History/KV2501_1.2.INI", Ini("DATA", "DIFFDB", "KV2501", "", "1.2")));
   ASSERT_TRUE(vController.BuildInstalledUpdatesList(*vPaths));
   ASSERT_TRUE(vController.BuildLocalUpdatesList(*vPaths));
-  const QByteArray kList = QStringLiteral(
-                               "<updates><data>"
-                               "<entry type=\"D\" release=\"KV2501\" catalogversion=\"1.4\" baseversion=\"%1\">"
-                               "<path>https://h/first.zip</path></entry>"
-                               "<entry type=\"D\" release=\"KV2501\" catalogversion=\"1.4\" baseversion=\"%2\">"
-                               "<path>https://h/second.zip</path></entry></data></updates>")
-                               .arg(c.vFirstBase, c.vSecondBase)
-                               .toUtf8();
+  const QByteArray kList =
+      QStringLiteral(
+          "<updates><data>"
+          "<entry type=\"D\" release=\"KV2501\" catalogversion=\"1.4\" baseversion=\"%1\">"
+          "<path>https://h/first.zip</path></entry>"
+          "<entry type=\"D\" release=\"KV2501\" catalogversion=\"1.4\" baseversion=\"%2\">"
+          "<path>https://h/second.zip</path></entry></data></updates>")
+          .arg(c.vFirstBase, c.vSecondBase)
+          .toUtf8();
   ASSERT_TRUE(vController.OUC().LoadOnlineUpdateBytes(kList, "saved list"));
   ASSERT_TRUE(vController.BuildOnlineUpdatesList("saved list"));
   ASSERT_EQ(vController.OnlineUpdates().Count(), 2);
@@ -88,27 +89,41 @@ TEST_P(DownloadListDeltaTest, ReplacesOnlyWithADeltaWhoseBaseIsInstalled) {
   QStringList lURLs;
   for (int i = 0; i < lDue->Count(); ++i) lURLs << lDue->Items(i)->URL();
   EXPECT_EQ(lURLs, c.vListed);
-  EXPECT_EQ(lLog.With("Create Update Download List\t"),
-            QStringList{"Create Update Download List\tStart"} + c.vLines +
-                QStringList{"Create Update Download List\tEnd"});
+  EXPECT_EQ(lLog.With("Create Update Download List\t"), QStringList{"Create Update Download List\tStart"} +
+                                                            c.vLines +
+                                                            QStringList{"Create Update Download List\tEnd"});
 }
 
-const QString kAdd = QStringLiteral("Create Update Download List\tDDKV2501_01.4000\tBaseversion %1\tAdd to List");
-const QString kNoBase = QStringLiteral("Create Update Download List\tDDKV2501_01.4000\tBaseversion dont match");
+const QString kAdd =
+    QStringLiteral("Create Update Download List\tDDKV2501_01.4000\tBaseversion %1\tAdd to List");
+const QString kNoBase =
+    QStringLiteral("Create Update Download List\tDDKV2501_01.4000\tBaseversion dont match");
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DownloadListDeltaTest,
-    ::testing::Values(
-        TDeltaPairCase{"HigherBaseMissingKeepsTheListedOne", "1.1", "1.3", {"https://h/first.zip"},
-                       {kAdd.arg("1,1000"), kNoBase}},
-        TDeltaPairCase{"MissingBaseFirstThenAnInstalledOne", "1.3", "1.1", {"https://h/second.zip"},
-                       {kNoBase, kAdd.arg("1,1000")}},
-        TDeltaPairCase{"HigherInstalledBaseReplaces", "1.1", "1.2", {"https://h/second.zip"},
-                       {kAdd.arg("1,1000"),
-                        "Create Update Download List\tDDKV2501_01.4000\tBaseversion 1,1000\tremoved",
-                        kAdd.arg("1,2000")}},
-        TDeltaPairCase{"LowerBaseIsListedBeside", "1.2", "1.1", {"https://h/first.zip", "https://h/second.zip"},
-                       {kAdd.arg("1,2000"), kAdd.arg("1,1000")}}),
+    ::testing::Values(TDeltaPairCase{"HigherBaseMissingKeepsTheListedOne",
+                                     "1.1",
+                                     "1.3",
+                                     {"https://h/first.zip"},
+                                     {kAdd.arg("1,1000"), kNoBase}},
+                      TDeltaPairCase{"MissingBaseFirstThenAnInstalledOne",
+                                     "1.3",
+                                     "1.1",
+                                     {"https://h/second.zip"},
+                                     {kNoBase, kAdd.arg("1,1000")}},
+                      TDeltaPairCase{
+                          "HigherInstalledBaseReplaces",
+                          "1.1",
+                          "1.2",
+                          {"https://h/second.zip"},
+                          {kAdd.arg("1,1000"),
+                           "Create Update Download List\tDDKV2501_01.4000\tBaseversion 1,1000\tremoved",
+                           kAdd.arg("1,2000")}},
+                      TDeltaPairCase{"LowerBaseIsListedBeside",
+                                     "1.2",
+                                     "1.1",
+                                     {"https://h/first.zip", "https://h/second.zip"},
+                                     {kAdd.arg("1,2000"), kAdd.arg("1,1000")}}),
     [](const ::testing::TestParamInfo<TDeltaPairCase>& pInfo) { return std::string(pInfo.param.vName); });
 
 }  // namespace

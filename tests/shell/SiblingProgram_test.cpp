@@ -38,10 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, UpdaterArgumentsTest,
     ::testing::Values(
         TArgumentCase{"Plain", {"DE", "KV2501", "", "", false, ""}, {"/LAISO:DE", "/RELEASE:KV2501"}, ""},
-        TArgumentCase{"Everything",
-                      {"EN", "KV2501", "proxy user", "Geheim ä1", true, "/upd/Updates V3.XML"},
-                      {"/LAISO:EN", "/RELEASE:KV2501", "/PL:proxy user", "/DEBUG", "/XML:/upd/Updates V3.XML"},
-                      QByteArray("Geheim \xc3\xa4" "1\n")},
+        TArgumentCase{
+            "Everything",
+            {"EN", "KV2501", "proxy user", "Geheim ä1", true, "/upd/Updates V3.XML"},
+            {"/LAISO:EN", "/RELEASE:KV2501", "/PL:proxy user", "/DEBUG", "/XML:/upd/Updates V3.XML"},
+            QByteArray("Geheim \xc3\xa4"
+                       "1\n")},
         // A login without a password is not passed on.
         TArgumentCase{"LoginWithoutPassword",
                       {"DE", "KV2501", "proxy user", "", false, "/l.xml"},
@@ -56,13 +58,14 @@ class SiblingProgramTest : public ::testing::Test {
     vRoot = vDir.path() + "/";
     vScript = vRoot + "bin dir/Recorder";
     // Records its arguments one a line, its working folder and its input.
-    ASSERT_TRUE(testsupport::writeFile(vScript, "#!/bin/sh\n"
-                                                "out=\"$RECORD_TO\"\n"
-                                                "pwd > \"$out/cwd.tmp\"\n"
-                                                "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out/args.tmp\"\n"
-                                                "cat > \"$out/stdin.tmp\"\n"
-                                                "mv \"$out/stdin.tmp\" \"$out/stdin\"; mv \"$out/args.tmp\" "
-                                                "\"$out/args\"; mv \"$out/cwd.tmp\" \"$out/cwd\"\n"));
+    ASSERT_TRUE(testsupport::writeFile(vScript,
+                                       "#!/bin/sh\n"
+                                       "out=\"$RECORD_TO\"\n"
+                                       "pwd > \"$out/cwd.tmp\"\n"
+                                       "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$out/args.tmp\"\n"
+                                       "cat > \"$out/stdin.tmp\"\n"
+                                       "mv \"$out/stdin.tmp\" \"$out/stdin\"; mv \"$out/args.tmp\" "
+                                       "\"$out/args\"; mv \"$out/cwd.tmp\" \"$out/cwd\"\n"));
     ASSERT_TRUE(QFile::setPermissions(vScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("RECORD_TO", QFile::encodeName(vRoot));
   }
@@ -85,7 +88,8 @@ TEST_F(SiblingProgramTest, StartsWithItsArgumentsFolderAndInput) {
   ASSERT_TRUE(StartSiblingProgram({vScript, {"/A:x y", "\"quoted\"", ""}, lWork, "secret\n"}, &lPid));
   EXPECT_EQ(Recorded(lPid, "stdin"), "secret\n");
   EXPECT_EQ(testsupport::readFile(vRoot + "args"), "/A:x y\n\"quoted\"\n\n");
-  EXPECT_EQ(testsupport::readFile(vRoot + "cwd").trimmed(), QFile::encodeName(QFileInfo(lWork).canonicalFilePath()));
+  EXPECT_EQ(testsupport::readFile(vRoot + "cwd").trimmed(),
+            QFile::encodeName(QFileInfo(lWork).canonicalFilePath()));
 }
 
 TEST_F(SiblingProgramTest, WithoutInputTheChildReadsTheEndAtOnce) {

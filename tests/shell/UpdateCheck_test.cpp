@@ -35,13 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TDecisionCase{"NothingDue", {true, true, 0, 0, false, false, false}, ucInform, "IDONLUPD_NoUpdates"},
         TDecisionCase{"NothingDueSilent", {true, true, 0, 0, false, false, true}, ucNothing, ""},
-        TDecisionCase{"DVDOnlyInforms", {true, true, 1, 1, true, false, true}, ucInform, "IDONLUPD_UpdatesOKButDVD"},
+        TDecisionCase{
+            "DVDOnlyInforms", {true, true, 1, 1, true, false, true}, ucInform, "IDONLUPD_UpdatesOKButDVD"},
         TDecisionCase{"NetworkOnlyInforms",
                       {true, true, 0, 1, false, true, true},
                       ucInform,
                       "IDONLUPD_UpdatesOKButNetwork"},
-        TDecisionCase{"InstallOnly", {true, true, 0, 2, false, false, true}, ucAskInstall, "IDONLUPD_UpdatesInstYesNo"},
-        TDecisionCase{"Download", {true, true, 1, 2, false, false, true}, ucAskDownload, "IDONLUPD_UpdatesOKYesNo"},
+        TDecisionCase{
+            "InstallOnly", {true, true, 0, 2, false, false, true}, ucAskInstall, "IDONLUPD_UpdatesInstYesNo"},
+        TDecisionCase{
+            "Download", {true, true, 1, 2, false, false, true}, ucAskDownload, "IDONLUPD_UpdatesOKYesNo"},
         TDecisionCase{"NoConnection",
                       {false, false, 0, 0, false, false, false},
                       ucInform,
@@ -57,9 +60,9 @@ TEST(UpdateCheckEndsProgram, OnlyAStartedInstallationEndsTheProgram) {
     int vDownloads;
     bool vEnds, vExpected;
   } const kCases[] = {
-      {true, true, 0, false, true},   // installs only: the program ends
-      {true, true, 2, false, false},  // downloads first: the program goes on
-      {true, false, 0, false, false},  // the tool did not start
+      {true, true, 0, false, true},     // installs only: the program ends
+      {true, true, 2, false, false},    // downloads first: the program goes on
+      {true, false, 0, false, false},   // the tool did not start
       {false, false, 0, false, false},  // No
       {false, false, 0, true, true},    // a program whose updates always end it
   };
@@ -70,9 +73,10 @@ TEST(UpdateCheckEndsProgram, OnlyAStartedInstallationEndsTheProgram) {
 
 TEST(CatalogReleaseIsCurrent, ADataUpdateOfTheReleaseInEitherListMakesItOld) {
   tLocalUpdateList lOwned(true);
-  lOwned.Add(std::make_unique<tUpdateZIPInfo>(
-      "s.zip", tUpdateInfo(utSoftware, 12000, QString(), "KV2501", udCopy)));
-  lOwned.Add(std::make_unique<tUpdateZIPInfo>("d.zip", tUpdateInfo(utData, 12000, QString(), "KV2501", udCopy)));
+  lOwned.Add(
+      std::make_unique<tUpdateZIPInfo>("s.zip", tUpdateInfo(utSoftware, 12000, QString(), "KV2501", udCopy)));
+  lOwned.Add(
+      std::make_unique<tUpdateZIPInfo>("d.zip", tUpdateInfo(utData, 12000, QString(), "KV2501", udCopy)));
   tOnlineUpdateList lDownloads(false);
   tLocalUpdateList lInstalls(false);
   EXPECT_TRUE(IsCatalogReleaseCurrent(&lDownloads, &lInstalls, "KV2501"));
@@ -95,8 +99,9 @@ class RunUpdateCheckTest : public TUpdateTree {
     ASSERT_TRUE(Write(vRelease + "Version.info", "\r\n1.000\r\n1.100"));
   }
   static QByteArray List(const char* pDataVersion) {
-    return QStringLiteral("<updates><data><entry type=\"F\" release=\"KV2501\" catalogversion=\"%1\">"
-                          "<path>https://h/d.zip</path></entry></data></updates>")
+    return QStringLiteral(
+               "<updates><data><entry type=\"F\" release=\"KV2501\" catalogversion=\"%1\">"
+               "<path>https://h/d.zip</path></entry></data></updates>")
         .arg(pDataVersion)
         .toUtf8();
   }
@@ -117,7 +122,8 @@ TEST_F(RunUpdateCheckTest, TheFetchedListIsSavedForTheTool) {
 TEST_F(RunUpdateCheckTest, UPDTESTReadsTheStoredListAndLeavesItAsItIs) {
   const QByteArray lStored = List("1.3");
   ASSERT_TRUE(Write(vStorage + "UpdatesV3.XML", lStored));
-  const TUpdateCheckOutcome lOut = RunUpdateCheck({"TQ55", "https://unused.invalid/list", true, true}, *vPaths);
+  const TUpdateCheckOutcome lOut =
+      RunUpdateCheck({"TQ55", "https://unused.invalid/list", true, true}, *vPaths);
   EXPECT_EQ(lOut.vDecision.vStep, TUpdateCheckStep::ucAskDownload);
   EXPECT_EQ(lOut.vListPath, vStorage + "UpdatesV3.XML");
   EXPECT_EQ(testsupport::readFile(vStorage + "UpdatesV3.XML"), lStored);

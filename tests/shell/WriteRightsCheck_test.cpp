@@ -15,7 +15,8 @@ namespace {
 
 TEST(WriteRightsCheck, MissingFoldersAreLoggedAndUnwritableOnesListed) {
   QTemporaryDir lDir;
-  const QString lOK = lDir.path() + "/ok/", lLocked = lDir.path() + "/locked/", lMissing = lDir.path() + "/gone/";
+  const QString lOK = lDir.path() + "/ok/", lLocked = lDir.path() + "/locked/",
+                lMissing = lDir.path() + "/gone/";
   ASSERT_TRUE(QDir().mkpath(lOK));
   ASSERT_TRUE(QDir().mkpath(lLocked));
   QStringList lTested;
@@ -50,8 +51,9 @@ TEST_F(WriteRightsFoldersTest, TheInstallationsFoldersInTheirOrder) {
   EXPECT_EQ(lFolders[0], vPaths->AllUsersPath());
   EXPECT_EQ(lFolders[1], vPaths->ShoppingCartsBasePath());
   EXPECT_EQ(lFolders[2], vPaths->AllUsersPath() + "Settings/");
-  EXPECT_EQ(lFolders.mid(3), (QStringList{vPaths->LocalAllUsersCachePath(), vPaths->LocalAllUsersCachePathDB(),
-                                          vPaths->LocalAllUsersCachePathMM()}));
+  EXPECT_EQ(lFolders.mid(3),
+            (QStringList{vPaths->LocalAllUsersCachePath(), vPaths->LocalAllUsersCachePathDB(),
+                         vPaths->LocalAllUsersCachePathMM()}));
 }
 
 }  // namespace

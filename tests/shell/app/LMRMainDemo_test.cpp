@@ -64,15 +64,16 @@ class LMRMainDemoTest : public ::testing::Test {
     tAccessConverter::SetHelperPath(QString());
   }
   std::unique_ptr<TTestMain> Main(const QStringList& pArguments, bool pDetectionOff) {
-    auto lMain = TLMRMain::Create<TTestMain>(nullptr, QStringList{"PATH=" + vProgram} + pArguments, [=, this] {
-      TLMRSpecialFolders lSpecial;
-      lSpecial.vLocalAppData = vRoot + "local/";
-      lSpecial.vCommonAppData = vRoot + "common/";
-      lSpecial.vUserName = "tester";
-      auto lRoot = TLMRBaseDataController::Create<TDemoRoot>(lSpecial, vRoot + "mounts");
-      lRoot->vDetectionOff = pDetectionOff;
-      return std::unique_ptr<TLMRBaseDataController>(std::move(lRoot));
-    });
+    auto lMain =
+        TLMRMain::Create<TTestMain>(nullptr, QStringList{"PATH=" + vProgram} + pArguments, [=, this] {
+          TLMRSpecialFolders lSpecial;
+          lSpecial.vLocalAppData = vRoot + "local/";
+          lSpecial.vCommonAppData = vRoot + "common/";
+          lSpecial.vUserName = "tester";
+          auto lRoot = TLMRBaseDataController::Create<TDemoRoot>(lSpecial, vRoot + "mounts");
+          lRoot->vDetectionOff = pDetectionOff;
+          return std::unique_ptr<TLMRBaseDataController>(std::move(lRoot));
+        });
     lMain->FWindow = [](TLMRMain& pMain) {
       return std::make_unique<TLMRCatalogWindow>(*pMain.BaseDataController());
     };
@@ -116,7 +117,8 @@ TEST_F(LMRMainDemoTest, APlainStartReachesTheWindowAndYesToTheEndQuestionEndsThe
 TEST_F(LMRMainDemoTest, UPDTESTAsksAndStartsTheUpdateTool) {
   // A stand-in of the update tool in the program folder.
   ASSERT_TRUE(testsupport::writeFile(vProgram + "Tidewell", "#!/bin/sh\nexit 0\n"));
-  ASSERT_TRUE(QFile::setPermissions(vProgram + "Tidewell", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(
+      QFile::setPermissions(vProgram + "Tidewell", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   auto lMain = Main({"UPDTEST"}, true);
   lMain->vStartForReal = false;
   TLogCapture lLog;

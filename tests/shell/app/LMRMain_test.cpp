@@ -72,8 +72,9 @@ class LMRMainTest : public ::testing::Test {
   void TearDown() override { GetGlobalProxyData().Clear(); }
 
   void Release(const QString& pVersion, const QString& pTitle) {
-    ASSERT_TRUE(testsupport::writeFile(vRoot + "Data/" + pVersion + "/Version.ini",
-                                       ("[Global]\r\nVersion=" + pVersion + "\r\nName=" + pTitle + "\r\n").toUtf8()));
+    ASSERT_TRUE(
+        testsupport::writeFile(vRoot + "Data/" + pVersion + "/Version.ini",
+                               ("[Global]\r\nVersion=" + pVersion + "\r\nName=" + pTitle + "\r\n").toUtf8()));
   }
   std::unique_ptr<TTestMain> Main(const QStringList& pArguments, QWidget* pMainForm = nullptr) {
     auto lMain = TLMRMain::Create<TTestMain>(pMainForm, QStringList{"PATH=" + vProgram} + pArguments, [this] {
@@ -131,7 +132,8 @@ TEST_P(LMRMainInitTest, RunsTheStepsUpToTheFirstThatEndsTheStart) {
   if (c.vName == std::string("MarkerBeforeTheRelease"))
     ASSERT_TRUE(testsupport::writeFile(vProgram + "History/TQ55_1.1.INI.RUNNING", "[VERSION]\r\n"));
   if (c.vName == std::string("MarkerOfTheRelease") || c.vName == std::string("MarkerDeclined"))
-    ASSERT_TRUE(testsupport::writeFile(vRoot + "Data/KV2501/History/KV2501_1.2.INI.RUNNING", "[VERSION]\r\n"));
+    ASSERT_TRUE(
+        testsupport::writeFile(vRoot + "Data/KV2501/History/KV2501_1.2.INI.RUNNING", "[VERSION]\r\n"));
   MakeExecutable(vProgram + "Patcher/Menderby", kRecorder);
   vSetUpRoot = [&](TFakeRoot& r) {
     if (c.vSetUp) c.vSetUp(*this, r);
@@ -175,15 +177,27 @@ INSTANTIATE_TEST_SUITE_P(
         TInitCase{"ProgramFails",
                   {"RELEASE=KV2501"},
                   [](LMRMainTest&, TFakeRoot& r) { r.vInitSW = false; },
-                  -1, false, {"InitSW"}, "", ""},
+                  -1,
+                  false,
+                  {"InitSW"},
+                  "",
+                  ""},
         TInitCase{"DataFails",
                   {"RELEASE=KV2501"},
                   [](LMRMainTest&, TFakeRoot& r) { r.vInitData = false; },
-                  -1, false, {"InitSW", "InitData KV2501"}, "", "Data Initialisation FAIL"},
+                  -1,
+                  false,
+                  {"InitSW", "InitData KV2501"},
+                  "",
+                  "Data Initialisation FAIL"},
         TInitCase{"TreeFails",
                   {"RELEASE=KV2501"},
                   [](LMRMainTest&, TFakeRoot& r) { r.vInitTree = false; },
-                  -1, false, kFull, "", "Data Initialisation FAIL"},
+                  -1,
+                  false,
+                  kFull,
+                  "",
+                  "Data Initialisation FAIL"},
         TInitCase{"MarkerBeforeTheRelease", {"RELEASE=KV2501"}, nullptr, -1, false, {"InitSW"}, "", ""},
         TInitCase{"MarkerOfTheRelease", {"RELEASE=KV2501"}, nullptr, -1, false, {"InitSW"}, "", ""},
         TInitCase{"MarkerDeclined", {"RELEASE=KV2501"}, nullptr, -1, false, {"InitSW"}, "", ""}),
@@ -324,7 +338,8 @@ TEST_F(LMRMainTest, DebugModeShowsTheLogInTheHiddenMainForm) {
     ASSERT_TRUE(lMain->Init());
     EXPECT_TRUE(lForm.isVisible());
     TLogInfo::AddLog("a line for the window");
-    EXPECT_EQ(lForm.LiDebug->item(lForm.LiDebug->count() - 1)->text().section(": ", 1), "a line for the window");
+    EXPECT_EQ(lForm.LiDebug->item(lForm.LiDebug->count() - 1)->text().section(": ", 1),
+              "a line for the window");
     EXPECT_FALSE(lForm.LiDebug->findItems("Data Initialisation OK", Qt::MatchContains).isEmpty());
   }
   // The hooks went with the application object.
@@ -367,8 +382,8 @@ TEST_F(LMRMainUpdaterTest, ThePasswordGoesOnlyToTheStandardInput) {
   TLogCapture lLog;
   ASSERT_TRUE(vMain->StartUpdater(nullptr, vRoot + "Updates V3.XML"));
   const QStringList lArguments = RecordedArguments(vTidewell);
-  EXPECT_EQ(lArguments, (QStringList{"/LAISO:" + vFake->CurrentGUILanguage(), "/RELEASE:KV2501", "/PL:proxyuser",
-                                     "/DEBUG", "/XML:" + vRoot + "Updates V3.XML"}));
+  EXPECT_EQ(lArguments, (QStringList{"/LAISO:" + vFake->CurrentGUILanguage(), "/RELEASE:KV2501",
+                                     "/PL:proxyuser", "/DEBUG", "/XML:" + vRoot + "Updates V3.XML"}));
   EXPECT_EQ(testsupport::readFile(vTidewell + ".stdin"), QString("Pa55-wört\n").toUtf8());
   EXPECT_TRUE(DebugLines().contains("Call Updater: " + vTidewell));
   EXPECT_TRUE(DebugLines().contains("Call Updater Params: " + lArguments.join(' ')));
@@ -450,8 +465,8 @@ TEST_F(LMRMainTest, APatcherThatCannotBeCopiedIsReportedAndNotStarted) {
   EXPECT_TRUE(lMain->vStarted.empty());
   EXPECT_TRUE(lLog.Has("Start Installation\tError copying new Menderby.exe to target destination."));
   ASSERT_EQ(lMain->vBoxes.size(), 2u);  // the notice, then the failure
-  EXPECT_EQ(lMain->vBoxes[1].vText, "Die Datei " + vProgram + "Patcher/Menderby\r\nkonnte nicht nach " + vRoot +
-                                        "Users/AllUsers/Updates/Menderby kopiert werden.");
+  EXPECT_EQ(lMain->vBoxes[1].vText, "Die Datei " + vProgram + "Patcher/Menderby\r\nkonnte nicht nach " +
+                                        vRoot + "Users/AllUsers/Updates/Menderby kopiert werden.");
 }
 
 }  // namespace

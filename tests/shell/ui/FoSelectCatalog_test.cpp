@@ -50,7 +50,8 @@ TEST(FoSelectCatalog, ADoubleClickChooses) {
 }
 
 TEST(FoSelectCatalog, CancelChoosesNothing) {
-  WhenModal<TFoSelectCatalog>([](TFoSelectCatalog* pForm) { QTest::mouseClick(pForm->btCancel, Qt::LeftButton); });
+  WhenModal<TFoSelectCatalog>(
+      [](TFoSelectCatalog* pForm) { QTest::mouseClick(pForm->btCancel, Qt::LeftButton); });
   EXPECT_EQ(ChooseReleaseInDialog()(kTitles, 0, "Auswahl", "OK", "Abbrechen"), -1);
 }
 
