@@ -24,6 +24,7 @@
 #include "foundation/values/FileNameResolver.h"
 #include "foundation/values/ToolFunctions.h"
 #include "shell/CallHomeTQ55.h"
+#include "shell/ConfiguratorStart.h"
 #include "shell/FileLock.h"
 #include "shell/InternetTransfer.h"
 #include "shell/PatcherCommandLine.h"
@@ -274,36 +275,26 @@ bool TLMRMain::StepConfigurators() {
   TIPCConfiguratorController* lVexel = lRoot.IPCController();
   TLMRSettingsController* lSettings = lRoot.SettingsController();
   lVexel->SetConfigBasePath(lRoot.PathController()->CommonConfiguratorsBasePath());
-  bool lStart = false;
-  if (lVexel->VEXELInstalled()) {
-    const QString lOffKey = QStringLiteral("Catalog/VEXEL/OFF");
-    const QString lAskKey = QStringLiteral("Catalog/VEXEL/ASKFORSTART");
-    if (lSettings->GetValue(lOffKey, QString()).isEmpty())
-      lSettings->SaveValue(
-          lOffKey, lRoot.PathController()->IsNetworkStart() ? QStringLiteral("1") : QStringLiteral("0"),
-          shcUserdata);
-    if (lSettings->GetValue(lOffKey, QString()) == QLatin1String("0")) {
-      if (lSettings->GetValue(lAskKey, QStringLiteral("1")) == QLatin1String("1")) {
-        bool lDontAsk = false;
-        lStart =
-            MessageBoxDSA(StartScreen(),
-                          Text("IDCAT_VEXEL_STARTVEXELQUESTION",
-                               "Sie haben die VEXEL-Konfiguratoren installiert.\r\nDiese benötigen mehrere "
-                               "Minuten zur Initialisierung und\r\nausreichende Systemressourcen.\r\nSollen "
-                               "die VEXEL-Konfiguratoren jetzt gestartet werden?"),
-                          Text("IDCAT_VEXEL_STARTVEXELQUESTION_TITLE", "Konfiguratorstart"),
-                          Text("IDCATALOG_DONTSHOWAGAIN", "Diesen Dialog nicht mehr anzeigen"),
-                          TMsgButtons(mbtYes | mbtNo),
-                          {Text("IDBUTTON_YES", "Ja"), Text("IDBUTTON_NO", "Nein")}, lDontAsk) == kModalYes;
-        if (lDontAsk) {
-          if (!lStart) lSettings->SaveValue(lOffKey, QStringLiteral("1"), shcUserdata);
-          lSettings->SaveValue(lAskKey, QStringLiteral("0"), shcUserdata);
-        }
-      } else {
-        lStart = true;
-      }
-    }
-  }
+  TConfiguratorStartHooks lHooks;
+  lHooks.Read = [lSettings](const QString& pKey, const QString& pDefault) {
+    return lSettings->GetValue(pKey, pDefault);
+  };
+  lHooks.Write = [lSettings](const QString& pKey, const QString& pValue) {
+    lSettings->SaveValue(pKey, pValue, shcUserdata);
+  };
+  lHooks.Ask = [this](bool& pDontAskAgain) {
+    return MessageBoxDSA(
+        StartScreen(),
+        Text("IDCAT_VEXEL_STARTVEXELQUESTION",
+             "Sie haben die VEXEL-Konfiguratoren installiert.\r\nDiese benötigen mehrere Minuten zur "
+             "Initialisierung und\r\nausreichende Systemressourcen.\r\nSollen die "
+             "VEXEL-Konfiguratoren jetzt gestartet werden?"),
+        Text("IDCAT_VEXEL_STARTVEXELQUESTION_TITLE", "Konfiguratorstart"),
+        Text("IDCATALOG_DONTSHOWAGAIN", "Diesen Dialog nicht mehr anzeigen"), TMsgButtons(mbtYes | mbtNo),
+        {Text("IDBUTTON_YES", "Ja"), Text("IDBUTTON_NO", "Nein")}, pDontAskAgain);
+  };
+  const bool lStart =
+      DecideConfiguratorStart(lVexel->VEXELInstalled(), lRoot.PathController()->IsNetworkStart(), lHooks);
   lRoot.InitVEXEL(!lStart);
   if (lRoot.InitConfigurators())
     lRoot.Configurators()->SetOnSetEnabled([this](bool pValue) { SetCatalogWindowsEnabled(pValue); });
