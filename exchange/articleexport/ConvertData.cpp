@@ -33,7 +33,8 @@ void TConvertData::Reset() {
   ExportTargetFormat = cffText;
 }
 
-QString TConvertData::GetCSVString(const QStringList& pList, const QString& pQuote, const QString& pSeparator) {
+QString TConvertData::GetCSVString(const QStringList& pList, const QString& pQuote,
+                                   const QString& pSeparator) {
   QStringList lQuoted;
   lQuoted.reserve(pList.size());
   for (const QString& lItem : pList) lQuoted << pQuote + lItem + pQuote;

@@ -4,15 +4,31 @@ namespace datanorm {
 
 char FieldByte(char32_t pCodePoint) {
   switch (pCodePoint) {
-    case U'ü': return char(0x81);
-    case U'ä': return char(0x84);
-    case U'Ä': return char(0x8E);
-    case U'ö': return char(0x94);
-    case U'Ö': return char(0x99);
-    case U'Ü': return char(0x9A);
-    case U'ß': return char(0xE1);
-    case U';': case U'[': case U'\\': case U']': case U'{': case U'|': case U'}': case U'~': return ' ';
-    default: break;
+    case U'ü':
+      return char(0x81);
+    case U'ä':
+      return char(0x84);
+    case U'Ä':
+      return char(0x8E);
+    case U'ö':
+      return char(0x94);
+    case U'Ö':
+      return char(0x99);
+    case U'Ü':
+      return char(0x9A);
+    case U'ß':
+      return char(0xE1);
+    case U';':
+    case U'[':
+    case U'\\':
+    case U']':
+    case U'{':
+    case U'|':
+    case U'}':
+    case U'~':
+      return ' ';
+    default:
+      break;
   }
   if (pCodePoint >= 0x20 && pCodePoint <= 0x7E) return char(pCodePoint);
   return ' ';

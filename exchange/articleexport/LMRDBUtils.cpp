@@ -23,8 +23,9 @@ QString TLMRDBUtils::Clauses(const QString& pWhere, const QString& pOrderBy, con
 }
 
 std::unique_ptr<tDBDataset> TLMRDBUtils::GetDataset(const QString& pLogicalTableName,
-                                                    const QString& pSelectFields, const QString& pWhereCondition,
-                                                    const QString& pOrderBy, const QString& pGroupBy,
+                                                    const QString& pSelectFields,
+                                                    const QString& pWhereCondition, const QString& pOrderBy,
+                                                    const QString& pGroupBy,
                                                     const QVariantList& pParams) const {
   if (pLogicalTableName.isEmpty() || pSelectFields.isEmpty()) return nullptr;
   const tDBPhysTableInfo lTable = FirstTable(pLogicalTableName);
@@ -53,12 +54,12 @@ std::unique_ptr<tDBDataset> TLMRDBUtils::GetJoinDataset(
   if (lSecondRef.isEmpty()) return nullptr;
   static const char* const kJoin[] = {" LEFT JOIN ", " INNER JOIN ", " RIGHT JOIN "};
   const QString lSQL = QStringLiteral("SELECT ") + pSelectFields + QStringLiteral(" FROM ") +
-                       QuoteIdentifier(lFirst.TableName) + QStringLiteral(" AS ") + QuoteIdentifier(pTable1Alias) +
-                       QLatin1String(kJoin[int(pJoinType)]) + lSecondRef + QStringLiteral(" AS ") +
-                       QuoteIdentifier(pTable2Alias) + QStringLiteral(" ON ") + QuoteIdentifier(pTable1Alias) +
-                       '.' + QuoteIdentifier(pTable1Field) + QStringLiteral(" = ") +
-                       QuoteIdentifier(pTable2Alias) + '.' + QuoteIdentifier(pTable2Field) +
-                       Clauses(pWhereCondition, pOrderBy, pGroupBy);
+                       QuoteIdentifier(lFirst.TableName) + QStringLiteral(" AS ") +
+                       QuoteIdentifier(pTable1Alias) + QLatin1String(kJoin[int(pJoinType)]) + lSecondRef +
+                       QStringLiteral(" AS ") + QuoteIdentifier(pTable2Alias) + QStringLiteral(" ON ") +
+                       QuoteIdentifier(pTable1Alias) + '.' + QuoteIdentifier(pTable1Field) +
+                       QStringLiteral(" = ") + QuoteIdentifier(pTable2Alias) + '.' +
+                       QuoteIdentifier(pTable2Field) + Clauses(pWhereCondition, pOrderBy, pGroupBy);
   std::unique_ptr<tDBDataset> lDS = lFirst.DBHandler->GetDataset(lSQL, dsSQL, pParams);
   if (!lDS || !lDS->Active()) return nullptr;
   return lDS;

@@ -21,7 +21,8 @@ const TFormatSettings& Invariant() {
 }
 }  // namespace
 
-TLMRExportTargetFormatConverterDatanorm::TLMRExportTargetFormatConverterDatanorm(TDatanormEnvironment pEnvironment)
+TLMRExportTargetFormatConverterDatanorm::TLMRExportTargetFormatConverterDatanorm(
+    TDatanormEnvironment pEnvironment)
     : TExportTargetFormatConverter(pEnvironment.OnParse),
       m_Env(std::move(pEnvironment)),
       m_DBUtil(m_Env.Backend) {}
@@ -33,7 +34,8 @@ QDateTime TLMRExportTargetFormatConverterDatanorm::Now() const {
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::CopyrightText() const {
-  return CleanField(QStringLiteral("Copyright %1 %2").arg(Now().date().year(), 4, 10, QChar('0')).arg(m_Env.SupplierName));
+  return CleanField(
+      QStringLiteral("Copyright %1 %2").arg(Now().date().year(), 4, 10, QChar('0')).arg(m_Env.SupplierName));
 }
 
 QString TLMRExportTargetFormatConverterDatanorm::ArticleFolder() const {
@@ -49,8 +51,9 @@ QString TLMRExportTargetFormatConverterDatanorm::TextCellKey() const {
 bool TLMRExportTargetFormatConverterDatanorm::CellText(const QString& pKey, QString& pText) const {
   const QVariant lValue = Cell(pKey);
   if (!lValue.isValid() || lValue.isNull()) return false;
-  pText = lValue.metaType() == QMetaType::fromType<Currency>() ? CurrToStr(lValue.value<Currency>(), Invariant())
-                                                                  : VarToStr(lValue, Invariant());
+  pText = lValue.metaType() == QMetaType::fromType<Currency>()
+              ? CurrToStr(lValue.value<Currency>(), Invariant())
+              : VarToStr(lValue, Invariant());
   pText = pText.trimmed();
   return true;
 }
@@ -69,6 +72,35 @@ bool TLMRExportTargetFormatConverterDatanorm::CellAmount(const QString& pKey, Cu
   bool lOk = false;
   const double lDouble = lValue.toDouble(&lOk);
   return lOk && Currency::TryFromDouble(lDouble, pValue);
+}
+
+bool TLMRExportTargetFormatConverterDatanorm::AddDatanormColumns() {
+  using DT = TExportDataType;
+  const QString lList = QStringLiteral("SALES.KOND.") + m_Env.ListPriceType;
+  const struct {
+    QString Key;
+    const char* Caption;
+    DT Type;
+  } kColumns[] = {{QStringLiteral("MLFB"), "PartNo", DT::dtText},
+                  {TextCellKey(), "Description", DT::dtMemo},
+                  {QStringLiteral("PRICEQTY"), "PriceQty", DT::dtInteger},
+                  {QStringLiteral("PRICEQTYUNIT"), "PriceQtyUnit", DT::dtText},
+                  {QStringLiteral("EAN.HE.EAN11"), "EAN", DT::dtText},
+                  {QStringLiteral("SALES.ZDXG_LKZ01"), "ListCode", DT::dtText},
+                  {QStringLiteral("SALES.ZDXG_PRGRP_RG"), "PriceGroup", DT::dtText},
+                  {lList + QStringLiteral(".1.KBETR"), "ListPrice", DT::dtCurrency},
+                  {QStringLiteral("SALES.KOND.CP.1.KBETR"), "CustPrice", DT::dtCurrency},
+                  {QStringLiteral("SALES.KOND.CPMS.1.KBETR"), "CustPriceMS", DT::dtCurrency},
+                  {lList + QStringLiteral(".1.KZNEP"), "ListPrice_OnRequest", DT::dtText},
+                  {QStringLiteral("SALES.KOND.CP.1.KZNEP"), "CustPrice_OnRequest", DT::dtText},
+                  {QStringLiteral("SALES.KOND.CPMS.1.KZNEP"), "CustPriceMS_OnRequest", DT::dtText},
+                  {QStringLiteral("BRGEW"), "GrossWeight", DT::dtFloat},
+                  {QStringLiteral("NTGEW"), "NetWeight", DT::dtFloat},
+                  {QStringLiteral("GWEI"), "WeightUnit", DT::dtText},
+                  {QStringLiteral("LOGISTICS.N001.ZDXG_MINBM"), "MinOrderQty", DT::dtInteger}};
+  for (const auto& lColumn : kColumns)
+    if (!AddColumn(lColumn.Key, QLatin1String(lColumn.Caption), QString(), lColumn.Type)) return false;
+  return true;
 }
 
 // ---- field getters ------------------------------------------------------------------------
@@ -100,9 +132,11 @@ std::vector<QByteArray> TLMRExportTargetFormatConverterDatanorm::GetTextLines() 
 }
 
 QString TLMRExportTargetFormatConverterDatanorm::PriceCell(const char* pField) const {
-  const QString lListKey = QStringLiteral("SALES.KOND.") + m_Env.ListPriceType + QStringLiteral(".1.") + QLatin1String(pField);
+  const QString lListKey =
+      QStringLiteral("SALES.KOND.") + m_Env.ListPriceType + QStringLiteral(".1.") + QLatin1String(pField);
   if (m_DatanormPriceOption != dpoCustPrice) return lListKey;
-  return QStringLiteral("SALES.KOND.") + (m_CustPriceInclMetalSurcharge ? QStringLiteral("CPMS") : QStringLiteral("CP")) +
+  return QStringLiteral("SALES.KOND.") +
+         (m_CustPriceInclMetalSurcharge ? QStringLiteral("CPMS") : QStringLiteral("CP")) +
          QStringLiteral(".1.") + QLatin1String(pField);
 }
 
@@ -170,8 +204,12 @@ QByteArray TLMRExportTargetFormatConverterDatanorm::Weight(const QString& pKey) 
   return QByteArray::number(qint64(std::nearbyint(lGrams.vValue)));
 }
 
-QByteArray TLMRExportTargetFormatConverterDatanorm::GetGrossWeight() const { return Weight(QStringLiteral("BRGEW")); }
-QByteArray TLMRExportTargetFormatConverterDatanorm::GetNetWeight() const { return Weight(QStringLiteral("NTGEW")); }
+QByteArray TLMRExportTargetFormatConverterDatanorm::GetGrossWeight() const {
+  return Weight(QStringLiteral("BRGEW"));
+}
+QByteArray TLMRExportTargetFormatConverterDatanorm::GetNetWeight() const {
+  return Weight(QStringLiteral("NTGEW"));
+}
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetMainProductGroup() const {
   const QByteArray lGroup = GetPriceGroup().left(3);
@@ -204,7 +242,8 @@ qint64 TLMRExportTargetFormatConverterDatanorm::CombinedRebate(const QVariant& p
     if (!lOk || !Currency::TryFromDouble(lRebate, lExact)) return 0;
     return MulDivHalfEven(lExact.Scaled(), 1, 100);
   };
-  const qint64 lRest = MulDivHalfEven(10000 - lHundredths(pCondition1), 10000 - lHundredths(pCondition2), 10000);
+  const qint64 lRest =
+      MulDivHalfEven(10000 - lHundredths(pCondition1), 10000 - lHundredths(pCondition2), 10000);
   return 10000 - lRest;
 }
 
@@ -263,7 +302,8 @@ bool TLMRExportTargetFormatConverterDatanorm::EndExport() {
   bool lResult = WriteEndRecord();
   // A write that failed on the way leaves a file with a gap: it gets no name.
   lResult = lResult && !vWriteFailed && vTargetDS->Commit();
-  if (!lResult) TLogInfo::AddLog(QStringLiteral("Datanorm: the article file %1 was not completed").arg(TargetPath()));
+  if (!lResult)
+    TLogInfo::AddLog(QStringLiteral("Datanorm: the article file %1 was not completed").arg(TargetPath()));
   vTargetDS.reset();
   if (!lResult) return false;
   lResult = WriteRebateFile();
@@ -272,7 +312,7 @@ bool TLMRExportTargetFormatConverterDatanorm::EndExport() {
 }
 
 bool TLMRExportTargetFormatConverterDatanorm::WriteNamedFile(const QString& pName,
-                                                            const std::function<bool(QByteArray&)>& pFill) {
+                                                             const std::function<bool(QByteArray&)>& pFill) {
   const QString lPath = QDir(ArticleFolder()).filePath(pName);
   QByteArray lBytes;
   if (!pFill(lBytes)) {
@@ -292,7 +332,8 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteRebateFile() {
   return WriteNamedFile(kRebateFileName, [this](QByteArray& pBytes) {
     pBytes = GetRebateFileHeader();
     QString lWhere = QStringLiteral(
-        "t2.\"LangISO\" = ? AND t1.\"PartNo\" IS NULL AND t1.\"PartNoBasePart\" IS NULL AND t1.\"LKZ\" IS NULL "
+        "t2.\"LangISO\" = ? AND t1.\"PartNo\" IS NULL AND t1.\"PartNoBasePart\" IS NULL AND t1.\"LKZ\" IS "
+        "NULL "
         "AND t1.\"FAGR\" IS NULL");
     QVariantList lParams{m_Env.DataLanguage};
     if (!m_WithCompleteRebateList) {
@@ -338,10 +379,9 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteProductGroupFile() {
   if (!RebateFilesDue()) return false;
   return WriteNamedFile(kProductGroupFileName, [this](QByteArray& pBytes) {
     pBytes = GetProductGroupFileHeader();
-    std::unique_ptr<tDBDataset> lDS =
-        m_DBUtil.GetDataset(QStringLiteral("Init_PGNames"), QStringLiteral("\"PKey\", \"Text\""),
-                            QStringLiteral("\"LangISO\" = ?"), QStringLiteral("\"PKey\""), QString(),
-                            {m_Env.DataLanguage});
+    std::unique_ptr<tDBDataset> lDS = m_DBUtil.GetDataset(
+        QStringLiteral("Init_PGNames"), QStringLiteral("\"PKey\", \"Text\""),
+        QStringLiteral("\"LangISO\" = ?"), QStringLiteral("\"PKey\""), QString(), {m_Env.DataLanguage});
     if (!lDS) return false;
     int lCount = 0;
     for (lDS->First(); !lDS->Eof(); lDS->Next()) {

@@ -32,7 +32,7 @@ enum TLMRDatanormMetalDataPercentOption { mpoAdjacentRange, mpoComplete };
 // What a writer takes from the installation; the export job fills it from
 // the composition root.
 struct TDatanormEnvironment {
-  tDBBackend* Backend = nullptr;                        // rebate and group names
+  tDBBackend* Backend = nullptr;                         // rebate and group names
   const TMetalFactorController* MetalFactors = nullptr;  // notations, percent tables
   QString DataLanguage;
   QString ListPriceType;  // key of the default list price type
@@ -61,7 +61,9 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   bool WithRareEarthElements() const { return m_WithRareEarthElements; }
   void SetWithRareEarthElements(bool pValue) { m_WithRareEarthElements = pValue; }
   TLMRDatanormMetalDataPercentOption MetalDataPercentOption() const { return m_MetalDataPercentOption; }
-  void SetMetalDataPercentOption(TLMRDatanormMetalDataPercentOption pValue) { m_MetalDataPercentOption = pValue; }
+  void SetMetalDataPercentOption(TLMRDatanormMetalDataPercentOption pValue) {
+    m_MetalDataPercentOption = pValue;
+  }
   bool CustPriceInclMetalSurcharge() const { return m_CustPriceInclMetalSurcharge; }
   void SetCustPriceInclMetalSurcharge(bool pValue) { m_CustPriceInclMetalSurcharge = pValue; }
   bool WithCompleteRebateList() const { return m_WithCompleteRebateList; }
@@ -79,6 +81,9 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   const QString& DataLanguage() const { return m_Env.DataLanguage; }
   const QString& TargetCurrencyISO() const { return m_TargetCurrencyISO; }
   void SetTargetCurrencyISO(const QString& pValue) { m_TargetCurrencyISO = pValue; }
+
+  // The cells the writer reads, in their order; stops at the first refused.
+  virtual bool AddDatanormColumns();
 
   int GetMaxRecordCount() const override { return 2000000000; }
   // False when a file of the set exists or the article file cannot be made.
@@ -151,7 +156,9 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   QByteArray Weight(const QString& pKey) const;
   QString PriceCell(const char* pField) const;
   bool WriteNamedFile(const QString& pName, const std::function<bool(QByteArray&)>& pFill);
-  bool RebateFilesDue() const { return m_DatanormRebateClass == drcPriceGroup && m_DatanormPriceOption == dpoListPrice; }
+  bool RebateFilesDue() const {
+    return m_DatanormRebateClass == drcPriceGroup && m_DatanormPriceOption == dpoListPrice;
+  }
 
   TDatanormEnvironment m_Env;
   bool m_DatanormConformPartNo = true;

@@ -28,10 +28,14 @@ QByteArray TLMRExportTargetFormatConverterDatanorm4::GetPriceUnit() const {
   const qlonglong lQty = lValue.isNull() ? 0 : lValue.toLongLong(&lOk);
   if (!lOk) return "0";
   switch (lQty) {
-    case 10: return "1";
-    case 100: return "2";
-    case 1000: return "3";
-    default: return "0";
+    case 10:
+      return "1";
+    case 100:
+      return "2";
+    case 1000:
+      return "3";
+    default:
+      return "0";
   }
 }
 
@@ -50,14 +54,14 @@ QByteArray TLMRExportTargetFormatConverterDatanorm4::GetListCodeShort() const {
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteArticleRecord() {
-  return WriteArticleLines(Record({"A", GetProcessingFlag(), GetArticleNo(), "50", GetPartNoText(), GetShortText(),
-                                   GetPriceFlag(), GetPriceUnit(), GetQuantityUnit(), GetPrice(), GetRebateGroup(),
-                                   GetMainProductGroup(), " "}));
+  return WriteArticleLines(
+      Record({"A", GetProcessingFlag(), GetArticleNo(), "50", GetPartNoText(), GetShortText(), GetPriceFlag(),
+              GetPriceUnit(), GetQuantityUnit(), GetPrice(), GetRebateGroup(), GetMainProductGroup(), " "}));
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteAdditionalRecord() {
-  return WriteArticleLines(Record({"B", GetProcessingFlag(), GetArticleNo(), " ", " ", GetListCodeShort(), "0", "0",
-                                   "0", GetEAN(), " ", " ", "0", GetMinOrderQty(), " ", " "}));
+  return WriteArticleLines(Record({"B", GetProcessingFlag(), GetArticleNo(), " ", " ", GetListCodeShort(),
+                                   "0", "0", "0", GetEAN(), " ", " ", "0", GetMinOrderQty(), " ", " "}));
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteLongTextRecords() {

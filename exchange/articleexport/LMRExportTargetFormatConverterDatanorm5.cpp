@@ -26,7 +26,8 @@ qint64 CeilDiv(qint64 pValue, qint64 pDivisor) {
 }
 }  // namespace
 
-TLMRExportTargetFormatConverterDatanorm5::TLMRExportTargetFormatConverterDatanorm5(TDatanormEnvironment pEnvironment)
+TLMRExportTargetFormatConverterDatanorm5::TLMRExportTargetFormatConverterDatanorm5(
+    TDatanormEnvironment pEnvironment)
     : TLMRExportTargetFormatConverterDatanorm(std::move(pEnvironment)) {
   SetWithMetalData(false);
 }
@@ -34,6 +35,32 @@ TLMRExportTargetFormatConverterDatanorm5::TLMRExportTargetFormatConverterDatanor
 QByteArray TLMRExportTargetFormatConverterDatanorm5::Header(const char* pKind) const {
   return Record({"V", "050", pKind, Now().date().toString(QStringLiteral("yyyyMMdd")).toLatin1(),
                  CleanField(TargetCurrencyISO()), " ", CopyrightText(), " ", " ", " ", " ", " ", " ", " "});
+}
+
+bool TLMRExportTargetFormatConverterDatanorm5::AddDatanormColumns() {
+  using DT = TExportDataType;
+  if (!TLMRExportTargetFormatConverterDatanorm::AddDatanormColumns()) return false;
+  if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHABS"), QStringLiteral("RMatAbs"), QString(), DT::dtText))
+    return false;
+  const char* const kAll[] = {"AG", "AL", "CU", "ND", "DY"};
+  for (const char* lMetal : kAll)
+    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHBAS_") + QLatin1String(lMetal),
+                   QStringLiteral("RMatBase_") + QLatin1String(lMetal), QString(), DT::dtCurrency))
+      return false;
+  for (const char* lMetal : kAll)
+    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHGEW_") + QLatin1String(lMetal),
+                   QStringLiteral("RMatWeight_") + QLatin1String(lMetal), QString(), DT::dtFloat))
+      return false;
+  const char* const kPercent[] = {"AG", "CU", "ND", "DY"};
+  for (const char* lMetal : kPercent)
+    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHPROZ_") + QLatin1String(lMetal),
+                   QStringLiteral("RMatPerc_") + QLatin1String(lMetal), QString(), DT::dtInteger))
+      return false;
+  return AddColumn(QStringLiteral("LOGISTICS.N001.STAWN"), QStringLiteral("CommodityCode"), QString(),
+                   DT::dtText) &&
+         AddColumn(QStringLiteral("IMAGELINKLARGE"), QStringLiteral("ImageLinkLarge"), QString(),
+                   DT::dtText) &&
+         AddColumn(QStringLiteral("IMAGESUBTITLE"), QStringLiteral("ImageSubtitle"), QString(), DT::dtText);
 }
 
 // ---- getters ------------------------------------------------------------------------------
@@ -169,8 +196,9 @@ bool TLMRExportTargetFormatConverterDatanorm5::WriteImageRecords() {
   const QByteArray lNumber = QByteArray::number(m_Images.size()).rightJustified(8, '0');
   const QByteArray lRecord = Record({"G", GetProcessingFlag(), lName.toUpper(), "01", "1A", lNumber,
                                      lExtension.toUpper(), GetImageSubtitle()});
-  const QString lTarget = QDir(ArticleFolder()).filePath(kImageFolder + '/' + QString::fromLatin1(lNumber) + '.' +
-                                                         QString::fromLatin1(lExtension));
+  const QString lTarget = QDir(ArticleFolder())
+                              .filePath(kImageFolder + '/' + QString::fromLatin1(lNumber) + '.' +
+                                        QString::fromLatin1(lExtension));
   if (!CopyImage(lLink, lTarget)) {
     TLogInfo::AddLog(QStringLiteral("Datanorm: the picture %1 cannot be copied to %2").arg(lLink, lTarget));
     return false;
@@ -180,9 +208,17 @@ bool TLMRExportTargetFormatConverterDatanorm5::WriteImageRecords() {
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteArticleRecord() {
   const std::vector<QByteArray> lLines = GetTextLines();
-  std::vector<QByteArray> lFields{"A", GetProcessingFlag(), GetArticleNo(), lLines.front(),
-                                  lLines.size() > 1 ? lLines[1] : QByteArray(), GetQuantityUnit(), GetPriceFlag(),
-                                  GetPriceUnit(), GetPrice(), GetRebateGroup(), GetMainProductGroup()};
+  std::vector<QByteArray> lFields{"A",
+                                  GetProcessingFlag(),
+                                  GetArticleNo(),
+                                  lLines.front(),
+                                  lLines.size() > 1 ? lLines[1] : QByteArray(),
+                                  GetQuantityUnit(),
+                                  GetPriceFlag(),
+                                  GetPriceUnit(),
+                                  GetPrice(),
+                                  GetRebateGroup(),
+                                  GetMainProductGroup()};
   lFields.insert(lFields.end(), 5, QByteArray());
   for (QByteArray lField : {GetPartNoText(), QByteArray(), GetEAN(), GetImageName(), GetMinOrderQty(),
                             GetListCodeShort(), QByteArray(lLines.size() > 2 ? "5" : "0")})
@@ -202,8 +238,9 @@ bool TLMRExportTargetFormatConverterDatanorm5::WriteLongTextRecords() {
   return WriteCounted(lRecords, lCount);
 }
 
-void TLMRExportTargetFormatConverterDatanorm5::AddMetalBaseLine(const QByteArray& pArticleNo, QByteArray& pBuffer,
-                                                                 int& pCounter, const QString& pMetal) {
+void TLMRExportTargetFormatConverterDatanorm5::AddMetalBaseLine(const QByteArray& pArticleNo,
+                                                                QByteArray& pBuffer, int& pCounter,
+                                                                const QString& pMetal) {
   const qint64 lBase = GetRawMatBase(pMetal);
   const qint64 lWeight = GetRawMatWeight(pMetal);
   if (lBase <= 0 || lWeight <= 0) return;
@@ -213,7 +250,8 @@ void TLMRExportTargetFormatConverterDatanorm5::AddMetalBaseLine(const QByteArray
                      QByteArray::number(QuantityFactor(pMetal)), QByteArray::number(lWeight), "100"});
 }
 
-void TLMRExportTargetFormatConverterDatanorm5::PercentWindow(qint64 pCurrent, int pHalf, int& pFirst, int& pLast) {
+void TLMRExportTargetFormatConverterDatanorm5::PercentWindow(qint64 pCurrent, int pHalf, int& pFirst,
+                                                             int& pLast) {
   if (pCurrent - pHalf > 1) {
     pFirst = int(pCurrent - pHalf);
     pLast = pCurrent + pHalf >= kLastRange ? kLastRange : int(pCurrent + pHalf);
@@ -225,8 +263,8 @@ void TLMRExportTargetFormatConverterDatanorm5::PercentWindow(qint64 pCurrent, in
 }
 
 void TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(const QByteArray& pArticleNo,
-                                                                     QByteArray& pBuffer, int& pCounter, int pWidth,
-                                                                     const QString& pMetal) {
+                                                                    QByteArray& pBuffer, int& pCounter,
+                                                                    int pWidth, const QString& pMetal) {
   const qint64 lKey = GetRawMatPercentKey(pMetal);
   if (lKey < 1 || lKey > std::numeric_limits<qint32>::max() || !Env().MetalFactors) return;
   const TMFPercentDataEntry* lEntry =
@@ -236,14 +274,16 @@ void TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(const QByteA
   const qint64 lStep = lEntry->BaseTreshold().Scaled();
   if (lStep <= 0) {
     // Ranges of no width cannot be placed around the notation.
-    TLogInfo::AddLog(QStringLiteral("Datanorm: percent table %1 of %2 has ranges of width 0, no percent lines for %3")
-                         .arg(lKey)
-                         .arg(QString::fromLatin1(pArticleNo), pMetal));
+    TLogInfo::AddLog(
+        QStringLiteral("Datanorm: percent table %1 of %2 has ranges of width 0, no percent lines for %3")
+            .arg(lKey)
+            .arg(QString::fromLatin1(pArticleNo), pMetal));
     return;
   }
   const qint64 lPrice = Env().MetalFactors->GetNotationDataByString(pMetal).Price.Scaled();
-  const int lHalf =
-      MetalDataPercentOption() == mpoAdjacentRange ? 3 : (pWidth % 2 == 1 ? (pWidth - 1) / 2 : (pWidth - 2) / 2);
+  const int lHalf = MetalDataPercentOption() == mpoAdjacentRange
+                        ? 3
+                        : (pWidth % 2 == 1 ? (pWidth - 1) / 2 : (pWidth - 2) / 2);
   int lFirst = 1, lLast = 1;
   PercentWindow(CeilDiv(lPrice - lBase, lStep), lHalf, lFirst, lLast);
   for (int i = lFirst; i <= lLast; ++i) {
@@ -257,8 +297,8 @@ void TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(const QByteA
     }
     const qint64 lLower = (i == lFirst ? lBase : (i - 1) * lStep + lBase) / 100;
     const qint64 lUpper = lOpenAbove ? 99999999 : (i * lStep + lBase - 100) / 100;
-    pBuffer += Record({"Z", GetProcessingFlag(), pArticleNo, TwoDigits(pCounter), "2", pMetal.toLatin1(), "3", "+",
-                       GetMetalPriceTag(), "", QByteArray::number(lPercent), QByteArray::number(lLower),
+    pBuffer += Record({"Z", GetProcessingFlag(), pArticleNo, TwoDigits(pCounter), "2", pMetal.toLatin1(), "3",
+                       "+", GetMetalPriceTag(), "", QByteArray::number(lPercent), QByteArray::number(lLower),
                        QByteArray::number(lUpper), QByteArray::number(QuantityFactor(pMetal))});
   }
 }
@@ -268,9 +308,11 @@ bool TLMRExportTargetFormatConverterDatanorm5::WriteMetalRecords() {
   const QByteArray lArticleNo = GetArticleNo();
   QByteArray lBuffer;
   int lCounter = 0;
-  for (const char* lMetal : kBaseMetals) AddMetalBaseLine(lArticleNo, lBuffer, lCounter, QLatin1String(lMetal));
+  for (const char* lMetal : kBaseMetals)
+    AddMetalBaseLine(lArticleNo, lBuffer, lCounter, QLatin1String(lMetal));
   if (WithRareEarthElements())
-    for (const char* lMetal : kRareEarths) AddMetalBaseLine(lArticleNo, lBuffer, lCounter, QLatin1String(lMetal));
+    for (const char* lMetal : kRareEarths)
+      AddMetalBaseLine(lArticleNo, lBuffer, lCounter, QLatin1String(lMetal));
   for (const char* lMetal : kPercentMetals)
     AddMetalPercentLines(lArticleNo, lBuffer, lCounter, kPercentWindowWidth, QLatin1String(lMetal));
   if (WithRareEarthElements())
@@ -281,7 +323,8 @@ bool TLMRExportTargetFormatConverterDatanorm5::WriteMetalRecords() {
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteWeightRecords() {
   const QByteArray lArticleNo = GetArticleNo();
-  QByteArray lLines = Record({"C", GetProcessingFlag(), "WST1", lArticleNo, "", GetGrossWeight(), GetNetWeight()});
+  QByteArray lLines =
+      Record({"C", GetProcessingFlag(), "WST1", lArticleNo, "", GetGrossWeight(), GetNetWeight()});
   int lCount = 1;
   const QByteArray lCode = GetCommodityCode();
   if (!lCode.isEmpty()) {

@@ -22,8 +22,12 @@ class TLMRExportTargetFormatConverterDatanorm5 : public TLMRExportTargetFormatCo
 
   explicit TLMRExportTargetFormatConverterDatanorm5(TDatanormEnvironment pEnvironment);
 
-  void SetOnGetFullPathForImage(TGetFullPathForImageEvent pEvent) { FOnGetFullPathForImage = std::move(pEvent); }
+  void SetOnGetFullPathForImage(TGetFullPathForImageEvent pEvent) {
+    FOnGetFullPathForImage = std::move(pEvent);
+  }
 
+  // The common cells, then raw materials, commodity code and picture.
+  bool AddDatanormColumns() override;
   QByteArray GetPriceUnit() const override;
   QByteArray GetQuantityUnit() const override;
   QByteArray GetPriceFlag() const override;
@@ -62,7 +66,8 @@ class TLMRExportTargetFormatConverterDatanorm5 : public TLMRExportTargetFormatCo
   QByteArray GetProductGroupLine(const QByteArray& pKey, const QByteArray& pText) const override;
   QByteArray GetProductGroupFileEnd(int pRecordCount) const override;
 
-  void AddMetalBaseLine(const QByteArray& pArticleNo, QByteArray& pBuffer, int& pCounter, const QString& pMetal);
+  void AddMetalBaseLine(const QByteArray& pArticleNo, QByteArray& pBuffer, int& pCounter,
+                        const QString& pMetal);
   void AddMetalPercentLines(const QByteArray& pArticleNo, QByteArray& pBuffer, int& pCounter, int pWidth,
                             const QString& pMetal);
 
