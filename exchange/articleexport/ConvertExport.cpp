@@ -5,6 +5,7 @@
 #include <QTime>
 #include <exception>
 
+#include "articles/PMDValue.h"
 #include "exchange/articleexport/ConvertExportInfoFile.h"
 #include "exchange/articleexport/PartNoFileReader.h"
 #include "foundation/db/DBDataset.h"
@@ -310,7 +311,7 @@ QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QStrin
 
 QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, const QString& pText) const {
   const QVariant lNull = VarNull();
-  if (pText == QString(QChar(0))) return lNull;
+  if (IsPMDNoValue(pText)) return lNull;
   switch (pColumn.ColType) {
     case TExportDataType::dtText:
     case TExportDataType::dtMemo:

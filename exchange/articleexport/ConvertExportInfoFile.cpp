@@ -77,7 +77,8 @@ QStringList TConvertExportInfoFile::InfoLines() const {
   QStringList l;
   l << Text("IDCONVERT_INFOFILE_HEADER1", "Variviv O20 Datenexport. Datum/Uhrzeit: ") +
            lLocale.toString(lNow.date(), QLocale::LongFormat) + ' ' +
-           lLocale.toString(lNow.time(), QLocale::LongFormat);
+           // The time through the date-time, so that its zone is the clock's.
+           lLocale.toString(lNow, lLocale.timeFormat(QLocale::LongFormat));
   l << Text("IDCONVERT_INFOFILE_HEADER2",
             "Alle exportierten Einzelpreise sind unverbindliche Preisempfehlungen!");
   l << QString()

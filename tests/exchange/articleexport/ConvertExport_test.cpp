@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <map>
 
+#include "ArticleExportFakes.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
 #include "exchange/articleexport/ConvertExportCustom.h"
@@ -24,50 +25,8 @@
 
 using testsupport::readFile;
 using testsupport::writeFile;
-using Values = std::map<QString, QString>;
 
 namespace {
-
-// Articles by number, each a table of values by data name.
-class TFakeArticles : public TConvertArticleAccess {
- public:
-  explicit TFakeArticles(std::map<QString, Values>* pArticles, QStringList* pTrace)
-      : vArticles(pArticles), vTrace(pTrace) {}
-  void SetExportMode(bool pOn) override { *vTrace << (pOn ? "export mode on" : "export mode off"); }
-  bool Load(const QString& pPartNo) override {
-    const auto lFound = vArticles->find(pPartNo);
-    vCurrent = lFound == vArticles->end() ? nullptr : &lFound->second;
-    vNo = pPartNo;
-    return vCurrent != nullptr;
-  }
-  bool CalculatePrices(const QString& pCustomerNumber, const QString& pGroup) override {
-    *vTrace << "prices for " + pCustomerNumber + "/" + pGroup;
-    if (!vCurrent) return false;
-    (*vCurrent)["SALES.KOND.CP.1.KBETR"] = (*vCurrent)["NET"];
-    return true;
-  }
-  QString CompletePartNo() const override { return vNo; }
-  QString PartNoWithOptions() const override { return QString(vNo).remove('+'); }
-  QString Value(const QString& pName) const override {
-    const auto lFound = vCurrent->find(pName);
-    return lFound == vCurrent->end() ? QString() : lFound->second;
-  }
-  bool UseMCLogic() const override { return Value("MC") == "1"; }
-  QString ImageLinkLarge() const override { return Value("LINK"); }
-  QString ImageSubtitle(const QString& pLangISO) const override { return Value("SUBTITLE." + pLangISO); }
-  bool HasMetalSurcharge() override { return Value("METAL") == "1"; }
-  void ClearMetalData() override {
-    for (auto& [lKey, lValue] : *vCurrent)
-      if (lKey.startsWith("LOGISTICS.ZDXG_ROH")) lValue.clear();
-  }
-  void RemoveFromCache() override { *vTrace << "dropped " + vNo; }
-
- private:
-  std::map<QString, Values>* vArticles;
-  QStringList* vTrace;
-  Values* vCurrent = nullptr;
-  QString vNo;
-};
 
 class ConvertExportTest : public ::testing::Test {
  protected:
