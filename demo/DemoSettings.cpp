@@ -116,6 +116,8 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
                   QStringLiteral("Key and DefaultVector are the bytes in hexadecimal"));
   tDeploy.set(QStringLiteral("PriceCipher/Key"), QString::fromLatin1(tKey->toHex().toUpper()));
   tDeploy.set(QStringLiteral("PriceCipher/DefaultVector"), QString::fromLatin1(tVector->toHex().toUpper()));
+  // The company the Datanorm headers name as supplier.
+  tDeploy.set(QStringLiteral("Datanorm/SupplierName"), QStringLiteral("Korvane Demo-Vertrieb Nordwest"));
   return pCtx.writeOwnerOnlyFile(tL.program(QString::fromLatin1(kDemoDeploymentIni)), tDeploy.bytes());
 }
 

@@ -2,6 +2,12 @@
 
 #include "exchange/articleexport/LMRExportTargetFormatConverterDatanorm4.h"
 #include "exchange/articleexport/LMRExportTargetFormatConverterDatanorm5.h"
+#include "foundation/settings/DeploymentSettings.h"
+
+QString TConvertExportDatanorm::SupplierName(const QString& pProgramPath) {
+  return TDeploymentSettings(pProgramPath)
+      .GetValue(QStringLiteral("Datanorm"), QStringLiteral("SupplierName"));
+}
 
 bool TConvertExportDatanorm::InitConverter() {
   const TConvertData& d = ConvertData();

@@ -9,6 +9,10 @@ class TConvertExportDatanorm : public TConvertExport {
  public:
   using TConvertExport::TConvertExport;
 
+  // The supplier the headers name: [Datanorm] SupplierName of the
+  // installation's deployment settings.
+  static QString SupplierName(const QString& pProgramPath);
+
  protected:
   bool InitConverter() override;
   bool InitColumns() override;
