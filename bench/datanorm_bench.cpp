@@ -4,7 +4,8 @@
 // its row filled and its records written, then the rebate and group files.
 //
 // The floor is the sqlite3 shell writing the article rows of the same
-// articles (article data, German text, first list price) as CSV. Printed:
+// articles (article data, German text, first list price) as CSV, comparing
+// in binary (the shell lacks the catalogue's collation). Printed:
 // articles per second, the ratio to the floor, the peak resident memory of
 // the process (VmHWM).
 #include <benchmark/benchmark.h>
@@ -118,12 +119,15 @@ void BM_FloorSqliteShellCSV(benchmark::State& pState) {
   for (auto _ : pState) {
     QProcess lShell;
     lShell.setStandardOutputFile(lOut);
-    lShell.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-readonly"), QStringLiteral("-csv"), lDB + QStringLiteral("Catalog.mdb"),
-                  QStringLiteral("SELECT d.*, t.DescriptionLong, p.Price FROM Data_ArticleData d "
-                                 "LEFT JOIN Data_ArticleTexts t ON t.PartNo = d.PartNo AND t.LangISO = 'DE' "
-                                 "LEFT JOIN Data_ArticlePrices1 p ON p.PartNo = d.PartNo AND p.ScaleNo = 1 "
-                                 "ORDER BY d.PartNo;")});
+    lShell.start(
+        QStringLiteral("sqlite3"),
+        {QStringLiteral("-readonly"), QStringLiteral("-csv"), lDB + QStringLiteral("Catalog.mdb"),
+         QStringLiteral(
+             "SELECT d.*, t.DescriptionLong, p.Price FROM Data_ArticleData d "
+             "LEFT JOIN Data_ArticleTexts t ON t.PartNo = d.PartNo COLLATE BINARY AND t.LangISO = 'DE' "
+             "COLLATE BINARY "
+             "LEFT JOIN Data_ArticlePrices1 p ON p.PartNo = d.PartNo COLLATE BINARY AND p.ScaleNo = 1 "
+             "ORDER BY d.PartNo COLLATE BINARY;")});
     if (!lShell.waitForFinished(-1) || lShell.exitCode() != 0) {
       pState.SkipWithError("sqlite3 failed");
       break;
