@@ -123,13 +123,7 @@ bool TDataAreaGrid::Requery() {
     Close();
     return false;
   }
-  const auto lCustomer = OnCustomer ? OnCustomer() : std::pair<QString, QString>();
-  vSource->CustomerNumber = lCustomer.first;
-  vSource->CustomerPriceGroup = lCustomer.second;
-  vSource->SourcePriceType = vRoot->CurrentPriceTypeStr();
-  TLMRCountryCurrencyController* lCurrencies = vRoot->LMRCountryCurrencyController();
-  const TLMRCurrencyEntry* lShown = lCurrencies->GetCurrencyData(lCurrencies->ShownCurrency());
-  vView->CalcEnv().ShownCurrencySign = lShown ? lShown->CurrencyStr() : lCurrencies->ShownCurrency();
+  UpdatePriceContext();
   // The tech-data filter, when the node has one, replaces the text filter.
   const bool lTecData = vTecFilter && vTecFilter->GetFilterActive();
   vTextFilter->setVisible(!lTecData);
@@ -142,12 +136,24 @@ bool TDataAreaGrid::Requery() {
   return lResult;
 }
 
+void TDataAreaGrid::UpdatePriceContext() {
+  const auto lCustomer = OnCustomer ? OnCustomer() : std::pair<QString, QString>();
+  vSource->CustomerNumber = lCustomer.first;
+  vSource->CustomerPriceGroup = lCustomer.second;
+  vSource->SourcePriceType = vRoot->CurrentPriceTypeStr();
+  TLMRCountryCurrencyController* lCurrencies = vRoot->LMRCountryCurrencyController();
+  const TLMRCurrencyEntry* lShown = lCurrencies->GetCurrencyData(lCurrencies->ShownCurrency());
+  vView->CalcEnv().ShownCurrencySign = lShown ? lShown->CurrencyStr() : lCurrencies->ShownCurrency();
+}
+
 void TDataAreaGrid::Close() {
   vView->CloseGridData();
   vFrame->RowsChanged();
 }
 
 void TDataAreaGrid::Refresh() {
+  // Customer and currency may have changed since the rows were read.
+  UpdatePriceContext();
   vView->Refresh();
   vFrame->vcxGrid->viewport()->update();
 }

@@ -54,6 +54,7 @@ class TDataAreaGrid {
 
  private:
   bool Requery();
+  void UpdatePriceContext();
   tLMRNodeDataPageItem* Page() const { return vPage; }
 
   TLMRBaseDataController* vRoot;

@@ -11,6 +11,7 @@
 
 #include "articles/IPCConfiguratorController.h"
 #include "articles/IPCConfigurators.h"
+#include "articles/ui/LMRCountryCurrencyControllerUI.h"
 #include "catalog/CatalogWindowState.h"
 #include "catalog/LMRCatalogAbsentTargets.h"
 #include "catalog/pages/LMRDataHTMLCreator.h"
@@ -301,6 +302,12 @@ bool TLMRCatalogWindow::Init(bool pDebugMode) {
     vCartMenu = vMenus->CreatePopup(QStringLiteral("CATALOG_SHOPPINGCARTBUTTON_POPUP"), vForm.get());
     vForm->btShowShoppingCart->setMenu(vCartMenu);
     UpdateCartMenus();
+    const QString lCurrencyKey = TLMRMenuActionTranslate::StringFromAction(aCurrencySelection);
+    for (int i = 0; i < vMenus->GetLMRMenuEntryKeyCount(lCurrencyKey); ++i) {
+      TLMRMenuEntry* lEntry = vMenus->GetLMRMenuEntryFromFromKey(lCurrencyKey, i);
+      if (lEntry && qobject_cast<QAction*>(lEntry->MenuObj()))
+        LoadCurrencySubMenue(*vRoot->LMRCountryCurrencyController(), SubMenuOf(lEntry, vForm.get()));
+    }
     lResult = UpdateCustomerMenu();
     if (lResult) {
       vForm->btSearch->setMenu(

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -25,6 +26,8 @@
 #include "LogCapture.h"
 #include "ModalHelper.h"
 #include "TestSupport.h"
+#include "articles/LMRCountryCurrencyController.h"
+#include "catalog/LMRCatalogAbsentTargets.h"
 #include "catalog/grid/LMRGridController.h"
 #include "catalog/tree/LMRTreeController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -43,6 +46,8 @@
 #include "foundation/db/URLController.h"
 #include "foundation/settings/SettingsController.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/MenuController.h"
+#include "foundation/ui/MenueLoader.h"
 
 namespace {
 
@@ -52,6 +57,14 @@ const QString kWindowKeys[] = {
     "Catalog/Form/Height",      "Catalog/Form/State",       "Catalog/Form/TreeWidth",
     "Catalog/Form/TreeState",   "Catalog/View/CurrentTree", "Catalog/View/CurrentVersion",
     "Catalog/View/CurrentNode", "Catalog/View/CurrentTab",  "Catalog/UseDefaultTree"};
+
+QMenu* SubMenu(TLMRMenuController* pMenus, const QString& pKey) {
+  if (pMenus->GetLMRMenuEntryKeyCount(pKey) == 0) return nullptr;
+  QObject* lObject = pMenus->GetLMRMenuEntryFromFromKey(pKey, 0)->MenuObj();
+  if (auto* lItem = qobject_cast<QAction*>(lObject)) return lItem->menu();
+  if (auto* lButton = qobject_cast<QToolButton*>(lObject)) return lButton->menu();
+  return nullptr;
+}
 
 class CatalogWindowHarnessTest : public ::testing::Test {
  protected:
@@ -215,6 +228,7 @@ TEST_F(CatalogWindowHarnessTest, CloseAndReopenRestoresGeometryPanelNodeAndTab) 
   window->Form()->setGeometry(40, 30, 950, 620);
   window->Form()->SetTreeAreaWidth(250);
   window->Form()->SetTreeAreaState(0);
+  window->Form()->HideHeaderArea();
   QCoreApplication::processEvents();
   Close();
   TLMRSettingsController* lSettings = root->SettingsController();
@@ -228,6 +242,8 @@ TEST_F(CatalogWindowHarnessTest, CloseAndReopenRestoresGeometryPanelNodeAndTab) 
   EXPECT_EQ(window->Form()->TreeAreaWidth(), 950 / 4);
   EXPECT_EQ(CurrentNodeID(), kProximity);
   EXPECT_EQ(window->DataAreaController()->GetCurrentTab(), 2);
+  EXPECT_FALSE(window->Form()->paTitleArea->isVisible());
+  window->Form()->ShowHeaderArea();
   Close();
 
   // With the default tree the stored node is not restored.
@@ -404,6 +420,129 @@ TEST_F(CatalogWindowHarnessTest, TheDataSheetPrintsTheProductPage) {
   QFile lFile(lPdf);
   ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
   EXPECT_TRUE(lFile.read(5).startsWith("%PDF-"));
+}
+
+TEST_F(CatalogWindowHarnessTest, AnotherShownCurrencyRepricesTheGrid) {
+  Open();
+  ASSERT_TRUE(window->GotoNode(Node(kProximity)));
+  window->DataAreaController()->SetCurrentTab(0);
+  TDataAreaGrid* lGrid = window->GetCurrentDataViewController();
+  ASSERT_NE(lGrid, nullptr);
+  const int lListPrice = Column(lGrid, "listprice");
+  ASSERT_GE(lListPrice, 0);
+  const auto Priced = [&](const QString& pSign) {
+    int n = 0;
+    for (int lRow = 0; lRow < lGrid->Frame()->Model()->rowCount(); ++lRow)
+      n += Cell(lGrid, lRow, lListPrice).contains(pSign);
+    return n;
+  };
+  TLMRCountryCurrencyController* lCurrencies = root->LMRCountryCurrencyController();
+  const QString lBefore = lCurrencies->ShownCurrency();
+  const QString lOldSign = lGrid->View()->CalcEnv().ShownCurrencySign;
+  ASSERT_GT(Priced(lOldSign), 0);
+  // Another currency from the window's currency menu.
+  QMenu* lMenu = SubMenu(window->MenuController(), "MNUMAIN_Extras_CurrencySelection");
+  ASSERT_NE(lMenu, nullptr);
+  QAction* lOther = nullptr;
+  for (QAction* a : lMenu->actions())
+    if (!a->isChecked()) lOther = a;
+  ASSERT_NE(lOther, nullptr) << "a second currency";
+  lOther->trigger();
+  ASSERT_NE(lCurrencies->ShownCurrency(), lBefore);
+  window->ShownCurrencyChanged();
+  const QString lNewSign = lGrid->View()->CalcEnv().ShownCurrencySign;
+  EXPECT_NE(lNewSign, lOldSign);
+  EXPECT_GT(Priced(lNewSign), 0);
+  EXPECT_EQ(Priced(lOldSign), 0);
+  lCurrencies->SetShownCurrency(lBefore);
+}
+
+// Carts, customers and details windows as the run-time menus see them.
+class TRecordingTargets : public TLMRCatalogAbsentTargets {
+ public:
+  QList<TLMRCartRef> OpenCarts() const override { return {{7}, {9}}; }
+  QString CartName(TLMRCartRef pCart) const override { return QStringLiteral("Auftrag %1").arg(pCart.Id); }
+  void ShowCart(TLMRCartRef pCart) override { shown << pCart.Id; }
+  QString ActiveCustomerNumber() const override { return active; }
+  bool CustomerNumbers(QStringList& pNumbers) const override {
+    pNumbers = numbers;
+    return !failCustomers;
+  }
+  void SetActiveCustomer(const QString& pNumber) override { active = pNumber; }
+  QStringList WindowList() const override { return {"7QX2 214-1KG40-0XB0"}; }
+  void ActivateWindow(int pIndex) override { activated << pIndex; }
+
+  QStringList numbers{"10001", "10&002"};
+  QString active = "10001";
+  bool failCustomers = false;
+  QList<int> shown;
+  QList<int> activated;
+};
+
+TEST_F(CatalogWindowHarnessTest, RunTimeMenusFollowCartsCustomersAndDetailsWindows) {
+  Open();
+  TLMRMenuController* lMenus = window->MenuController();
+  // The currency sub-menu offers the allowed currencies.
+  QMenu* lCurrencies = SubMenu(lMenus, "MNUMAIN_Extras_CurrencySelection");
+  ASSERT_NE(lCurrencies, nullptr);
+  EXPECT_FALSE(lCurrencies->actions().isEmpty());
+
+  TRecordingTargets lTargets;
+  window->SetCarts(&lTargets);
+  window->SetCustomers(&lTargets);
+  window->SetDetails(&lTargets);
+  // Open carts follow the definition's entries of the cart button's menu.
+  QMenu* lCartMenu = window->Form()->btShowShoppingCart->menu();
+  ASSERT_NE(lCartMenu, nullptr);
+  QStringList lCarts;
+  QAction* lLast = nullptr;
+  for (QAction* a : lCartMenu->actions())
+    if (a->text().startsWith("Auftrag")) {
+      lCarts << a->text();
+      lLast = a;
+    }
+  EXPECT_EQ(lCarts, (QStringList{"Auftrag 7", "Auftrag 9"}));
+  lLast->trigger();
+  EXPECT_EQ(lTargets.shown, QList<int>{9});
+  // Built again, the list is not doubled.
+  window->UpdateCartMenus();
+  int lCount = 0;
+  for (QAction* a : lCartMenu->actions()) lCount += a->text().startsWith("Auftrag");
+  EXPECT_EQ(lCount, 2);
+
+  // Customers: one checkable item each, the active one checked; "&" left out when chosen.
+  window->ShowActiveCustomerData();
+  EXPECT_EQ(window->Form()->advSBPanels[0]->text(), "Kundennummer: 10001");
+  QMenu* lCustomers = SubMenu(lMenus, "MNUMAIN_Customer_SetActive");
+  ASSERT_NE(lCustomers, nullptr);
+  ASSERT_EQ(lCustomers->actions().size(), 2);
+  EXPECT_TRUE(lCustomers->actions()[0]->isChecked());
+  EXPECT_FALSE(lCustomers->actions()[1]->isChecked());
+  EXPECT_TRUE(lMenus->GetMenueEnabled("MNUMAIN_Customer_SetActive"));
+  lCustomers->actions()[1]->trigger();
+  EXPECT_EQ(lTargets.active, "10002");
+  lTargets.numbers.clear();
+  EXPECT_TRUE(window->UpdateCustomerMenu());
+  EXPECT_FALSE(lMenus->GetMenueEnabled("MNUMAIN_Customer_SetActive"));
+  lTargets.failCustomers = true;
+  {
+    TLogCapture log;
+    EXPECT_FALSE(window->UpdateCustomerMenu());
+    EXPECT_TRUE(log.Contains("customer menu"));
+  }
+
+  // Details windows by their article.
+  window->UpdateWindowListMenu();
+  EXPECT_TRUE(lMenus->GetMenueEnabled("MNUMAIN_Windowlist_ArticleDetails"));
+  QMenu* lWindows = SubMenu(lMenus, "MNUMAIN_Windowlist_ArticleDetails");
+  ASSERT_NE(lWindows, nullptr);
+  ASSERT_EQ(lWindows->actions().size(), 1);
+  EXPECT_EQ(lWindows->actions()[0]->text(), "7QX2 214-1KG40-0XB0");
+  lWindows->actions()[0]->trigger();
+  EXPECT_EQ(lTargets.activated, QList<int>{0});
+  window->SetCarts(nullptr);
+  window->SetCustomers(nullptr);
+  window->SetDetails(nullptr);
 }
 
 // Its own installation: the bad menu definition stays in its root.
