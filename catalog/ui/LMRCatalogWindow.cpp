@@ -11,6 +11,9 @@
 
 #include "articles/IPCConfiguratorController.h"
 #include "articles/IPCConfigurators.h"
+#include "articles/PartNoControllerLMR.h"
+#include "articles/PartNoPMDDataLoaderLMR.h"
+#include "articles/XDSDataController.h"
 #include "articles/ui/LMRCountryCurrencyControllerUI.h"
 #include "catalog/CatalogWindowState.h"
 #include "catalog/LMRCatalogAbsentTargets.h"
@@ -49,6 +52,7 @@ enum : int {
   aShowInCatalog = 86,
   aSearchSuccessor = 87,
   aQuickorder = 90,
+  aGotoMasternode = 25,
 };
 
 // The data pages a jump names: "F" order data, "Z" accessories.
@@ -165,6 +169,9 @@ TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController* pRoot)
     pOffline = lIPC && lIPC->OfflineInitialised();
   };
   vPages = std::make_unique<TLMRDataHTMLCreator>();
+
+  vXDSController = NewXDSDataControllerLMR(*vRoot);
+  vPartNoController = std::make_unique<TPartNoControllerLMR>(vRoot, vXDSController.get());
 
   vMenus = std::make_unique<TLMRMenuController>(vRoot->MenuData());
   vMenus->SetOnMenuAction([this](QObject*, const QString& pKey, bool& pDone) {
@@ -642,18 +649,39 @@ bool TLMRCatalogWindow::UpdateCustomerMenu() {
   return true;
 }
 
+bool TLMRCatalogWindow::ShowArticleInCatalog(const QString& pPartNo) {
+  if (pPartNo.isEmpty() || !vPartNoController->LoadPartNo(pPartNo)) return false;
+  const tPartNoPMDRawDataLMR& lData = vPartNoController->Data();
+  // A configured number is shown by its base number.
+  QString lNumber = lData.PartNo.GetCompleteNumber();
+  if (!lData.BasePartNo.Value().isEmpty()) {
+    const tPartNoRec lReadable = vPartNoController->PartNoConvert(lData.BasePartNo);
+    if (!lReadable.Value().isEmpty()) lNumber = lReadable.GetCompleteNumber();
+  }
+  const QString lMaster = lData.MasterNode.vValue;
+  if (lMaster.isEmpty()) {
+    Search()->QuickAndCompleteSearch(lNumber);
+    return Search()->HasResults();
+  }
+  vHandle->DoParamMenuAction(aGotoMasternode, {lNumber, lMaster});
+  return true;
+}
+
 bool TLMRCatalogWindow::DoCartMenuAction(int pAction, const QStringList& pParams) {
-  Q_UNUSED(pParams);
+  const QString lFirst = pParams.value(0);
   switch (pAction) {
+    case aShowInCatalog:
+      return ShowArticleInCatalog(lFirst);
+    case aSearchSuccessor: {
+      const QString lSuccessor =
+          lFirst.isEmpty() ? QString() : vPartNoController->DataLoader()->FindSuccessorNumber(lFirst);
+      if (lSuccessor.isEmpty()) return false;
+      if (pParams.last() == QLatin1String("INFO")) return true;
+      if (pParams.last() == QLatin1String("SHOW")) return ShowArticleInCatalog(lSuccessor);
+      return false;
+    }
     case aQuickorder:
       Quickorder()->Show();
-      return false;
-    case aShowInCatalog:
-    case aSearchSuccessor:
-      // These need the article loader's master node and successor lookups
-      // of the details windows, which reach this window later.
-      TLogInfo::AddLog(
-          QStringLiteral("Catalogue window: cart request %1 is not available here").arg(pAction));
       return false;
     default:
       return false;

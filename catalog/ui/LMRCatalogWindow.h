@@ -27,6 +27,8 @@ class TLMRMenuStates;
 class TLMRTreeDataController;
 class TLMRTreeNodeItem;
 class TLMRTreeNodeItemJumpInfo;
+class TPartNoControllerLMR;
+class TXDSDataControllerLMR;
 class TURLController;
 
 class TLMRCatalogWindow : public QObject {
@@ -71,7 +73,9 @@ class TLMRCatalogWindow : public QObject {
   void UpdateCartMenus();
   void UpdateWindowListMenu();
   bool UpdateCustomerMenu();
-  // Requests of the cart windows: 90 shows the quick order; others False.
+  // Requests of the cart windows: 86 shows an article in the catalogue, 87
+  // looks for its successor ("INFO" asks, "SHOW" shows it), 90 shows the
+  // quick order (False); others False.
   bool DoCartMenuAction(int pAction, const QStringList& pParams);
 
   // The grid of the active tab (order data or accessories), else none.
@@ -121,6 +125,8 @@ class TLMRCatalogWindow : public QObject {
   ILMRCatalogDetails* Details() const;
   ILMRCatalogQuickorder* Quickorder() const;
   void FillCartMenu(QMenu* pMenu);
+  // The article of pPartNo at its master node, or found by a search.
+  bool ShowArticleInCatalog(const QString& pPartNo);
 
   TLMRBaseDataController* vRoot;
   bool vInitializing = true;
@@ -134,6 +140,8 @@ class TLMRCatalogWindow : public QObject {
   std::unique_ptr<TDataAreaGrid> vGrids[2];
   std::unique_ptr<TLMRDataHTMLCreator> vPages;
   std::shared_ptr<TIPCConfigurators> vConfigurators;
+  std::unique_ptr<TXDSDataControllerLMR> vXDSController;
+  std::unique_ptr<TPartNoControllerLMR> vPartNoController;
   std::unique_ptr<TLMRMenuController> vMenus;
   std::unique_ptr<TLMRMenuStates> vMenuStates;
   std::unique_ptr<TBookmarkController> vBookmarks;

@@ -41,6 +41,7 @@
 #include "catalog/ui/LMRCatalogDesktop.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "catalog/ui/LMRTreeListModel.h"
+#include "demo/DemoArticleCases.h"
 #include "foundation/catalog/MenueData.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/URLController.h"
@@ -323,6 +324,41 @@ TEST_F(CatalogWindowHarnessTest, JumpToAnArticleSelectsItsTabAndRow) {
   // An order number the node does not list is not found.
   EXPECT_FALSE(window->JumpToArticle(TLMRTreeNodeItemJumpInfo(lLeaf, true, "F", "7QX9 999-9ZZ99-9ZZ9")));
   EXPECT_FALSE(window->JumpToArticle(TLMRTreeNodeItemJumpInfo(nullptr, true, "F", lPartNo)));
+}
+
+TEST_F(CatalogWindowHarnessTest, CartWindowsShowArticlesAndTheirSuccessorsInTheCatalog) {
+  Open();
+  ASSERT_TRUE(window->GotoNode(Node(kProximity)));
+  window->DataAreaController()->SetCurrentTab(0);
+  const TDataAreaGrid* lGrid = window->Grid(0);
+  ASSERT_GT(lGrid->Frame()->Model()->rowCount(), 3);
+  lGrid->Frame()->vcxGrid->selectRow(3);
+  const QString lPartNo = lGrid->FocusedValue("PartNo");
+  // Elsewhere in the tree, "show in catalogue" goes to the article's node and row.
+  lGrid->Frame()->vcxGrid->selectRow(0);
+  window->DataAreaController()->SetCurrentTab(2);
+  EXPECT_TRUE(window->DoCartMenuAction(86, {lPartNo}));
+  const TDataAreaGrid* lShown = window->GetCurrentDataViewController();
+  ASSERT_NE(lShown, nullptr);
+  EXPECT_EQ(lShown->FocusedValue("PartNo"), lPartNo);
+
+  const struct {
+    int action;
+    QStringList params;
+    bool result;
+  } kCases[] = {
+      {86, {"7QX9 999-9ZZ99-9ZZ9"}, false},   // unknown number
+      {86, {}, false},                        // nothing to show
+      {87, {kDemoCaseOld, "INFO"}, true},     // has a successor
+      {87, {kDemoCaseOld, "info"}, false},    // the mode is written in capitals
+      {87, {kDemoCaseOld, "ELSE"}, false},    // no such mode
+      {87, {kDemoCasePlain, "INFO"}, false},  // no successor
+      {88, {lPartNo}, false},                 // not a request to the catalogue
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.params.join(",").toStdString());
+    EXPECT_EQ(window->DoCartMenuAction(c.action, c.params), c.result);
+  }
 }
 
 TEST_F(CatalogWindowHarnessTest, CommandsOfMissingPartsAreRefusedWithALogLine) {
