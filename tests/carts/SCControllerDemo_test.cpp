@@ -3,8 +3,8 @@
 // recalculations, and an offer saved as an order is priced anew.
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "CartControllerSupport.h"
@@ -74,6 +74,18 @@ class SCControllerDemoTest : public ::testing::Test {
 
 QTemporaryDir* SCControllerDemoTest::dir = nullptr;
 TLMRBaseDataController* SCControllerDemoTest::root = nullptr;
+
+TEST_F(SCControllerDemoTest, TheDemoArchivesBelowItsOwnFolderInBothLanguages) {
+  TSCArchiveController* lArchive = vController->ArchiveController();
+  ASSERT_TRUE(lArchive->ArchivePathActive());
+  EXPECT_TRUE(lArchive->ArchiveBasePath().startsWith(QFileInfo(dir->path()).canonicalFilePath() +
+                                                     "/demo/Users/Archive/"))
+      << lArchive->ArchiveBasePath().toStdString();
+  EXPECT_FALSE(lArchive->GetAutoArchivationActive());
+  for (const char* lLanguage : {"DE", "EN"})
+    EXPECT_NE(root->LString("IDArch_CopyMoveToArchiveTitle", lLanguage, "-"), "-") << lLanguage;
+  EXPECT_EQ(root->LString("IDSCART_Error_OpenTitle", "EN", "-"), "Error opening a cart");
+}
 
 TEST_F(SCControllerDemoTest, AnArticlePutInWithoutCartLandsPricedInANewOrder) {
   vSelection.vAnswers = {TSCSelection{stNew, kSCTypeOrder, "Demo order",
