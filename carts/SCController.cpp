@@ -413,7 +413,12 @@ bool TSCController::SaveOfferAsOrder(TShoppingCartViewer* pSC) {
       OpenShoppingcartDialog(pSC->Form(), TSCSelectionTypes{stNew}, {}, TSCOrderTypes::Create(kSCTypeOrder));
   if (!lOrder || lOrder == pSC || !lOrder->SCData() || lOrder->SCData()->OrderType() != kSCTypeOrder)
     return false;
+  // An order's copy brings its name and folder along: the new cart keeps its own.
+  const TAtomarString lName = lOrder->SCData()->Name;
+  const TAtomarString lPath = lOrder->SCData()->LocationPath;
   lOrder->Cart()->LoadCart(pSC->SCData());
+  lOrder->SCData()->Name = lName;
+  lOrder->SCData()->LocationPath = lPath;
   lOrder->SCData()->SetModified(true);
   lOrder->Cart()->SaveCart();
   lOrder->SCData()->RecalcPositions();
@@ -570,8 +575,7 @@ bool TSCController::PutArticleIntoShoppingcart(QObject* pParentForm, const tPart
 
   const QString lMode = Setting(QStringLiteral("ShoppingCarts/AddPosAsNew"), QStringLiteral("0"));
   if (lMode == QLatin1String("0") || lMode == QLatin1String("2")) {
-    TSCPositionArticle* lSame =
-        lGroup->FindFirstPositionWithArticle(pData.PartNo, pData.Freetext());
+    TSCPositionArticle* lSame = lGroup->FindFirstPositionWithArticle(pData.PartNo, pData.Freetext());
     if (lSame && qint64(lSame->PosQty()) + pQty <= lSame->Get_MaxPosOrderQty()) {
       const bool lRaise =
           lMode == QLatin1String("0") ||

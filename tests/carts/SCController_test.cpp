@@ -189,7 +189,8 @@ class SCPutArticleTest : public TCartControllerFixture {
     std::vector<qint32> lResult;
     auto lList = pCart->SCData()->Positions()->GetFilteredPositionFlatList(QString(), QString());
     for (int i = 0; i < lList->Count(); ++i)
-      if (lList->Items(i)->GetPosType() == TSCPosition::kPosTypeArticle) lResult.push_back(lList->Items(i)->PosQty());
+      if (lList->Items(i)->GetPosType() == TSCPosition::kPosTypeArticle)
+        lResult.push_back(lList->Items(i)->PosQty());
     return lResult;
   }
   bool vResult = false;
@@ -205,14 +206,10 @@ TEST_F(SCPutArticleTest, TheSettingDecidesBetweenMergingAndAddingPositions) {
     std::vector<qint32> Expected;
     size_t Questions;
   } kCases[] = {
-      {"0", 2, 3, "", {}, {5}, 0},
-      {"1", 2, 3, "", {}, {2, 3}, 0},
-      {"7", 2, 3, "", {}, {2, 3}, 0},
-      {"0", 9000, 1001, "", {}, {9000, 1001}, 0},
-      {"0", 9000, 1000, "", {}, {10000}, 0},
-      {"2", 2, 3, "", {0}, {2, 3}, 1},
-      {"2", 2, 3, "", {1}, {5}, 1},
-      {"2", 2, 3, "", {-1}, {5}, 1},
+      {"0", 2, 3, "", {}, {5}, 0},           {"1", 2, 3, "", {}, {2, 3}, 0},
+      {"7", 2, 3, "", {}, {2, 3}, 0},        {"0", 9000, 1001, "", {}, {9000, 1001}, 0},
+      {"0", 9000, 1000, "", {}, {10000}, 0}, {"2", 2, 3, "", {0}, {2, 3}, 1},
+      {"2", 2, 3, "", {1}, {5}, 1},          {"2", 2, 3, "", {-1}, {5}, 1},
   };
   int lIndex = 0;
   for (const TCase& c : kCases) {
@@ -306,6 +303,23 @@ TEST_F(SCPutArticleTest, WithoutTargetTheControllerChoosesOrAsks) {
   EXPECT_EQ(Put(lTarget, "7QX9 100-0AA00", 1), aaeNone);
   EXPECT_FALSE(vResult);
   EXPECT_EQ(lTarget, nullptr);
+}
+
+TEST_F(SCPutArticleTest, AnOrderSavedAsOrderKeepsTheSourceAndCopiesEverything) {
+  TShoppingCartViewer* lSource = NewCart(kSCTypeOrder, "Source");
+  lSource->SCData()->Header()->ProjectID = TAtomarString::Create("P-9");
+  Put(lSource, "7QX9 100-0AA00", 3);
+  ASSERT_TRUE(lSource->Cart()->SaveCart());
+  vSelection.vAnswers = {New(kSCTypeOrder, "Copy", OrderFolder())};
+  EXPECT_TRUE(lSource->MenuAction(kSCMenuSaveOfferAsOrder, {}));
+  TShoppingCartViewer* lCopy = vController->GetSCVFromName(OrderFolder() + "/Copy.order");
+  ASSERT_NE(lCopy, nullptr);
+  ASSERT_NE(lCopy, lSource);
+  EXPECT_EQ(lCopy->SCData()->Header()->ProjectID.vValue, "P-9");
+  EXPECT_EQ(Quantities(lCopy), std::vector<qint32>{3});
+  EXPECT_TRUE(QFileInfo::exists(lCopy->Filepath()));
+  EXPECT_EQ(lSource->Name(), "Source");
+  EXPECT_EQ(Quantities(lSource), std::vector<qint32>{3});
 }
 
 TEST(SCListpriceTagTest, GAMAndEmptyMeanTheCurrentPriceType) {
