@@ -25,6 +25,7 @@
 
 #include "BenchInstallation.h"
 #include "BenchRatio.h"
+#include "articles/LMRConditionsController.h"
 #include "carts/SCController.h"
 #include "carts/ShoppingCart.h"
 #include "demo/DemoInstallation.h"
@@ -163,6 +164,8 @@ TRecalcRun& RecalcRun() {
         lRun.vController->CreateCart(kSCTypeOrder, QStringLiteral("Recalc"),
                                      bench::Installation().dir.path() + QStringLiteral("/carts"), lError);
     if (!lRun.vCart) return lRun;
+    // Filled like a load: no change counting, no automatic saves.
+    lRun.vCart->SCData()->SetDataMode(cdmLoad);
     for (const QString& lNumber : lRun.vNumbers) {
       TShoppingCartViewer* lTarget = lRun.vCart;
       TSCAddArticleError lAddError = aaeNone;
@@ -170,6 +173,7 @@ TRecalcRun& RecalcRun() {
                                                         lAddError))
         return lRun;
     }
+    lRun.vCart->SCData()->SetDataMode(cdmWork);
     lRun.vReady = lRun.vCart->SCData()->Positions()->PosCount() == kPositions;
     return lRun;
   }();
@@ -187,6 +191,15 @@ void BM_CartRecalc(benchmark::State& state) {
 }
 BENCHMARK(BM_CartRecalc)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The conditions reader with its query in view, for the floor.
+class TConditionQuery : public TLMRConditionController {
+ public:
+  QString SelectSQL(const TSCPositionArticle& pPosition, QVariantList& pParams) const {
+    return BuildSelectSQL(TAtomarString::Create(pPosition.PartNo().GetCompleteNumber()),
+                          pPosition.PriceGroup(), pPosition.ListCode(), pPosition.ProductGroup(), pParams);
+  }
+};
+
 void BM_CartRecalcFloor(benchmark::State& state) {
   TRecalcRun& lRun = RecalcRun();
   if (!lRun.vReady) {
@@ -195,28 +208,36 @@ void BM_CartRecalcFloor(benchmark::State& state) {
   }
   const tDBPhysTableInfo lConditions =
       lRun.vRoot->DBBackend()->GetPhysTableInfo(QStringLiteral("Conditions"), 1);
-  const tDBPhysTableInfo lPrices =
-      lRun.vRoot->DBBackend()->GetPhysTableInfo(QStringLiteral("Data_ArticlePrices1"), 1);
-  sqlite3* lCondDB = lConditions.DBHandler ? lConditions.DBHandler->SQLiteHandle() : nullptr;
+  const tDBPhysTableInfo lPricesA =
+      lRun.vRoot->DBBackend()->GetPhysTableInfo(QStringLiteral("Data_ArticlePrices"), 1);
   const tDBPhysTableInfo lPricesB =
-      lRun.vRoot->DBBackend()->GetPhysTableInfo(QStringLiteral("Data_ArticlePrices2"), 1);
-  sqlite3* lPriceDB = lPrices.DBHandler ? lPrices.DBHandler->SQLiteHandle() : nullptr;
+      lRun.vRoot->DBBackend()->GetPhysTableInfo(QStringLiteral("Data_ArticlePrices"), 2);
+  TConditionQuery lQuery;
+  const bool lQueryReady =
+      lConditions.DBHandler && lQuery.SetConditionTable(lConditions.DBHandler, lConditions.TableName) &&
+      lQuery.SetCustomerData(QString::fromLatin1(kDemoCustomerNumber), QString(), QString());
+  sqlite3* lCondDB = lConditions.DBHandler ? lConditions.DBHandler->SQLiteHandle() : nullptr;
+  sqlite3* lPriceDB1 = lPricesA.DBHandler ? lPricesA.DBHandler->SQLiteHandle() : nullptr;
   sqlite3* lPriceDB2 = lPricesB.DBHandler ? lPricesB.DBHandler->SQLiteHandle() : nullptr;
-  sqlite3_stmt* lCond = nullptr;
+  const QByteArray lPrices1SQL = QStringLiteral("SELECT * FROM \"%1\" WHERE PartNo = ? ORDER BY ScaleNo")
+                                     .arg(lPricesA.TableName)
+                                     .toUtf8();
+  const QByteArray lPrices2SQL = QStringLiteral("SELECT * FROM \"%1\" WHERE PartNo = ? ORDER BY ScaleNo")
+                                     .arg(lPricesB.TableName)
+                                     .toUtf8();
   sqlite3_stmt* lPrices1 = nullptr;
   sqlite3_stmt* lPrices2 = nullptr;
-  const QByteArray lCondSQL = QStringLiteral(
-                                  "SELECT * FROM \"%1\" WHERE CustomerNumber = ? AND (PGR = ? OR PGR = '') "
-                                  "ORDER BY ScaleNo")
-                                  .arg(lConditions.TableName)
-                                  .toUtf8();
-  if (!lCondDB || !lPriceDB || !lPriceDB2 ||
-      sqlite3_prepare_v2(lCondDB, lCondSQL.constData(), -1, &lCond, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(lPriceDB, "SELECT * FROM Data_ArticlePrices1 WHERE PartNo = ? ORDER BY ScaleNo", -1,
-                         &lPrices1, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(lPriceDB2, "SELECT * FROM Data_ArticlePrices2 WHERE PartNo = ? ORDER BY ScaleNo", -1,
-                         &lPrices2, nullptr) != SQLITE_OK) {
-    state.SkipWithError("the floor's statements do not prepare");
+  std::string lFailure;
+  if (!lQueryReady || !lCondDB)
+    lFailure = "no conditions table " + lConditions.TableName.toStdString();
+  else if (!lPriceDB1 ||
+           sqlite3_prepare_v2(lPriceDB1, lPrices1SQL.constData(), -1, &lPrices1, nullptr) != SQLITE_OK)
+    lFailure = "prices 1: " + std::string(lPriceDB1 ? sqlite3_errmsg(lPriceDB1) : "no table");
+  else if (!lPriceDB2 ||
+           sqlite3_prepare_v2(lPriceDB2, lPrices2SQL.constData(), -1, &lPrices2, nullptr) != SQLITE_OK)
+    lFailure = "prices 2: " + std::string(lPriceDB2 ? sqlite3_errmsg(lPriceDB2) : "no table");
+  if (!lFailure.empty()) {
+    state.SkipWithError(lFailure.c_str());
   } else {
     const auto Read = [](sqlite3_stmt* pStmt) {
       while (sqlite3_step(pStmt) == SQLITE_ROW)
@@ -230,26 +251,33 @@ void BM_CartRecalcFloor(benchmark::State& state) {
         }
       sqlite3_reset(pStmt);
     };
-    const QByteArray lCustomer(kDemoCustomerNumber);
-    std::vector<std::pair<QByteArray, QByteArray>> lKeys;
+    std::vector<const TSCPositionArticle*> lPositions;
     auto lList = lRun.vCart->SCData()->Positions()->GetFilteredPositionFlatList(QString(), QString());
-    for (int i = 0; i < lList->Count(); ++i) {
-      auto* lPosition = static_cast<TSCPositionArticle*>(lList->Items(i));
-      lKeys.emplace_back(lPosition->PartNo().GetCompleteNumber().toUtf8(),
-                         lPosition->PriceGroup().vValue.toUtf8());
-    }
+    for (int i = 0; i < lList->Count(); ++i)
+      lPositions.push_back(static_cast<TSCPositionArticle*>(lList->Items(i)));
     for (auto _ : state)
-      for (const auto& [lNumber, lGroup] : lKeys) {
-        sqlite3_bind_text(lCond, 1, lCustomer.constData(), int(lCustomer.size()), SQLITE_STATIC);
-        sqlite3_bind_text(lCond, 2, lGroup.constData(), int(lGroup.size()), SQLITE_STATIC);
+      for (const TSCPositionArticle* lPosition : lPositions) {
+        // The conditions as the reader asks them: its statement, prepared per article.
+        QVariantList lParams;
+        const QByteArray lSQL = lQuery.SelectSQL(*lPosition, lParams).toUtf8();
+        sqlite3_stmt* lCond = nullptr;
+        if (sqlite3_prepare_v2(lCondDB, lSQL.constData(), int(lSQL.size()), &lCond, nullptr) != SQLITE_OK) {
+          state.SkipWithError("the condition query does not prepare");
+          break;
+        }
+        for (int n = 0; n < lParams.size(); ++n) {
+          const QByteArray lValue = lParams[n].toString().toUtf8();
+          sqlite3_bind_text(lCond, n + 1, lValue.constData(), int(lValue.size()), SQLITE_TRANSIENT);
+        }
+        Read(lCond);
+        sqlite3_finalize(lCond);
+        const QByteArray lNumber = lPosition->PartNo().GetCompleteNumber().toUtf8();
         sqlite3_bind_text(lPrices1, 1, lNumber.constData(), int(lNumber.size()), SQLITE_STATIC);
         sqlite3_bind_text(lPrices2, 1, lNumber.constData(), int(lNumber.size()), SQLITE_STATIC);
-        Read(lCond);
         Read(lPrices1);
         Read(lPrices2);
       }
   }
-  sqlite3_finalize(lCond);
   sqlite3_finalize(lPrices1);
   sqlite3_finalize(lPrices2);
 }
