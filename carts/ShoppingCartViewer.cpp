@@ -20,7 +20,13 @@ TShoppingCartViewer::TShoppingCartViewer(TSCCartServices pServices, bool pArchiv
 // The window goes first: it shows this viewer's cart.
 TShoppingCartViewer::~TShoppingCartViewer() { vWindow.reset(); }
 
-QString TShoppingCartViewer::Filepath() const { return SCData() ? SCData()->Filepath() : QString(); }
+// The file the cart is attached to ("X.ORDER" stays so), else the
+// document's own path.
+QString TShoppingCartViewer::Filepath() const {
+  if (!SCData()) return QString();
+  const QString lAttached = vCart->DataLoader()->Filename();
+  return lAttached.isEmpty() ? SCData()->Filepath() : lAttached;
+}
 
 QString TShoppingCartViewer::Name() const { return SCData() ? SCData()->Name.vValue : QString(); }
 

@@ -62,7 +62,7 @@ class TShoppingCartViewer {
 
   TShoppingCart* Cart() const { return vCart.get(); }
   TSCTemplate* SCData() const { return vCart->SCData(); }
-  // Empty without a document.
+  // The cart's file; empty without a document.
   QString Filepath() const;
   QString Name() const;
   bool IsReadonly() const;

@@ -66,6 +66,22 @@ TEST_F(SCControllerTest, ACartOpenHereIsItsViewerByItsCanonicalPath) {
   EXPECT_EQ(vController->ShoppingcartCount(), 1);
 }
 
+TEST_F(SCControllerTest, ACartFileWithItsExtensionInCapitalsIsFoundAndArchivedByItsName) {
+  TShoppingCartViewer* lCart = NewCart(kSCTypeOrder, "Upper");
+  const QString lLower = lCart->Filepath();
+  ASSERT_TRUE(lCart->Close());
+  const QString lUpper = OrderFolder() + "/Upper.ORDER";
+  ASSERT_TRUE(QFile::rename(lLower, lUpper));
+  EXPECT_EQ(vController->GetCartTypeFromFilename(lUpper), kSCTypeOrder);
+  QString lError;
+  TShoppingCartViewer* lOpen = vController->LoadCart("Upper.ORDER", OrderFolder(), lError);
+  ASSERT_NE(lOpen, nullptr) << lError.toStdString();
+  EXPECT_EQ(lOpen->Filepath(), lUpper);
+  EXPECT_EQ(vController->GetSCVFromName(lUpper), lOpen);
+  EXPECT_EQ(vController->ArchiveController()->CartToArchive(nullptr, lOpen, arCopy, oaOverwrite), arCopy);
+  EXPECT_TRUE(QFileInfo::exists(ArchiveOrders() + "Upper.ORDER"));
+}
+
 TEST_F(SCControllerTest, ACreateThatCannotWriteGivesTheViewerAndTheSaveText) {
   // A file where the folder should be.
   ASSERT_TRUE(testsupport::writeFile(vScratch + "blocked", "x"));
