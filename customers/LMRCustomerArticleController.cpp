@@ -166,9 +166,17 @@ bool TLMRCustomerArticleController::DeleteCustomerArticleFromDB(const QString& p
   });
 }
 
-bool TLMRCustomerArticleController::EditCustomerArticleNumber(tPartNoPMDRawDataLMR& pData,
-                                                              const QString& pLangISO,
-                                                              const TEditCustomerArticleDialogFunc& pDialog) {
-  if (!pDialog || !pDialog(pData, pLangISO, vDBCurrency)) return false;
+bool TLMRCustomerArticleController::EditCustomerArticleNumber(
+    tPartNoPMDRawDataLMR& pData, const QString& pLangISO, const TEditCustomerArticleDialogFunc& pDialog,
+    const TCheckCustArticleNumberHookFunc& pCheckNumberCall) {
+  if (!pDialog || !pDialog(pData, pLangISO, vDBCurrency, FOnGetLString, pCheckNumberCall)) return false;
   return SaveCustomerArticleToDB(pData);
+}
+
+bool TLMRCustomerArticleController::AddEmptyCustomerArticle(const QString& pPartNo,
+                                                            const QString& pDataLangISO) {
+  auto lData = CreateEmptyDataObject(vDBCurrency, pDataLangISO, {kListPriceType});
+  lData->PartNo = tPartNoRec::Create(pPartNo);
+  lData->PriceQty = TAtomarInteger::Create(qint32(1));
+  return SaveCustomerArticleToDB(*lData);
 }

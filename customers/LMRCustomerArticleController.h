@@ -15,10 +15,13 @@
 class tDBBackend;
 struct tCustomerTable;
 
+// True when an order number already exists and may not be taken.
+using TCheckCustArticleNumberHookFunc = std::function<bool(const QString& pData)>;
 // Shows the edit dialog for pData; true when the user saved (pData then holds
 // the entries). The window layer binds it.
-using TEditCustomerArticleDialogFunc =
-    std::function<bool(tPartNoPMDRawDataLMR& pData, const QString& pLangISO, const QString& pCurrencyISO)>;
+using TEditCustomerArticleDialogFunc = std::function<bool(
+    tPartNoPMDRawDataLMR& pData, const QString& pLangISO, const QString& pCurrencyISO,
+    const TLangStringHookFunc& pTexts, const TCheckCustArticleNumberHookFunc& pCheckNumber)>;
 
 class TLMRCustomerArticleController {
  public:
@@ -41,7 +44,11 @@ class TLMRCustomerArticleController {
   bool DeleteCustomerArticleFromDB(const QString& pPartNo);
   // Runs pDialog and saves on "save"; false when cancelled or not saved.
   bool EditCustomerArticleNumber(tPartNoPMDRawDataLMR& pData, const QString& pLangISO,
-                                 const TEditCustomerArticleDialogFunc& pDialog);
+                                 const TEditCustomerArticleDialogFunc& pDialog,
+                                 const TCheckCustArticleNumberHookFunc& pCheckNumberCall = {});
+  // A part number nobody has as an article without price or description:
+  // price type "LP2" in the database currency, price quantity 1.
+  bool AddEmptyCustomerArticle(const QString& pPartNo, const QString& pDataLangISO);
   // Whether an article with that key is stored.
   bool CustomerArticleExists(const QString& pPartNo);
 

@@ -136,14 +136,18 @@ TEST_F(CustomerArticleTest, EditSavesOnlyWhenTheDialogSaves) {
   auto lData = TLMRCustomerArticleController::CreateEmptyDataObject(
       QStringLiteral("EUR"), QStringLiteral("de"), {QStringLiteral("LP2")});
   QString lSeen;
-  const auto lCancel = [&](tPartNoPMDRawDataLMR&, const QString& pLang, const QString& pCurrency) {
-    lSeen = pLang + QLatin1Char('/') + pCurrency;
+  const auto lCancel = [&](tPartNoPMDRawDataLMR&, const QString& pLang, const QString& pCurrency,
+                           const TLangStringHookFunc&, const TCheckCustArticleNumberHookFunc& pCheck) {
+    lSeen = pLang + QLatin1Char('/') + pCurrency + QLatin1Char('/') +
+            (pCheck(QStringLiteral("KA-9")) ? "taken" : "free");
     return false;
   };
-  EXPECT_FALSE(vArticles->EditCustomerArticleNumber(*lData, QStringLiteral("de"), lCancel));
-  EXPECT_EQ(lSeen, "de/EUR");
+  EXPECT_FALSE(vArticles->EditCustomerArticleNumber(
+      *lData, QStringLiteral("de"), lCancel, [](const QString& p) { return p == QLatin1String("KA-9"); }));
+  EXPECT_EQ(lSeen, "de/EUR/taken");
   EXPECT_TRUE(Tables().isEmpty());
-  const auto lSave = [](tPartNoPMDRawDataLMR& pData, const QString&, const QString&) {
+  const auto lSave = [](tPartNoPMDRawDataLMR& pData, const QString&, const QString&,
+                        const TLangStringHookFunc&, const TCheckCustArticleNumberHookFunc&) {
     pData.PartNo = tPartNoRec::Create(QStringLiteral("KA-3"));
     return true;
   };
