@@ -70,8 +70,8 @@ Currency TCommonImportField::AsCurrency() const {
 
 int TCommonImportFileHandle::GetFieldIndex(const QString& pName) const {
   const QString lName = UpperAscii(pName);
-  for (int i = 0; i < int(vFieldDefs.size()); ++i)
-    if (UpperAscii(vFieldDefs[i].Fieldname) == lName) return i;
+  for (int i = 0; i < int(vUpperNames.size()); ++i)
+    if (vUpperNames[i] == lName) return i;
   return -1;
 }
 
@@ -89,11 +89,13 @@ bool TCommonImportFileHandle::IsEmptyLine() const {
 void TCommonImportFileHandle::SetFieldCount(int pCount) {
   if (pCount > 0) vFieldDefs.resize(pCount);
   for (auto& lField : vFieldDefs) lField = TCommonImportField();
+  vUpperNames.assign(vFieldDefs.size(), QString());
 }
 
 bool TCommonImportFileHandle::AddFieldname(int pIndex, const QString& pFieldName) {
-  if (pIndex < 0 || pIndex >= FieldCount()) return false;
+  if (pIndex < 0 || pIndex >= int(vFieldDefs.size())) return false;
   vFieldDefs[pIndex] = TCommonImportField::Create(pFieldName);
+  vUpperNames[pIndex] = UpperAscii(pFieldName);
   return true;
 }
 
@@ -164,8 +166,11 @@ bool TCommonImportFileHandleCSV::MoveNext() {
 bool TCommonImportFileHandleCSV::ReadLine(QString& pLine) {
   pLine.clear();
   if (ReadFailed()) return false;
-  QByteArray lBytes = vFileHandle.readLine(kMaxLineBytes + 3);
-  if (lBytes.isEmpty() && vFileHandle.error() != QFileDevice::NoError) {
+  // One buffer for every line: a fresh megabyte per line would cost more than the line.
+  if (vLineBuffer.isEmpty()) vLineBuffer.resize(kMaxLineBytes + 4);
+  const qint64 lRead = vFileHandle.readLine(vLineBuffer.data(), vLineBuffer.size());
+  QByteArray lBytes = lRead > 0 ? QByteArray(vLineBuffer.constData(), lRead) : QByteArray();
+  if (lRead < 0 && !vFileHandle.atEnd()) {
     vReadError = QStringLiteral("The file could not be read: ") + vFileHandle.errorString();
     return false;
   }

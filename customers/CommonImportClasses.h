@@ -73,6 +73,8 @@ class TCommonImportFileHandle {
   bool vIgnoreHeaderline = false;
   bool vWithHeader = false;
   std::vector<TCommonImportField> vFieldDefs;
+  // The names folded once, as every value is looked up by name.
+  std::vector<QString> vUpperNames;
   QString vReadError;
 };
 
@@ -116,6 +118,7 @@ class TCommonImportFileHandleCSV : public TCommonImportFileHandle {
   QString vFileName;
   bool vEOF = false;
   Codepage::TTextEncoding vEncoding = Codepage::TTextEncoding::Windows1252;
+  QByteArray vLineBuffer;
 };
 
 // An opened data set (a workbook sheet), owned with the handle it came from.
