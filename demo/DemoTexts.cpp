@@ -338,7 +338,8 @@ TTextList DemoProgramTexts() {
   add(t, "IDXDS_TABHEADER_Position", "Position %s", "Position %s");
   add(t, "IDPRICING_ONREQUEST", "auf Anfrage", "on request");
   add(t, "IDXDS_OptionsBadlistTitle",
-      "Folgende Ergänzungen / Kurzangaben lassen sich mit Ihrer aktuellen Auswahl\nnicht mehr kombinieren und "
+      "Folgende Ergänzungen / Kurzangaben lassen sich mit Ihrer aktuellen Auswahl\nnicht mehr kombinieren "
+      "und "
       "werden entfernt: ",
       "The following completions / option codes no longer combine with your current selection\nand are "
       "removed: ");
@@ -543,6 +544,38 @@ TTextList DemoProgramTexts() {
       "The file %s exists already. Do you want to replace it?");
   add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!",
       "The cart could not be exported!");
+  // Condition import: the INT file's columns, the result, the customer article dialog.
+  for (const char* lColumn : {"MLFB", "EAN", "KEZ", "KDNR", "KDPG", "RUMPF", "LKZ_FDB", "FAGR", "PGRUPPE",
+                              "RABATT1", "RABATT2", "CURRENCY", "STAFFEL", "LPREIS"}) {
+    const std::string lKey = std::string("CondImpField_") + lColumn;
+    add(t, lKey.c_str(), lColumn, lColumn);
+  }
+  add(t, "CONDIMPORT_Result",
+      "Es wurden %s Zeilen eingelesen.\r\nDavon wurden %s Zeilen wegen Fehlern ignoriert.\r\nAus den %s "
+      "fehlerfreien Zeilen wurden insgesamt %s Rabattsätze erzeugt.",
+      "%s lines were read.\r\n%s of them were ignored because of errors.\r\nThe %s lines without errors gave "
+      "%s conditions.");
+  add(t, "CONDIMPORT_ResultHeader", "Konditionenimport", "Condition import");
+  add(t, "CONDIMPORT_Stored", "Die Konditionen wurden gespeichert.", "The conditions were stored.");
+  add(t, "CONDIMPORT_NothingStored",
+      "Es wurde nichts gespeichert; die bisherigen Konditionen bleiben unverändert.",
+      "Nothing was stored; the previous conditions are unchanged.");
+  add(t, "IDCADE_Title_Edit", "Kundenartikel", "Customer article");
+  add(t, "IDCADE_Title_Add", "Kundenartikel", "New customer article");
+  add(t, "IDCADE_PartNo", "Artikelnummer", "Article number");
+  add(t, "IDCADE_Listprice", "Einzelpreis", "List price");
+  add(t, "IDCADE_MEPE", "Einheit", "Unit");
+  add(t, "IDCADE_ECCN", "ECCN", "ECCN");
+  add(t, "IDCADE_AL", "AL", "AL");
+  add(t, "IDCADE_Pricegroup", "Preisgruppe", "Price group");
+  add(t, "IDCADE_ProductGroup", "Fabrikategruppe", "Product group");
+  add(t, "IDCADE_ListCode", "Listenkennzeichen", "List code");
+  add(t, "IDCADE_Description", "Beschreibung", "Description");
+  add(t, "IDCADE_INFO", "mit * gekennzeichnete Felder sind Pflichtfelder", "fields marked * are mandatory");
+  add(t, "IDCADE_NumberExists", "Diese Artikelnummer existiert bereits im TQ 55!",
+      "This article number exists already in TQ 55!");
+  add(t, "IDCADE_DeleCustomerArticle", "Möchten Sie den Kundenartikel wirklich löschen?",
+      "Do you really want to delete the customer article?");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
   // Cart controller, archive and order sending.
   add(t, "IDSCART_Error_SaveCart",
