@@ -18,24 +18,24 @@ std::unique_ptr<QMainWindow> CreateCatalogForm(TLMRBaseDataController& pRoot) {
   return lForm;
 }
 
-TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController& pRoot) : vRoot(pRoot) {}
+TLMRProgramCatalogWindow::TLMRProgramCatalogWindow(TLMRBaseDataController& pRoot) : vRoot(pRoot) {}
 
-TLMRCatalogWindow::~TLMRCatalogWindow() { DeInit(); }
+TLMRProgramCatalogWindow::~TLMRProgramCatalogWindow() { DeInit(); }
 
-bool TLMRCatalogWindow::Init(bool) {
+bool TLMRProgramCatalogWindow::Init(bool) {
   vForm = CreateCatalogForm(vRoot);
   if (!vForm) return false;
   vForm->installEventFilter(this);
   return true;
 }
 
-bool TLMRCatalogWindow::Start() {
+bool TLMRProgramCatalogWindow::Start() {
   if (!vForm) return false;
   vForm->show();
   return vForm->isVisible();
 }
 
-bool TLMRCatalogWindow::DeInit() {
+bool TLMRProgramCatalogWindow::DeInit() {
   if (!vForm) return true;
   vEnding = true;
   vForm->removeEventFilter(this);
@@ -44,17 +44,17 @@ bool TLMRCatalogWindow::DeInit() {
   return true;
 }
 
-QWidget* TLMRCatalogWindow::Form() const { return vForm.get(); }
+QWidget* TLMRProgramCatalogWindow::Form() const { return vForm.get(); }
 
-void TLMRCatalogWindow::SetEnabled(bool pValue) {
+void TLMRProgramCatalogWindow::SetEnabled(bool pValue) {
   if (vForm) vForm->setEnabled(pValue);
 }
 
-void TLMRCatalogWindow::ShowSurvey(bool pAutoStart) {
+void TLMRProgramCatalogWindow::ShowSurvey(bool pAutoStart) {
   if (vForm) ::ShowSurvey(vForm.get(), vRoot, pAutoStart);
 }
 
-bool TLMRCatalogWindow::eventFilter(QObject* pObject, QEvent* pEvent) {
+bool TLMRProgramCatalogWindow::eventFilter(QObject* pObject, QEvent* pEvent) {
   if (pObject != vForm.get() || pEvent->type() != QEvent::Close || vEnding) return false;
   bool lCanClose = true;
   if (OnCloseQueryForm) OnCloseQueryForm(vForm.get(), lCanClose);
@@ -64,7 +64,7 @@ bool TLMRCatalogWindow::eventFilter(QObject* pObject, QEvent* pEvent) {
   }
   // Reported once the close event is done with the form, since the
   // handler frees this handle.
-  QPointer<TLMRCatalogWindow> lSelf(this);
+  QPointer<TLMRProgramCatalogWindow> lSelf(this);
   QTimer::singleShot(0, this, [lSelf] {
     if (lSelf && lSelf->OnClose) lSelf->OnClose(lSelf.data());
   });

@@ -14,12 +14,12 @@ class QMainWindow;
 // built. The one place that decides which form the program shows.
 std::unique_ptr<QMainWindow> CreateCatalogForm(TLMRBaseDataController& pRoot);
 
-class TLMRCatalogWindow : public QObject, public TLMRCatalogWindowHandle {
+class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle {
   Q_OBJECT
 
  public:
-  explicit TLMRCatalogWindow(TLMRBaseDataController& pRoot);
-  ~TLMRCatalogWindow() override;
+  explicit TLMRProgramCatalogWindow(TLMRBaseDataController& pRoot);
+  ~TLMRProgramCatalogWindow() override;
 
   bool Init(bool pDebugMode) override;
   bool Start() override;

@@ -16,7 +16,7 @@ class TLumora : public TLMRMain {
  public:
   using TLMRMain::TLMRMain;
   std::unique_ptr<TLMRCatalogWindowHandle> CreateCatalogFormHandle() override {
-    return std::make_unique<TLMRCatalogWindow>(*BaseDataController());
+    return std::make_unique<TLMRProgramCatalogWindow>(*BaseDataController());
   }
 };
 

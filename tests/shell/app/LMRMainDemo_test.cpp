@@ -75,7 +75,7 @@ class LMRMainDemoTest : public ::testing::Test {
           return std::unique_ptr<TLMRBaseDataController>(std::move(lRoot));
         });
     lMain->FWindow = [](TLMRMain& pMain) {
-      return std::make_unique<TLMRCatalogWindow>(*pMain.BaseDataController());
+      return std::make_unique<TLMRProgramCatalogWindow>(*pMain.BaseDataController());
     };
     return lMain;
   }
