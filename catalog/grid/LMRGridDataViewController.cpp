@@ -147,7 +147,8 @@ bool TLMRGridDataViewController::OpenRows(tDBHandler* pDB) {
   int lCount = 0;
   switch (SQLRetrieveCursorType) {
     case rctAutomatic: {
-      const TLMRGridQuery lCount0 = GetSQLForPartNoGrid(vCurrentTree, vCurrentNode, vAdditionalWhere, srtCount);
+      const TLMRGridQuery lCount0 =
+          GetSQLForPartNoGrid(vCurrentTree, vCurrentNode, vAdditionalWhere, srtCount);
       std::unique_ptr<tDBDataset> lDS =
           lCount0.IsEmpty() ? nullptr
                             : lCount0.DB->GetForwardDataset(lCount0.SQL.Text, dsSQL, lCount0.SQL.Values);

@@ -294,7 +294,8 @@ TEST_F(GridDataViewTest, PricesRowsTogetherInOneReadTransaction) {
    public:
     bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override {
       for (int i = 0; i < backend->DBListCount(); ++i)
-        if (backend->DBList(i)->DatabaseActive()) inside += backend->DBList(i)->TransactionActive() ? 1 : -100;
+        if (backend->DBList(i)->DatabaseActive())
+          inside += backend->DBList(i)->TransactionActive() ? 1 : -100;
       return TCountingSource::LoadArticle(pRow, pRecord);
     }
     tDBBackend* backend = nullptr;
@@ -358,7 +359,8 @@ TEST_F(GridDataViewTest, RequeryKeepsSelectionAndFocusedKey) {
   // through a connection of its own: the catalogue's is read-only).
   auto lDB = tDBHandler::CreateDBHandlerFromType(dir.filePath("Catalog.mdb"), dtADOACC);
   ASSERT_TRUE(lDB->OpenDatabase());
-  ASSERT_TRUE(lDB->SQLExecute("INSERT INTO Data_ArticleData (PartNo, PartNoKMat) VALUES ('7QX2 100-1AA011', 0)"));
+  ASSERT_TRUE(
+      lDB->SQLExecute("INSERT INTO Data_ArticleData (PartNo, PartNoKMat) VALUES ('7QX2 100-1AA011', 0)"));
   ASSERT_TRUE(lDB->SQLExecute("INSERT INTO REF VALUES (0, 1.0, 'N1', 'F', '7QX2 100-1AA011', 0)"));
   auto lTexts = tDBHandler::CreateDBHandlerFromType(dir.filePath("Articles.mdb"), dtADOACC);
   ASSERT_TRUE(lTexts->OpenDatabase());
