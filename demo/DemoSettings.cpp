@@ -96,6 +96,12 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
                 {"Catalog/ArticleDetailsDef", QString::fromLatin1(kDemoArticleDetailsDef)},
                 {"Catalog/GridDef", QStringLiteral("Default")},
                 {"Catalog/SearchGridDefArticle", QStringLiteral("SearchResultsArticle")}});
+  // The cart archive in the demo folder; changed carts are not archived
+  // on their own.
+  tProgram.set({{"ordering/archivation/path", tL.archiveDir},
+                {"ordering/archivation/autoarchivation", QStringLiteral("0")},
+                {"ordering/archivation/autooverwritetoarchive", QStringLiteral("0")},
+                {"ShoppingCarts/AddPosAsNew", QStringLiteral("0")}});
   // A proxy of our own without servers: requests to the loopback services
   // never go through a proxy configured on the machine.
   tProgram.set({{"Internet/Proxy/SET", QStringLiteral("1")},
