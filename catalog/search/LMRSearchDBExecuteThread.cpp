@@ -17,6 +17,13 @@ TLMRSearchResult::~TLMRSearchResult() {
   DB.reset();
 }
 
+std::unique_ptr<TLMRSearchSQLJob> TLMRSearchSQLJob::FromQuery(TSearchResultType pType, const QString& pDBPath,
+                                                              edbDatabaseType pDBType,
+                                                              const TSQLCondition& pSQL) {
+  if (pSQL.IsEmpty() || pDBPath.isEmpty() || pDBType == dtNone) return nullptr;
+  return std::make_unique<TLMRSearchSQLJob>(pType, pDBPath, pDBType, pSQL.Text, pSQL.Values);
+}
+
 TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
   auto lResult = std::make_shared<TLMRSearchResult>();
   lResult->Type = Type();

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "catalog/grid/SQLCondition.h"
 #include "catalog/search/LMRSearchTypes.h"
 #include "foundation/db/DBTypes.h"
 
@@ -65,6 +66,10 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   TLMRSearchSQLJob(TSearchResultType pType, const QString& pDBPath, edbDatabaseType pDBType,
                    const QString& pSQL, const QVariantList& pValues)
       : TLMRSearchJob(pType), vDBPath(pDBPath), vDBType(pDBType), vSQL(pSQL), vValues(pValues) {}
+  // A job for an assembled query, on a connection of its own to the
+  // query's database; none for an empty query.
+  static std::unique_ptr<TLMRSearchSQLJob> FromQuery(TSearchResultType pType, const QString& pDBPath,
+                                                     edbDatabaseType pDBType, const TSQLCondition& pSQL);
   // The open data set, or none when the connection or the statement fails
   // (logged) or the thread was asked to end.
   TLMRSearchResultPtr Run(TLMRSearchJobContext& pContext) override;
