@@ -10,11 +10,13 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 #include <cstdio>
 
 #include "BenchInstallation.h"
 #include "BenchRatio.h"
+#include "articles/TrimlibHook.h"
 #include "catalog/grid/LMRGridDataViewController.h"
 #include "catalog/search/LMRQuickSearchInterface.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -152,6 +154,7 @@ BENCHMARK(BM_QuickSearchFloor)->Unit(benchmark::kMillisecond)->Iterations(20)->R
 int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   QCoreApplication lApp(argc, argv);
+  SetTrimlibFolder(QFileInfo(QString::fromLocal8Bit(TRIMLIB_LIBRARY)).absolutePath());
   benchmark::Initialize(&argc, argv);
   tRatioReporter lReporter("BM_QuickSearch", "BM_QuickSearchFloor", "quick search in the largest leaf", true);
   benchmark::RunSpecifiedBenchmarks(&lReporter);

@@ -31,9 +31,15 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
   if (!lResult->DB) return nullptr;
   lResult->DB->SetReadOnly(true);
   if (!lResult->DB->OpenDatabase()) return nullptr;
-  pContext.SetRunningConnection(lResult->DB->SQLiteHandle());
-  lResult->DS = lResult->DB->GetDataset(vSQL, dsSQL, vValues, true);
-  pContext.SetRunningConnection(nullptr);
+  {
+    // Released before the connection can go, also on an exception.
+    struct TRunning {
+      TLMRSearchJobContext& Context;
+      ~TRunning() { Context.SetRunningConnection(nullptr); }
+    } lRunning{pContext};
+    pContext.SetRunningConnection(lResult->DB->SQLiteHandle());
+    lResult->DS = lResult->DB->GetDataset(vSQL, dsSQL, vValues, true);
+  }
   if (!lResult->DS || lResult->DS->Failed() || pContext.Terminated()) return nullptr;
   return lResult;
 }
