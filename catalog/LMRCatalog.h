@@ -50,6 +50,9 @@ class TLMRCatalogFormHandle {
   // The info files of "Info/Text1", "Info/Text2", ... below pDataFolder.
   void ShowExternalInfoFile(bool pIgnoreDSA);
 
+  // The targets; a window sets those of subsystems that arrive later.
+  TLMRCatalogTargets& Targets() { return vTargets; }
+  bool Initializing() const { return vInitializing; }
   void SetInitializing(bool pValue) { vInitializing = pValue; }
   void SetDataFolder(const QString& pFolder) { vDataFolder = pFolder; }
   // The folder of the running program (for Crossfold).

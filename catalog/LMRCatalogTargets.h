@@ -87,6 +87,9 @@ class ILMRCatalogCarts {
   virtual void Import(int pAction) = 0;
   virtual void CartFromArchive() = 0;
   virtual bool ArchiveActive() const = 0;
+  // The open carts for the window's cart menus, and showing one of them.
+  virtual QList<TLMRCartRef> OpenCarts() const { return {}; }
+  virtual void ShowCart(TLMRCartRef) {}
 };
 
 struct TLMRQuickorderLine {
@@ -132,6 +135,12 @@ class ILMRCatalogCustomers {
   // Windows of the customer master data (5), conditions (6), numbers (7),
   // personalisation (89) and customer articles (45 to 48).
   virtual bool RunCustomerAction(int pAction, const QStringList& pParams) = 0;
+  // The numbers of the customer database; False after an error.
+  virtual bool CustomerNumbers(QStringList& pNumbers) const {
+    pNumbers.clear();
+    return true;
+  }
+  virtual void SetActiveCustomer(const QString&) {}
 };
 
 // Article details windows and the article loader.
@@ -144,6 +153,9 @@ class ILMRCatalogDetails {
   virtual void ArticleDataToClipboard() = 0;
   virtual void ArticleImageToClipboard() = 0;
   virtual void ArticleImageToFile() = 0;
+  // The open details windows by their article's complete order number.
+  virtual QStringList WindowList() const { return {}; }
+  virtual void ActivateWindow(int) {}
 };
 
 // Dialogs of other subsystems started from the window's menus.

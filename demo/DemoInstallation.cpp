@@ -11,6 +11,7 @@
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoBaseDatabase.h"
 #include "demo/DemoCarts.h"
+#include "demo/DemoConditions.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
@@ -52,7 +53,7 @@ bool writeRelease(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
   return DemoWriteReleaseSettings(pCtx) && DemoWriteReleaseTexts(pCtx) && DemoWriteReleaseDefinitions(pCtx) &&
          DemoWriteReleaseBaseDatabase(pCtx) && DemoWriteContactDatabase(pCtx) &&
          DemoWriteReleaseDatabases(pCtx, pCatalog) && DemoWriteDataFiles(pCtx, pCatalog) &&
-         DemoWriteConfiguratorFolders(pCtx) && DemoWriteSurvey(pCtx);
+         DemoWriteConfiguratorFolders(pCtx) && DemoWriteSurvey(pCtx) && DemoWriteConditionSample(pCtx, pCatalog);
 }
 
 bool writeUserFolders(TDemoContext& pCtx) {

@@ -96,6 +96,12 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
                 {"Catalog/ArticleDetailsDef", QString::fromLatin1(kDemoArticleDetailsDef)},
                 {"Catalog/GridDef", QStringLiteral("Default")},
                 {"Catalog/SearchGridDefArticle", QStringLiteral("SearchResultsArticle")}});
+  // The cart archive in the demo folder; changed carts are not archived
+  // on their own.
+  tProgram.set({{"ordering/archivation/path", tL.archiveDir},
+                {"ordering/archivation/autoarchivation", QStringLiteral("0")},
+                {"ordering/archivation/autooverwritetoarchive", QStringLiteral("0")},
+                {"ShoppingCarts/AddPosAsNew", QStringLiteral("0")}});
   // A proxy of our own without servers: requests to the loopback services
   // never go through a proxy configured on the machine.
   tProgram.set({{"Internet/Proxy/SET", QStringLiteral("1")},
@@ -116,6 +122,8 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
                   QStringLiteral("Key and DefaultVector are the bytes in hexadecimal"));
   tDeploy.set(QStringLiteral("PriceCipher/Key"), QString::fromLatin1(tKey->toHex().toUpper()));
   tDeploy.set(QStringLiteral("PriceCipher/DefaultVector"), QString::fromLatin1(tVector->toHex().toUpper()));
+  // The company the Datanorm headers name as supplier.
+  tDeploy.set(QStringLiteral("Datanorm/SupplierName"), QStringLiteral("Korvane Demo-Vertrieb Nordwest"));
   return pCtx.writeOwnerOnlyFile(tL.program(QString::fromLatin1(kDemoDeploymentIni)), tDeploy.bytes());
 }
 

@@ -109,6 +109,11 @@ TTextList DemoProgramTexts() {
   add(t, "IDBUTTON_SAVE", "Speichern", "Save");
   add(t, "IDBUTTON_Continue", "Weiter", "Continue");
   add(t, "IDBUTTON_IncExistingPos", "Menge erhöhen", "Increase quantity");
+  add(t, "IDBUTTON_NewPos", "Neue Position", "New position");
+  add(t, "IDBUTTON_Overwrite", "Überschreiben", "Overwrite");
+  add(t, "IDBUTTON_Rename", "Umbenennen", "Rename");
+  add(t, "IDARCH_BtnCopy", "Kopieren", "Copy");
+  add(t, "IDARCH_BtnMove", "Verschieben", "Move");
   add(t, "IDBUTTON_Retry", "Wiederholen", "Retry");
   add(t, "IDBUTTON_End", "Beenden", "Exit");
   // The patcher.
@@ -333,7 +338,8 @@ TTextList DemoProgramTexts() {
   add(t, "IDXDS_TABHEADER_Position", "Position %s", "Position %s");
   add(t, "IDPRICING_ONREQUEST", "auf Anfrage", "on request");
   add(t, "IDXDS_OptionsBadlistTitle",
-      "Folgende Ergänzungen / Kurzangaben lassen sich mit Ihrer aktuellen Auswahl\nnicht mehr kombinieren und "
+      "Folgende Ergänzungen / Kurzangaben lassen sich mit Ihrer aktuellen Auswahl\nnicht mehr kombinieren "
+      "und "
       "werden entfernt: ",
       "The following completions / option codes no longer combine with your current selection\nand are "
       "removed: ");
@@ -538,7 +544,101 @@ TTextList DemoProgramTexts() {
       "The file %s exists already. Do you want to replace it?");
   add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!",
       "The cart could not be exported!");
+  // Condition import: the INT file's columns, the result, the customer article dialog.
+  for (const char* lColumn : {"MLFB", "EAN", "KEZ", "KDNR", "KDPG", "RUMPF", "LKZ_FDB", "FAGR", "PGRUPPE",
+                              "RABATT1", "RABATT2", "CURRENCY", "STAFFEL", "LPREIS"}) {
+    const std::string lKey = std::string("CondImpField_") + lColumn;
+    add(t, lKey.c_str(), lColumn, lColumn);
+  }
+  add(t, "CONDIMPORT_Result",
+      "Es wurden %s Zeilen eingelesen.\r\nDavon wurden %s Zeilen wegen Fehlern ignoriert.\r\nAus den %s "
+      "fehlerfreien Zeilen wurden insgesamt %s Rabattsätze erzeugt.",
+      "%s lines were read.\r\n%s of them were ignored because of errors.\r\nThe %s lines without errors gave "
+      "%s conditions.");
+  add(t, "CONDIMPORT_ResultHeader", "Konditionenimport", "Condition import");
+  add(t, "CONDIMPORT_Stored", "Die Konditionen wurden gespeichert.", "The conditions were stored.");
+  add(t, "CONDIMPORT_NothingStored",
+      "Es wurde nichts gespeichert; die bisherigen Konditionen bleiben unverändert.",
+      "Nothing was stored; the previous conditions are unchanged.");
+  add(t, "IDCADE_Title_Edit", "Kundenartikel", "Customer article");
+  add(t, "IDCADE_Title_Add", "Kundenartikel", "New customer article");
+  add(t, "IDCADE_PartNo", "Artikelnummer", "Article number");
+  add(t, "IDCADE_Listprice", "Einzelpreis", "List price");
+  add(t, "IDCADE_MEPE", "Einheit", "Unit");
+  add(t, "IDCADE_ECCN", "ECCN", "ECCN");
+  add(t, "IDCADE_AL", "AL", "AL");
+  add(t, "IDCADE_Pricegroup", "Preisgruppe", "Price group");
+  add(t, "IDCADE_ProductGroup", "Fabrikategruppe", "Product group");
+  add(t, "IDCADE_ListCode", "Listenkennzeichen", "List code");
+  add(t, "IDCADE_Description", "Beschreibung", "Description");
+  add(t, "IDCADE_INFO", "mit * gekennzeichnete Felder sind Pflichtfelder", "fields marked * are mandatory");
+  add(t, "IDCADE_NumberExists", "Diese Artikelnummer existiert bereits im TQ 55!",
+      "This article number exists already in TQ 55!");
+  add(t, "IDCADE_DeleCustomerArticle", "Möchten Sie den Kundenartikel wirklich löschen?",
+      "Do you really want to delete the customer article?");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
+  // Cart controller, archive and order sending.
+  add(t, "IDSCART_Error_SaveCart",
+      "Der Warenkorb konnte nicht gespeichert werden!\r\nEntweder ein anderer Nutzer hat einen gleichnamigen "
+      "Warenkorb angelegt,\r\noder Sie dürfen im Zielverzeichnis nichts speichern.",
+      "The cart could not be saved!\r\nEither another user created a cart of the same name,\r\nor you may "
+      "not "
+      "save in the target folder.");
+  add(t, "IDSCART_Error_SaveTitle", "Fehler beim Speichern eines Warenkorbs", "Error saving a cart");
+  add(t, "IDSCART_Error_OpenCart",
+      "Der Warenkorb konnte nicht geladen werden!\r\nEntweder ein anderer Nutzer hat den Warenkorb fast "
+      "zeitgleich geöffnet,\r\noder er ist defekt.",
+      "The cart could not be loaded!\r\nEither another user opened it at almost the same time,\r\nor it is "
+      "damaged.");
+  add(t, "IDSCART_Error_OpenTitle", "Fehler beim Öffnen eines Warenkorbs", "Error opening a cart");
+  add(t, "IDSCART_NotAvailable", "Diese Funktion ist nicht verfügbar.", "This function is not available.");
+  add(t, "IDSCART_ImportOK", "%s wurde erfolgreich in den Warenkorb %s importiert.",
+      "%s was imported into the cart %s.");
+  add(t, "IDSCART_ImportFail", "%s konnte nicht in einen Warenkorb importiert werden.",
+      "%s could not be imported into a cart.");
+  add(t, "IDSCART_AddArticles_UnknownError", "Unbekannter Fehler.", "Unknown error.");
+  add(t, "IDSCART_AddArticles_CantOrder", "Der Artikel %s kann nicht bestellt werden.",
+      "The article %s cannot be ordered.");
+  add(t, "IDSCART_AddArticles_CartApproved",
+      "Der Warenkorb ist bereits genehmigt und kann nicht mehr geändert werden.",
+      "The cart is already approved and can no longer be changed.");
+  add(t, "IDSCART_AddArticles_CartSent",
+      "Der Warenkorb ist bereits versandt und kann nicht mehr geändert werden.",
+      "The cart has already been sent and can no longer be changed.");
+  add(t, "IDSCAddPos_AskForAddNewTitle", "Artikel in den Warenkorb", "Article into the cart");
+  add(t, "IDSCAddPos_AskForAddNewText",
+      "Der Artikel existiert schon im Warenkorb.\r\nMöchten Sie den Artikel als neue Position "
+      "hinzufügen,\r\noder "
+      "die Menge der existierenden Position erhöhen?",
+      "The article is already in the cart.\r\nDo you want to add it as a new position,\r\nor increase the "
+      "quantity of the existing position?");
+  add(t, "IDSCART_PosSummaryStart", "Position %s", "Position %s");
+  add(t, "IDSCART_PosSummaryReloadConditions", "    Artikelkonditionen wurden neu geladen.",
+      "    Article conditions were reloaded.");
+  add(t, "IDSCART_PosSummaryRecalcMetalData", "    Metallzuschläge wurden neu berechnet.",
+      "    Metal surcharges were recalculated.");
+  add(t, "IDSCART_PosSummaryRecalcPrices", "    Artikelpreise wurden neu berechnet.",
+      "    Article prices were recalculated.");
+  add(t, "IDSELTEMPLATE_Title", "Vorlage auswählen", "Choose template");
+  add(t, "IDSELTEMPLATE_ButtonLoad", "Einlesen", "Read in");
+  add(t, "IDSENDDLG_Title", "Bestellung abschicken", "Send order");
+  add(t, "IDArch_CopyMoveToArchive", "Möchten Sie den Warenkorb [%s] ins Archiv kopieren oder verschieben?",
+      "Do you want to copy or move the cart [%s] into the archive?");
+  add(t, "IDArch_CopyMoveToArchiveTitle", "Warenkorb archivieren", "Archive cart");
+  add(t, "IDArch_CopyMoveFromArchive",
+      "Möchten Sie den Warenkorb [%s] aus dem Archiv kopieren oder verschieben?",
+      "Do you want to copy or move the cart [%s] out of the archive?");
+  add(t, "IDArch_CopyMoveFromArchiveTitle", "Warenkorb aus dem Archiv laden", "Load cart from the archive");
+  add(t, "IDARCH_OverwriteCartText",
+      "Der Warenkorb [%s] existiert schon im Zielverzeichnis.\r\nMöchten Sie den Warenkorb überschreiben, "
+      "unter "
+      "neuem Namen [%s] speichern\r\noder Abbrechen?",
+      "The cart [%s] already exists in the target folder.\r\nDo you want to overwrite it, save it under the "
+      "new "
+      "name [%s]\r\nor cancel?");
+  add(t, "IDARCH_OverwriteCartTitle", "Warenkorb überschreiben", "Overwrite cart");
+  add(t, "ID_ARCH_FileDelError", "Die Datei %s\r\nkonnte nicht gelöscht werden!",
+      "The file %s\r\ncould not be deleted!");
   return t;
 }
 

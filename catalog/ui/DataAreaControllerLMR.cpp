@@ -69,6 +69,11 @@ void TDataAreaControllerLMR::FrameSetTabVisible(int pTab, bool pVisible) {
 
 void TDataAreaControllerLMR::FrameSetTabsEnabled(bool pEnabled) { vFrame->apcData->setEnabled(pEnabled); }
 
+void TDataAreaControllerLMR::SaveGridSettings() {
+  const int lTab = FrameActiveTab();
+  if (OnSaveGridSettings && (lTab == cTabOrderData || lTab == cTabAccessories)) OnSaveGridSettings(lTab);
+}
+
 void TDataAreaControllerLMR::LoadOrderData() {
   if (OnLoadGrid) OnLoadGrid(cTabOrderData, vNode);
 }

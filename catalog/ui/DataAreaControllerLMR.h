@@ -48,6 +48,8 @@ class TDataAreaControllerLMR : public QObject, public TDataAreaController {
   TCreatePageFile OnCreateProductInformationFile;
   TNodeImageFile OnNodeImageFile;
   TOnlineOffline OnOnlineOffline;
+  // The grid of the tab that is about to be left saves its settings.
+  std::function<void(int pTab)> OnSaveGridSettings;
 
   // The world button: the tree type's URL, opened in the default browser.
   bool WorldButtonClick();
@@ -60,6 +62,7 @@ class TDataAreaControllerLMR : public QObject, public TDataAreaController {
   void FrameSetActiveTab(int pTab) override;
   void FrameSetTabVisible(int pTab, bool pVisible) override;
   void FrameSetTabsEnabled(bool pEnabled) override;
+  void SaveGridSettings() override;
   void LoadOrderData() override;
   void LoadAccessoryData() override;
   void LoadProductInformation() override;

@@ -2,18 +2,11 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QStringDecoder>
 
 #include "foundation/text/Codepage.h"
 
 namespace {
 const QString kLineBreak = QStringLiteral("\r\n");
-
-bool HasNonAscii(const QByteArray& pBytes) {
-  for (const char c : pBytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return true;
-  return false;
-}
 }  // namespace
 
 TImportSourceFormatConverterCSV::TImportSourceFormatConverterCSV()
@@ -21,13 +14,7 @@ TImportSourceFormatConverterCSV::TImportSourceFormatConverterCSV()
       vUsedDecimalSeparator(vFormatSettings.DecimalSeparator) {}
 
 QString TImportSourceFormatConverterCSV::DecodeText(const QByteArray& pBytes) {
-  if (pBytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(pBytes.constData() + 3, pBytes.size() - 3);
-  if (HasNonAscii(pBytes)) {
-    QStringDecoder lDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString lText = lDecoder.decode(pBytes);
-    if (!lDecoder.hasError()) return lText;
-  }
-  return Codepage::DecodeWindows1252(pBytes);
+  return Codepage::DecodeImportText(pBytes);
 }
 
 bool TImportSourceFormatConverterCSV::StartImport() {

@@ -100,4 +100,66 @@ QByteArray Encode(const QString& pText, TTextEncoding pEncoding) {
   return pEncoding == TTextEncoding::UTF8 ? pText.toUtf8() : EncodeWindows1252(pText);
 }
 
+void TTextEncodingDetector::Add(const char* pData, qsizetype pSize) {
+  for (qsizetype i = 0; i < pSize; ++i, ++vSeen) {
+    const auto b = static_cast<unsigned char>(pData[i]);
+    if (vSeen < 3) {
+      static constexpr unsigned char kBOM[3] = {0xEF, 0xBB, 0xBF};
+      if (b != kBOM[vSeen]) vSeen = 3;  // no mark; go on below with this byte
+      else {
+        if (vSeen == 2) {
+          vBOM = true;
+          vPending = 0;
+        } else {
+          vNonAscii = true;
+          vPending = vSeen == 0 ? 2 : 1;
+          vLow = 0x80;
+          vHigh = 0xBF;
+        }
+        continue;
+      }
+    }
+    if (vInvalid) return;
+    if (vPending > 0) {
+      if (b < vLow || b > vHigh) {
+        vInvalid = true;
+        return;
+      }
+      --vPending;
+      vLow = 0x80;
+      vHigh = 0xBF;
+      continue;
+    }
+    if (b < 0x80) continue;
+    vNonAscii = true;
+    if (b >= 0xC2 && b <= 0xDF) {
+      vPending = 1;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      vPending = 2;
+      if (b == 0xE0) vLow = 0xA0;
+      if (b == 0xED) vHigh = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+      vPending = 3;
+      if (b == 0xF0) vLow = 0x90;
+      if (b == 0xF4) vHigh = 0x8F;
+    } else {
+      vInvalid = true;
+      return;
+    }
+  }
+}
+
+TTextEncoding TTextEncodingDetector::Result() const {
+  if (vBOM) return TTextEncoding::UTF8;
+  return vNonAscii && !vInvalid && vPending == 0 ? TTextEncoding::UTF8 : TTextEncoding::Windows1252;
+}
+
+QString DecodeImportText(const QByteArray& pBytes) {
+  TTextEncodingDetector lDetector;
+  lDetector.Add(pBytes);
+  if (lDetector.HasBOM()) return QString::fromUtf8(pBytes.constData() + 3, pBytes.size() - 3);
+  if (lDetector.Result() == TTextEncoding::UTF8) return QString::fromUtf8(pBytes);
+  return DecodeWindows1252(pBytes);
+}
+
 }  // namespace Codepage

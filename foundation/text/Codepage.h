@@ -30,4 +30,31 @@ QString DecodeDeclared(const QByteArray& pBytes);
 enum class TTextEncoding { Windows1252, UTF8 };
 QByteArray Encode(const QString& pText, TTextEncoding pEncoding);
 
+// Import files from outside: UTF-8 when they start with a byte-order mark or
+// are valid UTF-8 holding non-ASCII bytes (what Linux tools write), else
+// Windows-1252. Plain ASCII is the same in both.
+class TTextEncodingDetector {
+ public:
+  // Feeds the file's bytes in order, in blocks of any size.
+  void Add(const char* pData, qsizetype pSize);
+  void Add(const QByteArray& pBytes) { Add(pBytes.constData(), pBytes.size()); }
+  // After the last block.
+  TTextEncoding Result() const;
+  bool HasBOM() const { return vBOM; }
+
+ private:
+  qint64 vSeen = 0;
+  bool vBOM = false;
+  bool vNonAscii = false;
+  bool vInvalid = false;
+  // The UTF-8 sequence in progress: bytes still expected and the bounds of
+  // the next one (which rule out overlong forms, surrogates and too large).
+  int vPending = 0;
+  unsigned char vLow = 0x80;
+  unsigned char vHigh = 0xBF;
+};
+
+// The text of a whole file's bytes by that rule, without its byte-order mark.
+QString DecodeImportText(const QByteArray& pBytes);
+
 }  // namespace Codepage

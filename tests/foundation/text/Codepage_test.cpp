@@ -64,4 +64,41 @@ TEST(Codepage, DecodesByTheDeclaredCharacterSet) {
   EXPECT_EQ(Codepage::Encode(QStringLiteral("Maß €"), Codepage::TTextEncoding::Windows1252), QByteArray("Ma\xDF \x80"));
 }
 
+TEST(Codepage, ImportFilesAreUtf8OnlyWhenValid) {
+  using Codepage::TTextEncoding;
+  struct TCase {
+    const char* vName;
+    QByteArray vBytes;
+    TTextEncoding vEncoding;
+    bool vBOM;
+  } const lCases[] = {
+      {"plain ASCII", "MLFB;EAN", TTextEncoding::Windows1252, false},
+      {"valid UTF-8", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC \xF0\x9F\x98\x80", TTextEncoding::UTF8, false},
+      {"a mark before ASCII", "\xEF\xBB\xBF" "A", TTextEncoding::UTF8, true},
+      {"a mark alone", "\xEF\xBB\xBF", TTextEncoding::UTF8, true},
+      {"a mark cut short is no mark", "\xEF\xBB", TTextEncoding::Windows1252, false},
+      {"Windows-1252 umlauts", "Gr\xFC\xDF", TTextEncoding::Windows1252, false},
+      {"a sequence cut off at the end", "a\xC3", TTextEncoding::Windows1252, false},
+      {"overlong form", "\xC0\xAF", TTextEncoding::Windows1252, false},
+      {"overlong three bytes", "\xE0\x80\xAF", TTextEncoding::Windows1252, false},
+      {"surrogate", "\xED\xA0\x80", TTextEncoding::Windows1252, false},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", TTextEncoding::Windows1252, false},
+      {"valid start, invalid later", "\xC3\xA4 ... \xE4", TTextEncoding::Windows1252, false},
+  };
+  for (const TCase& c : lCases) {
+    SCOPED_TRACE(c.vName);
+    // Any split into blocks gives the same answer.
+    for (qsizetype lBlock : {qsizetype(1), qsizetype(2), c.vBytes.size() + 1}) {
+      Codepage::TTextEncodingDetector lDetector;
+      for (qsizetype i = 0; i < c.vBytes.size(); i += lBlock) lDetector.Add(c.vBytes.mid(i, lBlock));
+      EXPECT_EQ(lDetector.Result(), c.vEncoding) << "blocks of " << lBlock;
+      EXPECT_EQ(lDetector.HasBOM(), c.vBOM) << "blocks of " << lBlock;
+    }
+  }
+  EXPECT_EQ(Codepage::DecodeImportText("\xEF\xBB\xBF\xC3\xA4"), QStringLiteral("ä"));
+  EXPECT_EQ(Codepage::DecodeImportText("\xC3\xA4"), QStringLiteral("ä"));
+  EXPECT_EQ(Codepage::DecodeImportText("\xE4"), QStringLiteral("ä"));
+  EXPECT_EQ(Codepage::DecodeImportText("\x80"), QStringLiteral("€"));
+}
+
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The catalogue window's way into the carts: its cart target interface
+// answered by the cart controller. Carts are handed to the window as
+// numbers that stay valid while the cart is open.
+#include <QHash>
+
+#include "carts/SCController.h"
+#include "catalog/LMRCatalogTargets.h"
+
+class TSCCatalogCarts : public ILMRCatalogCarts {
+ public:
+  // Not owned; pParentForm is the parent of the dialogs.
+  TSCCatalogCarts(TSCController* pController, QObject* pParentForm);
+
+  bool PutArticle(const QString& pPartNo, int pQuantity, const QString& pGroup, const QString& pText,
+                  TLMRCartRef& pTarget, TAddError& pError) override;
+  QString CartName(TLMRCartRef pCart) const override;
+  bool CartReadOnly(TLMRCartRef pCart) const override;
+  // aaeOther gives the text of the last refusal's own reason.
+  QString ErrorText(TAddError pError) const override;
+  void CartDialog(bool pNew, const QList<int>& pOrderTypes) override;
+  QString CartsFolder() override;
+  // Runs the cart window's import (its menu action) on a cart chosen as
+  // for an article.
+  void Import(int pAction) override;
+  void CartFromArchive() override;
+  bool ArchiveActive() const override;
+
+  TLMRCartRef RefOf(TShoppingCartViewer* pViewer);
+  // None when the cart was closed meanwhile.
+  TShoppingCartViewer* ViewerOf(TLMRCartRef pCart) const;
+
+ private:
+  TSCController* vController;
+  QObject* vParentForm;
+  QHash<TShoppingCartViewer*, int> vIds;
+  int vNextId = 1;
+  TSCAddArticleError vLastError = ::aaeNone;
+};

@@ -1,0 +1,110 @@
+#pragma once
+// An open cart as the cart controller lists it: the cart with its document,
+// the hooks through which the cart and its window ask the controller, and
+// the window itself behind a small interface (the window is built in
+// carts/ui and registered; without one the viewer runs headless).
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "carts/SCTypes.h"
+#include "carts/ShoppingCart.h"
+
+class QObject;
+class TLMRBaseDataController;
+class TShoppingCartViewer;
+
+// The cart window.
+class ISCViewerWindow {
+ public:
+  virtual ~ISCViewerWindow() = default;
+  // The parent of the dialogs asked for this cart.
+  virtual QObject* Form() = 0;
+  // Opens the window, restores it from minimised and focuses it.
+  virtual void ShowForm() = 0;
+  virtual void CloseForm() = 0;
+  virtual void RefreshPositions() = 0;
+  virtual void RefreshAll() = 0;
+  // The window's progress display for recalculations and long loads.
+  virtual TProgressInfoHookProcedure ProgressHook() = 0;
+  virtual void SetEnabled(bool pValue) = 0;
+  virtual void SetShownCurrency(const QString& pCurrencyISO) = 0;
+};
+
+using TSCViewerWindowFactory = std::function<std::unique_ptr<ISCViewerWindow>(TShoppingCartViewer* pViewer)>;
+// The program's cart window (process-wide); none: viewers without window.
+void SetSCViewerWindowFactory(TSCViewerWindowFactory pFactory);
+
+enum TSCWorkflowAction { scaNone, scaOrderSend };
+
+using TSCViewerNotify = std::function<void(TShoppingCartViewer* Sender)>;
+using TSCViewerRecalcHook =
+    std::function<bool(TShoppingCartViewer* Sender, TSCPositionArticle* pPosition, TSCRecalcFlags pFlags)>;
+using TSCViewerMenuActionHook =
+    std::function<bool(TShoppingCartViewer* Sender, int pAction, const QStringList& pParams)>;
+using TSCViewerWorkflowHook = std::function<bool(TShoppingCartViewer* Sender, TSCWorkflowAction pAction)>;
+using TSCViewerTemplateHook =
+    std::function<std::unique_ptr<TSCTemplate>(TShoppingCartViewer* Sender, const QString& pFilepath)>;
+using TSCViewerReconfigureHook =
+    std::function<bool(TShoppingCartViewer* Sender, TSCPositionArticle* pPosition, QObject* pParentForm)>;
+// pClose: the cart was moved away and the viewer closes.
+using TSCViewerArchiveHook = std::function<void(TShoppingCartViewer* Sender, bool& pClose)>;
+// pKeepOpen: the cart could not be closed (its save failed).
+using TSCViewerCloseHook = std::function<void(TShoppingCartViewer* Sender, bool& pKeepOpen)>;
+
+class TShoppingCartViewer {
+ public:
+  TShoppingCartViewer(TSCCartServices pServices, bool pArchivePathActive);
+  virtual ~TShoppingCartViewer();
+  TShoppingCartViewer(const TShoppingCartViewer&) = delete;
+  TShoppingCartViewer& operator=(const TShoppingCartViewer&) = delete;
+
+  TShoppingCart* Cart() const { return vCart.get(); }
+  TSCTemplate* SCData() const { return vCart->SCData(); }
+  // The cart's file; empty without a document.
+  QString Filepath() const;
+  QString Name() const;
+  bool IsReadonly() const;
+  bool ArchivePathActive() const { return vArchivePathActive; }
+
+  // The window, made on first use when the program registered one.
+  ISCViewerWindow* Window();
+  void SetWindow(std::unique_ptr<ISCViewerWindow> pWindow) { vWindow = std::move(pWindow); }
+  QObject* Form();
+  void ShowForm();
+  void CloseForm();
+  void RefreshPositions();
+  void RefreshAll();
+  TProgressInfoHookProcedure ProgressHook();
+
+  bool Enabled() const { return vEnabled; }
+  void SetEnabled(bool pValue);
+  const QString& ShownCurrency() const { return vShownCurrency; }
+  void SetShownCurrency(const QString& pCurrencyISO);
+
+  // The window asks to close: the controller saves, archives and frees the
+  // viewer; false when the cart stays open.
+  bool Close();
+  // The window's archive command; true when the cart was moved away and
+  // the viewer closed.
+  bool Archivate();
+  bool MenuAction(int pAction, const QStringList& pParams);
+  bool WorkflowAction(TSCWorkflowAction pAction);
+
+  TSCViewerCloseHook OnSCClose;
+  TSCViewerRecalcHook OnRecalcData;
+  TSCViewerMenuActionHook OnMenuActionEX;
+  TSCViewerWorkflowHook OnShoppingCartAction;
+  TSCViewerTemplateHook OnGetTemplate;
+  TSCViewerReconfigureHook OnReconfigureArticle;
+  TSCViewerArchiveHook OnShoppingCartArchivate;
+
+ private:
+  std::unique_ptr<TShoppingCart> vCart;
+  std::unique_ptr<ISCViewerWindow> vWindow;
+  bool vWindowAsked = false;
+  bool vArchivePathActive;
+  bool vEnabled = true;
+  QString vShownCurrency;
+};

@@ -1,0 +1,62 @@
+#include "exchange/articleexport/ConvertArticleAccessLMR.h"
+
+#include "articles/CommonDataClasses.h"
+#include "articles/LMRMetalFactorController.h"
+#include "articles/PartNoControllerLMR.h"
+#include "articles/XDSDataController.h"
+
+TConvertArticleAccessLMR::TConvertArticleAccessLMR(TPartNoControllerBaseData& pBaseData)
+    : vBaseData(pBaseData),
+      vXDSController(NewXDSDataControllerLMR(pBaseData)),
+      vPartNoController(std::make_unique<TPartNoControllerLMR>(&pBaseData, vXDSController.get())) {}
+
+TConvertArticleAccessLMR::~TConvertArticleAccessLMR() = default;
+
+void TConvertArticleAccessLMR::SetExportMode(bool pOn) {
+  if (tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader()) lLoader->SetExportMode(pOn);
+}
+
+bool TConvertArticleAccessLMR::Load(const QString& pPartNo) {
+  return vPartNoController->LoadPartNoWithoutPriceCalculation(tPartNoRec::Create(pPartNo), QString());
+}
+
+bool TConvertArticleAccessLMR::CalculatePrices(const QString& pCustomerNumber,
+                                               const QString& pCustomerPriceGroup) {
+  return vPartNoController->CalculatePrices(vPartNoController->Data(), pCustomerNumber, pCustomerPriceGroup,
+                                            QString(), TPartNoControllerLMR::kCustomerPriceTag);
+}
+
+QString TConvertArticleAccessLMR::CompletePartNo() const {
+  return vPartNoController->Data().PartNo.GetCompleteNumber();
+}
+
+QString TConvertArticleAccessLMR::PartNoWithOptions() const {
+  return vPartNoController->Data().PartNo.GetValueWithOptions();
+}
+
+QString TConvertArticleAccessLMR::Value(const QString& pName) const {
+  return vPartNoController->Data().GetValueFromPMDName(pName, 0);
+}
+
+bool TConvertArticleAccessLMR::UseMCLogic() const { return vPartNoController->Data().UseMCLogic(); }
+
+QString TConvertArticleAccessLMR::ImageLinkLarge() const {
+  return vPartNoController->Data().ImageLinkLarge.vValue;
+}
+
+QString TConvertArticleAccessLMR::ImageSubtitle(const QString& pLangISO) const {
+  const TLangText* lText = vPartNoController->Data().ImageSubtitle().GetAsLangText(pLangISO);
+  return lText ? lText->Text().vValue : QString();
+}
+
+bool TConvertArticleAccessLMR::HasMetalSurcharge() {
+  TLMRMetalFactorController* lMetals = vBaseData.MetalFactorController();
+  return lMetals && lMetals->PartNoHasMetalSurcharge(vPartNoController->Data());
+}
+
+void TConvertArticleAccessLMR::ClearMetalData() { vPartNoController->Data().Logistics().MetalData().Clear(); }
+
+void TConvertArticleAccessLMR::RemoveFromCache() {
+  if (tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader())
+    lLoader->RemoveFromCache(vPartNoController->Data().Key.GetCompleteNumber());
+}

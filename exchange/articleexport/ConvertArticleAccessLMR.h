@@ -1,0 +1,35 @@
+#pragma once
+// The article in work of an export job in the catalogue: the option-key and
+// part-number controllers over the composition root, the loader's export
+// mode and cache, and the metal factors that decide the surcharge.
+#include <memory>
+
+#include "exchange/articleexport/ConvertArticleAccess.h"
+
+class TPartNoControllerBaseData;
+class TPartNoControllerLMR;
+class TXDSDataControllerLMR;
+
+class TConvertArticleAccessLMR : public TConvertArticleAccess {
+ public:
+  explicit TConvertArticleAccessLMR(TPartNoControllerBaseData& pBaseData);
+  ~TConvertArticleAccessLMR() override;
+
+  void SetExportMode(bool pOn) override;
+  bool Load(const QString& pPartNo) override;
+  bool CalculatePrices(const QString& pCustomerNumber, const QString& pCustomerPriceGroup) override;
+  QString CompletePartNo() const override;
+  QString PartNoWithOptions() const override;
+  QString Value(const QString& pName) const override;
+  bool UseMCLogic() const override;
+  QString ImageLinkLarge() const override;
+  QString ImageSubtitle(const QString& pLangISO) const override;
+  bool HasMetalSurcharge() override;
+  void ClearMetalData() override;
+  void RemoveFromCache() override;
+
+ private:
+  TPartNoControllerBaseData& vBaseData;
+  std::unique_ptr<TXDSDataControllerLMR> vXDSController;
+  std::unique_ptr<TPartNoControllerLMR> vPartNoController;
+};

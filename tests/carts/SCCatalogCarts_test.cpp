@@ -1,0 +1,102 @@
+// The catalogue window's cart interface over the cart controller: cart
+// numbers, the refusal texts, the cart dialogs and the archive command.
+#include "carts/SCCatalogCarts.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include "CartControllerSupport.h"
+
+namespace {
+
+using carttest::TCartControllerFixture;
+
+class SCCatalogCartsTest : public TCartControllerFixture {
+ protected:
+  void SetUp() override {
+    TCartControllerFixture::SetUp();
+    vCarts = std::make_unique<TSCCatalogCarts>(vController.get(), nullptr);
+  }
+  void TearDown() override {
+    vCarts.reset();
+    TCartControllerFixture::TearDown();
+  }
+  std::unique_ptr<TSCCatalogCarts> vCarts;
+};
+
+TEST_F(SCCatalogCartsTest, ACartNumberNamesItsCartWhileItIsOpen) {
+  vSelection.vAnswers = {New(kSCTypeOrder, "Window order", OrderFolder())};
+  TLMRCartRef lRef;
+  ILMRCatalogCarts::TAddError lError = ILMRCatalogCarts::aaeOther;
+  EXPECT_TRUE(vCarts->PutArticle("7QX9 100-0AA00", 2, QString(), QString(), lRef, lError));
+  EXPECT_EQ(lError, ILMRCatalogCarts::aaeNone);
+  ASSERT_NE(lRef.Id, 0);
+  EXPECT_EQ(vCarts->CartName(lRef), "Window order");
+  EXPECT_FALSE(vCarts->CartReadOnly(lRef));
+  // The same number puts into the same cart without asking.
+  EXPECT_TRUE(vCarts->PutArticle("7QX9 100-0AA00", 1, QString(), QString(), lRef, lError));
+  EXPECT_EQ(vSelection.vRuns.size(), 1u);
+  TShoppingCartViewer* lViewer = vCarts->ViewerOf(lRef);
+  ASSERT_NE(lViewer, nullptr);
+  ASSERT_TRUE(lViewer->Close());
+  EXPECT_EQ(vCarts->ViewerOf(lRef), nullptr);
+  EXPECT_EQ(vCarts->CartName(lRef), "");
+  // A cart opened later gets a number of its own.
+  TShoppingCartViewer* lLater = NewCart(kSCTypeOffer, "Later");
+  EXPECT_NE(vCarts->RefOf(lLater).Id, lRef.Id);
+}
+
+TEST_F(SCCatalogCartsTest, ARefusalTellsItsReasonInItsText) {
+  struct TCase {
+    TSCCartStateType State;
+    ILMRCatalogCarts::TAddError Error;
+    const char* Text;
+  } kCases[] = {
+      {osApproved, ILMRCatalogCarts::aaeCartApproved, "Der Warenkorb ist bereits genehmigt"},
+      {osSent, ILMRCatalogCarts::aaeOther, "Der Warenkorb ist bereits versandt"},
+  };
+  for (const TCase& c : kCases) {
+    TShoppingCartViewer* lCart = NewCart(kSCTypeOrder, QStringLiteral("Refusing%1").arg(int(c.State)));
+    lCart->SCData()->Header()->State->SetValue(c.State);
+    TLMRCartRef lRef = vCarts->RefOf(lCart);
+    ILMRCatalogCarts::TAddError lError = ILMRCatalogCarts::aaeNone;
+    EXPECT_FALSE(vCarts->PutArticle("7QX9 100-0AA00", 1, QString(), QString(), lRef, lError));
+    EXPECT_EQ(lError, c.Error);
+    EXPECT_TRUE(vCarts->ErrorText(lError).startsWith(c.Text)) << vCarts->ErrorText(lError).toStdString();
+    EXPECT_TRUE(vCarts->CartReadOnly(vCarts->RefOf(lCart)));
+  }
+}
+
+TEST_F(SCCatalogCartsTest, TheDialogsAndFoldersOfTheWindow) {
+  vCarts->CartDialog(true, {kSCTypeOffer});
+  vCarts->CartDialog(false, {});
+  ASSERT_EQ(vSelection.vRuns.size(), 2u);
+  EXPECT_EQ(vSelection.vRuns[0].Selections, TSCSelectionTypes{stNew});
+  EXPECT_EQ(vSelection.vRuns[0].CartTypes, std::vector<qint32>{kSCTypeOffer});
+  EXPECT_EQ(vSelection.vRuns[1].Selections, TSCSelectionTypes{stLoad});
+  EXPECT_EQ(vSelection.vRuns[1].CartTypes, (std::vector<qint32>{1, 2, 3}));
+  const QString lFolder = vCarts->CartsFolder();
+  ASSERT_FALSE(lFolder.isEmpty());
+  for (const char* lSub : {"Orders", "Offers", "Templates"})
+    EXPECT_TRUE(QFileInfo(WithTrailingSlash(lFolder) + lSub).isDir()) << lSub;
+}
+
+TEST_F(SCCatalogCartsTest, ACartComesBackFromTheArchiveThroughTheWindow) {
+  TShoppingCartViewer* lCart = NewCart(kSCTypeOrder, "Returning");
+  const QString lFile = lCart->Filepath();
+  ASSERT_EQ(vController->ArchiveController()->CartToArchive(nullptr, lCart, arMove, oaOverwrite), arMove);
+  ASSERT_TRUE(lCart->Close());
+  EXPECT_TRUE(vCarts->ArchiveActive());
+  vSelection.vAnswers = {Load("Returning.order", ArchiveOrders())};
+  vMessages.vAnswers = {0};
+  vCarts->CartFromArchive();
+  EXPECT_TRUE(QFileInfo::exists(lFile));
+  EXPECT_TRUE(QFileInfo::exists(ArchiveOrders() + "Returning.order"));
+  SetArchive(false);
+  EXPECT_FALSE(vCarts->ArchiveActive());
+  vCarts->CartFromArchive();
+  EXPECT_EQ(vSelection.vRuns.size(), 1u);
+}
+
+}  // namespace
