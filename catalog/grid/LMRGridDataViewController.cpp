@@ -116,7 +116,8 @@ bool TLMRGridDataViewController::Init(const QString& pGridViewName, bool pMultiS
 TLMRGridQuery TLMRGridDataViewController::GetSQLForPartNoGrid(TLMRTreeType* pTreeType,
                                                               const tLMRNodeDataPageItem* pNode,
                                                               const TSQLCondition& pAdditionalWhere,
-                                                              TLMRSQLResultType pResultType) const {
+                                                              TLMRSQLResultType pResultType,
+                                                              const TLMRTablesForSQL& pTables) const {
   TLMRGridQueryInput lInput;
   lInput.Tree = pTreeType;
   lInput.Node = pNode;
@@ -124,6 +125,7 @@ TLMRGridQuery TLMRGridDataViewController::GetSQLForPartNoGrid(TLMRTreeType* pTre
   lInput.FilterKind = vFilterKind;
   lInput.Additional = pAdditionalWhere;
   lInput.ResultType = pResultType;
+  lInput.Tables = pTables;
   lInput.DataLanguage = vDataLanguage;
   return vQueryBuilder->GetSQLForPartNoGrid(lInput);
 }

@@ -118,8 +118,8 @@ class TLMRGridDataViewController {
   }
   void SetDataLanguage(const QString& pValue) { vDataLanguage = pValue; }
   TLMRGridQuery GetSQLForPartNoGrid(TLMRTreeType* pTreeType, const tLMRNodeDataPageItem* pNode,
-                                    const TSQLCondition& pAdditionalWhere,
-                                    TLMRSQLResultType pResultType) const;
+                                    const TSQLCondition& pAdditionalWhere, TLMRSQLResultType pResultType,
+                                    const TLMRTablesForSQL& pTables = TLMRTablesForSQL::All()) const;
 
   // The calculated value of the row (Part of the grid controller's hook).
   QVariant GetCalcData(const QString& pFieldName, int pRow);
@@ -172,6 +172,7 @@ class TLMRGridDataViewController {
 
   tLMRGridController& GridController() { return vGridController; }
   TLMRTreeType* CurrentTree() const { return vCurrentTree; }
+  const tLMRNodeDataPageItem* CurrentNode() const { return vCurrentNode; }
   const TLMRGridQueryBuilder& QueryBuilder() const { return *vQueryBuilder; }
   TLMRSQLRetrieveCursorType SQLRetrieveCursorType = rctAutomatic;
   TLMRMenuActionEvent OnMenuActionEvent;
