@@ -15,6 +15,10 @@ QString EDISetting(const QString& pKey) { return QStringLiteral("EDIFACT/") + pK
 
 }  // namespace
 
+QString OrderTermsFile(const QString& pDataPath) {
+  return QDir(pDataPath).filePath(QStringLiteral("Settings/Default/VuL.HTM"));
+}
+
 TSCSenderEDIFACT::TSCSenderEDIFACT(std::unique_ptr<TEDIFACTContext> pContext, TEDIFACTDialogs pDialogs,
                                    QDateTime pTimestamp)
     : vTimestamp(std::move(pTimestamp)), vContext(std::move(pContext)), vDialogs(std::move(pDialogs)) {}
@@ -48,7 +52,7 @@ bool TSCSenderEDIFACT::SendSteps() {
             .replace(QLatin1String("%s"), QLocale().toString(lValidTo.date(), QLocale::ShortFormat)),
         vContext->LString(QStringLiteral("IDBUTTON_Close"), QStringLiteral("Schließen")));
   }
-  const QString lTerms = QDir(vContext->DataPath()).filePath(QStringLiteral("Settings/Default/VuL.HTM"));
+  const QString lTerms = OrderTermsFile(vContext->DataPath());
   if (!vDialogs.AcceptTerms ||
       !vDialogs.AcceptTerms(
           lTerms,

@@ -54,6 +54,9 @@ struct TEDIFACTDialogs {
   std::function<bool(const QString& pTitle, const QString& pInfo, QString& pLogin, QString& pPassword)> Login;
 };
 
+// The terms of the order channels: "Settings/Default/VuL.HTM" below the data folder.
+QString OrderTermsFile(const QString& pDataPath);
+
 // The constructor takes the moment of the send.
 class TSCSenderEDIFACT : public TSCSender {
  public:
