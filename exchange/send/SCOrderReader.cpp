@@ -44,31 +44,29 @@ QString BaseDataLString(TLMRBaseDataController* pBaseData, const QString& pKey, 
   return pBaseData ? HookText(pBaseData->LStringHook(), pKey, pDefault) : pDefault;
 }
 
-bool ReadEDIFACTOrder(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TEDIOrder& pOrder,
-                      TEDIBaseData& pBase) {
-  TSCOrderHeader* lHeader = pCart.OrderHeader();
-  TLMRCountryCurrencyController* lCountries = pBaseData.LMRCountryCurrencyController();
-  if (!lHeader || !lCountries) return false;
+void ReadEDIFACTCart(TSCOrder& pCart, const TEDICartLookups& pLookups, TEDIOrder& pOrder) {
   pOrder = TEDIOrder();
   pOrder.Name = pCart.Name.vValue;
-  pOrder.State = lHeader->State ? lHeader->State->Value() : osNone;
-  pOrder.CustomerNumber = lHeader->CustomerNumber.vValue;
-  pOrder.ProjectID = lHeader->ProjectID.vValue;
-  pOrder.ProjectInfo = lHeader->ProjectInfo.vValue;
-  if (lHeader->OrderDate.vAssigned && lHeader->OrderDate.vValue > 0)
-    pOrder.OrderDate = DateTimeToQDateTime(lHeader->OrderDate.vValue);
-  pOrder.ReqDeliveryDate = DateOf(lHeader->ReqDeliveryDate);
-  const TCustomerContact& lContact = lHeader->CustomerContact;
-  pOrder.Contact = {lContact.Name(), lContact.Division, lContact.Phone, lContact.eMail};
-  const tCustomerAddress& lAddress = lHeader->DeliveryAddress;
-  QString lCountry = lAddress.CountryCode;
-  if (const TLMRCountryEntry* lEntry = lCountries->GetCountryDataFromLKZ(lAddress.CountryCode))
-    lCountry = lEntry->CountryISO();
-  pOrder.DeliveryAddress = {lAddress.Company1, lAddress.Company2,       lAddress.Company3,
-                            lAddress.Street,   lAddress.City,           lAddress.ZipCode,
-                            lCountry,          lAddress.PointOfDelivery};
-  pOrder.OrgID = lHeader->KorvaneContact.OrgID;
-  const QString lShown = lCountries->ShownCurrency();
+  TSCOrderHeader* lHeader = pCart.OrderHeader();
+  if (lHeader) {
+    pOrder.State = lHeader->State ? lHeader->State->Value() : osNone;
+    pOrder.CustomerNumber = lHeader->CustomerNumber.vValue;
+    pOrder.ProjectID = lHeader->ProjectID.vValue;
+    pOrder.ProjectInfo = lHeader->ProjectInfo.vValue;
+    if (lHeader->OrderDate.vAssigned && lHeader->OrderDate.vValue > 0)
+      pOrder.OrderDate = DateTimeToQDateTime(lHeader->OrderDate.vValue);
+    pOrder.ReqDeliveryDate = DateOf(lHeader->ReqDeliveryDate);
+    const TCustomerContact& lContact = lHeader->CustomerContact;
+    pOrder.Contact = {lContact.Name(), lContact.Division, lContact.Phone, lContact.eMail};
+    const tCustomerAddress& lAddress = lHeader->DeliveryAddress;
+    QString lCountry =
+        pLookups.CountryISOFromLKZ ? pLookups.CountryISOFromLKZ(lAddress.CountryCode) : QString();
+    if (lCountry.isEmpty()) lCountry = lAddress.CountryCode;
+    pOrder.DeliveryAddress = {lAddress.Company1, lAddress.Company2,       lAddress.Company3,
+                              lAddress.Street,   lAddress.City,           lAddress.ZipCode,
+                              lCountry,          lAddress.PointOfDelivery};
+    pOrder.OrgID = lHeader->KorvaneContact.OrgID;
+  }
   for (TSCPositionArticle* lArticle : ArticlePositions(pCart)) {
     TEDIPosition lPos;
     lPos.PosNumber = lArticle->GetPosNumber();
@@ -83,7 +81,8 @@ bool ReadEDIFACTOrder(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TEDIOr
     tQtyUnit lUnit;
     lUnit.SetQUnitCode(lPos.QtyUnit);
     lPos.QtyUnitEDI = lUnit.QUnitEDIFACTText();
-    const TAtomarCurrency lPrice = lCountries->CurrencyConvert(lArticle->GetPrice(2, 1), lShown);
+    TAtomarCurrency lPrice = lArticle->GetPrice(2, 1);
+    if (pLookups.ToShownCurrency) lPrice = pLookups.ToShownCurrency(lPrice);
     lPos.PriceOnRequest = lPrice.vOnRequest;
     if (lPrice.vAssigned) lPos.Price = lPrice.vValue.ToDouble();
     lPos.PriceQty = lArticle->GetPriceQty(2);
@@ -93,6 +92,22 @@ bool ReadEDIFACTOrder(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TEDIOr
     if (lCondition.Condition2.vAssigned) lPos.Condition2 = lCondition.Condition2.vValue;
     pOrder.Positions << lPos;
   }
+}
+
+bool ReadEDIFACTOrder(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TEDIOrder& pOrder,
+                      TEDIBaseData& pBase) {
+  TLMRCountryCurrencyController* lCountries = pBaseData.LMRCountryCurrencyController();
+  if (!pCart.OrderHeader() || !lCountries) return false;
+  const QString lShown = lCountries->ShownCurrency();
+  TEDICartLookups lLookups;
+  lLookups.CountryISOFromLKZ = [lCountries](const QString& pLKZ) {
+    const TLMRCountryEntry* lEntry = lCountries->GetCountryDataFromLKZ(pLKZ);
+    return lEntry ? lEntry->CountryISO() : QString();
+  };
+  lLookups.ToShownCurrency = [lCountries, lShown](const TAtomarCurrency& pAmount) {
+    return lCountries->CurrencyConvert(pAmount, lShown);
+  };
+  ReadEDIFACTCart(pCart, lLookups, pOrder);
   pBase = TEDIBaseData();
   if (const TLMRCountryEntry* lRegion = lCountries->GetCountryData(pBaseData.CurrentRegion()))
     if (lRegion->EDIData()) pBase.EDISender = lRegion->EDIData()->EDISender();
@@ -115,14 +130,8 @@ QByteArray ReadBazaarUploadXML(const TSCOrder& pCart, TLMRBaseDataController& pB
   return QByteArray::fromStdString(lOut.str());
 }
 
-bool ReadBazaarFileData(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TBazaarFileData& pData) {
-  const TLMRDBHeader* lHeader = pBaseData.DBHeader();
-  pData = TBazaarFileData();
-  pData.vProgramVersion = GetProgramVersion();
-  pData.vServiceName = DeploymentValue(pBaseData, kDeploySectionBazaar, kDeployKeyServiceName);
-  pData.vLanguage = pBaseData.CurrentDataLanguage();
-  pData.vCurrency = lHeader ? lHeader->BaseCurrency().vValue : QString();
-  pData.vToday = QDate::currentDate();
+QList<TBazaarFilePosition> ReadBazaarFilePositions(TSCOrder& pCart, const QString& pLanguage) {
+  QList<TBazaarFilePosition> lResult;
   for (TSCPositionArticle* lArticle : ArticlePositions(pCart)) {
     TBazaarFilePosition lPos;
     const QString lComplete = lArticle->PartNo().GetCompleteNumber();
@@ -133,10 +142,22 @@ bool ReadBazaarFileData(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TBaz
     if (lTotal.vAssigned && !lTotal.vOnRequest) lPos.vLPrice = lTotal.vValue.ToDouble();
     lPos.vQty = lArticle->PosQty();
     lPos.vOptions = lArticle->PartNo().Options();
-    if (const TLangText* lText = lArticle->Description().GetAsLangText(pData.vLanguage))
+    if (const TLangText* lText = lArticle->Description().GetAsLangText(pLanguage))
       lPos.vDescription = lText->Text().vValue;
-    pData.vPositions << lPos;
+    lResult << lPos;
   }
+  return lResult;
+}
+
+bool ReadBazaarFileData(TSCOrder& pCart, TLMRBaseDataController& pBaseData, TBazaarFileData& pData) {
+  const TLMRDBHeader* lHeader = pBaseData.DBHeader();
+  pData = TBazaarFileData();
+  pData.vProgramVersion = GetProgramVersion();
+  pData.vServiceName = DeploymentValue(pBaseData, kDeploySectionBazaar, kDeployKeyServiceName);
+  pData.vLanguage = pBaseData.CurrentDataLanguage();
+  pData.vCurrency = lHeader ? lHeader->BaseCurrency().vValue : QString();
+  pData.vToday = QDate::currentDate();
+  pData.vPositions = ReadBazaarFilePositions(pCart, pData.vLanguage);
   return true;
 }
 
