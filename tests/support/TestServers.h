@@ -1,7 +1,8 @@
 #pragma once
 // Small network services that tests and benchmarks start on 127.0.0.1: an
-// HTTP or HTTPS origin whose answers a handler gives, and a forward proxy
-// with a basic-auth login that passes plain requests and CONNECT tunnels.
+// HTTP or HTTPS origin whose answers a handler gives, a forward proxy with
+// a basic-auth login that passes plain requests and CONNECT tunnels, and an
+// SMTP sink.
 //
 // Each listens on a free port in a thread of its own and serves every
 // connection in another thread, because the clients under test block while
