@@ -94,8 +94,8 @@ QByteArray BuildBazaarUploadPage(const QString& pURL, const QByteArray& pXml, co
           HTMLEscape(pURL) + QStringLiteral("\">"),
       QStringLiteral("      <SPAN style=\"visibility=hidden;width:1;height:1\">"),
       QStringLiteral("        <textarea type=hidden name=\"xmlpayload\" cols=120 rows=15>"),
-      HTMLEscape(lXml),
-      QStringLiteral("        </textarea>"),
+      // The closing tag right after the XML: text before it would be posted too.
+      HTMLEscape(lXml) + QStringLiteral("</textarea>"),
       QStringLiteral("      </SPAN>"),
       QStringLiteral("      <NOSCRIPT>"),
       QStringLiteral("        <input type=\"submit\" value=\"") + HTMLEscape(pCaption) +

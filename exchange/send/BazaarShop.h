@@ -37,7 +37,8 @@ QString BuildBazaarFileText(const TBazaarFileData& pData);
 
 // The page with its form posting "xmlpayload" to pURL. pXml is the upload
 // XML serialised as UTF-8; the DOCTYPE line goes before its "<cart". The
-// XML, URL and caption are HTML-escaped and the page declares UTF-8. Empty
+// XML, URL and caption are HTML-escaped and the page declares UTF-8; the
+// text area ends right after the XML, so the post carries it unchanged. Empty
 // with pError set when the URL is not https or the XML has no "<cart".
 QByteArray BuildBazaarUploadPage(const QString& pURL, const QByteArray& pXml, const QString& pCaption,
                                  QString* pError = nullptr);

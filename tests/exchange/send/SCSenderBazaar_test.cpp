@@ -110,7 +110,7 @@ TEST(SCSenderBazaarUpload, WritesTheGoldenPageAndOpensIt) {
       lPage.contains("?&gt;&lt;!DOCTYPE cart SYSTEM &quot;cart_V2.dtd&quot;&gt;\r\n&lt;cart region="));
   EXPECT_TRUE(lPage.contains("action=\"https://127.0.0.1:8443/shop/upload?x=1&amp;y=2\""));
   EXPECT_TRUE(lPage.contains("charset=UTF-8"));
-  EXPECT_FALSE(lPage.contains("</textarea>\r\n</cart>"));
+  EXPECT_TRUE(lPage.contains("&lt;/cart&gt;</textarea>\r\n      </SPAN>"));
 }
 
 TEST(SCSenderBazaarUpload, RefusesWithoutOpeningTheBrowser) {
