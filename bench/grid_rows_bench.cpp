@@ -2,8 +2,9 @@
 // numbers) in the article grid of the
 // 200,000-article demo installation: the count and grid queries, then every cell of the "Default" view
 // definition asked once, each calculated one (list and customer prices, rebates, notes, footnotes) from the
-// row's article loaded and priced for the demo customer. Cold: the article loader's cache is empty at the
-// start of each run.
+// row's article loaded and priced for the demo customer (the rows priced together, inside one read
+// transaction per database, as the grid frame prices the rows it paints). Cold: the article loader's cache
+// is empty at the start of each run.
 //
 // The floor is plain SQLite on the same files: the grid's rows read by the
 // same statement, and per row its rows of both price tables, every column
@@ -144,9 +145,11 @@ struct TGrid {
     vReady = vView.Init(QStringLiteral("Default"), true);
   }
 
-  // Loads the page and asks every cell once; the number of priced cells.
+  // Loads the page, prices its rows as the grid frame does for the rows it
+  // is about to paint, and asks every cell once; the number of filled cells.
   int Page(TRun& pRun) {
     if (!vView.LoadGridData(pRun.vTree, pRun.vPage)) return -1;
+    vView.PriceRows(0, vView.GridController().RecordCount() - 1);
     int lFilled = 0;
     const int lColumns = vView.GridController().GridDef().ColCount();
     for (int lRow = 0; lRow < vView.GridController().RecordCount(); ++lRow)

@@ -41,6 +41,9 @@ inline constexpr char kDemoCaseOld[] = "8KV0 900-9ZZ90";
 inline constexpr char kDemoCaseOptionBase[] = "8KV521.-0..00-0.A0";
 inline constexpr char kDemoCaseOptionBaseSequence[] = "8KV6120-.AB00-0.B0";
 inline constexpr char kDemoCaseOptionBaseWide[] = "8KV620.-.AA00-0AB0";
+// A configured number of kDemoCaseOptionBase: no article of its own, its
+// values come from the option keys.
+inline constexpr char kDemoCaseConfigured[] = "8KV5212-0AB00-0BA0";
 inline constexpr char kDemoCaseCustomerArticle[] = "KD-4711-A";
 inline constexpr char kDemoCaseCustPartNo[] = "WERK-0815";
 

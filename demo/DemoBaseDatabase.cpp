@@ -204,7 +204,8 @@ std::vector<std::pair<QString, QString>> DemoProgramURLs() {
       {QStringLiteral("SSO_LOGINURL"), url("/sso/login")},
       {QStringLiteral("SSO_PERSONALIZERURL"), url("/sso/profile")},
       {QStringLiteral("XMLUploadTarget"), url("/shop/upload")},
-      {QStringLiteral("BAZAARXMLUPLOADURL"), url("/bazaar/upload")},
+      // The browser posts the cart: https only.
+      {QStringLiteral("BAZAARXMLUPLOADURL"), QString::fromLatin1(kDemoShopUploadURL)},
       {QStringLiteral("MkInternetKorvaneHome"), url("/korvane/?lang=[*GUILANG*]")},
       {QStringLiteral("MKInternetTQ55Home"), url("/catalog/?lang=[*GUILANG*]")},
       {QStringLiteral("MKInternetBAZAARHome"), url("/bazaar/?lang=[*GUILANG*]&region=[*REGION*]")},
@@ -254,7 +255,9 @@ bool DemoWriteReleaseBaseDatabase(TDemoContext& pCtx) {
                                     {"KVDE-SUED", "KV-S-ALT", "edi.sued@korvane.example"},
                                     {"KVDE-WEST", "", "edi.west@korvane.example"},
                                     {"KVAT", "", "edi.at@korvane.example"},
-                                    {"KVCH", "", "edi.ch@korvane.example"}};
+                                    {"KVCH", "", "edi.ch@korvane.example"},
+                                    // Customers of this organisation send without an EDIFACT login.
+                                    {"AV00000000", "", "edi.open@korvane.example"}};
     for (const auto& tOrg : kOrgs)
       pIns.set("OrgID", tOrg[0])
           .setText("OrgIDOld", QString::fromLatin1(tOrg[1]))

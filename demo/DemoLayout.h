@@ -14,6 +14,8 @@ inline constexpr char kDemoReleaseTitle[] = "Korvane Katalog 2025/1 (Demo)";
 // Every online service of the demo lives on the loopback interface; the
 // update list, whose digests the update tool trusts, only over https.
 inline constexpr char kDemoServiceBase[] = "http://127.0.0.1:8765";
+// The shop's cart upload, which the user's browser posts over https.
+inline constexpr char kDemoShopUploadURL[] = "https://127.0.0.1:8766/bazaar/upload";
 inline constexpr char kDemoSecureServiceBase[] = "https://127.0.0.1:8765";
 inline constexpr int kDemoDefaultArticles = 500;
 

@@ -628,6 +628,19 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
         ref(1.0, tFamilies[(size_t(a.family) + 1) % tFamilies.size()].leafNodeId, a, ++tSort);
     });
     forEachOldArticle(pCat, TTexts::No, [&](const TDemoArticle& a) { ref(3.0, a.leafNodeId, a, ++tSort); });
+    // The product root lists the plain case article, which no other node
+    // does, and the first contactor, which stands on two leaves as well.
+    const QString tRoot = QString::fromLatin1(kDemoProductRoot);
+    TDemoArticle tPlain;
+    tPlain.partNo = QString::fromLatin1(kDemoCasePlain);
+    ref(1.0, tRoot, tPlain, ++tSort);
+    for (const TDemoFamily& tF : tFamilies)
+      if (tF.code == QLatin1String("CONTACTOR") && !tF.heroNumber.isEmpty()) {
+        TDemoArticle tHero;
+        tHero.partNo = tF.heroNumber;
+        ref(1.0, tRoot, tHero, ++tSort);
+        break;
+      }
   });
   return pDB.ok();
 }

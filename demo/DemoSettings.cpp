@@ -11,6 +11,7 @@ namespace {
 // characters, the longest an Access database password may be.
 constexpr qsizetype kDatabasePasswordBytes = 15;
 constexpr qsizetype kCipherKeyBytes = 45;
+constexpr qsizetype kEDIFACTLoginKeyBytes = 32;
 constexpr qsizetype kCipherDefaultVectorBytes = 46;
 
 }  // namespace
@@ -124,6 +125,12 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
   tDeploy.set(QStringLiteral("PriceCipher/DefaultVector"), QString::fromLatin1(tVector->toHex().toUpper()));
   // The company the Datanorm headers name as supplier.
   tDeploy.set(QStringLiteral("Datanorm/SupplierName"), QStringLiteral("Korvane Demo-Vertrieb Nordwest"));
+  const std::optional<QByteArray> tLoginKey = GetRandomByteString(kEDIFACTLoginKeyBytes);
+  if (!tLoginKey) return pCtx.fail(QStringLiteral("No random bytes for the EDIFACT login key"));
+  tDeploy.comment(QStringLiteral("EDIFACT"), QStringLiteral("The maker's EDI service and the key of the login codes"));
+  tDeploy.set(QStringLiteral("EDIFACT/RecipientID"), QStringLiteral("KVEDIDEMO01"));
+  tDeploy.set(QStringLiteral("EDIFACT/LoginKey"), QString::fromLatin1(tLoginKey->toHex().toUpper()));
+  tDeploy.set(QStringLiteral("Bazaar/ServiceName"), QStringLiteral("KV"));
   return pCtx.writeOwnerOnlyFile(tL.program(QString::fromLatin1(kDemoDeploymentIni)), tDeploy.bytes());
 }
 

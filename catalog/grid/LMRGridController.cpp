@@ -26,6 +26,16 @@ bool tLMRGridController::LoadGridDef(const tLMRViewDefinition* pDefinition) {
 
 bool tLMRGridController::LoadGridDef(const QString& pPath) { return vGridDef.Load(pPath); }
 
+bool tLMRGridController::SetGridDefUserSettings(const QString& pValue) {
+  tLMRViewDefinition lTrial = vGridDef;
+  lTrial.SetUserSettings(pValue);
+  // Every position held: with as many positions as columns, each by one column.
+  for (qint32 lPos = 0; lPos < lTrial.ColCount(); ++lPos)
+    if (lTrial.GetLMRViewColumnDefinitionFromVIndex(lPos).Position < 0) return false;
+  vGridDef = lTrial;
+  return true;
+}
+
 void tLMRGridController::SetRows(const TLMRGridRows* pRows) {
   vSelList.clear();
   vRows = pRows;

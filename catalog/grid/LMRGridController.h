@@ -50,9 +50,15 @@ class tLMRGridController {
   bool LoadGridDef(const tLMRViewDefinition* pDefinition);
   bool LoadGridDef(const QString& pPath);
   const tLMRViewDefinition& GridDef() const { return vGridDef; }
+  // The user's column order and visibility ("index,position,visible." per
+  // column) on the own definition; a text that leaves a position without a
+  // column changes nothing and gives false.
+  bool SetGridDefUserSettings(const QString& pValue);
 
   // The rows shown (not owned); none while no data set is open. Clears the selection.
   void SetRows(const TLMRGridRows* pRows);
+  // The same rows read again: the selection stays.
+  void ReplaceRows(const TLMRGridRows* pRows) { vRows = pRows; }
   const TLMRGridRows* Rows() const { return vRows; }
   bool GridIsActive() const { return vRows != nullptr; }
   int RecordCount() const { return vRows ? vRows->RowCount() : -1; }

@@ -2,6 +2,7 @@
 
 #include "articles/PartNoNormalizer.h"
 #include "articles/PartNoRec.h"
+#include "catalog/grid/LMRGridReadScope.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/DBHandler.h"
@@ -115,7 +116,8 @@ bool TLMRGridDataViewController::Init(const QString& pGridViewName, bool pMultiS
 TLMRGridQuery TLMRGridDataViewController::GetSQLForPartNoGrid(TLMRTreeType* pTreeType,
                                                               const tLMRNodeDataPageItem* pNode,
                                                               const TSQLCondition& pAdditionalWhere,
-                                                              TLMRSQLResultType pResultType) const {
+                                                              TLMRSQLResultType pResultType,
+                                                              const TLMRTablesForSQL& pTables) const {
   TLMRGridQueryInput lInput;
   lInput.Tree = pTreeType;
   lInput.Node = pNode;
@@ -123,6 +125,7 @@ TLMRGridQuery TLMRGridDataViewController::GetSQLForPartNoGrid(TLMRTreeType* pTre
   lInput.FilterKind = vFilterKind;
   lInput.Additional = pAdditionalWhere;
   lInput.ResultType = pResultType;
+  lInput.Tables = pTables;
   lInput.DataLanguage = vDataLanguage;
   return vQueryBuilder->GetSQLForPartNoGrid(lInput);
 }
@@ -131,20 +134,28 @@ bool TLMRGridDataViewController::LoadGridData(TLMRTreeType* pTreeType, const tLM
                                               const TSQLCondition& pAdditionalWhere) {
   vCurrentTree = pTreeType;
   vCurrentNode = pNode;
+  vAdditionalWhere = pAdditionalWhere;
   vFocusedRow = -1;
   vGridController.SetPKey(vQueryBuilder->KeyFields());
   tDBHandler* lDB = vQueryBuilder->GetDBHandlerForPartNoGrid(pTreeType);
   if (!lDB) return false;
   CloseGridData();
+  if (!OpenRows(lDB)) return false;
+  vGridController.SetRows(vRows.get());
+  return true;
+}
+
+bool TLMRGridDataViewController::OpenRows(tDBHandler* pDB) {
   int lCount = 0;
   switch (SQLRetrieveCursorType) {
     case rctAutomatic: {
-      const TLMRGridQuery lCount0 = GetSQLForPartNoGrid(pTreeType, pNode, pAdditionalWhere, srtCount);
+      const TLMRGridQuery lCount0 =
+          GetSQLForPartNoGrid(vCurrentTree, vCurrentNode, vAdditionalWhere, srtCount);
       std::unique_ptr<tDBDataset> lDS =
           lCount0.IsEmpty() ? nullptr
                             : lCount0.DB->GetForwardDataset(lCount0.SQL.Text, dsSQL, lCount0.SQL.Values);
       if (!lDS || lDS->Failed()) {
-        LogOpenError(lCount0.DB ? lCount0.DB : lDB);
+        LogOpenError(lCount0.DB ? lCount0.DB : pDB);
         return false;
       }
       lCount = int(lDS->AsInteger(QStringLiteral("NCount")).value_or(0));
@@ -157,11 +168,11 @@ bool TLMRGridDataViewController::LoadGridData(TLMRTreeType* pTreeType, const tLM
       lCount = 0;
       break;
   }
-  const TLMRGridQuery lQuery = GetSQLForPartNoGrid(pTreeType, pNode, pAdditionalWhere, srtGRID);
+  const TLMRGridQuery lQuery = GetSQLForPartNoGrid(vCurrentTree, vCurrentNode, vAdditionalWhere, srtGRID);
   std::unique_ptr<tDBDataset> lDS =
       lQuery.IsEmpty() ? nullptr : lQuery.DB->GetForwardDataset(lQuery.SQL.Text, dsSQL, lQuery.SQL.Values);
   if (!lDS || lDS->Failed()) {
-    LogOpenError(lQuery.DB ? lQuery.DB : lDB);
+    LogOpenError(lQuery.DB ? lQuery.DB : pDB);
     return false;
   }
   vRows = std::make_unique<TLMRGridRowStore>(std::move(lDS),
@@ -170,8 +181,47 @@ bool TLMRGridDataViewController::LoadGridData(TLMRTreeType* pTreeType, const tLM
     vRows.reset();
     return false;
   }
-  vGridController.SetRows(vRows.get());
   return true;
+}
+
+bool TLMRGridDataViewController::Requery(bool pKeepCurrentRecord) {
+  if (!vRows) return false;
+  vPricedRows.Clear();
+  const QString lKey = vFocusedRow >= 0 ? vGridController.GetPKeyStrFromGridRow(vFocusedRow) : QString();
+  // The selection belongs to the page, not to this reading of it.
+  vGridController.ReplaceRows(nullptr);
+  vRows.reset();
+  vFocusedRow = -1;
+  tDBHandler* lDB = vQueryBuilder->GetDBHandlerForPartNoGrid(vCurrentTree);
+  const bool lOK = lDB && OpenRows(lDB);
+  vPricedRows.Clear();
+  if (lOK) {
+    vGridController.ReplaceRows(vRows.get());
+    if (pKeepCurrentRecord && !lKey.isEmpty()) {
+      vFocusedRow = vGridController.FindRow(lKey);
+      while (vFocusedRow < 0 && vRows->CanFetchMore() && vRows->FetchMore() > 0)
+        vFocusedRow = vGridController.FindRow(lKey);
+    }
+  } else {
+    vGridController.SetRows(nullptr);
+  }
+  if (OnRowsReloaded) OnRowsReloaded(vFocusedRow);
+  return lOK;
+}
+
+void TLMRGridDataViewController::PriceRows(int pFirst, int pLast) {
+  if (!vRows) return;
+  pFirst = std::max(pFirst, 0);
+  // No more than the cache keeps, or the first rows would go again.
+  pLast = std::min({pLast, vRows->RowCount() - 1, pFirst + vPricedRows.Capacity() - 1});
+  std::optional<TLMRGridReadScope> lScope;
+  for (int lRow = pFirst; lRow <= pLast; ++lRow) {
+    const QString lKey = vGridController.GetPKeyStrFromGridRow(lRow);
+    if (lKey.isEmpty() || vPricedRows.Contains(lKey)) continue;
+    // Only when there is something to read.
+    if (!lScope) lScope.emplace(vQueryBuilder->DBBackend());
+    vPricedRows.Get(lKey, TLMRGridStoreRow(*vRows, lRow));
+  }
 }
 
 void TLMRGridDataViewController::CloseGridData() {

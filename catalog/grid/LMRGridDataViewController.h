@@ -105,6 +105,11 @@ class TLMRGridDataViewController {
                     const TSQLCondition& pAdditionalWhere = {});
   void CloseGridData();
   TLMRGridRowStore* Rows() const { return vRows.get(); }
+  // Reads the page's rows again with the same query; the selection stays.
+  // With pKeepCurrentRecord the focus goes back to the row of the key it
+  // was on (rows beyond the first block are read until it is found). False
+  // without rows or when the query fails (empty grid, logged).
+  bool Requery(bool pKeepCurrentRecord);
 
   // The filter in force and its condition (set by the window's filter frames).
   void SetFilter(TLMRGridFilterKind pKind, const TSQLCondition& pCondition) {
@@ -113,13 +118,20 @@ class TLMRGridDataViewController {
   }
   void SetDataLanguage(const QString& pValue) { vDataLanguage = pValue; }
   TLMRGridQuery GetSQLForPartNoGrid(TLMRTreeType* pTreeType, const tLMRNodeDataPageItem* pNode,
-                                    const TSQLCondition& pAdditionalWhere,
-                                    TLMRSQLResultType pResultType) const;
+                                    const TSQLCondition& pAdditionalWhere, TLMRSQLResultType pResultType,
+                                    const TLMRTablesForSQL& pTables = TLMRTablesForSQL::All()) const;
 
   // The calculated value of the row (Part of the grid controller's hook).
   QVariant GetCalcData(const QString& pFieldName, int pRow);
   // Clears the priced rows, so that every price is computed again.
-  void Refresh() { vPricedRows.Clear(); }
+  void Refresh() {
+    vPricedRows.Clear();
+    if (OnRepaint) OnRepaint();
+  }
+  // Loads and prices the rows from pFirst to pLast that are not priced yet,
+  // all inside one read transaction per database: the rows a view is about
+  // to paint cost one lock each instead of several per article.
+  void PriceRows(int pFirst, int pLast);
   void SetArticleSource(TLMRGridArticleSource* pSource) { vPricedRows.SetSource(pSource); }
   TLMRGridCalcEnv& CalcEnv() { return vCalcEnv; }
 
@@ -151,11 +163,16 @@ class TLMRGridDataViewController {
   std::function<void(const QString& pText)> OnCopyText;
   std::function<void(const TLMRGridMenuState& pState)> OnMenuState;
   std::function<void()> OnGridSelectionChanged;
+  // The rows were read again (Requery); pFocusRow: the row to focus, -1 none.
+  std::function<void(int pFocusRow)> OnRowsReloaded;
+  // The cells are to be painted again (their prices are computed anew).
+  std::function<void()> OnRepaint;
   // The rows shown are document rows: the footer's text key.
   virtual QString GetFooterTextKey() const { return QStringLiteral("IDGRID_FOOTER_ArticleCount"); }
 
   tLMRGridController& GridController() { return vGridController; }
   TLMRTreeType* CurrentTree() const { return vCurrentTree; }
+  const tLMRNodeDataPageItem* CurrentNode() const { return vCurrentNode; }
   const TLMRGridQueryBuilder& QueryBuilder() const { return *vQueryBuilder; }
   TLMRSQLRetrieveCursorType SQLRetrieveCursorType = rctAutomatic;
   TLMRMenuActionEvent OnMenuActionEvent;
@@ -171,6 +188,8 @@ class TLMRGridDataViewController {
   }
   // Opens the URL of the key in the web browser; true when it was handed on.
   bool OpenURL(const QString& pKey) const;
+  // Runs the count and grid queries of the current page into vRows.
+  bool OpenRows(tDBHandler* pDB);
 
   std::unique_ptr<TLMRGridQueryBuilder> vQueryBuilder;
   tLMRViewDefinitions* vDefinitions;
@@ -185,6 +204,7 @@ class TLMRGridDataViewController {
   std::unique_ptr<TURLController> vURLController;
   TLMRGridFilterKind vFilterKind = gfkNone;
   TSQLCondition vFilterWhere;
+  TSQLCondition vAdditionalWhere;
   QString vDataLanguage = QStringLiteral("DE");
   QStringList vFieldList;
 };

@@ -69,6 +69,8 @@ class TLMRGridPricedRows {
   const tPartNoPMDRawDataLMR* Get(const QString& pKey, const TPartNoDataRow& pRow);
   void Clear();
   int Count() const { return int(vRecords.size()); }
+  int Capacity() const { return vCapacity; }
+  bool Contains(const QString& pKey) const { return vRecords.contains(pKey.toCaseFolded()); }
   void SetSource(TLMRGridArticleSource* pSource) { vSource = pSource; }
 
  private:

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,8 +12,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "foundation/log/LogInfo.h"
 #include "foundation/settings/SettingsController.h"
 #include "foundation/ui/MenueLoader.h"
 #include "foundation/values/ToolFunctions.h"
@@ -21,6 +24,22 @@ namespace {
 
 const QColor kGridLine(0xCC, 0xCC, 0xCC);
 const QColor kHeader(0xEE, 0xEE, 0xEE);
+const QColor kCheckBoxBorder(Qt::black);
+const QColor kCheckBoxInside(Qt::white);
+const QColor kCheckMark(0x00, 0x80, 0x00);
+
+// The header frame: left, top and right in the header colour, the grid
+// line below.
+void DrawHeaderFrame(QPainter* pPainter, const QRect& pRect) {
+  pPainter->save();
+  pPainter->setPen(kHeader);
+  pPainter->drawLine(pRect.topLeft(), pRect.bottomLeft());
+  pPainter->drawLine(pRect.topLeft(), pRect.topRight());
+  pPainter->drawLine(pRect.topRight(), pRect.bottomRight());
+  pPainter->setPen(kGridLine);
+  pPainter->drawLine(pRect.bottomLeft(), pRect.bottomRight());
+  pPainter->restore();
+}
 
 Qt::Alignment AlignmentOf(TAlignment pAlign) {
   switch (pAlign) {
@@ -232,6 +251,37 @@ bool TLMRGridDelegate::editorEvent(QEvent* pEvent, QAbstractItemModel* pModel,
   return QStyledItemDelegate::editorEvent(pEvent, pModel, pOption, pIndex);
 }
 
+bool TLMRGridDelegate::helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView,
+                                 const QStyleOptionViewItem& pOption, const QModelIndex& pIndex) {
+  if (!pEvent || !pView || pEvent->type() != QEvent::ToolTip)
+    return QStyledItemDelegate::helpEvent(pEvent, pView, pOption, pIndex);
+  const QString lText = pIndex.data(Qt::ToolTipRole).toString();
+  if (lText.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  const auto* lTable = qobject_cast<const QTableView*>(pView);
+  const int lWidth = TFraLMRGrid::HintWidth(lTable ? lTable->columnWidth(pIndex.column()) : 0);
+  QToolTip::showText(pEvent->globalPos(), HintHtml(lText, lWidth), pView->viewport(), pOption.rect);
+  return true;
+}
+
+QString TLMRGridDelegate::HintHtml(const QString& pText, int pWidth) {
+  QString lBody = pText.toHtmlEscaped();
+  lBody.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  return QStringLiteral("<table width=\"%1\"><tr><td>").arg(pWidth) + lBody +
+         QStringLiteral("</td></tr></table>");
+}
+
+// ---- column header -------------------------------------------------------------------------
+
+void TLMRGridColumnHeader::paintSection(QPainter* pPainter, const QRect& pRect, int pLogicalIndex) const {
+  pPainter->save();
+  QHeaderView::paintSection(pPainter, pRect, pLogicalIndex);
+  pPainter->restore();
+  DrawHeaderFrame(pPainter, pRect);
+}
+
 // ---- row header ----------------------------------------------------------------------------
 
 TLMRGridRowHeader::TLMRGridRowHeader(tLMRGridController* pGrid, QWidget* pParent)
@@ -252,15 +302,18 @@ void TLMRGridRowHeader::paintSection(QPainter* pPainter, const QRect& pRect, int
   pPainter->drawLine(pRect.bottomLeft(), pRect.bottomRight());
   if (vGrid->MultiSelectOK() && vGrid->MultiSelectAllowed(pLogicalIndex)) {
     const QRect lBox = CheckBoxRect(pRect);
-    pPainter->setPen(Qt::black);
+    pPainter->setPen(kCheckBoxBorder);
     pPainter->drawRect(lBox.adjusted(0, 0, -1, -1));
     const QRect lInside = lBox.adjusted(1, 1, -1, -1);
-    pPainter->fillRect(lInside, QColor(Qt::lightGray));
+    pPainter->fillRect(lInside, kCheckBoxInside);
     if (vGrid->PKeyIsSelected(vGrid->GetPKeyStrFromGridRow(pLogicalIndex))) {
-      pPainter->setPen(QPen(QColor(0x00, 0x80, 0x00), 2));
+      // Right and bottom are the first pixels outside the inside.
+      const int lRight = lInside.left() + lInside.width();
+      const int lBottom = lInside.top() + lInside.height();
+      pPainter->setPen(QPen(kCheckMark, 2));
       const QPoint lPoints[] = {{lInside.left() + 1, lInside.top() + 4},
-                                {lInside.left() + 3, lInside.bottom() - 3},
-                                {lInside.right() - 1, lInside.top() + 1}};
+                                {lInside.left() + 3, lBottom - 3},
+                                {lRight - 1, lInside.top() + 1}};
       pPainter->drawPolyline(lPoints, 3);
     }
   }
@@ -295,6 +348,9 @@ TFraLMRGrid::TFraLMRGrid(QWidget* pParent) : QFrame(pParent) {
   lButtons->addWidget(btArticleSelection);
   lButtons->addStretch(1);
   vcxGrid = new QTableView(this);
+  vcxGrid->setHorizontalHeader(new TLMRGridColumnHeader(vcxGrid));
+  vcxGrid->horizontalHeader()->setSectionsMovable(true);
+  connect(vcxGrid->horizontalHeader(), &QHeaderView::sectionMoved, this, &TFraLMRGrid::CheckColumnMove);
   vcxGrid->setFrameShape(QFrame::NoFrame);
   vcxGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   vcxGrid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -304,7 +360,9 @@ TFraLMRGrid::TFraLMRGrid(QWidget* pParent) : QFrame(pParent) {
   vcxGrid->setStyleSheet(
       QStringLiteral("QTableView { selection-background-color: #EEEEEE; selection-color: black; }"
                      "QHeaderView::section { background: #EEEEEE; font-weight: bold; "
-                     "border: 0; border-bottom: 1px solid #CCCCCC; }"));
+                     "border: 0; border-bottom: 1px solid #CCCCCC; }"
+                     "QTableCornerButton::section { background: #EEEEEE; border: 1px solid #EEEEEE; "
+                     "border-bottom: 1px solid #CCCCCC; }"));
   laFooter = new QLabel(this);
   auto* lLayout = new QVBoxLayout(this);
   lLayout->setContentsMargins(0, 0, 0, 0);
@@ -313,6 +371,7 @@ TFraLMRGrid::TFraLMRGrid(QWidget* pParent) : QFrame(pParent) {
   lLayout->addWidget(vcxGrid, 1);
   lLayout->addWidget(laFooter);
   vcxGrid->installEventFilter(this);
+  vcxGrid->viewport()->installEventFilter(this);
 }
 
 TFraLMRGrid::~TFraLMRGrid() = default;
@@ -349,6 +408,17 @@ bool TFraLMRGrid::Init(TLMRGridDataViewController* pView, TLangStringHookFunc pO
     vcxGrid->viewport()->update();
   };
   connect(vcxGrid, &QTableView::doubleClicked, this, [this] { RunDefaultActions(); });
+  pView->OnRepaint = [this] {
+    vcxGrid->viewport()->update();
+    vRowHeader->viewport()->update();
+  };
+  pView->OnRowsReloaded = [this](int pFocusRow) {
+    RowsChanged();
+    if (pFocusRow >= 0 && pFocusRow < vModel->rowCount()) {
+      vcxGrid->selectRow(pFocusRow);
+      vcxGrid->scrollTo(vModel->index(pFocusRow, 0));
+    }
+  };
   SetButtonAreaVisible(pView->GridController().MultiSelectOK());
   SetArticleSelectionButton();
   return true;
@@ -358,6 +428,8 @@ void TFraLMRGrid::DeInit() {
   if (!vView) return;
   vcxGrid->setModel(nullptr);
   vView->GridController().OnSelectionTypeChange = nullptr;
+  vView->OnRepaint = nullptr;
+  vView->OnRowsReloaded = nullptr;
   vView = nullptr;
 }
 
@@ -390,7 +462,10 @@ bool TFraLMRGrid::LoadUserDataToGridView() {
     const tLMRViewColumnDefinition lCol = lDefinition.GetLMRViewColumnDefinitionFromVIndex(lPos);
     const int lColumn = lCol.UserPos == lPos ? vModel->ColumnOfTag(lCol.Position) : -1;
     if (lColumn < 0) return false;
+    // The definition's places, locked columns included: no user move to check.
+    vMovingSections = true;
     lHeader->moveSection(lHeader->visualIndex(lColumn), lPos);
+    vMovingSections = false;
     vcxGrid->setColumnHidden(lColumn, !lCol.UserVisible);
   }
   return true;
@@ -440,6 +515,16 @@ void TFraLMRGrid::SetGridRowHeight(int pValue) {
 
 int TFraLMRGrid::GridRowHeight() const { return vAutomaticRowHeight ? -1 : vRowHeader->defaultSectionSize(); }
 
+namespace {
+
+// The column layout's keys: per definition, as two grids under one root may show different ones.
+QString ColumnKey(const QString& pSettingsRoot, const QString& pDefinitionID, const char* pName) {
+  return pSettingsRoot + QLatin1Char('/') +
+         (pDefinitionID.isEmpty() ? QString() : pDefinitionID + QLatin1Char('/')) + QLatin1String(pName);
+}
+
+}  // namespace
+
 void TFraLMRGrid::LoadUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) {
   if (!pSettings) return;
   bool lOK = false;
@@ -447,12 +532,69 @@ void TFraLMRGrid::LoadUserSettings(TLMRSettingsController* pSettings, const QStr
       pSettings->GetValue(pSettingsRoot + QStringLiteral("/RowHeight"), QString::number(GridRowHeight()))
           .toInt(&lOK);
   if (lOK) SetGridRowHeight(lValue);
+  if (!vView || !vModel) return;
+  tLMRGridController& lGrid = vView->GridController();
+  const QString lID = lGrid.GridDef().ID();
+  const QString lLayout = pSettings->GetValue(ColumnKey(pSettingsRoot, lID, "UserSettings"), QString());
+  if (!lLayout.isEmpty()) {
+    if (lGrid.SetGridDefUserSettings(lLayout))
+      LoadUserDataToGridView();
+    else
+      TLogInfo::AddLog(QStringLiteral("Grid: stored column layout does not fit the definition ") + lID);
+  }
+  const QString lWidths = pSettings->GetValue(ColumnKey(pSettingsRoot, lID, "GridColWidthList"), QString());
+  if (!lWidths.isEmpty()) SetGridColWidthList(lWidths);
 }
 
 void TFraLMRGrid::SaveUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) const {
-  if (pSettings)
-    pSettings->SetValue(pSettingsRoot + QStringLiteral("/RowHeight"), QString::number(GridRowHeight()),
-                        shcUserdata);
+  if (!pSettings) return;
+  pSettings->SetValue(pSettingsRoot + QStringLiteral("/RowHeight"), QString::number(GridRowHeight()),
+                      shcUserdata);
+  if (!vView || !vModel || vView->GridController().GridDef().ColCount() == 0) return;
+  const QString lID = vView->GridController().GridDef().ID();
+  pSettings->SetValue(ColumnKey(pSettingsRoot, lID, "UserSettings"), ColumnUserSettings(), shcUserdata);
+  pSettings->SetValue(ColumnKey(pSettingsRoot, lID, "GridColWidthList"), GridColWidthList(), shcUserdata);
+}
+
+QString TFraLMRGrid::ColumnUserSettings() const {
+  const int lCount = vView->GridController().GridDef().ColCount();
+  std::vector<int> lPositions(size_t(lCount), -1);
+  const QHeaderView* lHeader = vcxGrid->horizontalHeader();
+  int lPosition = 0;
+  for (int lVisual = 0; lVisual < lHeader->count(); ++lVisual) {
+    const int lTag = vModel->ColumnTag(lHeader->logicalIndex(lVisual));
+    if (lTag >= 0 && lTag < lCount) lPositions[size_t(lTag)] = lPosition++;
+  }
+  QString lText;
+  for (int lTag = 0; lTag < lCount; ++lTag) {
+    const int lColumn = vModel->ColumnOfTag(lTag);
+    lText += QStringLiteral("%1,%2,%3.")
+                 .arg(lTag)
+                 .arg(lPositions[size_t(lTag)])
+                 .arg(lColumn >= 0 && !vcxGrid->isColumnHidden(lColumn) ? 1 : 0);
+  }
+  return lText;
+}
+
+void TFraLMRGrid::CheckColumnMove(int pLogical, int pOldVisual, int pNewVisual) {
+  if (vMovingSections || !vView || !vModel) return;
+  const int lTag = vModel->ColumnTag(pLogical);
+  const tLMRViewDefinition& lDefinition = vView->GridController().GridDef();
+  const bool lAllowed = lTag >= 0 && !lDefinition.GetLMRViewColumnDefinition(lTag).LockedPos &&
+                        pNewVisual < lDefinition.ColCount();
+  if (lAllowed) return;
+  vMovingSections = true;
+  vcxGrid->horizontalHeader()->moveSection(pNewVisual, pOldVisual);
+  vMovingSections = false;
+}
+
+void TFraLMRGrid::PriceVisibleRows() {
+  if (!vView || !vModel || vModel->rowCount() == 0) return;
+  const int lFirst = vcxGrid->rowAt(0);
+  if (lFirst < 0) return;
+  int lLast = vcxGrid->rowAt(vcxGrid->viewport()->height() - 1);
+  if (lLast < 0) lLast = vModel->rowCount() - 1;
+  vView->PriceRows(lFirst, lLast);
 }
 
 void TFraLMRGrid::RowsChanged() {
@@ -541,6 +683,7 @@ void TFraLMRGrid::RunDefaultActions() {
 }
 
 bool TFraLMRGrid::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (pWatched == vcxGrid->viewport() && pEvent->type() == QEvent::Paint) PriceVisibleRows();
   if (pWatched == vcxGrid && pEvent->type() == QEvent::KeyPress) {
     const int lKey = static_cast<QKeyEvent*>(pEvent)->key();
     if (lKey == Qt::Key_Space) {

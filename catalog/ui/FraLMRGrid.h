@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <functional>
 
 #include "catalog/grid/LMRGridDataViewController.h"
@@ -71,8 +72,26 @@ class TLMRGridDelegate : public QStyledItemDelegate {
   bool editorEvent(QEvent* pEvent, QAbstractItemModel* pModel, const QStyleOptionViewItem& pOption,
                    const QModelIndex& pIndex) override;
 
+  // The cell's hint laid out with the width of its column (HintWidth).
+  bool helpEvent(QHelpEvent* pEvent, QAbstractItemView* pView, const QStyleOptionViewItem& pOption,
+                 const QModelIndex& pIndex) override;
+  // The hint text as the tool tip shows it: a block of that width.
+  static QString HintHtml(const QString& pText, int pWidth);
+
   std::function<void(const QModelIndex&)> OnButtonClick;
   std::function<bool(int pRow)> RowCanOrder;
+};
+
+// The column header: the section as the style paints it, framed on the
+// left, top and right in the header colour, a grid line below.
+class TLMRGridColumnHeader : public QHeaderView {
+  Q_OBJECT
+
+ public:
+  explicit TLMRGridColumnHeader(QWidget* pParent = nullptr) : QHeaderView(Qt::Horizontal, pParent) {}
+
+ protected:
+  void paintSection(QPainter* pPainter, const QRect& pRect, int pLogicalIndex) const override;
 };
 
 // The row header with the selection check boxes.
@@ -123,12 +142,19 @@ class TFraLMRGrid : public QFrame {
   // lines of the view's font, 10 and above pixels. Read: -1 when automatic.
   void SetGridRowHeight(int pValue);
   int GridRowHeight() const;
-  // The row height kept under "<pSettingsRoot>/RowHeight" at the user level.
+  // The row height kept under "<pSettingsRoot>/RowHeight" at the user level;
+  // the user's column order and visibility (the definition's user settings
+  // text) and the width list under "<pSettingsRoot>/<definition id>/UserSettings"
+  // and ".../GridColWidthList". A stored layout that does not fit the
+  // definition (a position without a column) is left out.
   void LoadUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot);
   void SaveUserSettings(TLMRSettingsController* pSettings, const QString& pSettingsRoot) const;
   // The definition's user positions and visibility on the built columns;
   // false when a position is held by no column.
   bool LoadUserDataToGridView();
+  // The columns' order and visibility as the view shows them, in the
+  // definition's user settings text ("index,position,visible." per column).
+  QString ColumnUserSettings() const;
   // "tag,width." for each definition column in view order; written: the
   // first column of each tag gets its width.
   QString GridColWidthList() const;
@@ -136,6 +162,8 @@ class TFraLMRGrid : public QFrame {
   // Goes to the row of the key text; false when there is none.
   bool GotoData(const QString& pKeyText);
   int FocusedRow() const;
+  // A data cell's hint is laid out this wide: its column's, at least 150 pixels.
+  static int HintWidth(int pColumnWidth) { return std::max(pColumnWidth, 150); }
 
   QTableView* vcxGrid;
   QWidget* paButtons;
@@ -151,6 +179,11 @@ class TFraLMRGrid : public QFrame {
  private:
   void ToggleFocusedRow();
   void RunDefaultActions();
+  // Undoes a move of a column that may not move (locked, or not the
+  // definition's) or a move out of the definition's columns.
+  void CheckColumnMove(int pLogical, int pOldVisual, int pNewVisual);
+  // Prices the rows the view is about to paint, together.
+  void PriceVisibleRows();
 
   TLMRGridDataViewController* vView = nullptr;
   TLMRGridTableModel* vModel = nullptr;
@@ -159,5 +192,6 @@ class TFraLMRGrid : public QFrame {
   QMenu* vAdvGridPopup = nullptr;
   QMenu* vSelectionMenu = nullptr;
   bool vAutomaticRowHeight = false;
+  bool vMovingSections = false;  // moves of the frame's own, not the user's
   TLangStringHookFunc FOnGetLString;
 };

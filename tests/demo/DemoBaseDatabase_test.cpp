@@ -56,9 +56,9 @@ TEST(DemoBaseDatabase, ProgramBaseDatabaseHoldsTheURLTable) {
     // The key column compares without regard to case.
     const QString tURL = tDB.value(QStringLiteral("SELECT URL FROM URLList WHERE URLID = ?1"),
                                    {QString::fromLatin1(tKey).toLower()});
-    // The update list comes over https only.
-    EXPECT_TRUE(tURL.startsWith(qstrcmp(tKey, "UPDATECHECKURLV3") == 0 ? QLatin1String("https://127.0.0.1:")
-                                                                       : QLatin1String("http://127.0.0.1:")))
+    // The update list and the shop's cart upload go over https only.
+    const bool tHttps = qstrcmp(tKey, "UPDATECHECKURLV3") == 0 || qstrcmp(tKey, "BAZAARXMLUPLOADURL") == 0;
+    EXPECT_TRUE(tURL.startsWith(tHttps ? QLatin1String("https://127.0.0.1:") : QLatin1String("http://127.0.0.1:")))
         << tKey;
   }
   EXPECT_EQ(tDB.count(QStringLiteral("URLList")), qint64(DemoProgramURLs().size()));
@@ -77,7 +77,7 @@ TEST(DemoBaseDatabase, ReleaseBaseDatabaseTables) {
   ASSERT_EQ(tVersion.size(), 1);
   EXPECT_EQ(tVersion[0][1], QString::fromLatin1(kDemoRelease));
   EXPECT_TRUE(tVersion[0][2].startsWith(QStringLiteral("©")));
-  EXPECT_EQ(tDB.count(QStringLiteral("Init_OrgIDMailAddress")), 5);
+  EXPECT_EQ(tDB.count(QStringLiteral("Init_OrgIDMailAddress")), 6);
   EXPECT_EQ(
       tDB.value(QStringLiteral("SELECT EDIMailAddress FROM Init_OrgIDMailAddress WHERE OrgID = 'kvde-sued'")),
       QStringLiteral("edi.sued@korvane.example"));

@@ -82,6 +82,14 @@ TEST(DemoSettings, DeploymentValuesAreDrawnForEachInstallationAndKeptPrivate) {
     EXPECT_EQ(QByteArray::fromHex(tHex.toLatin1()).size(), tBytes) << tHex.toStdString();
   }
   EXPECT_EQ(testsupport::fileMode(tFile), 0600);
+  // The order channels' values: the EDI service, a login key of its own, the shop's division.
+  const TDeploymentSettings tSettings(tL.programDir);
+  EXPECT_EQ(tSettings.GetValue(QStringLiteral("EDIFACT"), QStringLiteral("RecipientID")),
+            QStringLiteral("KVEDIDEMO01"));
+  const QString tLoginKey = tSettings.GetValue(QStringLiteral("EDIFACT"), QStringLiteral("LoginKey"));
+  EXPECT_EQ(QByteArray::fromHex(tLoginKey.toLatin1()).size(), 32) << tLoginKey.toStdString();
+  EXPECT_EQ(tSettings.GetValue(QStringLiteral("Bazaar"), QStringLiteral("ServiceName")),
+            QStringLiteral("KV"));
 
   // Another installation, made with a umask that restricts nothing, gets
   // values of its own, and its deployment file is still the owner's alone.
@@ -98,6 +106,7 @@ TEST(DemoSettings, DeploymentValuesAreDrawnForEachInstallationAndKeptPrivate) {
   EXPECT_EQ(testsupport::fileMode(tOtherFile), 0600);
   const TIni tOther = readIni(tOtherFile);
   EXPECT_NE(tOther[QStringLiteral("Database")][QStringLiteral("Password")], tPassword);
+  EXPECT_NE(tOther[QStringLiteral("EDIFACT")][QStringLiteral("LoginKey")], tLoginKey);
   EXPECT_NE(tOther[QStringLiteral("PriceCipher")][QStringLiteral("Key")], tKeyHex);
   EXPECT_NE(tOther[QStringLiteral("PriceCipher")][QStringLiteral("DefaultVector")], tVectorHex);
   // Nothing but the file itself is left in its folder.

@@ -94,6 +94,13 @@ class TConnection {
     return pSize == 0;
   }
   bool Write(const std::string& pText) { return Write(pText.data(), pText.size()); }
+  // Continues over TLS (STARTTLS); false when the handshake failed.
+  bool StartTls(SSL* pSsl) {
+    vSsl = pSsl;
+    SSL_set_fd(vSsl, vSocket);
+    return SSL_accept(vSsl) == 1;
+  }
+  bool IsTls() const { return vSsl != nullptr; }
 
   // The end of a whole answer: TLS says so before the socket closes.
   void CloseCleanly() {
@@ -245,6 +252,22 @@ void Relay(TConnection& pClient, int pServer, const std::atomic<bool>& pStopping
       }
     }
   }
+}
+
+// A server context holding the certificate and its key.
+std::shared_ptr<void> MakeServerContext(const TTestCertificate& pCertificate) {
+  SSL_CTX* lContext = SSL_CTX_new(TLS_server_method());
+  BIO* lCertBio = BIO_new_mem_buf(pCertificate.vCertPem.data(), int(pCertificate.vCertPem.size()));
+  BIO* lKeyBio = BIO_new_mem_buf(pCertificate.vKeyPem.data(), int(pCertificate.vKeyPem.size()));
+  X509* lCert = PEM_read_bio_X509(lCertBio, nullptr, nullptr, nullptr);
+  EVP_PKEY* lKey = PEM_read_bio_PrivateKey(lKeyBio, nullptr, nullptr, nullptr);
+  SSL_CTX_use_certificate(lContext, lCert);
+  SSL_CTX_use_PrivateKey(lContext, lKey);
+  X509_free(lCert);
+  EVP_PKEY_free(lKey);
+  BIO_free(lCertBio);
+  BIO_free(lKeyBio);
+  return std::shared_ptr<void>(lContext, [](void* p) { SSL_CTX_free(static_cast<SSL_CTX*>(p)); });
 }
 
 }  // namespace
@@ -443,19 +466,7 @@ bool TTestListener::WaitWhileOpen(int pSocket) {
 
 TTestHttpServer::TTestHttpServer(THttpHandler pHandler, const TTestCertificate* pCertificate)
     : vHandler(std::move(pHandler)) {
-  if (!pCertificate) return;
-  SSL_CTX* lContext = SSL_CTX_new(TLS_server_method());
-  BIO* lCertBio = BIO_new_mem_buf(pCertificate->vCertPem.data(), int(pCertificate->vCertPem.size()));
-  BIO* lKeyBio = BIO_new_mem_buf(pCertificate->vKeyPem.data(), int(pCertificate->vKeyPem.size()));
-  X509* lCert = PEM_read_bio_X509(lCertBio, nullptr, nullptr, nullptr);
-  EVP_PKEY* lKey = PEM_read_bio_PrivateKey(lKeyBio, nullptr, nullptr, nullptr);
-  SSL_CTX_use_certificate(lContext, lCert);
-  SSL_CTX_use_PrivateKey(lContext, lKey);
-  X509_free(lCert);
-  EVP_PKEY_free(lKey);
-  BIO_free(lCertBio);
-  BIO_free(lKeyBio);
-  vTls = std::shared_ptr<void>(lContext, [](void* p) { SSL_CTX_free(static_cast<SSL_CTX*>(p)); });
+  if (pCertificate) vTls = MakeServerContext(*pCertificate);
 }
 
 TTestHttpServer::~TTestHttpServer() { Stop(); }
@@ -597,6 +608,166 @@ void TTestProxy::Forward(int pClient, const THttpRequest& pRequest) {
   if (lSent) Relay(lClient, lServer, StoppingFlag());
   shutdown(pClient, SHUT_WR);
   close(lServer);
+}
+
+TTestSmtpServer::TTestSmtpServer(const TTestCertificate* pCertificate, bool pImplicitTls)
+    : vImplicitTls(pImplicitTls) {
+  if (pCertificate) vTls = MakeServerContext(*pCertificate);
+}
+
+TTestSmtpServer::~TTestSmtpServer() { Stop(); }
+
+void TTestSmtpServer::SetLogin(const std::string& pUser, const std::string& pPassword) {
+  vUser = pUser;
+  vPassword = pPassword;
+}
+
+std::vector<TTestSmtpServer::TMail> TTestSmtpServer::Mails() const {
+  std::lock_guard<std::mutex> lLock(vMutex);
+  return vMails;
+}
+
+std::vector<std::string> TTestSmtpServer::Commands() const {
+  std::lock_guard<std::mutex> lLock(vMutex);
+  return vCommands;
+}
+
+bool TTestSmtpServer::CommandSeen(const std::string& pVerb) const {
+  for (const std::string& lCommand : Commands())
+    if (Lower(lCommand.substr(0, pVerb.size())) == Lower(pVerb)) return true;
+  return false;
+}
+
+namespace {
+
+std::string DecodeBase64(const std::string& pText) {
+  std::string lOut(pText.size(), '\0');
+  const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(lOut.data()),
+                                reinterpret_cast<const unsigned char*>(pText.data()), int(pText.size()));
+  if (n < 0) return std::string();
+  size_t lLength = size_t(n);
+  for (size_t i = pText.size(); i > 0 && pText[i - 1] == '='; --i) --lLength;
+  lOut.resize(lLength);
+  return lOut;
+}
+
+}  // namespace
+
+void TTestSmtpServer::Serve(int pSocket) {
+  SSL* lImplicit = nullptr;
+  if (vTls && vImplicitTls) {
+    lImplicit = SSL_new(static_cast<SSL_CTX*>(vTls.get()));
+    SSL_set_fd(lImplicit, pSocket);
+    timeval lTimeout{kIdleLimitMs / 1000, 0};
+    setsockopt(pSocket, SOL_SOCKET, SO_RCVTIMEO, &lTimeout, sizeof lTimeout);
+    if (SSL_accept(lImplicit) != 1) {
+      ++vFailedHandshakes;
+      ERR_clear_error();
+      SSL_free(lImplicit);
+      return;
+    }
+  }
+  TConnection lConnection(pSocket, lImplicit, StoppingFlag());
+  std::string lBuffer;
+  auto lReadLine = [&](std::string& pLine) {
+    for (;;) {
+      const size_t lEnd = lBuffer.find("\r\n");
+      if (lEnd != std::string::npos) {
+        pLine = lBuffer.substr(0, lEnd);
+        lBuffer.erase(0, lEnd + 2);
+        return true;
+      }
+      char lChunk[4096];
+      const size_t n = lConnection.Read(lChunk, sizeof lChunk);
+      if (n == 0) return false;
+      lBuffer.append(lChunk, n);
+    }
+  };
+  auto lRecord = [&](const std::string& pCommand) {
+    std::lock_guard<std::mutex> lLock(vMutex);
+    vCommands.push_back(pCommand);
+  };
+  TMail lMail;
+  std::string lLoggedIn;
+  lConnection.Write("220 127.0.0.1 ESMTP sink\r\n");
+  std::string lLine;
+  while (lReadLine(lLine)) {
+    const std::string lVerb = Lower(lLine.substr(0, lLine.find(' ')));
+    if (lVerb == "auth") {
+      lRecord("AUTH " + lLine.substr(5, lLine.find(' ', 5) == std::string::npos ? std::string::npos
+                                                                                : lLine.find(' ', 5) - 5));
+    } else {
+      lRecord(lLine);
+    }
+    if (lVerb == "ehlo" || lVerb == "helo") {
+      std::string lReply = "250-127.0.0.1\r\n";
+      if (vTls && !lConnection.IsTls()) lReply += "250-STARTTLS\r\n";
+      lReply += "250-AUTH PLAIN\r\n250 8BITMIME\r\n";
+      lConnection.Write(lReply);
+    } else if (lVerb == "starttls" && vTls && !lConnection.IsTls()) {
+      lConnection.Write("220 2.0.0 ready\r\n");
+      lBuffer.clear();
+      timeval lTimeout{kIdleLimitMs / 1000, 0};
+      setsockopt(pSocket, SOL_SOCKET, SO_RCVTIMEO, &lTimeout, sizeof lTimeout);
+      if (!lConnection.StartTls(SSL_new(static_cast<SSL_CTX*>(vTls.get())))) {
+        ++vFailedHandshakes;
+        ERR_clear_error();
+        return;
+      }
+    } else if (lVerb == "auth") {
+      if (Lower(lLine.substr(0, 10)) != "auth plain") {
+        lConnection.Write("504 5.5.4 mechanism not offered\r\n");
+        continue;
+      }
+      std::string lInitial = lLine.size() > 11 ? lLine.substr(11) : std::string();
+      if (lInitial.empty()) {
+        lConnection.Write("334 \r\n");
+        if (!lReadLine(lInitial)) return;
+      }
+      const std::string lPlain = DecodeBase64(lInitial);
+      const size_t lFirst = lPlain.find('\0');
+      const size_t lSecond = lFirst == std::string::npos ? std::string::npos : lPlain.find('\0', lFirst + 1);
+      const bool lOk = !vUser.empty() && lSecond != std::string::npos &&
+                       lPlain.substr(lFirst + 1, lSecond - lFirst - 1) == vUser &&
+                       lPlain.substr(lSecond + 1) == vPassword;
+      if (lOk) lLoggedIn = vUser;
+      lConnection.Write(lOk ? "235 2.7.0 accepted\r\n" : "535 5.7.8 credentials refused\r\n");
+    } else if (lVerb == "mail") {
+      lMail = TMail();
+      const size_t lOpen = lLine.find('<');
+      if (lOpen != std::string::npos) lMail.vFrom = lLine.substr(lOpen + 1, lLine.find('>') - lOpen - 1);
+      lConnection.Write("250 2.1.0 ok\r\n");
+    } else if (lVerb == "rcpt") {
+      const size_t lOpen = lLine.find('<');
+      if (lOpen != std::string::npos)
+        lMail.vRecipients.push_back(lLine.substr(lOpen + 1, lLine.find('>') - lOpen - 1));
+      lConnection.Write("250 2.1.5 ok\r\n");
+    } else if (lVerb == "data") {
+      lConnection.Write("354 go ahead\r\n");
+      std::string lData;
+      std::string lDataLine;
+      while (lReadLine(lDataLine) && lDataLine != ".") {
+        if (!lDataLine.empty() && lDataLine[0] == '.') lDataLine.erase(0, 1);
+        lData += lDataLine + "\r\n";
+      }
+      lMail.vData = lData;
+      lMail.vOverTls = lConnection.IsTls();
+      lMail.vUser = lLoggedIn;
+      {
+        std::lock_guard<std::mutex> lLock(vMutex);
+        vMails.push_back(lMail);
+      }
+      lConnection.Write("250 2.0.0 queued\r\n");
+    } else if (lVerb == "quit") {
+      lConnection.Write("221 2.0.0 bye\r\n");
+      lConnection.CloseCleanly();
+      return;
+    } else if (lVerb == "rset" || lVerb == "noop") {
+      lConnection.Write("250 2.0.0 ok\r\n");
+    } else {
+      lConnection.Write("502 5.5.2 not implemented\r\n");
+    }
+  }
 }
 
 }  // namespace testsupport

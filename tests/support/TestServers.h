@@ -1,7 +1,8 @@
 #pragma once
 // Small network services that tests and benchmarks start on 127.0.0.1: an
-// HTTP or HTTPS origin whose answers a handler gives, and a forward proxy
-// with a basic-auth login that passes plain requests and CONNECT tunnels.
+// HTTP or HTTPS origin whose answers a handler gives, a forward proxy with
+// a basic-auth login that passes plain requests and CONNECT tunnels, and an
+// SMTP sink.
 //
 // Each listens on a free port in a thread of its own and serves every
 // connection in another thread, because the clients under test block while
@@ -165,6 +166,44 @@ class TTestProxy : public TTestListener {
   std::string vPassword;
   mutable std::mutex vEntryMutex;
   std::vector<TEntry> vEntries;
+};
+
+// An SMTP sink: answers EHLO, STARTTLS (with a certificate), AUTH PLAIN
+// for one user, MAIL, RCPT, DATA and QUIT, and keeps every mail whole.
+// With pImplicitTls the connection is TLS from its first byte.
+class TTestSmtpServer : public TTestListener {
+ public:
+  explicit TTestSmtpServer(const TTestCertificate* pCertificate = nullptr, bool pImplicitTls = false);
+  ~TTestSmtpServer() override;
+
+  // AUTH succeeds only with this pair; without it every AUTH is refused.
+  void SetLogin(const std::string& pUser, const std::string& pPassword);
+
+  struct TMail {
+    std::string vFrom;
+    std::vector<std::string> vRecipients;
+    std::string vData;  // headers and body as received, dots undone
+    bool vOverTls = false;
+    std::string vUser;  // who logged in, empty without AUTH
+  };
+  std::vector<TMail> Mails() const;
+  // The commands received (an AUTH line only as "AUTH" and its mechanism).
+  std::vector<std::string> Commands() const;
+  bool CommandSeen(const std::string& pVerb) const;
+  int FailedHandshakes() const { return vFailedHandshakes; }
+
+ protected:
+  void Serve(int pSocket) override;
+
+ private:
+  std::shared_ptr<void> vTls;  // SSL_CTX
+  bool vImplicitTls;
+  std::string vUser;
+  std::string vPassword;
+  mutable std::mutex vMutex;
+  std::vector<TMail> vMails;
+  std::vector<std::string> vCommands;
+  std::atomic<int> vFailedHandshakes{0};
 };
 
 }  // namespace testsupport

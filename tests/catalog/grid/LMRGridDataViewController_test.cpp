@@ -9,6 +9,7 @@
 #include "GridCatalogFixture.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "catalog/grid/LMRGridReadScope.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
 
 namespace {
@@ -35,6 +36,11 @@ class GridDataViewTest : public GridCatalogTest {
     for (int i = 0; i < pView.GridController().RecordCount(); ++i)
       lKeys << pView.GridController().GetPKeyStrFromGridRow(i);
     return lKeys;
+  }
+
+  // The handle the grid's queries run on (the catalogue database).
+  tDBHandler* QueryHandle(TLMRGridDataViewController& pView) {
+    return pView.QueryBuilder().GetDBHandlerForPartNoGrid(ordering);
   }
 
   tLMRViewDefinitions definitions;
@@ -277,6 +283,116 @@ TEST_F(GridDataViewTest, CalculatedCellsComeFromPricedRows) {
   lView.Refresh();
   lView.GridController().GetCellText(1, 0);
   EXPECT_EQ(lSource.loads, kN1.size() + 1);
+}
+
+// The rows a view is about to paint are priced together inside one read
+// transaction on each database, which ends with them; rows priced already
+// are not read again.
+TEST_F(GridDataViewTest, PricesRowsTogetherInOneReadTransaction) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  class TWatchingSource : public TCountingSource {
+   public:
+    bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override {
+      for (int i = 0; i < backend->DBListCount(); ++i)
+        if (backend->DBList(i)->DatabaseActive())
+          inside += backend->DBList(i)->TransactionActive() ? 1 : -100;
+      return TCountingSource::LoadArticle(pRow, pRecord);
+    }
+    tDBBackend* backend = nullptr;
+    int inside = 0;
+  } lSource;
+  lSource.backend = &backend;
+  lView.SetArticleSource(&lSource);
+  lView.CalcEnv().ShownCurrencySign = "EUR";
+  ASSERT_TRUE(lView.Init("Default", false));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "*")));
+  const auto AnyTransaction = [&] {
+    for (int i = 0; i < backend.DBListCount(); ++i)
+      if (backend.DBList(i)->TransactionActive()) return true;
+    return false;
+  };
+  lView.PriceRows(1, 2);
+  EXPECT_EQ(lSource.loads, 2);
+  EXPECT_GT(lSource.inside, 0);
+  EXPECT_FALSE(AnyTransaction());
+  // A range beyond the rows is cut to them; rows 1 and 2 are not read again.
+  lView.PriceRows(-5, 100);
+  EXPECT_EQ(lSource.loads, kN1.size());
+  EXPECT_FALSE(AnyTransaction());
+  for (int lRow = 0; lRow < kN1.size(); ++lRow)
+    EXPECT_EQ(lView.GridController().GetCellText(1, lRow), "12,00 EUR\r\n**");
+  EXPECT_EQ(lSource.loads, kN1.size());
+  EXPECT_EQ(lSource.pricings, kN1.size());
+
+  // A transaction of someone else's stays open after the scope.
+  tDBHandler* lDB = QueryHandle(lView);
+  ASSERT_TRUE(lDB->TransactionStart());
+  {
+    TLMRGridReadScope lScope(&backend);
+    EXPECT_GE(lScope.Count(), 1);
+  }
+  EXPECT_TRUE(lDB->TransactionActive());
+  EXPECT_TRUE(lDB->TransactionCommit());
+  EXPECT_FALSE(AnyTransaction());
+  EXPECT_EQ(TLMRGridReadScope(nullptr).Count(), 0);
+}
+
+// Requery reads the page again: new rows appear, the selection stays, the
+// focus goes back to its key when asked, every price is computed again.
+TEST_F(GridDataViewTest, RequeryKeepsSelectionAndFocusedKey) {
+  TLMRGridDataViewController lView(std::make_unique<TLMRGridQueryBuilder>(&backend), &definitions);
+  TCountingSource lSource;
+  lView.SetArticleSource(&lSource);
+  EXPECT_FALSE(lView.Requery(true));  // nothing loaded yet
+  ASSERT_TRUE(lView.Init("Default", true));
+  ASSERT_TRUE(lView.LoadGridData(ordering, Page("N1", "F", "*")));
+  std::vector<int> lReloaded;
+  lView.OnRowsReloaded = [&](int pFocusRow) { lReloaded.push_back(pFocusRow); };
+  tLMRGridController& lGrid = lView.GridController();
+  ASSERT_TRUE(lGrid.ToggleRowSelection(0));
+  ASSERT_TRUE(lGrid.ToggleRowSelection(4));
+  lView.GridSelectionChanged(3);
+  lView.PriceRows(0, 4);
+  ASSERT_EQ(lSource.loads, kN1.size());
+
+  // A new article of the node sorts in before the focused one (written
+  // through a connection of its own: the catalogue's is read-only).
+  auto lDB = tDBHandler::CreateDBHandlerFromType(dir.filePath("Catalog.mdb"), dtADOACC);
+  ASSERT_TRUE(lDB->OpenDatabase());
+  ASSERT_TRUE(
+      lDB->SQLExecute("INSERT INTO Data_ArticleData (PartNo, PartNoKMat) VALUES ('7QX2 100-1AA011', 0)"));
+  ASSERT_TRUE(lDB->SQLExecute("INSERT INTO REF VALUES (0, 1.0, 'N1', 'F', '7QX2 100-1AA011', 0)"));
+  auto lTexts = tDBHandler::CreateDBHandlerFromType(dir.filePath("Articles.mdb"), dtADOACC);
+  ASSERT_TRUE(lTexts->OpenDatabase());
+  ASSERT_TRUE(lTexts->SQLExecute("INSERT INTO TXT VALUES ('7QX2 100-1AA011', 'DE', 'l', 'k', 's', '')"));
+  const struct {
+    bool vKeep;
+    int vFocus;
+  } kCases[] = {{true, 4}, {false, -1}};
+  for (const auto& c : kCases) {
+    lView.GridSelectionChanged(c.vKeep ? 3 : 4);  // "7QX2 100-1AA03" before and after
+    lReloaded.clear();
+    ASSERT_TRUE(lView.Requery(c.vKeep));
+    EXPECT_EQ(lGrid.RecordCount(), kN1.size() + 1);
+    EXPECT_EQ(lGrid.GetPKeyStrFromGridRow(2), "7QX2 100-1AA011");
+    EXPECT_EQ(lGrid.Selection(), (QStringList{"7QX2 100-1AA00", "7QX2 100-1AA04"}));
+    EXPECT_EQ(lView.FocusedRow(), c.vFocus);
+    EXPECT_EQ(lReloaded, std::vector<int>{c.vFocus});
+  }
+  const int lLoads = lSource.loads;
+  lView.PriceRows(0, 0);
+  EXPECT_EQ(lSource.loads, lLoads + 1);  // the priced rows went with the old reading
+
+  // The table gone: an empty grid, the error in the log, no crash.
+  ASSERT_TRUE(lDB->SQLExecute("ALTER TABLE REF RENAME TO REF_OLD"));
+  TLogCapture lLog;
+  lReloaded.clear();
+  EXPECT_FALSE(lView.Requery(true));
+  EXPECT_EQ(lView.Rows(), nullptr);
+  EXPECT_EQ(lGrid.RecordCount(), -1);
+  EXPECT_EQ(lReloaded, std::vector<int>{-1});
+  EXPECT_TRUE(lLog.HasStart("Error Opening Table: "));
+  EXPECT_FALSE(lView.Requery(true));
 }
 
 // Above 9,999 rows the rows are read on demand; up to it all at once.

@@ -435,6 +435,143 @@ TEST_F(GridHarnessTest, UserPositionsAndColumnWidths) {
   EXPECT_FALSE(ArticleGrid()->frame->LoadUserDataToGridView());
 }
 
+// The user's column order, visibility and widths go to the settings and
+// come back in a reopened grid; columns that may not move stay; a stored
+// layout that does not fit the definition is left out.
+TEST_F(GridHarnessTest, ColumnLayoutIsAUserSetting) {
+  TLMRSettingsController* lSettings = root->SettingsController();
+  const QString lRoot = "CatalogPartNoGrid";
+  QString lLayoutKey, lWidthKey;
+  struct TClear {
+    TLMRSettingsController* vSettings;
+    QString* vKeys[2];
+    ~TClear() {
+      for (QString* lKey : vKeys)
+        if (!lKey->isEmpty()) vSettings->SetValue(*lKey, QString(), shcUserdata);
+    }
+  } lClear{lSettings, {&lLayoutKey, &lWidthKey}};
+  int lCount = 0;
+  int lMoved = -1;  // the last column that may move
+  {
+    auto h = ArticleGrid();
+    const tLMRViewDefinition& lDefinition = h->view->GridController().GridDef();
+    lCount = lDefinition.ColCount();
+    ASSERT_GE(lCount, 3);
+    for (int i = lCount - 1; i > 1 && lMoved < 0; --i)
+      if (!lDefinition.GetLMRViewColumnDefinition(i).LockedPos) lMoved = i;
+    ASSERT_GT(lMoved, 1);
+    lLayoutKey = lRoot + "/" + lDefinition.ID() + "/UserSettings";
+    lWidthKey = lRoot + "/" + lDefinition.ID() + "/GridColWidthList";
+    QHeaderView* lHeader = h->frame->vcxGrid->horizontalHeader();
+    TLMRGridTableModel* lModel = h->frame->Model();
+    const auto Visual = [&](int pTag) { return lHeader->visualIndex(lModel->ColumnOfTag(pTag)); };
+
+    // The order button does not move, nor does a column go past the definition's columns.
+    const int lButton = Visual(kLMRGridOrderButtonTag);
+    lHeader->moveSection(lButton, 0);
+    EXPECT_EQ(Visual(kLMRGridOrderButtonTag), lButton);
+    lHeader->moveSection(Visual(lMoved), lCount);
+    EXPECT_EQ(Visual(lMoved), lMoved);
+
+    // The user puts a column first, hides the second and widens the first.
+    lHeader->moveSection(Visual(lMoved), 0);
+    h->frame->vcxGrid->setColumnHidden(lModel->ColumnOfTag(1), true);
+    h->frame->vcxGrid->setColumnWidth(lModel->ColumnOfTag(0), 123);
+    h->frame->SaveUserSettings(lSettings, lRoot);
+  }
+  QString lExpected;
+  for (int i = 0; i < lCount; ++i)
+    lExpected += QStringLiteral("%1,%2,%3.")
+                     .arg(i)
+                     .arg(i == lMoved  ? 0
+                          : i < lMoved ? i + 1
+                                       : i)
+                     .arg(i == 1 ? 0 : 1);
+  EXPECT_EQ(lSettings->GetValue(lLayoutKey), lExpected);
+  EXPECT_TRUE(lSettings->GetValue(lWidthKey).startsWith(QStringLiteral("%1,").arg(lMoved)))
+      << lSettings->GetValue(lWidthKey).toStdString();
+
+  auto h = ArticleGrid();
+  QHeaderView* lHeader = h->frame->vcxGrid->horizontalHeader();
+  TLMRGridTableModel* lModel = h->frame->Model();
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(0)), 0);  // the definition's order before
+  h->frame->LoadUserSettings(lSettings, lRoot);
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(lMoved)), 0);
+  EXPECT_EQ(lHeader->visualIndex(lModel->ColumnOfTag(0)), 1);
+  EXPECT_TRUE(h->frame->vcxGrid->isColumnHidden(lModel->ColumnOfTag(1)));
+  EXPECT_FALSE(h->frame->vcxGrid->isColumnHidden(lModel->ColumnOfTag(2)));
+  EXPECT_EQ(h->frame->vcxGrid->columnWidth(lModel->ColumnOfTag(0)), 123);
+  EXPECT_EQ(h->frame->ColumnUserSettings(), lExpected);
+
+  // Two columns at one position: logged, the grid keeps the definition's order.
+  lSettings->SetValue(lLayoutKey, "0,1,1.1,1,1.", shcUserdata);
+  TLogCapture lLog;
+  auto lOther = ArticleGrid();
+  lOther->frame->LoadUserSettings(lSettings, lRoot);
+  EXPECT_EQ(lOther->frame->vcxGrid->horizontalHeader()->visualIndex(lOther->frame->Model()->ColumnOfTag(0)),
+            0);
+  EXPECT_FALSE(lOther->frame->vcxGrid->isColumnHidden(lOther->frame->Model()->ColumnOfTag(1)));
+  EXPECT_TRUE(lLog.Contains("column layout does not fit")) << lLog.Lines().join("\n").toStdString();
+}
+
+// Requery through the data view: the frame shows the rows read again and
+// the focus is back on its article; a data cell's hint is at least 150
+// pixels wide, else as wide as its column.
+TEST_F(GridHarnessTest, RequeryKeepsTheFocusedArticleAndHintsHaveTheirWidth) {
+  auto h = ArticleGrid();
+  tLMRNodeDataPageItem* lPage = Page(1.0f, kProximity, tLMRNodeDataPageDefinitionItem::kContentTypeOrderData);
+  ASSERT_NE(lPage, nullptr);
+  ASSERT_TRUE(h->Show(Products(), lPage));
+  ASSERT_GT(h->frame->Model()->rowCount(), 3);
+  h->frame->vcxGrid->setCurrentIndex(h->frame->Model()->index(3, 0));
+  const QString lKey = h->Field(3, "PartNo");
+  ASSERT_TRUE(h->view->Requery(true));
+  EXPECT_EQ(h->frame->FocusedRow(), 3);
+  EXPECT_EQ(h->view->FocusedRow(), 3);
+  EXPECT_EQ(h->Field(h->frame->FocusedRow(), "PartNo"), lKey);
+  ASSERT_TRUE(h->view->Requery(false));
+  EXPECT_EQ(h->frame->FocusedRow(), -1);
+
+  const struct { int vColumn, vHint; } kCases[] = {{40, 150}, {150, 150}, {320, 320}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(TFraLMRGrid::HintWidth(c.vColumn), c.vHint);
+    EXPECT_TRUE(TLMRGridDelegate::HintHtml("a\nb<c>", TFraLMRGrid::HintWidth(c.vColumn))
+                    .startsWith(QStringLiteral("<table width=\"%1\">").arg(c.vHint)));
+  }
+  EXPECT_TRUE(TLMRGridDelegate::HintHtml("a\nb<c>", 150).contains("a<br>b&lt;c&gt;"));
+}
+
+// The row header's check box: a black frame, white inside, the green check
+// mark for a selected row; none for a row that cannot be selected.
+TEST_F(GridHarnessTest, RowHeaderDrawsTheSelectionCheckBox) {
+  auto h = ArticleGrid();
+  tLMRNodeDataPageItem* lPage = Page(1.0f, kProximity, tLMRNodeDataPageDefinitionItem::kContentTypeOrderData);
+  ASSERT_NE(lPage, nullptr);
+  ASSERT_TRUE(h->Show(Products(), lPage));
+  ASSERT_TRUE(h->view->GridController().ToggleRowSelection(0));
+  QHeaderView* lHeader = h->frame->vcxGrid->verticalHeader();
+  auto* lRowHeader = static_cast<TLMRGridRowHeader*>(lHeader);
+  const QImage lImage = lRowHeader->viewport()->grab().toImage();
+  const auto Box = [&](int pRow) {
+    return lRowHeader->CheckBoxRect(
+        QRect(0, lHeader->sectionViewportPosition(pRow), lHeader->width(), lHeader->sectionSize(pRow)));
+  };
+  const qreal lScale = lImage.devicePixelRatio();
+  const auto At = [&](QPoint pPoint) { return lImage.pixelColor(pPoint * lScale); };
+  for (int lRow : {0, 1}) {
+    const QRect lBox = Box(lRow);
+    EXPECT_EQ(At(lBox.topLeft()), QColor(Qt::black)) << lRow;
+    EXPECT_EQ(At(lBox.bottomRight()), QColor(Qt::black)) << lRow;
+    EXPECT_EQ(At(lBox.topLeft() + QPoint(2, 2)), QColor(Qt::white)) << lRow;
+    // The check mark's corner (left + 3, bottom - 3 of the inside).
+    const QColor lMark = At(QPoint(lBox.left() + 1 + 3, lBox.top() + 1 + 9 - 3));
+    if (lRow == 0)
+      EXPECT_EQ(lMark, QColor(0x00, 0x80, 0x00));
+    else
+      EXPECT_EQ(lMark, QColor(Qt::white));
+  }
+}
+
 // The RoHS line of the description: conforming from a date, not conforming
 // (2099-12-31) or in clarification (no date), all three among the articles.
 TEST_F(GridHarnessTest, RoHSStatesOfTheArticles) {

@@ -1,0 +1,23 @@
+#pragma once
+// The factory the program registers with the cart controller: the send
+// dialog and the senders of exchange/ with their windows.
+#include "carts/CartSendInterfaces.h"
+#include "exchange/send/adapter/SCSendAdapters.h"
+
+class TSCSendFactory : public ISCSendFactory {
+ public:
+  // pPrinterFactory: the cart printing (none: the fax channel prints nothing).
+  explicit TSCSendFactory(TLangStringHookFunc pOnGetLString,
+                          TSCOrderPrinterFactory pPrinterFactory = nullptr);
+
+  std::unique_ptr<ISCSendOrderDialog> CreateSendDialog(QObject* pParent, TLangStringHookFunc pLString,
+                                                       std::function<void()> pOpenSettings) override;
+  // The order check and the imports are built elsewhere: none here.
+  std::unique_ptr<ISCOrderCheck> CreateOrderCheck(QObject* pParent) override;
+  std::unique_ptr<ISCSender> CreateSender(TSCSendChannel pChannel) override;
+  std::unique_ptr<ISCImport> CreateImport(TSCImportKind pKind, TLangStringHookFunc pLString) override;
+
+ private:
+  TLangStringHookFunc vOnGetLString;
+  TSCOrderPrinterFactory vPrinterFactory;
+};
