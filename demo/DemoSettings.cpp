@@ -171,10 +171,13 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
              {"ShoppingCarts/OfferCartTemplate", tCartView},
              {"ShoppingCarts/TemplateCartTemplate", tCartView},
              {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
-  // Two information files shown after the first window; each remembers the
-  // user's "do not show again" under its own key.
+  // Two information files, each remembering "do not show again" under its
+  // own key. Both start hidden, so a plain start asks nothing; the Extras
+  // menu still shows them.
   tData.set({{"Info/Text1", QStringLiteral("Hinweise.txt,Info/HideHinweise")},
-             {"Info/Text2", QStringLiteral("Neuheiten.txt,Info/HideNeuheiten")}});
+             {"Info/Text2", QStringLiteral("Neuheiten.txt,Info/HideNeuheiten")},
+             {"Info/HideHinweise", QStringLiteral("1")},
+             {"Info/HideNeuheiten", QStringLiteral("1")}});
   // The survey is there but not offered: a plain start asks nothing.
   tData.set({{"Survey/File", QString::fromLatin1(kDemoSurveyFile)},
              {"Survey/AutoShow", QStringLiteral("0")},

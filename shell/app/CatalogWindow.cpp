@@ -1,63 +1,100 @@
 #include "shell/app/CatalogWindow.h"
 
 #include <QCloseEvent>
-#include <QMainWindow>
 #include <QTimer>
 
+#include "articles/LMRCountryCurrencyController.h"
+#include "carts/SCCatalogCarts.h"
+#include "carts/SCController.h"
+#include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
-#include "foundation/settings/SettingsHookFunc.h"
-#include "foundation/ui/MenuController.h"
+#include "catalog/ui/LMRCatalogWindow.h"
+#include "exchange/ui/SCSendFactory.h"
+#include "foundation/root/LMRBaseDataController.h"
 #include "shell/ui/FoWebSurvey.h"
 
-std::unique_ptr<QMainWindow> CreateCatalogForm(TLMRBaseDataController& pRoot) {
-  auto lForm = std::make_unique<TFoLMRCatalog>();
-  auto* lMenus = new TLMRMenuController(pRoot.MenuData(), lForm.get());
-  if (!lForm->Init(lMenus, pRoot.LStringHook(), SaveSettingsHookOf(pRoot.SettingsController())))
-    return nullptr;
-  lForm->SetCatalogTitle(pRoot.CatalogTitle());
-  return lForm;
+void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
+  RegisterSCMessageBox();
+  // Kept to the end of the process: the carts ask for it at any time. A
+  // later root (tests build several) replaces it.
+  static std::unique_ptr<TSCSendFactory> sSendFactory;
+  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook());
+  SetSCSendFactory(lFactory.get());
+  sSendFactory = std::move(lFactory);
 }
 
 TLMRProgramCatalogWindow::TLMRProgramCatalogWindow(TLMRBaseDataController& pRoot) : vRoot(pRoot) {}
 
 TLMRProgramCatalogWindow::~TLMRProgramCatalogWindow() { DeInit(); }
 
-bool TLMRProgramCatalogWindow::Init(bool) {
-  vForm = CreateCatalogForm(vRoot);
-  if (!vForm) return false;
-  vForm->installEventFilter(this);
+QWidget* TLMRProgramCatalogWindow::MainForm() const { return vWindow ? vWindow->Form() : nullptr; }
+
+bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
+  vWindow = TLMRCatalogWindow::Create(&vRoot, pDebugMode);
+  if (!vWindow) return false;
+  RegisterProgramCartServices(vRoot);
+  vCarts = std::make_unique<TSCController>(&vRoot);
+  ConnectSCControllerWindows(*vCarts, &vRoot);
+  vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
+  vWindow->SetCarts(vCartTarget.get());
+  MainForm()->installEventFilter(this);
   return true;
 }
 
-bool TLMRProgramCatalogWindow::Start() {
-  if (!vForm) return false;
-  vForm->show();
-  return vForm->isVisible();
-}
+bool TLMRProgramCatalogWindow::Start() { return vWindow && vWindow->Start(); }
 
 bool TLMRProgramCatalogWindow::DeInit() {
-  if (!vForm) return true;
+  if (!vWindow) return true;
   vEnding = true;
-  vForm->removeEventFilter(this);
-  vForm->close();
-  vForm.reset();
+  MainForm()->removeEventFilter(this);
+  vWindow->DeInit();
+  vWindow->SetCarts(nullptr);
+  vWindow->Form()->close();
+  vWindow.reset();
+  vCartTarget.reset();
+  vCarts.reset();
   return true;
 }
 
-QWidget* TLMRProgramCatalogWindow::Form() const { return vForm.get(); }
+QWidget* TLMRProgramCatalogWindow::Form() const { return MainForm(); }
 
 void TLMRProgramCatalogWindow::SetEnabled(bool pValue) {
-  if (vForm) vForm->setEnabled(pValue);
+  if (!vWindow) return;
+  vWindow->Form()->setEnabled(pValue);
+  if (vCarts) vCarts->SetEnabled(pValue);
+}
+
+void TLMRProgramCatalogWindow::NetworkConnectivityChanged() {
+  if (vWindow) vWindow->NetworkConnectivityChanged();
+}
+
+void TLMRProgramCatalogWindow::ShownCurrencyChanged() {
+  if (!vWindow) return;
+  vWindow->ShownCurrencyChanged();
+  if (vCarts && vRoot.LMRCountryCurrencyController())
+    vCarts->SetShownCurrency(vRoot.LMRCountryCurrencyController()->ShownCurrency());
+}
+
+void TLMRProgramCatalogWindow::ShowActiveCustomerData() {
+  if (vWindow) vWindow->ShowActiveCustomerData();
+}
+
+void TLMRProgramCatalogWindow::ConditionsChanged() {
+  if (vWindow) vWindow->ConditionsChanged();
+}
+
+void TLMRProgramCatalogWindow::ShowExternalInfoFile(bool pIgnoreDSA) {
+  if (vWindow) vWindow->Handle()->ShowExternalInfoFile(pIgnoreDSA);
 }
 
 void TLMRProgramCatalogWindow::ShowSurvey(bool pAutoStart) {
-  if (vForm) ::ShowSurvey(vForm.get(), vRoot, pAutoStart);
+  if (vWindow) ::ShowSurvey(vWindow->Form(), vRoot, pAutoStart);
 }
 
 bool TLMRProgramCatalogWindow::eventFilter(QObject* pObject, QEvent* pEvent) {
-  if (pObject != vForm.get() || pEvent->type() != QEvent::Close || vEnding) return false;
+  if (pObject != MainForm() || pEvent->type() != QEvent::Close || vEnding) return false;
   bool lCanClose = true;
-  if (OnCloseQueryForm) OnCloseQueryForm(vForm.get(), lCanClose);
+  if (OnCloseQueryForm) OnCloseQueryForm(MainForm(), lCanClose);
   if (!lCanClose) {
     pEvent->ignore();
     return true;

@@ -1,18 +1,20 @@
 #pragma once
-// The program's catalogue window behind the application object: the form
-// that CreateCatalogForm builds over the composition root, asked before it
-// closes and reported once it has closed.
+// The program's catalogue window behind the application object: the
+// composed catalogue window over the composition root with the cart
+// controller plugged in, asked before it closes and reported once it has
+// closed.
 #include <QObject>
 #include <QPointer>
 #include <memory>
 
 #include "shell/app/CatalogWindowHandle.h"
 
-class QMainWindow;
+class TLMRCatalogWindow;
+class TSCCatalogCarts;
+class TSCController;
 
-// The catalogue form over the root, ready to show; none when it cannot be
-// built. The one place that decides which form the program shows.
-std::unique_ptr<QMainWindow> CreateCatalogForm(TLMRBaseDataController& pRoot);
+// Process-wide hooks of the carts: their message box and the order senders.
+void RegisterProgramCartServices(TLMRBaseDataController& pRoot);
 
 class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle {
   Q_OBJECT
@@ -27,12 +29,12 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   QWidget* Form() const override;
 
   void SetEnabled(bool pValue) override;
-  // The form shows no prices, customers or connectivity of its own yet.
-  void NetworkConnectivityChanged() override {}
-  void ShownCurrencyChanged() override {}
-  void ShowActiveCustomerData() override {}
-  void ConditionsChanged() override {}
-  void ShowExternalInfoFile(bool) override {}
+  void NetworkConnectivityChanged() override;
+  void ShownCurrencyChanged() override;
+  void ShowActiveCustomerData() override;
+  void ConditionsChanged() override;
+  void ShowExternalInfoFile(bool pIgnoreDSA) override;
+  // The configurator menus arrive with the configurator starts.
   bool HasConfiguratorMenu() const override { return false; }
   void ShowSurvey(bool pAutoStart) override;
 
@@ -40,7 +42,11 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
  private:
+  QWidget* MainForm() const;
+
   TLMRBaseDataController& vRoot;
-  std::unique_ptr<QMainWindow> vForm;
+  std::unique_ptr<TLMRCatalogWindow> vWindow;
+  std::unique_ptr<TSCController> vCarts;
+  std::unique_ptr<TSCCatalogCarts> vCartTarget;
   bool vEnding = false;
 };
