@@ -40,11 +40,11 @@ void TLMRPreloadThread::PreloadTables() {
       [this] { PreloadDocumentIndex(); },
       [this] {
         PreloadArticlesWithTexts(QStringLiteral("OldData_ArticleData"),
-                                 QStringLiteral("OldData_ArticleTexts"), 0);
+                                 QStringLiteral("OldData_ArticleTexts"), 0, true);
       },
       [this] {
         PreloadArticlesWithTexts(QStringLiteral("CustData_ArticleData"),
-                                 QStringLiteral("CustData_ArticleTexts"), 1);
+                                 QStringLiteral("CustData_ArticleTexts"), 1, false);
       },
   };
   for (const auto& lStep : lSteps) {
@@ -98,7 +98,7 @@ void TLMRPreloadThread::PreloadDocumentIndex() {
 }
 
 void TLMRPreloadThread::PreloadArticlesWithTexts(const QString& pArticleTable, const QString& pTextTable,
-                                                 int pCanOrder) {
+                                                 int pCanOrder, bool pWithShortTexts) {
   const TPreloadTableInfo lA = GetFirstPhysTableInfo(pArticleTable);
   const TPreloadTableInfo lT = GetFirstPhysTableInfo(pTextTable);
   const TPreloadTableInfo lC = GetFirstPhysTableInfo(kCustomerPartNo);
@@ -110,10 +110,13 @@ void TLMRPreloadThread::PreloadArticlesWithTexts(const QString& pArticleTable, c
       lA, QStringLiteral("A"),
       {{lT, QStringLiteral("T"), QStringLiteral("A.PartNo = T.PartNo")},
        {lC, QStringLiteral("C"), QStringLiteral("A.PartNo = C.PartNo")}},
-      QStringLiteral("A.*, T.DescriptionLong, T.DescriptionShort, T.DescriptionSearch, T.ImageSubtitle, "
-                     "'' AS Image, 0 AS ImageSize, C.CustPartNo, '' AS PartNoSuccessorType, "
-                     "'' AS PartNoSuccessor, %1 AS CanOrder")
-          .arg(pCanOrder),
+      QStringLiteral(
+          "A.*, T.DescriptionLong, %2 AS DescriptionShort, T.DescriptionSearch, %3 AS ImageSubtitle, "
+          "'' AS Image, 0 AS ImageSize, C.CustPartNo, '' AS PartNoSuccessorType, "
+          "'' AS PartNoSuccessor, %1 AS CanOrder")
+          .arg(pCanOrder)
+          .arg(pWithShortTexts ? QStringLiteral("T.DescriptionShort") : QStringLiteral("NULL"),
+               pWithShortTexts ? QStringLiteral("T.ImageSubtitle") : QStringLiteral("NULL")),
       QStringLiteral("T.LangISO = ? AND (") + kPartNoCondition +
           QStringLiteral(" OR T.DescriptionSearch LIKE ?)"),
       QStringLiteral("A.PartNo"), lParams);

@@ -20,7 +20,9 @@ class TLMRPreloadThread : public TPreloadThread {
   void PreloadArticleTexts();
   void PreloadDocumentIndex();
   // Old articles (pCanOrder 0) or customer articles (1), with their texts.
-  void PreloadArticlesWithTexts(const QString& pArticleTable, const QString& pTextTable, int pCanOrder);
+  // Customer article texts have no short text or picture subtitle.
+  void PreloadArticlesWithTexts(const QString& pArticleTable, const QString& pTextTable, int pCanOrder,
+                                bool pWithShortTexts);
 };
 
 class TLMRPreloadController : public TPreloadController {

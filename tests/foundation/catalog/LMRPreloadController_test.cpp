@@ -29,6 +29,15 @@ QString TextTable(const QString& pName) {
       .arg(pName);
 }
 
+// The customer database's article texts: no short text, no picture subtitle.
+QString CustomerTextTable(const QString& pName) {
+  return QStringLiteral(
+             "CREATE TABLE %1 (PartNo TEXT COLLATE NOCASEU, LangISO TEXT COLLATE NOCASEU, DescriptionLong "
+             "TEXT, DescriptionSearch TEXT);"
+             "INSERT INTO %1 VALUES ('AAA-1', 'DE', 'Schütz', 'SCHÜTZ AAA');")
+      .arg(pName);
+}
+
 class LMRPreloadControllerTest : public tDBTest {
  protected:
   // The master holds the articles, images, document index and customer
@@ -39,7 +48,7 @@ class LMRPreloadControllerTest : public tDBTest {
     NewDB("Texts.db", kDefinitions + TextTable("Texts"))->CloseDatabase();
     NewDB(
         "Master.db",
-        kDefinitions + ArticleTable("Articles") + ArticleTable("CustArticles") + TextTable("CustTexts") +
+        kDefinitions + ArticleTable("Articles") + ArticleTable("CustArticles") + CustomerTextTable("CustTexts") +
             "CREATE TABLE Images (PKey TEXT, Image TEXT, ImageSize INTEGER);"
             "INSERT INTO Images VALUES ('IMG1', 'a.jpg', 10);"
             "CREATE TABLE DocIndex (TreeType INTEGER, Version REAL, NodeID TEXT, LangISO TEXT, Text TEXT);"
