@@ -110,6 +110,9 @@ class ILMRCatalogQuickorder {
   virtual TLMRCartRef CallerCart() const = 0;
   virtual bool Show() = 0;
   virtual void AddPartNo(const QString& pPartNo) = 0;
+  // Tab-separated lines (number, quantity, text, group) as pasted or as a
+  // configurator hands them; False when the quick order took none.
+  virtual bool PasteText(const QString&) { return false; }
 };
 
 // The parts of a cart header a new cart takes from the active customer.
