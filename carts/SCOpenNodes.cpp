@@ -17,10 +17,16 @@ QString TSCOpenNodes::ToText() const {
   return lLines.join(kLineEnd);
 }
 
+QString TSCOpenNodes::ToSetting() const {
+  QString lText = ToText();
+  return lText.replace(kLineEnd, QStringLiteral("|"));
+}
+
 TSCOpenNodes TSCOpenNodes::FromText(const QString& pText) {
   TSCOpenNodes lNodes;
   QString lText = pText;
   lText.replace(kLineEnd, QStringLiteral("\n"));
+  lText.replace(QLatin1Char('|'), QLatin1Char('\n'));
   QStringList lLines = lText.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   if (!lLines.isEmpty() && lLines.last().startsWith(kSelected)) {
     const QString lSelected = NormalizePathSeparators(lLines.takeLast().mid(kSelected.size()));

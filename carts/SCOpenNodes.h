@@ -11,7 +11,11 @@ struct TSCOpenNodes {
   QString Selected;      // relative path; empty: none
 
   QString ToText() const;
-  // Lines that would leave the root (absolute, "..") are dropped.
+  // The settings files hold one line per value: there the lines are joined
+  // by "|", which no name the dialog makes can hold.
+  QString ToSetting() const;
+  // Lines end with CR LF, LF or "|"; lines that would leave the root
+  // (absolute, "..") are dropped.
   static TSCOpenNodes FromText(const QString& pText);
 
   // pPath relative to pRoot; empty when it lies outside or is the root.

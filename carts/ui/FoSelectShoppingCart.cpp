@@ -770,7 +770,7 @@ TSCOpenNodes TFoSelectShoppingCart::OpenNodes(QTreeView* pTree, TSCCartTreeModel
 
 void TFoSelectShoppingCart::StoreOpenNodes(QTreeView* pTree, TSCCartTreeModel* pModel, const QString& pKey) {
   if (!OnWriteSetting || pModel->RootPath().isEmpty()) return;
-  OnWriteSetting(pKey, OpenNodes(pTree, pModel).ToText());
+  OnWriteSetting(pKey, OpenNodes(pTree, pModel).ToSetting());
 }
 
 void TFoSelectShoppingCart::RestoreOpenNodes(QTreeView* pTree, TSCCartTreeModel* pModel,

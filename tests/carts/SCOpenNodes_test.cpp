@@ -18,6 +18,10 @@ TEST(SCOpenNodesTest, TextRoundTripWithAndWithoutSelection) {
   EXPECT_EQ(lBack.Expanded, lNodes.Expanded);
   EXPECT_EQ(lBack.Selected, lNodes.Selected);
 
+  EXPECT_EQ(lNodes.ToSetting(), "Kunde A|Kunde A/2026|SEL:Kunde A/2026/Halle 3.order");
+  EXPECT_EQ(TSCOpenNodes::FromText(lNodes.ToSetting()).Expanded, lNodes.Expanded);
+  EXPECT_EQ(TSCOpenNodes::FromText(lNodes.ToSetting()).Selected, lNodes.Selected);
+
   lNodes.Selected.clear();
   EXPECT_EQ(lNodes.ToText(), "Kunde A\r\nKunde A/2026");
   EXPECT_TRUE(TSCOpenNodes::FromText(lNodes.ToText()).Selected.isEmpty());
