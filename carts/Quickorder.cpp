@@ -83,7 +83,7 @@ bool Identify(IQuickorderLookup& pLookup, const QString& pText, const QString& p
   QString lOld;
   if (FirstFound({lComplete, pText}, lInOld, lOld) ||
       (!lComplete.isEmpty() && FirstFound({pLookup.BaseNumber(lComplete)}, lInOld, lOld))) {
-    pIdentity = {qkOldData, lComplete.isEmpty() ? pText : lComplete};
+    pIdentity = {qkOldData, pText};
     return true;
   }
   pIdentity = {qkUnknown, pText};

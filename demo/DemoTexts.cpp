@@ -614,6 +614,86 @@ TTextList DemoProgramTexts() {
   add(t, "IDCADE_DeleCustomerArticle", "Möchten Sie den Kundenartikel wirklich löschen?",
       "Do you really want to delete the customer article?");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
+  // Cart selection dialog, cart preview and quick order.
+  add(t, "IDQUO_PartNo", "Artikel", "Article");
+  add(t, "IDQUO_PartNoType", "Art", "Kind");
+  add(t, "IDQUO_Qty", "Menge", "Quantity");
+  add(t, "IDQUO_Action", "Aktion", "Action");
+  add(t, "IDQUO_ActionIgnore", "Ignorieren", "Ignore");
+  add(t, "IDQUO_ActionSC", "in den Warenkorb", "into the cart");
+  add(t, "IDQUO_TypeUnknown", "Unbekannt", "Unknown");
+  add(t, "IDQUO_TypeKorvaneArticle", "Korvane-Artikelnummer", "Korvane article number");
+  add(t, "IDQUO_TypeCustPartNo", "Kundenerzeugnisnummer", "Customer part number");
+  add(t, "IDQUO_TypeCustArticle", "Kundenartikel", "Customer article");
+  add(t, "IDQUO_TypeMFN", "MFN", "MFN");
+  add(t, "IDQUO_TypeEAN", "EAN", "EAN");
+  add(t, "IDQUO_TypeUPC", "UPC", "UPC");
+  add(t, "IDQUO_TypeIncomplete", "unvollständige Nummer", "incomplete number");
+  add(t, "IDQUO_TypeOldData", "nicht mehr bestellbar", "no longer orderable");
+  add(t, "IDQUO_Title", "Quickorder", "Quick order");
+  add(t, "IDQUO_Clear", "Neu", "New");
+  add(t, "IDQUO_INTOSC", "in den Warenkorb", "Into the cart");
+  add(t, "IDQUO_INSERTCLIPBOARD", "Einfügen aus Zwischenablage", "Paste from clipboard");
+  add(t, "IDBUTTON_HELP", "Hilfe", "Help");
+  add(t, "IDSCCREATE_TITLE_StartSel", "Warenkorb öffnen", "Open a cart");
+  add(t, "IDSCCREATE_TITLE_Create", "Warenkorb neu", "New cart");
+  add(t, "IDSCCREATE_TITLE_Load", "Warenkorb öffnen", "Open a cart");
+  add(t, "IDSCCREATE_TITLE_Select", "Warenkorb auswählen", "Choose a cart");
+  add(t, "IDSCSELECTION_NEXT", "Weiter", "Next");
+  add(t, "IDSCSELECTION_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCCREATION_START", "Warenkorb anlegen", "Create cart");
+  add(t, "IDSCCREATION_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCCREATION_BACK", "Zurück", "Back");
+  add(t, "IDSCLOAD_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCLOAD_START", "Warenkorb öffnen", "Open cart");
+  add(t, "IDSCLOAD_BACK", "Zurück", "Back");
+  add(t, "IDSCLOAD_CAPTION", "Warenkorb auswählen", "Choose a cart");
+  add(t, "IDSCINSERT_TARGETCAPTION", "Auswahl eines...", "Choose a...");
+  add(t, "IDSCINSERT_NEWCART", "neuen Warenkorb", "new cart");
+  add(t, "IDSCINSERT_LOADCART", "gespeicherten Warenkorb (Lade Warenkorb)", "saved cart (load a cart)");
+  add(t, "IDSCINSERT_ACTIVE", "aktiven Warenkorb", "open cart");
+  add(t, "IDSCCREATION_SCNAME", "Name", "Name");
+  add(t, "IDSCCREATION_SAVEIN", "Speichern in", "Save in");
+  add(t, "IDSCCREATION_SCTYPECAPTION", "Typ", "Type");
+  add(t, "IDSCCREATION_SCTYPE_ORDER", "Bestellung", "Order");
+  add(t, "IDSCCREATION_SCTYPE_OFFER", "Angebot", "Offer");
+  add(t, "IDSCCREATION_SCTYPE_TEMPLATE", "Vorlage", "Template");
+  add(t, "IDSCSELECT_Caption", "geöffneten Warenkorb auswählen", "choose an open cart");
+  add(t, "IDSCSELECTOPEN_START", "Auswählen", "Choose");
+  add(t, "IDSCSELECTOPEN_BACK", "Zurück", "Back");
+  add(t, "IDSCSELECTOPEN_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCCREATION_POPNEWFOLDER", "Neuer Ordner", "New folder");
+  add(t, "IDSCCREATION_POPRENAMEFOLDER", "Umbenennen", "Rename");
+  add(t, "IDSCCREATION_ERROR_FOLDEREXISTS", "Ein Ordner dieses Namens existiert schon!",
+      "A folder of this name exists already!");
+  add(t, "IDSCLOAD_VIEWCARTS", "Warenkörbe", "Carts");
+  add(t, "IDSCLOAD_VIEWDESKTOP", "Persönlicher Ordner", "Home folder");
+  add(t, "IDSCLOAD_ERROR_FILELOCKED", "Die Datei ist gesperrt.", "The file is locked.");
+  add(t, "IDSCCREATE_ERROR_ILLEGALCHARSINFILENAME", "Unerlaubte Zeichen im Namen!",
+      "Illegal characters in the name!");
+  add(t, "IDSCOPEN_ERROR_ALREADYOPEN", "Ein Warenkorb dieses Namens ist bereits geöffnet!",
+      "A cart of this name is open already!");
+  add(t, "IDSCCREATE_ERROR_ALREADYEXISTS", "Ein Warenkorb dieses Namens existiert schon im Zielverzeichnis!",
+      "A cart of this name exists already in the target folder!");
+  add(t, "IDSCCREATE_NAME_ORDER", "Neue Bestellung", "New order");
+  add(t, "IDSCCREATE_NAME_OFFER", "Neues Angebot", "New offer");
+  add(t, "IDSCCREATE_NAME_TEMPLATE", "Neues Template", "New template");
+  add(t, "IDSCHeader_Position", "Pos.", "Pos.");
+  add(t, "IDSCHeader_PartNo", "Artikelnummer", "Article number");
+  add(t, "IDSCHeader_Quantity", "Menge", "Quantity");
+  add(t, "IDSCHeader_QtyUnit", "Einheit", "Unit");
+  add(t, "IDSCHeader_PosPrice", "Pos.-Preis", "Pos. price");
+  add(t, "IDCARTPREVIEW_TITLE", "Warenkorbvorschau", "Cart preview");
+  add(t, "IDSCHeadData_OrderStatus", "Auftragsstatus", "Order state");
+  add(t, "IDSCHeadData_CustomerNumber", "Kundennummer", "Customer number");
+  add(t, "IDSCHeadData_CustomerContact", "Kundenkontakt", "Customer contact");
+  add(t, "IDCARTPREVIEW_POSLISTTITLE", "Positionen", "Positions");
+  add(t, "IDCARTPREVIEW_POSPRICESUM", "Summe: ", "Sum: ");
+  add(t, "IDSCPOS_Error_MinOrderQty",
+      "Fehler: \nDie Bestellmenge ist kein Vielfaches der Mindestbestellmenge!",
+      "Error: \nThe quantity is not a multiple of the minimum order quantity!");
+  add(t, "IDSCPOS_INFO_ReqDeliveryData", "Hinweis: \nDer Wunschliefertermin kann nicht eingehalten werden!",
+      "Note: \nThe requested delivery date cannot be kept!");
   // Cart controller, archive and order sending.
   add(t, "IDSCART_Error_SaveCart",
       "Der Warenkorb konnte nicht gespeichert werden!\r\nEntweder ein anderer Nutzer hat einen gleichnamigen "

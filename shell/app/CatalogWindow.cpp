@@ -4,8 +4,11 @@
 #include <QTimer>
 
 #include "articles/LMRCountryCurrencyController.h"
+#include "carts/Quickorder.h"
 #include "carts/SCCatalogCarts.h"
 #include "carts/SCController.h"
+#include "carts/ui/FoQuickorder.h"
+#include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogWindow.h"
@@ -15,6 +18,7 @@
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
+  TFoSelectShoppingCart::Register();
   // Kept to the end of the process: the carts ask for it at any time. A
   // later root (tests build several) replaces it.
   static std::unique_ptr<TSCSendFactory> sSendFactory;
@@ -37,6 +41,15 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  vQuickorderLookup = std::make_unique<TQuickorderLookupLMR>(vCarts->PartNoController(),
+                                                             [this] { return vRoot.CurrentRegion(); });
+  vQuickorder = std::make_unique<TQuickorder>(vQuickorderLookup.get());
+  vQuickorderForm = std::make_unique<TFoQuickorder>(vQuickorder.get(), vRoot.LStringHook());
+  vQuickorder->OnShow = [this] { return vQuickorderForm->ShowQuickorder(MainForm()); };
+  vQuickorder->OnIntoCart = [this](TQuickorder*) {
+    return vWindow && vWindow->Handle()->PutQuickorderIntoShoppingCart();
+  };
+  vWindow->SetQuickorder(vQuickorder.get());
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -49,9 +62,13 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vWindow->SetQuickorder(nullptr);
+  vQuickorderForm.reset();
   vWindow->Form()->close();
   vWindow.reset();
   vCartTarget.reset();
+  vQuickorder.reset();
+  vQuickorderLookup.reset();
   vCarts.reset();
   return true;
 }

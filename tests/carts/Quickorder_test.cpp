@@ -32,7 +32,7 @@ TEST_F(QuickorderTest, NumbersAreIdentifiedByTheFirstSourceThatKnowsThem) {
       {"KD-1001", qkCustPartNo, "7QX2 303-1AA00"},
       {"eigen-42", qkCustArticle, "EIGEN-42"},
       {"7QX1 999-0AA00", qkOldData, "7QX1 999-0AA00"},
-      {"7qx1 900-7zz00", qkOldData, "7QX1 900-7ZZ00"},  // by its base number
+      {"7qx1 900-7zz00", qkOldData, "7qx1 900-7zz00"},  // by its base number, as entered
       {"7QX3 100.5", qkIncomplete, "7QX3 100.5"},
       {"#unbekannt", qkUnknown, "#unbekannt"},
   };
