@@ -50,6 +50,13 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
     return vWindow && vWindow->Handle()->PutQuickorderIntoShoppingCart();
   };
   vWindow->SetQuickorder(vQuickorder.get());
+  // The open-cart menus follow the list; a cart window's catalogue commands
+  // (show in catalogue, successor, quick order) come back to this window.
+  TLMRCatalogWindow* lWindow = vWindow.get();
+  vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
+  vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
+    return lWindow->DoCartMenuAction(pAction, pParams);
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -64,6 +71,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vWindow->SetCarts(nullptr);
   vWindow->SetQuickorder(nullptr);
   vQuickorderForm.reset();
+  vCarts->OnSCListChanged = nullptr;
+  vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
   vCartTarget.reset();
