@@ -169,7 +169,7 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
              {"Catalog/SearchGridDefArticle", QStringLiteral("SearchResultsArticle")},
              {"ShoppingCarts/OrderCartTemplate", tCartView},
              {"ShoppingCarts/OfferCartTemplate", tCartView},
-             {"ShoppingCarts/TemplateCartTemplate", tCartView},
+             {"ShoppingCarts/TemplateCartTemplate", QStringLiteral("CompactCart")},
              {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
   // Two information files, each remembering "do not show again" under its
   // own key. Both start hidden, so a plain start asks nothing; the Extras

@@ -340,6 +340,37 @@ TTextList DemoProgramTexts() {
       "The order quantity must be a multiple of the minimum order quantity!");
   add(t, "IDSCPOSEDITERR_POSQTYWRONG", "Die Bestellmenge muß zwischen %s und %s liegen!",
       "The order quantity must be between %s and %s!");
+  // The cart's position list.
+  add(t, "IDSCPOS_Error_Title", "Fehler:", "Errors:");
+  add(t, "IDSCPOS_INFO_Title", "Information:", "Information:");
+  add(t, "IDSCPOS_Error_MinOrderQty", "Die Bestellmenge ist kein Vielfaches der Mindestbestellmenge!",
+      "The order quantity is not a multiple of the minimum order quantity!");
+  add(t, "IDSCPOS_Error_ArticleUnknown", "Unbekannter Artikel!", "Unknown article!");
+  add(t, "IDSCPOS_INFO_ArticleIsCustomerArticle", "Der Artikel ist ein Kundenartikel.",
+      "The article is a customer article.");
+  add(t, "IDSCPOS_INFO_ReqDeliveryData", "Der Wunschliefertermin kann nicht eingehalten werden!",
+      "The requested delivery date cannot be met!");
+  add(t, "IDSCPOS_INFO_ArticlePriceNotUpToDate", "Der Artikelpreis ist eventuell nicht aktuell.",
+      "The article price may be out of date.");
+  add(t, "IDSC_POSHASNETPRICE", "netto", "net");
+  add(t, "IDSCPOSEDITERR_PosNumberNoNumber", "Keine gültige Positionsnummer!", "Not a valid item number!");
+  add(t, "IDSCPOSEDITERR_PosNumberWrong", "Die Positionsnummer muß zwischen %s und %s liegen!",
+      "The item number must be between %s and %s!");
+  add(t, "IDSCPOSEDITERR_PosNumberAlreadyExist", "Diese Positionsnummer existiert schon!",
+      "This item number already exists!");
+  add(t, "IDSCPOSEDITERR_PosQtyNoNumber", "Die Menge muss eine Zahl sein!", "The quantity must be a number!");
+  add(t, "IDSCPOSEDITERR_PosQtyMinQtyMismatch",
+      "Die Menge muss immer ein Vielfaches der Mindestbestellmenge (%s) sein!",
+      "The quantity must always be a multiple of the minimum order quantity (%s)!");
+  add(t, "IDSCPOSEDITERR_GroupQtyIsFix", "Die Menge einer Gruppe muss immer 1 sein!",
+      "The quantity of a group is always 1!");
+  add(t, "IDSCPOSEDITERR_PositionIsNoGroup",
+      "Die Position ist keine Gruppe, der Gruppenname kann daher nicht geändert werden.",
+      "The item is no group, so it has no group name to change.");
+  add(t, "IDSCPOSEDITERR_GroupnameMissing", "Der Gruppenname darf nicht leer sein",
+      "The group name must not be empty");
+  add(t, "IDSCPOSEDITERR_GroupnameExists", "Der Gruppenname muß eindeutig sein.",
+      "The group name must be unique.");
   // Quantity units.
   add(t, "IDUnitText_Piece", "Stück", "piece");
   add(t, "IDUnitText_Set", "Satz", "set");
