@@ -274,6 +274,7 @@ TEST_F(TreeListHarnessTest, GroupTextsFollowExpansionAndStatePictures) {
   EXPECT_EQ(lCollapsedTotal, lData->GetContentText(lGroup->vData, 134));
   EXPECT_EQ(Texts(*vLeft, lGroup, 1).value(0), "Schaltschrank 1");
   EXPECT_EQ(vLeft->DrawController()->GetNodeImageIndex(lGroup) / 3, 0);
+  SaveScreenshot("cart-tree-standard-collapsed");
   vLeft->TreeList()->expand(Index(*vLeft, lGroup));
   // The total keeps its text expanded; the group's description does not.
   EXPECT_EQ(Texts(*vLeft, lGroup, lTotal).value(0), lCollapsedTotal);
@@ -289,6 +290,7 @@ TEST_F(TreeListHarnessTest, GroupTextsFollowExpansionAndStatePictures) {
   vLeft->TreeList()->expand(Index(*vLeft, lGroup));
   EXPECT_EQ(Texts(*vLeft, lGroup, 3).value(0), "");
   EXPECT_EQ(Texts(*vLeft, lGroup, 1).value(0), "Schaltschrank 1");
+  SaveScreenshot("cart-tree-compact-expanded");
   vLeft->TreeList()->collapse(Index(*vLeft, lGroup));
   EXPECT_EQ(Texts(*vLeft, lGroup, 3).value(0), lCollapsedTotal);
   SaveScreenshot("cart-tree-compact-collapsed");
