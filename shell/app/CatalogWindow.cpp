@@ -9,6 +9,8 @@
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogWindow.h"
+#include "customers/admin/ui/LMRCatalogCustomers.h"
+#include "customers/admin/ui/ProgramCustomerWindows.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "shell/ui/FoWebSurvey.h"
@@ -37,6 +39,15 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
+  vWindow->SetCustomers(vCustomers.get());
+  // Changed conditions reprice every window, this one included.
+  vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
+    if (OnConditionsChange)
+      OnConditionsChange();
+    else
+      ConditionsChanged();
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -49,8 +60,10 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vWindow->SetCustomers(nullptr);
   vWindow->Form()->close();
   vWindow.reset();
+  vCustomers.reset();
   vCartTarget.reset();
   vCarts.reset();
   return true;
