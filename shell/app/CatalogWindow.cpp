@@ -39,6 +39,13 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  // The open-cart menus follow the list; a cart window's catalogue commands
+  // (show in catalogue, successor, quick order) come back to this window.
+  TLMRCatalogWindow* lWindow = vWindow.get();
+  vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
+  vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
+    return lWindow->DoCartMenuAction(pAction, pParams);
+  };
   vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
   vWindow->SetCustomers(vCustomers.get());
   // Changed conditions reprice every window, this one included.
@@ -61,6 +68,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
   vWindow->SetCustomers(nullptr);
+  vCarts->OnSCListChanged = nullptr;
+  vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
   vCustomers.reset();
