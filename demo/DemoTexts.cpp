@@ -766,7 +766,6 @@ TTextList DemoProgramTexts() {
   add(t, "IDEDSUPCUSTCONTACT_Fax", "Fax", "Fax");
   add(t, "IDEDSUPCUSTCONTACT_EMail", "eMail", "e-mail");
   add(t, "IDEDSUPCUSTCONTACT_Company1", "Firma", "Company");
-  add(t, "IDEDSUPCUSTCONTACT_Company2", "", "");
   add(t, "IDEDSUPCUSTCONTACT_Company3", "Abteilung", "Department");
   add(t, "IDEDSUPCUSTCONTACT_Country", "Land", "Country");
   add(t, "IDEDSUPCUSTCONTACT_State", "Bundesland", "State");
