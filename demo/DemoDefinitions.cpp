@@ -363,6 +363,7 @@ std::vector<TMenuDef> programMenus() {
        {{"MNUCOND_Conditions",
          {{"MNUCOND_Import"},
           {"MNUCOND_Export"},
+          {"MNUMAIN_Customer_Personalize"},
           {"MNUCOND_Demofile"},
           kDivider,
           {"MNUCOND_Clear"},
