@@ -12,6 +12,8 @@
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogWindow.h"
+#include "customers/admin/ui/LMRCatalogCustomers.h"
+#include "customers/admin/ui/ProgramCustomerWindows.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "shell/ui/FoWebSurvey.h"
@@ -57,6 +59,15 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
     return lWindow->DoCartMenuAction(pAction, pParams);
   };
+  vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
+  vWindow->SetCustomers(vCustomers.get());
+  // Changed conditions reprice every window, this one included.
+  vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
+    if (OnConditionsChange)
+      OnConditionsChange();
+    else
+      ConditionsChanged();
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -71,10 +82,12 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vWindow->SetCarts(nullptr);
   vWindow->SetQuickorder(nullptr);
   vQuickorderForm.reset();
+  vWindow->SetCustomers(nullptr);
   vCarts->OnSCListChanged = nullptr;
   vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
+  vCustomers.reset();
   vCartTarget.reset();
   vQuickorder.reset();
   vQuickorderLookup.reset();

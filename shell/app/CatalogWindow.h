@@ -10,6 +10,7 @@
 #include "shell/app/CatalogWindowHandle.h"
 
 class TFoQuickorder;
+class TLMRCatalogCustomers;
 class TLMRCatalogWindow;
 class TQuickorder;
 class TQuickorderLookupLMR;
@@ -54,5 +55,6 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TQuickorderLookupLMR> vQuickorderLookup;
   std::unique_ptr<TQuickorder> vQuickorder;
   std::unique_ptr<TFoQuickorder> vQuickorderForm;
+  std::unique_ptr<TLMRCatalogCustomers> vCustomers;
   bool vEnding = false;
 };
