@@ -720,11 +720,6 @@ TTextList DemoProgramTexts() {
   add(t, "IDSCHeadData_CustomerContact", "Kundenkontakt", "Customer contact");
   add(t, "IDCARTPREVIEW_POSLISTTITLE", "Positionen", "Positions");
   add(t, "IDCARTPREVIEW_POSPRICESUM", "Summe: ", "Sum: ");
-  add(t, "IDSCPOS_Error_MinOrderQty",
-      "Fehler: \nDie Bestellmenge ist kein Vielfaches der Mindestbestellmenge!",
-      "Error: \nThe quantity is not a multiple of the minimum order quantity!");
-  add(t, "IDSCPOS_INFO_ReqDeliveryData", "Hinweis: \nDer Wunschliefertermin kann nicht eingehalten werden!",
-      "Note: \nThe requested delivery date cannot be kept!");
   // Cart controller, archive and order sending.
   add(t, "IDSCART_Error_SaveCart",
       "Der Warenkorb konnte nicht gespeichert werden!\r\nEntweder ein anderer Nutzer hat einen gleichnamigen "
