@@ -56,13 +56,20 @@ TCommonExport::TPrepareResult TSCExportWord::PrepareExport() {
   if (lFilterIndex < 0 || lFilterIndex >= int(lFilters.size())) lFilterIndex = 0;
   if (QLatin1Char('.') + QFileInfo(lPath).suffix().toUpper() != lFilters[size_t(lFilterIndex)].Extension)
     lPath += lFilters[size_t(lFilterIndex)].Extension;
-  vTemplateFileName = lPath;
-  SetSetting(QString::fromLatin1(kTemplateSetting), QFileInfo(lPath).fileName(), shcUserdata);
+  // Template names were written for a file system that ignores case.
+  const QString lFound = ResolvePathNoCase(lPath);
+  vTemplateFileName = lFound.isEmpty() ? lPath : lFound;
+  SetSetting(QString::fromLatin1(kTemplateSetting), QFileInfo(vTemplateFileName).fileName(), shcUserdata);
   return prGoOn;
 }
 
 bool TSCExportWord::RunExport() {
   if (!vDocument || !vWordMerger) return false;
+  // Opened first: the progress counts the template's blocks.
+  if (!vWordMerger->OpenTemplateDoc(vTemplateFileName)) {
+    vWordMerger.reset();
+    return false;
+  }
   return TSCExport::RunExport();
 }
 
@@ -109,7 +116,7 @@ bool TSCExportWord::ExportData() {
       return PositionValue(pIndex, pName);
     };
     vWordMerger->OnConvertContent = OnConvertContent;
-    if (vWordMerger->OpenTemplateDoc(vTemplateFileName)) {
+    if (vWordMerger->DocumentOpen()) {
       lResult = vWordMerger->FillValues();
       StepProgress();
       if (lResult) lResult = vWordMerger->SaveDocumentAs(TargetFilename());

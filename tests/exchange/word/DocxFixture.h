@@ -93,6 +93,9 @@ inline QString BookmarkStart(const QString& pName, int pId) {
 }
 inline QString BookmarkEnd(int pId) { return QStringLiteral("<w:bookmarkEnd w:id=\"%1\"/>").arg(pId); }
 inline QString Cell(const QString& pContent) { return "<w:tc>" + P(pContent) + "</w:tc>"; }
+inline QString Grid() {
+  return "<w:tblGrid><w:gridCol w:w=\"2000\"/><w:gridCol w:w=\"4000\"/><w:gridCol w:w=\"2000\"/></w:tblGrid>";
+}
 inline QString Row(const QString& pCells) { return "<w:tr>" + pCells + "</w:tr>"; }
 
 inline QByteArray ReadPart(const QByteArray& pDocx, const char* pName) {

@@ -67,7 +67,7 @@ const QString kTextBox =
     "</mc:AlternateContent></w:r>";
 
 QString BomTable() {
-  return "<w:tbl>" + Row(Cell(R("Nr")) + Cell(R("Artikel")) + Cell(R("Menge"))) +
+  return "<w:tbl>" + Grid() + Row(Cell(R("Nr")) + Cell(R("Artikel")) + Cell(R("Menge"))) +
          Row(Cell(R("-")) + Cell(R("-")) + Cell(R("-"))) +
          Row(Cell(BookmarkStart("BOM", 1) + Field("MERGESEQ")) + Cell(Simple("MERGEFIELD PARTNO")) +
              Cell(Begin() + Instr("IF ") + Field("MERGEFIELD QTY", "0") + Instr(" > 5 \"viel\" \"wenig\"") +
