@@ -8,7 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev
   libsqlite3-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
-  libgcrypt20-dev libxlsxwriter-dev libfreexl-dev mdbtools-dev
+  libgcrypt20-dev libxlsxwriter-dev libfreexl-dev mdbtools-dev libxml2-dev
   libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales xdg-utils

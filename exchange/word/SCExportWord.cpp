@@ -5,12 +5,26 @@
 #include "carts/SCPositionArticle.h"
 #include "carts/SCTemplate.h"
 #include "exchange/cart/SCValueLookup.h"
+#include "exchange/word/HtmlToDocx.h"
+#include "exchange/word/SCProductPages.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/FileNameResolver.h"
 
 using FT = TCommonExportTargetFileType;
 
 TSCExportWord::TSCExportWord() = default;
+
+bool TSCExportWord::Init(TLMRBaseDataController* pBaseDataController) {
+  vBDC = pBaseDataController;
+  return vBDC != nullptr;
+}
+
+bool TSCExportWord::StartPages() {
+  if (OnGetProductPage) return true;
+  if (!vBDC) return false;
+  vPages = TSCProductPages::Create(*vBDC);
+  return vPages->Init();
+}
 TSCExportWord::~TSCExportWord() = default;
 
 void TSCExportWord::SetDocument(TSCTemplate* pDocument) {
@@ -29,8 +43,7 @@ TCommonExport::TPrepareResult TSCExportWord::PrepareExport() {
               QStringLiteral("Der Export wird initialisiert. Bitte warten...")),
       [this] {
         vWordMerger = std::make_unique<TWordMailMerger>();
-        return (!OnInitPages || OnInitPages()) && vWordMerger->IsWordAvailable() &&
-               !vWordMerger->WordVersion().isEmpty();
+        return StartPages() && vWordMerger->IsWordAvailable() && !vWordMerger->WordVersion().isEmpty();
       });
   if (!lReady) return prRefused;
 
@@ -98,7 +111,9 @@ QString TSCExportWord::PositionValue(int pIndex, const QString& pName) {
   if (lName != QLatin1String("TECHNICAL_SPECS_HTML") && lName != QLatin1String("TECHNICAL_SPECS_AVAIL"))
     return TSCValueLookup(vDocument, DataLanguageISO()).PositionValue(lPosition, pName, false);
   const QString lMaster = lPosition.CatMasterNode().vValue;
-  const QString lPage = lMaster.isEmpty() || !OnGetProductPage ? QString() : OnGetProductPage(lMaster);
+  QString lPage;
+  if (!lMaster.isEmpty())
+    lPage = OnGetProductPage ? OnGetProductPage(lMaster) : vPages ? vPages->PageOf(lMaster) : QString();
   if (lName == QLatin1String("TECHNICAL_SPECS_HTML")) return lPage;
   return lPage.isEmpty() ? QStringLiteral("false") : QStringLiteral("true");
 }
@@ -115,7 +130,8 @@ bool TSCExportWord::ExportData() {
     vWordMerger->OnGetValueForPosition = [this](TWordMailMerger*, int pIndex, const QString& pName) {
       return PositionValue(pIndex, pName);
     };
-    vWordMerger->OnConvertContent = OnConvertContent;
+    vWordMerger->OnConvertContent =
+        OnConvertContent ? OnConvertContent : TWordContentConverter(ConvertHtmlToDocx);
     if (vWordMerger->DocumentOpen()) {
       lResult = vWordMerger->FillValues();
       StepProgress();
@@ -124,5 +140,7 @@ bool TSCExportWord::ExportData() {
     if (!lResult) TLogInfo::AddLog(QStringLiteral("Word export failed: ") + vWordMerger->LastError());
   }
   vWordMerger.reset();
+  // The pages' private folder goes with them.
+  vPages.reset();
   return lResult;
 }

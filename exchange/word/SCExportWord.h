@@ -2,8 +2,8 @@
 // The cart merged into a word-processor template: the user picks a .docx
 // template (the last one's name is remembered), the merger fills it from the
 // cart document and its positions, and the result is saved as .docx. The
-// product page of a position comes from a page source the window gives
-// (TSCProductPages over the node data export).
+// product page of a position comes from the root's node data export
+// (TSCProductPages), or from a page source given in its place.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,6 +12,8 @@
 #include "exchange/cart/SCExport.h"
 #include "exchange/word/WordMailMerger.h"
 
+class TLMRBaseDataController;
+class TSCProductPages;
 class TSCTemplate;
 
 // The template's open dialog and the initialisation notice.
@@ -46,9 +48,11 @@ class TSCExportWord : public TSCExport {
   void SetTemplateFolder(const QString& pFolder) { vTemplateFolder = pFolder; }
   const QString& TemplateFileName() const { return vTemplateFileName; }
 
-  // Made during the preparation; false refuses the export.
-  std::function<bool()> OnInitPages;
+  // Keeps the root whose product pages the export inserts; true when given.
+  virtual bool Init(TLMRBaseDataController* pBaseDataController);
+  // In place of the root's pages.
   TSCProductPageSource OnGetProductPage;
+  // Pages into document content; the HTML converter unless set.
   TWordContentConverter OnConvertContent;
 
   TCommonExportTargetFileTypes GetValidFileTypes() const override;
@@ -64,7 +68,11 @@ class TSCExportWord : public TSCExport {
   QString HeaderValue(const QString& pName) const;
   QString PositionValue(int pIndex, const QString& pName);
 
+  bool StartPages();
+
   TSCTemplate* vDocument = nullptr;
+  TLMRBaseDataController* vBDC = nullptr;
+  std::unique_ptr<TSCProductPages> vPages;
   TSCExportWordUi* vUi = nullptr;
   QString vTemplateFolder;
   QString vTemplateFileName;

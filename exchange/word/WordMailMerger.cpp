@@ -447,6 +447,12 @@ class TWordMailMerger::TFiller {
       vMerger.vLastError = QStringLiteral("The page %1 could not be read").arg(pFile);
       return false;
     }
+    // The content's prefixes must be declared on the document.
+    pugi::xml_node lRoot = vMerger.vDocument.document_element();
+    for (const auto& [lPrefix, lUri] :
+         {std::pair{"xmlns:r", "http://schemas.openxmlformats.org/officeDocument/2006/relationships"},
+          std::pair{"xmlns:wp", "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing"}})
+      if (!lRoot.attribute(lPrefix)) lRoot.append_attribute(lPrefix) = lUri;
     QHash<QString, QString> lIds;
     for (TWordInsertedPicture& lPicture : lContent.Pictures)
       lIds.insert(lPicture.RelationId, vMerger.AddPicture(lPicture));

@@ -87,6 +87,7 @@ struct WordExportTest : ::testing::Test {
     pExport.SetDocument(Cart->SCData());
     pExport.SetUi(&TemplateUi);
     pExport.SetTemplateFolder(Templates);
+    pExport.OnGetProductPage = [](const QString&) { return QString(); };
     pExport.OnGetSettings = [this](const QString& pKey, const QString& pDefault) {
       return Settings.value(pKey, pDefault);
     };
@@ -129,7 +130,9 @@ TEST_F(WordExportTest, StoredTemplatePreselectedOnlyWhenItExists) {
 TEST_F(WordExportTest, RefusedWhenThePagesCannotStart) {
   TSCExportWord lExport;
   Prepare(lExport);
-  lExport.OnInitPages = [] { return false; };
+  // Neither a root nor a page source.
+  lExport.OnGetProductPage = nullptr;
+  EXPECT_FALSE(lExport.Init(nullptr));
   EXPECT_FALSE(lExport.GO(Ui));
   EXPECT_TRUE(TemplateUi.FileName.isEmpty());
 }

@@ -12,6 +12,7 @@
 
 #include "DocxFixture.h"
 #include "TestSupport.h"
+#include "exchange/word/HtmlToDocx.h"
 #include "foundation/values/ValueConversion.h"
 
 using namespace docxtest;
@@ -23,6 +24,7 @@ struct Merge {
   int Positions = 0;
   QStringList Asked;
   pugi::xml_document Result;
+  QByteArray Package;
 
   Merge() {
     Merger.OnGetNumPositions = [this](TWordMailMerger*) { return Positions; };
@@ -40,10 +42,9 @@ struct Merge {
   // Fills the template and parses the written document part.
   bool Run(const QString& pBody) {
     if (!Merger.OpenTemplateData(Docx(pBody)) || !Merger.FillValues()) return false;
-    QByteArray lDocx;
-    if (!Merger.SaveDocumentTo(lDocx)) return false;
-    return bool(Result.load_buffer(ReadPart(lDocx, "word/document.xml").constData(),
-                                   ReadPart(lDocx, "word/document.xml").size(),
+    if (!Merger.SaveDocumentTo(Package)) return false;
+    const QByteArray lDocument = ReadPart(Package, "word/document.xml");
+    return bool(Result.load_buffer(lDocument.constData(), size_t(lDocument.size()),
                                    pugi::parse_default | pugi::parse_ws_pcdata_single));
   }
   pugi::xml_node Body() { return Result.document_element().child("w:body"); }
@@ -271,4 +272,52 @@ TEST(WordMailMerger, SavesWholeAsDocxAndLeavesTheTemplate) {
   EXPECT_EQ(lFiles, QStringList({"Vorlage.docx", "alt.docx"}));
   EXPECT_TRUE(
       ReadPart(testsupport::readFile(lDir.filePath("alt.docx")), "word/document.xml").contains("PARTNO-2"));
+}
+
+TEST(WordMailMerger, TechDataPagesGoIntoThePackage) {
+  QTemporaryDir lDir;
+  // A picture header is all the page needs of it: 20 x 10 pixels.
+  const QByteArray lPng =
+      QByteArray("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x14\0\0\0\x0a\x08\x06\0\0\0", 29) +
+      QByteArray(40, 'x');
+  ASSERT_TRUE(testsupport::writeFile(lDir.filePath("page/bild.png"), lPng));
+  ASSERT_TRUE(testsupport::writeFile(lDir.filePath("outside.png"), lPng));
+  ASSERT_TRUE(testsupport::writeFile(
+      lDir.filePath("page/index.html"),
+      "<html><head><title>T</title><style>p{}</style></head><body><h1>Sch\xc3\xbctz 3-polig</h1>"
+      "<p>Spule 24 V &amp; <b>DC</b></p><table><tr><th>Merkmal</th><th>Wert</th></tr><tr><td>Pole</td></tr>"
+      "</table><img src=\"bild.png\"><img src=\"http://127.0.0.1/x.png\"><img src=\"../outside.png\"><p>"));
+  Merge m;
+  m.Positions = 2;
+  m.Merger.OnConvertContent = ConvertHtmlToDocx;
+  // The second position has no master node: no page.
+  m.Merger.OnGetValueForPosition = [&](TWordMailMerger*, int i, const QString& pName) {
+    if (pName == "TECHNICAL_SPECS_HTML") return i == 0 ? lDir.filePath("page/index.html") : QString();
+    return QString(i == 0 ? "true" : "false");
+  };
+  ASSERT_TRUE(m.Run(P(BookmarkStart("TechData", 1) + Field("MERGEFIELD TECHNICAL_SPECS_AVAIL")) +
+                    P(Field("MERGEFIELD TECHNICAL_SPECS_HTML") + BookmarkEnd(1))));
+  EXPECT_EQ(Paragraphs(m.Body()),
+            QStringList({"true", "Schütz 3-polig", "Spule 24 V & DC", "", "", "false", ""}));
+  QStringList lRows;
+  for (pugi::xml_node r : m.Body().child("w:tbl").children("w:tr")) {
+    QStringList lCells;
+    for (pugi::xml_node c : r.children("w:tc")) lCells << Text(c);
+    lRows << lCells.join('|');
+  }
+  EXPECT_EQ(lRows, QStringList({"Merkmal|Wert", "Pole|"}));
+  // One picture, stored in the package; no link, no embedded HTML.
+  int lBlips = 0;
+  m.Body().find_node([&](pugi::xml_node n) {
+    if (qstrcmp(n.name(), "a:blip") == 0) {
+      ++lBlips;
+      EXPECT_FALSE(n.attribute("r:link"));
+    }
+    EXPECT_NE(qstrcmp(n.name(), "w:altChunk"), 0);
+    return false;
+  });
+  EXPECT_EQ(lBlips, 1);
+  EXPECT_EQ(ReadPart(m.Package, "word/media/page1.png"), lPng);
+  EXPECT_TRUE(ReadPart(m.Package, "word/_rels/document.xml.rels").contains("Target=\"media/page1.png\""));
+  EXPECT_TRUE(ReadPart(m.Package, "[Content_Types].xml").contains("Extension=\"png\""));
 }
