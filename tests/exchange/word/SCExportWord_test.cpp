@@ -13,6 +13,7 @@
 #include "TestSupport.h"
 #include "carts/ShoppingCart.h"
 #include "demo/DemoCarts.h"
+#include "demo/DemoWordTemplates.h"
 
 using namespace docxtest;
 using namespace exportreaders;
@@ -183,4 +184,53 @@ print(json.dumps({'paragraphs': [p.text for p in d.paragraphs],
   ASSERT_EQ(lRows.size(), 6);
   EXPECT_EQ(lRows[1].toArray().toVariantList(), QVariantList({"1", "7QX2 214-1KG40-0XB0", "4"}));
   EXPECT_EQ(lRows[5].toArray()[0].toString(), "5");
+}
+
+TEST_F(WordExportTest, DemoTemplatesForTheDemoOrder) {
+  ASSERT_TRUE(DemoWriteCartExportTemplates(*Ctx)) << Ctx->error().toStdString();
+  const QString lPython = PythonWith(QStringLiteral("docx"));
+  const struct {
+    const char* Template;
+    bool Blocks;
+    int Rows;
+    const char* First;
+  } kCases[] = {
+      {"Stueckliste.docx", true, 7, "Stückliste"},
+      {"Parts list.docx", true, 7, "Parts list"},
+      {"Anschreiben.docx", false, 0, "Muster Anlagenbau GmbH"},
+      {"Cover letter.docx", false, 0, "Muster Anlagenbau GmbH"},
+  };
+  for (const auto& c : kCases) {
+    TWordMailMerger lProbe;
+    ASSERT_TRUE(lProbe.OpenTemplateDoc(DemoCartExportTemplatesFolder(*Ctx) + "/" + c.Template)) << c.Template;
+    EXPECT_EQ(lProbe.TemplateContainsBOM(), c.Blocks) << c.Template;
+    EXPECT_EQ(lProbe.TemplateContainsTechData(), c.Blocks) << c.Template;
+    TSCExportWord lExport;
+    Prepare(lExport);
+    lExport.SetTemplateFolder(DemoCartExportTemplatesFolder(*Ctx));
+    TemplateUi.Chosen = DemoCartExportTemplatesFolder(*Ctx) + "/" + c.Template;
+    Ui.ChosenName = QString::fromUtf8(c.Template).section('.', 0, 0) + " Auftrag";
+    ASSERT_TRUE(lExport.GO(Ui)) << c.Template;
+    const QString lFile = Dir.filePath(Ui.ChosenName + ".DOCX");
+    if (HasTool("unzip")) EXPECT_EQ(RunTool("unzip", {"-t", lFile}).ExitCode, 0) << c.Template;
+    if (lPython.isEmpty()) continue;
+    const ToolResult lRead = RunTool(lPython, {"-c", R"(
+import json, sys, docx
+d = docx.Document(sys.argv[1])
+print(json.dumps({'paragraphs': [p.text for p in d.paragraphs],
+                  'rows': [[c.text for c in r.cells] for t in d.tables for r in t.rows]}))
+)",
+                                               lFile});
+    ASSERT_EQ(lRead.ExitCode, 0) << lRead.Errors.toStdString();
+    const QJsonObject lDoc = Json(lRead).object();
+    const QJsonArray lRows = lDoc["rows"].toArray();
+    EXPECT_EQ(lRows.size(), c.Rows) << c.Template;
+    EXPECT_TRUE(lDoc["paragraphs"].toArray()[0].toString().startsWith(QString::fromUtf8(c.First)))
+        << c.Template;
+    if (c.Rows > 0) {
+      EXPECT_EQ(lRows[2].toArray()[0].toString(), "1");
+      EXPECT_EQ(lRows[2].toArray()[2].toString(), "Schütz 3-polig");
+      EXPECT_TRUE(lRows[3].toArray()[3].toString().startsWith("10 (")) << c.Template;
+    }
+  }
 }
