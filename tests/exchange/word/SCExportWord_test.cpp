@@ -164,6 +164,16 @@ TEST_F(WordExportTest, DemoOrderIntoTheTemplate) {
       EXPECT_EQ(RunTool("xmllint", {"--noout", lPath}).ExitCode, 0) << lPart;
     }
   }
+  // Where an office suite is installed, it opens the document too.
+  for (const char* lOffice : {"soffice", "libreoffice"}) {
+    if (!HasTool(lOffice)) continue;
+    const QString lOut = Dir.filePath("office");
+    const ToolResult lConvert =
+        RunTool(lOffice, {"--headless", "--convert-to", "txt", "--outdir", lOut, lFile});
+    EXPECT_EQ(lConvert.ExitCode, 0) << lConvert.Errors.toStdString();
+    EXPECT_TRUE(testsupport::readFile(lOut + "/Auftrag.txt").contains("Muster Anlagenbau GmbH"));
+    break;
+  }
   const QString lPython = PythonWith(QStringLiteral("docx"));
   if (lPython.isEmpty()) GTEST_SKIP() << "python3-docx is not installed";
   const ToolResult lRead = RunTool(lPython, {"-c", R"(
