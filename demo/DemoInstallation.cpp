@@ -10,7 +10,9 @@
 #include "demo/DemoArchives.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoBaseDatabase.h"
+#include "demo/DemoCartExport.h"
 #include "demo/DemoCarts.h"
+#include "demo/DemoWordTemplates.h"
 #include "demo/DemoConditions.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
@@ -178,7 +180,8 @@ bool DemoGenerateInstallation(const QString& pFolder, const TDemoOptions& pOptio
   if (pOptions.articles < 1) tCtx.fail(QStringLiteral("The number of articles must be at least 1"));
   const TDemoCatalog tCatalog(pOptions.articles);
   const bool tOK = tCtx.ok() && claimFolder(tCtx) && writeProgram(tCtx) && writeRelease(tCtx, tCatalog) &&
-                   writeUserFolders(tCtx) && DemoWriteCarts(tCtx) && DemoWriteUpdates(tCtx) &&
+                   writeUserFolders(tCtx) && DemoWriteCarts(tCtx) && DemoWriteCartExportCatalogues(tCtx) &&
+                   DemoWriteCartExportTemplates(tCtx) && DemoWriteUpdates(tCtx) &&
                    DemoWriteServices(tCtx) && DemoWriteOldInstallation(tCtx) &&
                    tCtx.writeFile(tCtx.layout.completeMarker(), QStringLiteral("release=%1\narticles=%2\n")
                                                                     .arg(QLatin1String(kDemoRelease))

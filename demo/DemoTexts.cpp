@@ -610,6 +610,24 @@ TTextList DemoProgramTexts() {
       "The cart is being exported. Please wait...");
   add(t, "IDDLG_FILEEXISTSOVERWRITE", "Die Datei %s existiert bereits. Möchten Sie sie ersetzen?",
       "The file %s exists already. Do you want to replace it?");
+  // Captions of the cart export's field catalogues ("IDCARTEXP_NoText" has none on purpose).
+  add(t, "IDCARTEXP_GroupCart", "Warenkorb", "Cart");
+  add(t, "IDCARTEXP_GroupAddress", "Adresse", "Address");
+  add(t, "IDCARTEXP_GroupArticle", "Artikel", "Article");
+  add(t, "IDCARTEXP_GroupPrices", "Preise", "Prices");
+  add(t, "IDCARTEXP_CartName", "Name des Warenkorbs", "Cart name");
+  add(t, "IDCARTEXP_Customer", "Kundennummer", "Customer number");
+  add(t, "IDCARTEXP_OrderDate", "Bestelldatum", "Order date");
+  add(t, "IDCARTEXP_Rebate", "Projektrabatt", "Project rebate");
+  add(t, "IDCARTEXP_Total", "Gesamtpreis", "Total price");
+  add(t, "IDCARTEXP_Company", "Firma", "Company");
+  add(t, "IDCARTEXP_PosNo", "Positionsnummer", "Position number");
+  add(t, "IDCARTEXP_PartNo", "Bestellnummer", "Order number");
+  add(t, "IDCARTEXP_Qty", "Menge", "Quantity");
+  add(t, "IDCARTEXP_FreeText", "Freitext", "Free text");
+  add(t, "IDCARTEXP_ListPrice", "Listenpreis", "List price");
+  add(t, "IDCARTEXP_NetPrice", "Nettopreis", "Net price");
+  add(t, "IDCARTEXP_PosPrice", "Positionspreis", "Position price");
   add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!",
       "The cart could not be exported!");
   // Condition import: the INT file's columns, the result, the customer article dialog.

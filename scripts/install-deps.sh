@@ -8,12 +8,12 @@ PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev
   libsqlite3-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
-  libgcrypt20-dev libxlsxwriter-dev libfreexl-dev mdbtools-dev
+  libgcrypt20-dev libxlsxwriter-dev libfreexl-dev mdbtools-dev libxml2-dev
   libjpeg-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   locales xdg-utils
   curl openssl zip unzip
-  python3 python3-openpyxl python3-xlwt sqlite3
+  python3 python3-openpyxl python3-xlwt python3-docx sqlite3 libxml2-utils
 )
 
 missing=()

@@ -1,0 +1,11 @@
+#pragma once
+// The cart exports' files of the demo release: the field catalogues of the
+// complete and the custom cart export in Settings/Export.
+#include "demo/DemoLayout.h"
+
+bool DemoWriteCartExportCatalogues(TDemoContext& pCtx);
+
+// The catalogues' files by name, as written into Settings/Export.
+QByteArray DemoCartCompleteHeaderCatalogue();
+QByteArray DemoCartCompletePositionsCatalogue();
+QByteArray DemoCartCustomCatalogue();
