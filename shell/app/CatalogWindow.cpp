@@ -9,6 +9,8 @@
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogWindow.h"
+#include "customers/admin/ui/LMRCatalogCustomers.h"
+#include "customers/admin/ui/ProgramCustomerWindows.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
@@ -46,6 +48,15 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
     return lWindow->DoCartMenuAction(pAction, pParams);
   };
+  vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
+  vWindow->SetCustomers(vCustomers.get());
+  // Changed conditions reprice every window, this one included.
+  vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
+    if (OnConditionsChange)
+      OnConditionsChange();
+    else
+      ConditionsChanged();
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -58,10 +69,12 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vWindow->SetCustomers(nullptr);
   vCarts->OnSCListChanged = nullptr;
   vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
+  vCustomers.reset();
   vCartTarget.reset();
   vCarts.reset();
   return true;
