@@ -13,6 +13,7 @@
 class QObject;
 class TLMRBaseDataController;
 class TSCOrder;
+class TSCController;
 class TSCTemplate;
 class TShoppingCartViewer;
 
@@ -71,15 +72,19 @@ class ISCSender {
 
 enum TSCImportResult { cirOK, cirNOK, cirCancel };
 
-enum TSCImportKind { sikListfile, sikPosList };
+// The catalogue window's menu numbers them 111 to 115 and 120.
+enum TSCImportKind { sikListfile, sikPosList, sikVSR, sikComplete, sikOldKDB, sikConfigurator };
 
 class ISCImport {
  public:
   virtual ~ISCImport() = default;
-  // Imports into the cart of pViewer over pParent.
-  virtual TSCImportResult Run(TShoppingCartViewer* pViewer, QObject* pParent) = 0;
+  // Imports into the cart of pViewer, or without one into a new cart made
+  // through pController; pParent is the parent of the dialogs.
+  virtual TSCImportResult Run(TSCController* pController, TShoppingCartViewer* pViewer, QObject* pParent) = 0;
   // The file the last run read.
   virtual QString SourceFile() const = 0;
+  // The cart the last run filled; none when it failed.
+  virtual TShoppingCartViewer* Cart() const = 0;
 };
 
 class ISCSendFactory {

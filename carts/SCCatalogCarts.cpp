@@ -90,18 +90,16 @@ QString TSCCatalogCarts::CartsFolder() {
 }
 
 void TSCCatalogCarts::Import(int pAction) {
-  // The one editable cart, else the one the user chooses.
-  TShoppingCartViewer* lViewer = nullptr;
-  int lEditable = 0;
-  for (int i = 0; i < vController->ShoppingcartCount(); ++i)
-    if (!vController->GetSCVFromIndex(i)->IsReadonly()) {
-      ++lEditable;
-      lViewer = vController->GetSCVFromIndex(i);
-    }
-  if (lEditable != 1)
-    lViewer = vController->OpenShoppingcartDialog(vParentForm, TSCSelectionTypes{stNew, stLoad, stActivate},
-                                                  TSCOpenDialogOptions{doNoReadOnly});
-  if (lViewer) lViewer->MenuAction(pAction, {});
+  // The window's menu numbers; each import fills a new cart.
+  static const QHash<int, TSCImportKind> kKinds = {{111, sikListfile}, {112, sikPosList},
+                                                   {113, sikVSR},      {114, sikComplete},
+                                                   {115, sikOldKDB},   {120, sikConfigurator}};
+  const auto lKind = kKinds.constFind(pAction);
+  if (lKind == kKinds.constEnd()) {
+    TLogInfo::AddLog(QStringLiteral("carts: no import for menu action %1").arg(pAction));
+    return;
+  }
+  vController->RunImport(nullptr, lKind.value(), vParentForm);
 }
 
 void TSCCatalogCarts::CartFromArchive() {

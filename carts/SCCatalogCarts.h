@@ -20,8 +20,7 @@ class TSCCatalogCarts : public ILMRCatalogCarts {
   QString ErrorText(TAddError pError) const override;
   void CartDialog(bool pNew, const QList<int>& pOrderTypes) override;
   QString CartsFolder() override;
-  // Runs the cart window's import (its menu action) on a cart chosen as
-  // for an article.
+  // Runs the import of the menu action (111 to 115, 120) into a new cart.
   void Import(int pAction) override;
   void CartFromArchive() override;
   bool ArchiveActive() const override;

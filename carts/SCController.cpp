@@ -256,11 +256,7 @@ TShoppingCartViewer* TSCController::OpenShoppingcartDialog(QObject* pParent,
     TLogInfo::AddLog(QStringLiteral("carts: no cart selection dialog is available"));
     return nullptr;
   }
-  lDialog->OnReadSetting = [this](const QString& pKey) { return Setting(pKey, QString()); };
-  lDialog->OnWriteSetting = [this](const QString& pKey, const QString& pValue) {
-    if (vBasedataController && vBasedataController->SettingsController())
-      vBasedataController->SettingsController()->SetValue(pKey, pValue, shcUserdata);
-  };
+  ConnectDialogSettings(*lDialog);
   lDialog->ClearActiveShoppingCartList();
   for (const auto& lViewer : vSCVList)
     if (!pOptions.Contains(doNoReadOnly) || !lViewer->IsReadonly())
@@ -291,6 +287,30 @@ TShoppingCartViewer* TSCController::OpenShoppingcartDialog(QObject* pParent,
         {LString("IDBUTTON_OK", "Ok")});
   if (lResult && !pOptions.Contains(doDontShowForm)) lResult->ShowForm();
   return lResult;
+}
+
+void TSCController::ConnectDialogSettings(ISCSelectionDialog& pDialog) {
+  pDialog.OnReadSetting = [this](const QString& pKey) { return Setting(pKey, QString()); };
+  pDialog.OnWriteSetting = [this](const QString& pKey, const QString& pValue) {
+    if (vBasedataController && vBasedataController->SettingsController())
+      vBasedataController->SettingsController()->SetValue(pKey, pValue, shcUserdata);
+  };
+}
+
+std::unique_ptr<TShoppingCartViewer> TSCController::NewCartFromDialog(QObject* pParent,
+                                                                      const TSCOrderTypes& pTypes) {
+  std::unique_ptr<ISCSelectionDialog> lDialog = CreateSelectionDialog();
+  if (!lDialog) {
+    TLogInfo::AddLog(QStringLiteral("carts: no cart selection dialog is available"));
+    return nullptr;
+  }
+  ConnectDialogSettings(*lDialog);
+  lDialog->ClearActiveShoppingCartList();
+  TSCSelection lChoice;
+  if (!lDialog->Init(TSCSelectionTypes{stNew}, pTypes, vBasedataController) ||
+      !lDialog->SelectShoppingCartDialog(pParent, lChoice) || lChoice.SelectionType != stNew)
+    return nullptr;
+  return CreateCartOnly(lChoice.SCType, lChoice.Name, lChoice.Path);
 }
 
 void TSCController::FillMenuWithSCList(ISCMenu* pMenu) {
@@ -365,9 +385,9 @@ bool TSCController::DoMenuAction(TShoppingCartViewer* pSC, int pAction, const QS
   try {
     switch (pAction) {
       case kSCMenuImportListfile:
-        return RunImport(pSC, sikListfile);
+        return pSC && RunImport(pSC, sikListfile);
       case kSCMenuImportPosList:
-        return RunImport(pSC, sikPosList);
+        return pSC && RunImport(pSC, sikPosList);
       case kSCMenuSaveOfferAsOrder:
         return SaveOfferAsOrder(pSC);
       default:
@@ -379,31 +399,34 @@ bool TSCController::DoMenuAction(TShoppingCartViewer* pSC, int pAction, const QS
   }
 }
 
-bool TSCController::RunImport(TShoppingCartViewer* pSC, TSCImportKind pKind) {
+bool TSCController::RunImport(TShoppingCartViewer* pSC, TSCImportKind pKind, QObject* pParent) {
+  if (pSC) pParent = pSC->Form();
   ISCSendFactory* lFactory = SCSendFactory();
   if (!lFactory) {
     TLogInfo::AddLog(QStringLiteral("carts: importing into a cart is not available"));
-    Ask(pSC ? pSC->Form() : nullptr, LString("IDSCART_NotAvailable", "Diese Funktion ist nicht verfügbar."),
-        QString(), {LString("IDBUTTON_OK", "Ok")});
+    Ask(pParent, LString("IDSCART_NotAvailable", "Diese Funktion ist nicht verfügbar."), QString(),
+        {LString("IDBUTTON_OK", "Ok")});
     return false;
   }
   std::unique_ptr<ISCImport> lImport = lFactory->CreateImport(
       pKind, vBasedataController ? vBasedataController->LStringHook() : TLangStringHookFunc());
   if (!lImport) return false;
-  const TSCImportResult lResult = lImport->Run(pSC, pSC->Form());
-  if (lResult == cirOK && OnTimedInfo)
+  // The cart window's import fills its own cart and needs no controller.
+  const TSCImportResult lResult = lImport->Run(pSC ? nullptr : this, pSC, pParent);
+  TShoppingCartViewer* lCart = lImport->Cart();
+  if (lResult == cirOK && lCart && OnTimedInfo)
     OnTimedInfo(
-        pSC->Form(),
+        lCart->Form(),
         FillPlaceholders(LString("IDSCART_ImportOK", "%s wurde erfolgreich in den Warenkorb %s importiert."),
-                         {lImport->SourceFile(), pSC->Name()}),
+                         {lImport->SourceFile(), lCart->Name()}),
         2000, false);
   else if (lResult == cirNOK && OnTimedInfo)
-    OnTimedInfo(pSC->Form(),
+    OnTimedInfo(lCart ? lCart->Form() : pParent,
                 FillPlaceholders(
                     LString("IDSCART_ImportFail", "%s konnte nicht in einen Warenkorb importiert werden."),
                     {lImport->SourceFile()}),
                 2000, true);
-  pSC->RefreshAll();
+  if (pSC) pSC->RefreshAll();
   return lResult == cirOK;
 }
 

@@ -117,7 +117,13 @@ class TSCController {
   TShoppingCartViewer* OpenShoppingcartDialog(QObject* pParent, TSCSelectionTypes pPossibleSelections,
                                               TSCOpenDialogOptions pOptions,
                                               const TSCOrderTypes& pPossibleCartTypes);
+  // A new cart of one of the types through the selection dialog, neither
+  // registered nor saved; none when cancelled.
+  std::unique_ptr<TShoppingCartViewer> NewCartFromDialog(QObject* pParent, const TSCOrderTypes& pTypes);
   void FillMenuWithSCList(ISCMenu* pMenu);
+  // Imports into the cart of pSC (its window's command, no controller) or
+  // into a new cart; the outcome is told in a self-closing window.
+  bool RunImport(TShoppingCartViewer* pSC, TSCImportKind pKind, QObject* pParent = nullptr);
 
   // Order sending.
   bool SendOrder(TShoppingCartViewer* pSC);
@@ -166,7 +172,7 @@ class TSCController {
 
  private:
   TSCCartServices Services() const;
-  bool RunImport(TShoppingCartViewer* pSC, TSCImportKind pKind);
+  void ConnectDialogSettings(ISCSelectionDialog& pDialog);
   bool SaveOfferAsOrder(TShoppingCartViewer* pSC);
   bool SendThrough(TShoppingCartViewer* pSC, const TSCSendRequest& pRequest);
   std::unique_ptr<TShoppingCartViewer> RemoveViewer(TShoppingCartViewer* pSC);

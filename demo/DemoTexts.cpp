@@ -602,6 +602,9 @@ TTextList DemoProgramTexts() {
   add(t, "IDIMPORT_MDBSource", "Datenbank (*.MDB)|*.MDB|", "Database (*.MDB)|*.MDB|");
   add(t, "IDIMPORT_XMLSource", "XML (*.XML)|*.XML|", "XML (*.XML)|*.XML|");
   add(t, "IDDLG_FILENOTEXISTS", "Die Datei %s existiert nicht!", "The file %s does not exist!");
+  add(t, "IDMIGRATE_SelectOldCart_Title", "Wählen Sie einen zu importierenden Warenkorb",
+      "Choose a cart to import");
+  add(t, "IDMIGRATE_SelectOldCart_ButtonImport", "Importiere", "Import");
   add(t, "IDEXPORT_ZIPTarget", "Archiv (*.ZIP)|*.ZIP|", "Archive (*.ZIP)|*.ZIP|");
   add(t, "IDEXPORT_DOCTarget", "Word 97-2003 (*.DOC)|*.DOC|", "Word 97-2003 (*.DOC)|*.DOC|");
   add(t, "IDEXPORT_DOCXTarget", "Word (*.DOCX)|*.DOCX|", "Word (*.DOCX)|*.DOCX|");

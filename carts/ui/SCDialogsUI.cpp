@@ -6,6 +6,7 @@
 #include "carts/SCController.h"
 #include "carts/SCDialogs.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/FormTools.h"
 #include "foundation/values/FileNameResolver.h"
 #include "shell/ui/FoLMRSettings.h"
 
@@ -58,6 +59,9 @@ void ConnectSCControllerWindows(TSCController& pController, TLMRBaseDataControll
     if (lChosen.isEmpty()) return false;
     pFile = lChosen;
     return true;
+  };
+  pController.OnTimedInfo = [](QObject* pParent, const QString& pText, int pMilliseconds, bool pWarning) {
+    ShowTimedNote(qobject_cast<QWidget*>(pParent), pText, pMilliseconds, pWarning);
   };
   pController.OnEDIFACTSettings = [pBasedataController](QObject* pParent) {
     TFoLMRSettings lSettings(qobject_cast<QWidget*>(pParent));

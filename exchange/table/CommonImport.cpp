@@ -41,6 +41,11 @@ void TCommonImport::SetSourceFilename(const QString& pValue) {
   }
 }
 
+void TCommonImport::SetSource(const QString& pFilename, FT pType) {
+  vSourceFilename = pFilename;
+  vSourceFileType = pType;
+}
+
 QString TCommonImport::GetFilterText(FT pType) const {
   switch (pType) {
     case FT::esfCSV:

@@ -61,7 +61,9 @@ class TCommonImport {
 
  protected:
   virtual bool ImportData() = 0;
-  bool AskSourceFile();
+  virtual bool AskSourceFile();
+  // Name and type as they stand, for an import that knows its file.
+  void SetSource(const QString& pFilename, TCommonImportSourceFileType pType);
   // The reader for the file type; none (and cirFormatConverterError) for
   // types without one.
   virtual std::unique_ptr<TImportSourceFormatConverter> CreateImportBuilder(

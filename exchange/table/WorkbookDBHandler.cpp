@@ -85,6 +85,7 @@ bool tWorkbookDBHandler::WriteCopy(const TWorkbook& pBook, const QString& pFile)
   bool lOK = sqlite3_exec(lDB, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr,
                           nullptr) == SQLITE_OK;
   QSet<QString> lSheets;
+  vSheetNames.clear();
   for (const TWorkbookSheet& lSheet : pBook.Sheets) {
     if (!lOK) break;
     if (lSheet.Name.isEmpty() || lSheets.contains(lSheet.Name.toLower())) {
@@ -93,6 +94,7 @@ bool tWorkbookDBHandler::WriteCopy(const TWorkbook& pBook, const QString& pFile)
       break;
     }
     lSheets.insert(lSheet.Name.toLower());
+    vSheetNames.append(lSheet.Name);
     QStringList lNames = FieldNames(lSheet);
     if (lNames.isEmpty()) lNames.append(QStringLiteral("F1"));
     QStringList lQuoted;

@@ -26,6 +26,8 @@ class tWorkbookDBHandler : public tDBHandler {
                                          const QVariantList& pParams, bool pOpenDataset = true) override;
   // Why the last open failed.
   const QString& LastOpenError() const { return vLastOpenError; }
+  // The sheets of the open workbook in workbook order.
+  const QStringList& SheetNames() const { return vSheetNames; }
 
  private:
   QString SheetName(const QString& pTableName);
@@ -34,4 +36,5 @@ class tWorkbookDBHandler : public tDBHandler {
   TWorkbookLimits vLimits;
   std::unique_ptr<QTemporaryDir> vCopyDir;
   QString vLastOpenError;
+  QStringList vSheetNames;
 };

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QWidget>
 
+#include "exchange/cart/SCImportAdapter.h"
+#include "exchange/ui/FoCommonImportUi.h"
+#include "exchange/ui/FoSelectOldKDBCart.h"
 #include "exchange/ui/FoSendOrder.h"
 #include "exchange/ui/SendOrderDialogs.h"
 #include "foundation/root/LMRBaseDataController.h"
@@ -31,8 +34,11 @@ class TSendOrderDialogAdapter : public ISCSendOrderDialog {
 
 }  // namespace
 
-TSCSendFactory::TSCSendFactory(TLangStringHookFunc pOnGetLString, TSCOrderPrinterFactory pPrinterFactory)
-    : vOnGetLString(std::move(pOnGetLString)), vPrinterFactory(std::move(pPrinterFactory)) {}
+TSCSendFactory::TSCSendFactory(TLangStringHookFunc pOnGetLString, TSCOrderPrinterFactory pPrinterFactory,
+                               TGetSettingsHookFunc pOnGetSettings)
+    : vOnGetLString(std::move(pOnGetLString)),
+      vPrinterFactory(std::move(pPrinterFactory)),
+      vOnGetSettings(std::move(pOnGetSettings)) {}
 
 std::unique_ptr<ISCSendOrderDialog> TSCSendFactory::CreateSendDialog(QObject* pParent,
                                                                      TLangStringHookFunc pLString,
@@ -57,6 +63,15 @@ std::unique_ptr<ISCSender> TSCSendFactory::CreateSender(TSCSendChannel pChannel)
   return std::make_unique<TSCSenderAdapter>(pChannel, std::move(lHooks));
 }
 
-std::unique_ptr<ISCImport> TSCSendFactory::CreateImport(TSCImportKind, TLangStringHookFunc) {
-  return nullptr;
+std::unique_ptr<ISCImport> TSCSendFactory::CreateImport(TSCImportKind pKind, TLangStringHookFunc pLString) {
+  TSCImportHooks lHooks;
+  lHooks.LString = pLString ? pLString : vOnGetLString;
+  lHooks.Settings = vOnGetSettings;
+  lHooks.CreateUi = [](QObject* pParent) { return std::make_unique<TFoCommonImportUi>(WindowOf(pParent)); };
+  lHooks.SelectOldCart = [lLString = lHooks.LString](QObject* pParent, const TMigrationCartList& pCarts) {
+    TFoSelectOldKDBCart lDialog(WindowOf(pParent), lLString);
+    lDialog.FillList(pCarts);
+    return lDialog.GO();
+  };
+  return std::make_unique<TSCImportAdapter>(pKind, std::move(lHooks));
 }

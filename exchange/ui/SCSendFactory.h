@@ -3,16 +3,18 @@
 // dialog and the senders of exchange/ with their windows.
 #include "carts/CartSendInterfaces.h"
 #include "exchange/send/adapter/SCSendAdapters.h"
+#include "foundation/settings/SettingsHookFunc.h"
 
 class TSCSendFactory : public ISCSendFactory {
  public:
   // pPrinterFactory: the cart printing (none: the fax channel prints nothing).
-  explicit TSCSendFactory(TLangStringHookFunc pOnGetLString,
-                          TSCOrderPrinterFactory pPrinterFactory = nullptr);
+  // pOnGetSettings: the text-file settings of the cart imports.
+  explicit TSCSendFactory(TLangStringHookFunc pOnGetLString, TSCOrderPrinterFactory pPrinterFactory = nullptr,
+                          TGetSettingsHookFunc pOnGetSettings = nullptr);
 
   std::unique_ptr<ISCSendOrderDialog> CreateSendDialog(QObject* pParent, TLangStringHookFunc pLString,
                                                        std::function<void()> pOpenSettings) override;
-  // The order check and the imports are built elsewhere: none here.
+  // The order check is built elsewhere: none here.
   std::unique_ptr<ISCOrderCheck> CreateOrderCheck(QObject* pParent) override;
   std::unique_ptr<ISCSender> CreateSender(TSCSendChannel pChannel) override;
   std::unique_ptr<ISCImport> CreateImport(TSCImportKind pKind, TLangStringHookFunc pLString) override;
@@ -20,4 +22,5 @@ class TSCSendFactory : public ISCSendFactory {
  private:
   TLangStringHookFunc vOnGetLString;
   TSCOrderPrinterFactory vPrinterFactory;
+  TGetSettingsHookFunc vOnGetSettings;
 };

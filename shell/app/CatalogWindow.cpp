@@ -16,6 +16,7 @@
 #include "customers/admin/ui/ProgramCustomerWindows.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
+#include "foundation/settings/SettingsHookFunc.h"
 #include "shell/ui/FoWebSurvey.h"
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
@@ -24,7 +25,8 @@ void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   // Kept to the end of the process: the carts ask for it at any time. A
   // later root (tests build several) replaces it.
   static std::unique_ptr<TSCSendFactory> sSendFactory;
-  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook());
+  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook(), nullptr,
+                                                   GetSettingsHookOf(pRoot.SettingsController()));
   SetSCSendFactory(lFactory.get());
   sSendFactory = std::move(lFactory);
 }
