@@ -18,6 +18,7 @@
 
 #include "catalog/ui/DataAreaControllerLMR.h"
 #include "catalog/ui/FoLMRCatalog.h"
+#include "catalog/ui/FoShowAsyncTimedInfo.h"
 #include "catalog/ui/FraLMRDataArea.h"
 #include "foundation/files/HelpController.h"
 #include "foundation/log/LogInfo.h"
@@ -71,18 +72,7 @@ void TLMRCatalogDesktop::ShowMessage(const QString& pText, const QString& pButto
 }
 
 void TLMRCatalogDesktop::ShowTimedInfo(const QString& pText, int pMilliseconds, bool pWarning) {
-  // A note over the form that closes itself.
-  auto* lNote = new QLabel(pText, vForm, Qt::ToolTip);
-  lNote->setObjectName(QStringLiteral("TimedInfo"));
-  lNote->setWordWrap(true);
-  lNote->setMargin(12);
-  lNote->setStyleSheet(pWarning ? QStringLiteral("background:#fde8e8; border:1px solid #b00000;")
-                                : QStringLiteral("background:#ffffe1; border:1px solid #808080;"));
-  lNote->setAttribute(Qt::WA_DeleteOnClose);
-  lNote->adjustSize();
-  lNote->move(vForm->mapToGlobal(vForm->rect().center()) - lNote->rect().center());
-  lNote->show();
-  QTimer::singleShot(pMilliseconds, lNote, &QWidget::close);
+  TFoShowAsyncTimedInfo::CreateEX(vForm, pMilliseconds, pText, pWarning);
 }
 
 bool TLMRCatalogDesktop::ShowTextFile(const QString& pFile, const QString& pTitle, const QString& pButton,
