@@ -579,6 +579,7 @@ void TLMRCatalogWindow::ShownCurrencyChanged() {
 
 void TLMRCatalogWindow::ConditionsChanged() {
   if (TDataAreaGrid* lGrid = GetCurrentDataViewController()) lGrid->Refresh();
+  Details()->ConditionsChanged();
 }
 
 void TLMRCatalogWindow::NetworkConnectivityChanged() {

@@ -8,6 +8,7 @@
 #include "carts/SCController.h"
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
+#include "catalog/ui/LMRCatalogDetails.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
@@ -37,6 +38,8 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  vDetails = std::make_unique<TLMRCatalogDetails>(vWindow.get());
+  vWindow->SetDetails(vDetails.get());
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -49,6 +52,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vWindow->SetDetails(nullptr);
+  vDetails.reset();
   vWindow->Form()->close();
   vWindow.reset();
   vCartTarget.reset();
