@@ -310,8 +310,10 @@ bool TFoProductDetails::FillGrids() {
   const auto lGroup = [&lBuilder, &lView](int pGroup) { return lBuilder.GroupCaption(lView, pGroup); };
   vBaseModel->SetRows(lRows.BaseData, lGroup);
   vPriceModel->SetRows(lRows.PriceData, lGroup);
-  gtvProductDetails->expandAll();
-  gtvPriceData->expandAll();
+  for (QTreeView* lList : {gtvProductDetails, gtvPriceData}) {
+    lList->expandAll();
+    lList->resizeColumnToContents(0);
+  }
   for (QTreeView* lList : {gtvProductDetails, gtvPriceData})
     for (int g = 0; g < lList->model()->rowCount(); ++g) lList->setFirstColumnSpanned(g, QModelIndex(), true);
   return true;
@@ -325,13 +327,16 @@ bool TFoProductDetails::FillTecData() {
     return true;
   }
   paTecData->setVisible(true);
-  // "type version", the version in the user's notation.
+  // "type version", the version in the user's notation or, as the data
+  // holds it, with a point.
   const QStringList lType = lTec.Items(0)->TDType().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  bool lOK = false;
-  float lVersion = QLocale().toFloat(lType.value(1), &lOK);
-  if (!lOK) lVersion = QLocale::c().toFloat(lType.value(1));
-  const TLMRTreeType* lTree =
-      vRoot->LMRTreeData() ? vRoot->LMRTreeData()->GetTreeType(lType.value(0).toInt(), lVersion) : nullptr;
+  const TLMRTreeData* lTrees = vRoot->LMRTreeData();
+  const TLMRTreeType* lTree = nullptr;
+  for (const QLocale& lLocale : {QLocale(), QLocale::c()}) {
+    bool lOK = false;
+    const float lVersion = lLocale.toFloat(lType.value(1), &lOK);
+    if (lOK && lTrees && (lTree = lTrees->GetTreeType(lType.value(0).toInt(), lVersion))) break;
+  }
   const TLangText* lName = lTree ? lTree->Name().GetAsLangText(vRoot->CurrentDataLanguage()) : nullptr;
   elLaTechDataTitle->setText(
       Text("IDPOSDETAILS_Group_TecData", "Technische Daten (%s)").replace(QLatin1String("%s"), lName ? lName->Text().vValue : QString()));

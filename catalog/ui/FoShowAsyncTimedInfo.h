@@ -31,9 +31,10 @@ class TFoShowAsyncTimedInfo : public QWidget {
   bool IsWarning() const { return vMaxTicks == kWarningTicks; }
   QLabel* InfoLabel() const { return LaInfo; }
   QTimer* Timer() { return &vTimer; }
+  // One timer tick: counts up and closes the notice at the maximum.
+  void Tick();
 
  private:
-  void Tick();
   void CentreOnOwner();
 
   QFrame* paBorder;
