@@ -40,6 +40,13 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   vWindow->SetCarts(vCartTarget.get());
   vDetails = std::make_unique<TLMRCatalogDetails>(vWindow.get());
   vWindow->SetDetails(vDetails.get());
+  // The open-cart menus follow the list; a cart window's catalogue commands
+  // (show in catalogue, successor, quick order) come back to this window.
+  TLMRCatalogWindow* lWindow = vWindow.get();
+  vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
+  vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
+    return lWindow->DoCartMenuAction(pAction, pParams);
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -54,6 +61,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vWindow->SetCarts(nullptr);
   vWindow->SetDetails(nullptr);
   vDetails.reset();
+  vCarts->OnSCListChanged = nullptr;
+  vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
   vCartTarget.reset();
