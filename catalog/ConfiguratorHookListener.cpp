@@ -90,7 +90,8 @@ void TConfiguratorHookListener::Read(QTcpSocket* pSocket) {
   const QList<QByteArray> lLines = lBuffer.left(lHeaderEnd).split('\n');
   const QList<QByteArray> lRequest = lLines.value(0).trimmed().split(' ');
   const bool lGet = lRequest.value(0) == "GET";
-  if (lRequest.size() != 3 || (!lGet && lRequest[0] != "POST")) return Answer(pSocket, 405, "Method Not Allowed");
+  if (lRequest.size() != 3 || (!lGet && lRequest[0] != "POST"))
+    return Answer(pSocket, 405, "Method Not Allowed");
   if (vDone || lRequest[1] != vPath.toLatin1()) {
     TLogInfo::AddLog(QStringLiteral("Configurator hook: request to another address refused"));
     return Answer(pSocket, 404, "Not Found");

@@ -59,7 +59,8 @@ TConfiguratorMenus BuildConfiguratorMenus(const TConfiguratorMenuSources& pSourc
   TConfiguratorMenus m;
   m.Online = pSources.IPC && pSources.OnlineAvailable;
   m.Offline = pSources.IPC && pSources.OfflineAvailable;
-  const bool lGeneric = pSources.Generic && pSources.Generic->GetConfiguratorsExist(pSources.DataLanguage.toUpper());
+  const bool lGeneric =
+      pSources.Generic && pSources.Generic->GetConfiguratorsExist(pSources.DataLanguage.toUpper());
   m.Visible = m.Online || m.Offline || lGeneric;
   if (!m.Visible) return m;
   if (m.Online) m.OnlineGroups = BuildIPCConfiguratorMenu(pSources, true, false);

@@ -30,7 +30,8 @@ TConfiguratorArticle ReadArticle(const pugi::xml_node& pEntry, const TConfigurat
   bool lOK = false;
   lArticle.Quantity = Text(pEntry.child("quantity")).toInt(&lOK);
   if (!lOK) {
-    TLogInfo::AddLog(QStringLiteral("Configurator result: quantity of %1 is no number, 1 taken").arg(lNumber));
+    TLogInfo::AddLog(
+        QStringLiteral("Configurator result: quantity of %1 is no number, 1 taken").arg(lNumber));
     lArticle.Quantity = 1;
   }
   QString lOptions;
@@ -69,7 +70,8 @@ QString DecodeConfiguratorPostData(const QString& pPostData) {
   return lStart < 0 ? lData : lData.mid(lStart);
 }
 
-QList<TConfiguratorArticle> ReadConfiguratorResult(const QString& pXML, const TConfiguratorNormalize& pNormalize) {
+QList<TConfiguratorArticle> ReadConfiguratorResult(const QString& pXML,
+                                                   const TConfiguratorNormalize& pNormalize) {
   QList<TConfiguratorArticle> lResult;
   if (pXML.trimmed().isEmpty()) return lResult;
   pugi::xml_document lDoc;

@@ -30,7 +30,8 @@ using TConfiguratorNormalize = std::function<bool(tPartNoRec& pPartNo)>;
 // elements of two children, the second "entries"). A number whose options
 // hold a code of the form letter-digit-digit gets "-Z" unless it ends in
 // it. Empty for a text that is no such list (logged).
-QList<TConfiguratorArticle> ReadConfiguratorResult(const QString& pXML, const TConfiguratorNormalize& pNormalize);
+QList<TConfiguratorArticle> ReadConfiguratorResult(const QString& pXML,
+                                                   const TConfiguratorNormalize& pNormalize);
 
 // The articles as pasted quick-order lines: number, quantity and text
 // separated by tabs, one CRLF-ended line each. Line breaks inside the text

@@ -58,7 +58,7 @@ QString TProductDetailsRowBuilder::ValueText(const tLMRViewTextDefinition& pPart
 }
 
 TProductDetailsRows TProductDetailsRowBuilder::Build(const tLMRViewDefinition& pView,
-                                                    const tPartNoPMDRawDataLMR& pData) const {
+                                                     const tPartNoPMDRawDataLMR& pData) const {
   TProductDetailsRows lRows;
   for (int lIndex = 0; lIndex < pView.ColCount(); ++lIndex) {
     const tLMRViewColumnDefinition lColumn = pView.GetLMRViewColumnDefinition(lIndex);
@@ -116,8 +116,8 @@ int ProductDetailsOrderQuantity(const QString& pText, int pMinimum) {
 QString ProductDetailsTitle(const tPartNoPMDRawDataLMR& pData, const TLangStringHookFunc& pLang) {
   QString lTitle = pData.PartNo.GetCompleteNumber();
   if (!pData.CanOrder)
-    lTitle += QStringLiteral(" (") + LookupText(pLang, "IDARTDET_Readonly", "nicht bestellbar") +
-              QLatin1Char(')');
+    lTitle +=
+        QStringLiteral(" (") + LookupText(pLang, "IDARTDET_Readonly", "nicht bestellbar") + QLatin1Char(')');
   return lTitle;
 }
 

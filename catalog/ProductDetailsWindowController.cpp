@@ -24,7 +24,8 @@ std::unique_ptr<IProductDetailsWindow> TProductDetailsWindowController::NewWindo
     return OnParse ? OnParse(pText, pEncode) : pText;
   };
   if (!lWindow->Init() || !lWindow->LoadData(pData)) {
-    TLogInfo::AddLog(QStringLiteral("Article details: no window for %1").arg(pData.PartNo.GetCompleteNumber()));
+    TLogInfo::AddLog(
+        QStringLiteral("Article details: no window for %1").arg(pData.PartNo.GetCompleteNumber()));
     return nullptr;
   }
   return lWindow;

@@ -23,9 +23,9 @@ class TFoIPCOnlineDialog : public QDialog {
   // Runs the configurator modally over pParentForm's geometry; True when the
   // page posted to the hook address, pResultXML then holds the result.
   // pHookURL is the URL-table entry, replaced by the listener's address.
-  bool StartVEXELOnline(QWidget* pParentForm, const QString& pURL, QString& pResultXML, const QString& pRegion,
-                        const QString& pLangISO, const QString& pConfigID, const QString& pKMAT,
-                        const QString& pReturnURL, const QString& pHookURL);
+  bool StartVEXELOnline(QWidget* pParentForm, const QString& pURL, QString& pResultXML,
+                        const QString& pRegion, const QString& pLangISO, const QString& pConfigID,
+                        const QString& pKMAT, const QString& pReturnURL, const QString& pHookURL);
 
   // The address after variable expansion; set while running.
   QString ExpandedURL() const { return vExpandedURL; }

@@ -51,7 +51,9 @@ bool LoadJpeg(const QByteArray& pBytes, QImage& pImage) {
 }
 
 QString OneLine(QString pText) {
-  return pText.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return pText.replace(QLatin1String("\r\n"), QLatin1String(" "))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '))
+      .replace(QLatin1Char('\r'), QLatin1Char(' '));
 }
 
 }  // namespace
@@ -84,7 +86,8 @@ QList<TProductDetailsRow> TProductDetailsModel::Rows() const {
   for (int g = 0; g < rowCount(); ++g) {
     const QStandardItem* lGroup = item(g);
     for (int i = 0; i < lGroup->rowCount(); ++i)
-      lRows.append({lGroup->child(i, 0)->text(), lGroup->child(i, 1)->text(), lGroup->data(Qt::UserRole).toInt()});
+      lRows.append(
+          {lGroup->child(i, 0)->text(), lGroup->child(i, 1)->text(), lGroup->data(Qt::UserRole).toInt()});
   }
   return lRows;
 }
@@ -178,7 +181,8 @@ TFoProductDetails::TFoProductDetails(TLMRBaseDataController* pRoot, QWidget* pPa
   cxMemoPartNoImgDescription = new QPlainTextEdit(lRight);
   cxMemoPartNoImgDescription->setObjectName(QStringLiteral("cxMemoPartNoImgDescription"));
   cxMemoPartNoImgDescription->setReadOnly(true);
-  cxMemoPartNoImgDescription->setFixedHeight(cxMemoPartNoImgDescription->fontMetrics().lineSpacing() * 2 + 12);
+  cxMemoPartNoImgDescription->setFixedHeight(cxMemoPartNoImgDescription->fontMetrics().lineSpacing() * 2 +
+                                             12);
   gtvPriceData = MakeList(lRight, "gtvPriceData", vPriceModel);
   lRightLayout->addWidget(ImgProduct);
   lRightLayout->addWidget(cxMemoPartNoImgDescription);
@@ -202,7 +206,8 @@ TFoProductDetails::TFoProductDetails(TLMRBaseDataController* pRoot, QWidget* pPa
       TLogInfo::AddLog(QStringLiteral("Article details: help %1 could not be shown").arg(kHelpContext));
   });
   connect(btIntoShoppingCart, &QPushButton::clicked, this, [this] {
-    if (OnIntoShoppingCart) OnIntoShoppingCart(ProductDetailsOrderQuantity(edQuantity->text(), vMinimumQuantity));
+    if (OnIntoShoppingCart)
+      OnIntoShoppingCart(ProductDetailsOrderQuantity(edQuantity->text(), vMinimumQuantity));
   });
   connect(edQuantity, &QSpinBox::textChanged, this, [this] { QuantityChanged(); });
   // Also closed by Escape, which hides without a close event.
@@ -304,7 +309,8 @@ bool TFoProductDetails::FillGrids() {
   const QString lKey = Key();
   const tPartNoPMDRawDataLMR* lRecord = vData.get();
   lBuilder.OnCalcValue = [&lEnv, lKey, lRecord](const QString& pName) {
-    return GetCalcValue(pName, lKey, lRecord->GetValueFromPMDName(QStringLiteral("DELIVERYCLASS")), lRecord, lEnv);
+    return GetCalcValue(pName, lKey, lRecord->GetValueFromPMDName(QStringLiteral("DELIVERYCLASS")), lRecord,
+                        lEnv);
   };
   const TProductDetailsRows lRows = lBuilder.Build(lView, *vData);
   const auto lGroup = [&lBuilder, &lView](int pGroup) { return lBuilder.GroupCaption(lView, pGroup); };
@@ -338,8 +344,8 @@ bool TFoProductDetails::FillTecData() {
     if (lOK && lTrees && (lTree = lTrees->GetTreeType(lType.value(0).toInt(), lVersion))) break;
   }
   const TLangText* lName = lTree ? lTree->Name().GetAsLangText(vRoot->CurrentDataLanguage()) : nullptr;
-  elLaTechDataTitle->setText(
-      Text("IDPOSDETAILS_Group_TecData", "Technische Daten (%s)").replace(QLatin1String("%s"), lName ? lName->Text().vValue : QString()));
+  elLaTechDataTitle->setText(Text("IDPOSDETAILS_Group_TecData", "Technische Daten (%s)")
+                                 .replace(QLatin1String("%s"), lName ? lName->Text().vValue : QString()));
   for (int i = 0; i < lTec.Count(); ++i)
     new QTreeWidgetItem(cxTreeListTechData, {lTec.Items(i)->Title(), lTec.Items(i)->Value()});
   cxTreeListTechData->expandAll();
@@ -375,8 +381,8 @@ void TFoProductDetails::QuantityChanged() {
   btIntoShoppingCart->setEnabled(q.CanOrder);
   switch (q.Error) {
     case TProductDetailsQuantity::qeNotMultiple:
-      LaQtyError->setText(
-          Text("IDORDER_ERROR_QTYERROR", "Die Bestellmenge muss ein Vielfaches der Mindestbestellmenge sein!"));
+      LaQtyError->setText(Text("IDORDER_ERROR_QTYERROR",
+                               "Die Bestellmenge muss ein Vielfaches der Mindestbestellmenge sein!"));
       break;
     case TProductDetailsQuantity::qeRange: {
       QString lText = Text("IDSCPOSEDITERR_POSQTYWRONG", "Die Bestellmenge muß zwischen %s und %s liegen!");
@@ -442,21 +448,25 @@ bool TFoProductDetails::SaveImageToFile() {
   if (lFile.isEmpty()) return false;
   if (QFileInfo(lFile).suffix().isEmpty()) lFile += QStringLiteral(".JPG");
   QSaveFile lOut(lFile);
-  const bool lOK = !vPicture.isNull() && lOut.open(QIODevice::WriteOnly) && vPicture.save(&lOut, "JPG") &&
-                   lOut.commit();
+  const bool lOK =
+      !vPicture.isNull() && lOut.open(QIODevice::WriteOnly) && vPicture.save(&lOut, "JPG") && lOut.commit();
   if (lOK) return true;
   TLogInfo::AddLog(QStringLiteral("Article details: the picture could not be saved to %1").arg(lFile));
   TFoMessageBox lBox(this);
-  lBox.GO(Text("IDARTDET_ImageNotSaved", "Das Bild konnte nicht gespeichert werden:") + QStringLiteral("\r\n") + lFile,
+  lBox.GO(Text("IDARTDET_ImageNotSaved", "Das Bild konnte nicht gespeichert werden:") +
+              QStringLiteral("\r\n") + lFile,
           windowTitle(), mbtOK, {Text("IDBUTTON_OK", "OK")});
   return false;
 }
 
 void TFoProductDetails::DoMenuAction(const QString& pAction) {
-  const auto Is = [&](const char* pName) { return pAction.compare(QLatin1String(pName), Qt::CaseInsensitive) == 0; };
+  const auto Is = [&](const char* pName) {
+    return pAction.compare(QLatin1String(pName), Qt::CaseInsensitive) == 0;
+  };
   const auto Focused = [](QTreeView* pView) {
     const QModelIndex lIndex = pView->currentIndex();
-    return lIndex.isValid() && lIndex.parent().isValid() ? lIndex.siblingAtColumn(1).data().toString() : QString();
+    return lIndex.isValid() && lIndex.parent().isValid() ? lIndex.siblingAtColumn(1).data().toString()
+                                                         : QString();
   };
   if (Is("MNUPOP_ARTDET_DataToClipboard")) {
     QGuiApplication::clipboard()->setText(Focused(gtvProductDetails));

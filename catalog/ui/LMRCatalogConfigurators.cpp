@@ -85,7 +85,8 @@ bool TLMRCatalogConfigurators::StartOnlineConfigurator(const QString& pConfigID)
   {
     TFoIPCOnlineDialog lDialog(c.Form);
     lOK = lDialog.StartVEXELOnline(
-        c.Form, c.URLs->GetURL(QStringLiteral("IPCOnline")) + c.URLs->GetURL(QStringLiteral("IPCOnlineParams2")),
+        c.Form,
+        c.URLs->GetURL(QStringLiteral("IPCOnline")) + c.URLs->GetURL(QStringLiteral("IPCOnlineParams2")),
         lXML, c.Region ? c.Region() : QString(), c.DataLanguage ? c.DataLanguage() : QString(),
         QString::number(lConfigurator->ConfigID()), lConfigurator->Key(),
         c.URLs->GetURL(QStringLiteral("CONFIGRETURNURL")), c.URLs->GetURL(QStringLiteral("CONFIGHOOKURL")));

@@ -23,10 +23,10 @@ TLMRCatalogDetails::TLMRCatalogDetails(TLMRCatalogWindow* pWindow) : vWindow(pWi
     return vWindow->Parse(pText, pEncode);
   };
   vController->OnWindowListChanged = [this] { vWindow->UpdateWindowListMenu(); };
-  vController->OnArticleIntoShoppingCart = [this](IProductDetailsWindow* pWindow, const tPartNoPMDRawDataLMR& pData,
-                                                  int pQuantity, bool pQuiet) {
-    return IntoCart(pWindow, pData, pQuantity, pQuiet);
-  };
+  vController->OnArticleIntoShoppingCart =
+      [this](IProductDetailsWindow* pWindow, const tPartNoPMDRawDataLMR& pData, int pQuantity, bool pQuiet) {
+        return IntoCart(pWindow, pData, pQuantity, pQuiet);
+      };
   const int lTitleBar = vWindow->Form()->style()->pixelMetric(QStyle::PM_TitleBarHeight);
   vController->TitleButton = QSize(lTitleBar, lTitleBar);
   vController->OnWorkArea = [this] {

@@ -34,7 +34,8 @@ class TLMRCatalogDetails : public ILMRCatalogDetails {
   const tPartNoPMDRawDataLMR& Data() const;
 
  private:
-  bool IntoCart(IProductDetailsWindow* pWindow, const tPartNoPMDRawDataLMR& pData, int pQuantity, bool pQuiet);
+  bool IntoCart(IProductDetailsWindow* pWindow, const tPartNoPMDRawDataLMR& pData, int pQuantity,
+                bool pQuiet);
 
   TLMRCatalogWindow* vWindow;
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "articles/ConfiguratorController.h"
 #include "articles/IPCConfiguratorController.h"
 #include "articles/IPCConfigurators.h"
 #include "articles/PartNoControllerLMR.h"
@@ -16,6 +17,7 @@
 #include "articles/XDSDataController.h"
 #include "articles/ui/LMRCountryCurrencyControllerUI.h"
 #include "catalog/CatalogWindowState.h"
+#include "catalog/ConfiguratorMenuBuilder.h"
 #include "catalog/LMRCatalogAbsentTargets.h"
 #include "catalog/pages/LMRDataHTMLCreator.h"
 #include "catalog/tree/LMRTreeController.h"
@@ -31,8 +33,6 @@
 #include "catalog/ui/FraLMRTree.h"
 #include "catalog/ui/LMRCatalogConfigurators.h"
 #include "catalog/ui/LMRCatalogDesktop.h"
-#include "catalog/ConfiguratorMenuBuilder.h"
-#include "articles/ConfiguratorController.h"
 #include "catalog/ui/LMRMenuStates.h"
 #include "foundation/catalog/LMRMenuActions.h"
 #include "foundation/db/URLController.h"
@@ -145,8 +145,9 @@ TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController* pRoot)
   vDataArea->SetOnParse(
       [this](const QString& pText, TSWVarEncodeType pEncode) { return Parse(pText, pEncode); });
   vDataArea->SetOnSetMenue([this] { SetMenues(); });
-  vDataArea->SetOnStartConfigurator(
-      [this](const QString& pId, bool pOnline) { return vConfiguratorStarts->StartConfigurator(pId, pOnline); });
+  vDataArea->SetOnStartConfigurator([this](const QString& pId, bool pOnline) {
+    return vConfiguratorStarts->StartConfigurator(pId, pOnline);
+  });
   vGrids[0] = std::make_unique<TDataAreaGrid>(
       vRoot, lFrame->FraLMRGridOrderData, lFrame->fraGridFilterLMRDefaultOD, lFrame->fraGridFilterLMRTecData);
   vGrids[1] = std::make_unique<TDataAreaGrid>(vRoot, lFrame->FraLMRGridOrderDataAccessoires,
@@ -186,7 +187,9 @@ TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController* pRoot)
   lStarts.Quickorder = [this] { return Quickorder(); };
   lStarts.DataLanguage = [this] { return vDataLanguage; };
   lStarts.Region = [this] { return vRoot->CurrentRegion(); };
-  lStarts.Text = [this](const char* pKey, const char* pDefault) { return Text(pKey, QString::fromUtf8(pDefault)); };
+  lStarts.Text = [this](const char* pKey, const char* pDefault) {
+    return Text(pKey, QString::fromUtf8(pDefault));
+  };
   lStarts.SetMenues = [this] { SetMenues(); };
   vConfiguratorStarts = std::make_unique<TLMRCatalogConfigurators>(std::move(lStarts));
 
@@ -733,13 +736,14 @@ bool TLMRCatalogWindow::BuildConfiguratorMenus() {
       for (const TConfiguratorMenuItem& lItem : lGroup.Items) {
         QAction* lAction = lSub->addAction(lItem.Caption);
         lAction->setData(lItem.Key);
-        connect(lAction, &QAction::triggered, this, [this, lItem, pOnline] {
-          vConfiguratorStarts->StartConfigurator(lItem.Key, pOnline);
-        });
+        connect(lAction, &QAction::triggered, this,
+                [this, lItem, pOnline] { vConfiguratorStarts->StartConfigurator(lItem.Key, pOnline); });
       }
     }
   };
-  const auto StartGeneric = [this](const QString& pKey) { vConfiguratorStarts->StartGenericConfigurator(pKey); };
+  const auto StartGeneric = [this](const QString& pKey) {
+    vConfiguratorStarts->StartGenericConfigurator(pKey);
+  };
   const int lEntries = vMenus->GetLMRMenuEntryKeyCount(lListKey);
   for (int i = 0; i < lEntries; ++i) {
     QMenu* lMenu = SubMenuOf(vMenus->GetLMRMenuEntryFromFromKey(lListKey, i), vForm.get());
@@ -749,8 +753,8 @@ bool TLMRCatalogWindow::BuildConfiguratorMenus() {
       QAction* lOnline = lMenu->addAction(Text("IDMENU_VEXEL_Online", QStringLiteral("Online")));
       lOnline->setMenu(new QMenu(lMenu));
       AddGroups(lOnline->menu(), m.OnlineGroups, true);
-      vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(TLMRMenuActionTranslate::StringFromAction(aVexelOnline),
-                                                            nullptr, lOnline));
+      vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(
+          TLMRMenuActionTranslate::StringFromAction(aVexelOnline), nullptr, lOnline));
     }
     if (!m.OfflineGroups.isEmpty()) {
       QAction* lOffline = lMenu->addAction(Text("IDMENU_VEXEL_Offline", QStringLiteral("Offline")));
@@ -760,8 +764,8 @@ bool TLMRCatalogWindow::BuildConfiguratorMenus() {
       // Enabled by the readiness poll.
       lOffline->setEnabled(false);
       vRoot->IPCController()->MnuRootEntryList().append(lOffline);
-      vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(TLMRMenuActionTranslate::StringFromAction(aVexelOffline),
-                                                            nullptr, lOffline));
+      vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(
+          TLMRMenuActionTranslate::StringFromAction(aVexelOffline), nullptr, lOffline));
     }
     if (!m.Generic.isEmpty() && !lMenu->isEmpty()) lMenu->addSeparator();
     for (const TConfiguratorMenuItem& lItem : m.Generic) {

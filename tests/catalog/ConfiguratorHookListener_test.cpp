@@ -29,7 +29,8 @@ QByteArray Send(const QUrl& pUrl, const QByteArray& pRequest) {
 }
 
 QByteArray Post(const QString& pPath, const QByteArray& pBody) {
-  return "POST " + pPath.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+  return "POST " + pPath.toLatin1() +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
          "application/x-www-form-urlencoded\r\nContent-Length: " +
          QByteArray::number(pBody.size()) + "\r\n\r\n" + pBody;
 }
@@ -80,8 +81,9 @@ TEST_F(HookListenerTest, RequestsThatAreRefused) {
       {"no length", "POST " + url.path().toLatin1() + " HTTP/1.1\r\n\r\n", "411"},
       {"chunked", "POST " + url.path().toLatin1() + " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", "411"},
       {"too large", lHuge, "413"},
-      {"headers without end", "POST " + url.path().toLatin1() + " HTTP/1.1\r\nX: " +
-                                  QByteArray(TConfiguratorHookListener::kMaxHeaderSize, 'a'),
+      {"headers without end",
+       "POST " + url.path().toLatin1() +
+           " HTTP/1.1\r\nX: " + QByteArray(TConfiguratorHookListener::kMaxHeaderSize, 'a'),
        "431"},
   };
   for (const TCase& c : kCases) {
@@ -110,7 +112,8 @@ TEST_F(HookListenerTest, ABodyInPiecesArrivesWhole) {
   while (lClock.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(bodies.isEmpty());
   lSocket.write(lRequest.right(11));
-  while (bodies.isEmpty() && lClock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (bodies.isEmpty() && lClock.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_EQ(bodies.size(), 1);
   EXPECT_EQ(bodies[0], QByteArray("first-half|second-half"));
 }

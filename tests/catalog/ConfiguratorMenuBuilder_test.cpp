@@ -31,7 +31,8 @@ class TListLoader : public TIPCConfiguratorLoader {
   }
   void LoadConfiguratorNodelist(const QString&, QStringList* pList) override {
     const auto Line = [](const char* pNode, const char* pKey) {
-      return TLMRTreeKey::Create(0, 1.0f, QString::fromLatin1(pNode)).GetKeyStr() + '=' + QString::fromLatin1(pKey);
+      return TLMRTreeKey::Create(0, 1.0f, QString::fromLatin1(pNode)).GetKeyStr() + '=' +
+             QString::fromLatin1(pKey);
     };
     // G1 holds three (one twice, at two nodes), G2 one deep down; tree 1 none.
     *pList = {Line("L11", "KM-ONLINE"), Line("L11", "KM-OFFLINE"), Line("G1", "KM-BOTH"),
@@ -66,11 +67,13 @@ class ConfiguratorMenuTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ConfiguratorMenuTest, OneModesGroupsAndItems) {
-  EXPECT_EQ(Captions(BuildIPCConfiguratorMenu(sources, true, false)),
-            (QStringList{"Schalter && Taster: Beide/KM-BOTH, Nur online/KM-ONLINE", "Antriebe: Antrieb/KM-DRIVE"}));
+  EXPECT_EQ(
+      Captions(BuildIPCConfiguratorMenu(sources, true, false)),
+      (QStringList{"Schalter && Taster: Beide/KM-BOTH, Nur online/KM-ONLINE", "Antriebe: Antrieb/KM-DRIVE"}));
   // Online-only stays out of the offline menu; a group with none of the mode gets none.
   EXPECT_EQ(Captions(BuildIPCConfiguratorMenu(sources, false, true)),
-            (QStringList{"Schalter && Taster: Beide/KM-BOTH, Nur offline/KM-OFFLINE", "Antriebe: Antrieb/KM-DRIVE"}));
+            (QStringList{"Schalter && Taster: Beide/KM-BOTH, Nur offline/KM-OFFLINE",
+                         "Antriebe: Antrieb/KM-DRIVE"}));
   EXPECT_TRUE(BuildIPCConfiguratorMenu(sources, true, true).isEmpty());
   EXPECT_TRUE(BuildIPCConfiguratorMenu(sources, false, false).isEmpty());
 }
@@ -87,7 +90,10 @@ TEST_F(ConfiguratorMenuTest, WhichKindsShow) {
     bool Online, Offline;
     bool Visible;
     int OnlineGroups, OfflineGroups;
-  } kCases[] = {{false, false, false, 0, 0}, {true, false, true, 2, 0}, {false, true, true, 0, 2}, {true, true, true, 2, 2}};
+  } kCases[] = {{false, false, false, 0, 0},
+                {true, false, true, 2, 0},
+                {false, true, true, 0, 2},
+                {true, true, true, 2, 2}};
   for (const TCase& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.Online << c.Offline);
     sources.OnlineAvailable = c.Online;

@@ -37,8 +37,8 @@ TEST(ConfiguratorResultTest, PostedBodies) {
       {"URL-encoded", Percent(lDecl + kList), lDecl + kList, "VEXEL Online: URL Encoding Found"},
       {"form-encoded blanks", QStringLiteral("%3C%3Fxml+version%3D%221.0%22%3F%3E%3Clist%2F%3E"),
        QStringLiteral("<?xml version=\"1.0\"?><list/>"), "VEXEL Online: URL Encoding Found"},
-      {"cut at <xml", QStringLiteral("result=<?xml?><xml><list/></xml>"), QStringLiteral("<xml><list/></xml>"),
-       "VEXEL Online: Std Encoding Found"},
+      {"cut at <xml", QStringLiteral("result=<?xml?><xml><list/></xml>"),
+       QStringLiteral("<xml><list/></xml>"), "VEXEL Online: Std Encoding Found"},
       {"no <xml: whole text, prefix kept", QStringLiteral("data=") + lDecl + QStringLiteral("<list/>"),
        QStringLiteral("data=") + lDecl + QStringLiteral("<list/>"), "VEXEL Online: Std Encoding Found"},
       {"neither encoding", QStringLiteral("<list/>"), QString(), "VEXEL Online: Error Unknown Encoding!"},
@@ -76,9 +76,10 @@ TEST(ConfiguratorResultTest, ZTagFollowsTheOptionCodes) {
   };
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.Number + std::string(" ") + c.Options);
-    const QString lXML = QStringLiteral("<list><p><position><h/><entries><e><order-number>%1</order-number>"
-                                        "<quantity>1</quantity><options>%2</options></e></entries></position>"
-                                        "</p></list>")
+    const QString lXML = QStringLiteral(
+                             "<list><p><position><h/><entries><e><order-number>%1</order-number>"
+                             "<quantity>1</quantity><options>%2</options></e></entries></position>"
+                             "</p></list>")
                              .arg(QString::fromLatin1(c.Number), QString::fromLatin1(c.Options));
     const QList<TConfiguratorArticle> lArticles = ReadConfiguratorResult(lXML, {});
     ASSERT_EQ(lArticles.size(), 1);
@@ -111,7 +112,8 @@ TEST(ConfiguratorResultTest, QuickorderLines) {
   const QList<TConfiguratorArticle> lArticles = {
       {QStringLiteral("7QX2 214-1KG40-Z A12"), 3, QStringLiteral("A12:Flange B5\r\nK03:Brake\tstrong")},
       {QStringLiteral("7QX2 900-0AA00"), 1, QString()}};
-  EXPECT_EQ(ConfiguratorQuickorderText(lArticles),
-            QStringLiteral("7QX2 214-1KG40-Z A12\t3\tA12:Flange B5 K03:Brake strong\r\n7QX2 900-0AA00\t1\t\r\n"));
+  EXPECT_EQ(
+      ConfiguratorQuickorderText(lArticles),
+      QStringLiteral("7QX2 214-1KG40-Z A12\t3\tA12:Flange B5 K03:Brake strong\r\n7QX2 900-0AA00\t1\t\r\n"));
   EXPECT_EQ(ConfiguratorQuickorderText({}), QString());
 }

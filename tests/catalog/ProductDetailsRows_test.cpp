@@ -86,7 +86,8 @@ TEST(ProductDetailsRowsTest, RowsOfTheView) {
   // Empty values add no row: the missing price, the calculated part without value.
   ASSERT_EQ(lRows.PriceData.size(), 2);
   EXPECT_EQ(lRows.PriceData[0].Caption, QStringLiteral("List price"));
-  EXPECT_TRUE(lRows.PriceData[0].Value.startsWith(QLatin1String("200"))) << lRows.PriceData[0].Value.toStdString();
+  EXPECT_TRUE(lRows.PriceData[0].Value.startsWith(QLatin1String("200")))
+      << lRows.PriceData[0].Value.toStdString();
   EXPECT_TRUE(lRows.PriceData[0].Value.endsWith(QLatin1String(" XYZ")));
   EXPECT_EQ(lRows.PriceData[0].Group, 1);
   // A calculated part shows its own value, not the part's before it.
@@ -96,7 +97,9 @@ TEST(ProductDetailsRowsTest, RowsOfTheView) {
 
 TEST(ProductDetailsRowsTest, CaptionsAndGroups) {
   TProductDetailsRowBuilder b = Builder();
-  b.OnParse = [](const QString& pText) { return QString(pText).replace(QLatin1String("[*X*]"), QLatin1String("DE")); };
+  b.OnParse = [](const QString& pText) {
+    return QString(pText).replace(QLatin1String("[*X*]"), QLatin1String("DE"));
+  };
   const tLMRViewDefinition lView = View();
   EXPECT_EQ(b.GroupCaption(lView, 0), QStringLiteral("IDDEF_Order"));
   EXPECT_EQ(b.GroupCaption(lView, 1), QStringLiteral("Prices"));
@@ -116,7 +119,8 @@ TEST(ProductDetailsRowsTest, MinimumOrderQuantity) {
     SCOPED_TRACE(c.Minimum);
     auto r = Article();
     if (c.WithSupplier) {
-      tPartNoPMDSupplierTypeData* t = r->Logistics().AddSupplierType(TAtomarString::Create(QStringLiteral("N001")));
+      tPartNoPMDSupplierTypeData* t =
+          r->Logistics().AddSupplierType(TAtomarString::Create(QStringLiteral("N001")));
       if (c.Minimum != -1) t->OrderQtyMin = TAtomarInteger::Create(qint32(c.Minimum));
     }
     EXPECT_EQ(ProductDetailsMinimumQuantity(*r), c.Expected);
@@ -131,10 +135,11 @@ TEST(ProductDetailsRowsTest, QuantityWithMinimumFive) {
     Q::TError Error;
     int OrderQty;
   } kCases[] = {
-      {"7", false, Q::qeNotMultiple, 7}, {"0", false, Q::qeRange, 0},     {"10000", false, Q::qeRange, 10000},
-      {"10", true, Q::qeNone, 10},       {"5", true, Q::qeNone, 5},       {"9995", true, Q::qeNone, 9995},
-      {"-5", false, Q::qeRange, -5},     {"", false, Q::qeRange, 5},      {"abc", false, Q::qeRange, 5},
-      {"10001", false, Q::qeNotMultiple, 10001},
+      {"7", false, Q::qeNotMultiple, 7},   {"0", false, Q::qeRange, 0},
+      {"10000", false, Q::qeRange, 10000}, {"10", true, Q::qeNone, 10},
+      {"5", true, Q::qeNone, 5},           {"9995", true, Q::qeNone, 9995},
+      {"-5", false, Q::qeRange, -5},       {"", false, Q::qeRange, 5},
+      {"abc", false, Q::qeRange, 5},       {"10001", false, Q::qeNotMultiple, 10001},
   };
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.Text);

@@ -30,7 +30,8 @@ class TFakeWindow : public IProductDetailsWindow {
   }
   bool ShowData(QPoint pPosition, const tPartNoPMDRawDataLMR*, bool pModal) override {
     vGeometry.moveTopLeft(pPosition);
-    vLog.Calls << QStringLiteral("show %1,%2%3").arg(pPosition.x()).arg(pPosition.y()).arg(pModal ? " modal" : "");
+    vLog.Calls
+        << QStringLiteral("show %1,%2%3").arg(pPosition.x()).arg(pPosition.y()).arg(pModal ? " modal" : "");
     return true;
   }
   QString Key() const override { return vData ? vData->PartNo.GetCompleteNumber() : QString(); }
@@ -87,7 +88,9 @@ TEST_F(DetailsControllerTest, WhatOpensNoWindow) {
   struct TCase {
     const char* Name;
     bool Loaded, InitOK, LoadOK;
-  } kCases[] = {{"not loaded", false, true, true}, {"init fails", true, false, true}, {"load fails", true, true, false}};
+  } kCases[] = {{"not loaded", false, true, true},
+                {"init fails", true, false, true},
+                {"load fails", true, true, false}};
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.Name);
     initOK = c.InitOK;
@@ -134,9 +137,12 @@ TEST_F(DetailsControllerTest, TheWindowListMenuFocusesByCaption) {
 
 TEST_F(DetailsControllerTest, TheCartButtonReachesTheCatalogue) {
   QStringList lPut;
-  controller.OnArticleIntoShoppingCart = [&](IProductDetailsWindow*, const tPartNoPMDRawDataLMR& pData, int pQty,
-                                             bool pQuiet) {
-    lPut << QStringLiteral("%1 x%2%3").arg(pData.PartNo.GetCompleteNumber()).arg(pQty).arg(pQuiet ? " quiet" : "");
+  controller.OnArticleIntoShoppingCart = [&](IProductDetailsWindow*, const tPartNoPMDRawDataLMR& pData,
+                                             int pQty, bool pQuiet) {
+    lPut << QStringLiteral("%1 x%2%3")
+                .arg(pData.PartNo.GetCompleteNumber())
+                .arg(pQty)
+                .arg(pQuiet ? " quiet" : "");
     return true;
   };
   ASSERT_TRUE(controller.ShowArticleDetails(*Article("7QX2 100-0AA00")));

@@ -94,7 +94,8 @@ class ConfiguratorMenusHarnessTest : public ::testing::Test {
   QMenu* ConfiguratorMenu() const {
     TLMRMenuController* m = window->MenuController();
     const QString lKey = "MNUMAIN_CONFIGURATORLIST";
-    return m->GetLMRMenuEntryKeyCount(lKey) > 0 ? MenuOf(m->GetLMRMenuEntryFromFromKey(lKey, 0)->MenuObj()) : nullptr;
+    return m->GetLMRMenuEntryKeyCount(lKey) > 0 ? MenuOf(m->GetLMRMenuEntryFromFromKey(lKey, 0)->MenuObj())
+                                                : nullptr;
   }
 
   static QTemporaryDir* dir;
@@ -126,7 +127,8 @@ TEST_F(ConfiguratorMenusHarnessTest, OnlineGroupsAndGenericConfigurators) {
     const QStringList lItems = Texts(lGroup->menu());
     EXPECT_FALSE(lItems.isEmpty());
     QStringList lSorted = lItems;
-    std::sort(lSorted.begin(), lSorted.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::sort(lSorted.begin(), lSorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(lItems, lSorted);
   }
   EXPECT_TRUE(lEntries.contains("Schaltschrank konfigurieren"));
@@ -134,7 +136,8 @@ TEST_F(ConfiguratorMenusHarnessTest, OnlineGroupsAndGenericConfigurators) {
   // The Extras entry of the menu hook starts its configurator.
   TLMRMenuController* m = window->MenuController();
   ASSERT_GT(m->GetLMRMenuEntryKeyCount(kDemoConfiguratorMenuHook), 0);
-  auto* lHook = qobject_cast<QAction*>(m->GetLMRMenuEntryFromFromKey(kDemoConfiguratorMenuHook, 0)->MenuObj());
+  auto* lHook =
+      qobject_cast<QAction*>(m->GetLMRMenuEntryFromFromKey(kDemoConfiguratorMenuHook, 0)->MenuObj());
   ASSERT_NE(lHook, nullptr);
   EXPECT_EQ(lHook->data().toString(), "Schaltschrank");
 }
@@ -156,7 +159,8 @@ TEST_F(ConfiguratorMenusHarnessTest, GenericResultsReachTheQuickOrderNotTheClipb
                                          "\r\nTransferFile=" + lTransfer.toUtf8() +
                                          "\r\nTrusted=1\r\n[Configurators/Leer/Title]\r\nDE=Leer\r\n"));
   ASSERT_TRUE(testsupport::writeFile(lFolder + "Leer/Leer", "#!/bin/sh\nexit 0\n"));
-  ASSERT_TRUE(QFile::setPermissions(lFolder + "Leer/Leer", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+  ASSERT_TRUE(
+      QFile::setPermissions(lFolder + "Leer/Leer", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   ASSERT_TRUE(root->Configurators()->Init(lFolder));
   ASSERT_NE(root->Configurators()->GetConfigurator("Leer"), nullptr);
   // A stale file of an earlier run is not taken.

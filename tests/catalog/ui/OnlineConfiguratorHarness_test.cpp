@@ -73,8 +73,8 @@ class OnlineConfiguratorTest : public ::testing::Test {
     server = std::make_unique<testsupport::TTestHttpServer>([](const testsupport::THttpRequest& pRequest) {
       if (pRequest.vTarget.rfind("/configurator/?", 0) != 0)
         return testsupport::THttpReply::Text(200, "OK", "<html><body>elsewhere</body></html>");
-      const QByteArray lPage = DemoConfiguratorPage(DemoConfiguratorResult(
-          "7QX2 214-1KG40", 2, {{"A12", "Flansch B5"}, {"K03", "Bremse"}}));
+      const QByteArray lPage = DemoConfiguratorPage(
+          DemoConfiguratorResult("7QX2 214-1KG40", 2, {{"A12", "Flansch B5"}, {"K03", "Bremse"}}));
       testsupport::THttpReply lReply = testsupport::THttpReply::Text(200, "OK", lPage.toStdString());
       lReply.vHeaders.push_back({"Content-Type", "text/html; charset=utf-8"});
       return lReply;
@@ -102,10 +102,12 @@ class OnlineConfiguratorTest : public ::testing::Test {
 
   // Runs the configurator with pAction on its dialog once the page shows.
   bool Run(const std::function<void(TFoIPCOnlineDialog*)>& pAction) {
-    WhenModal<TFoIPCOnlineDialog>([pAction](TFoIPCOnlineDialog* pDialog) {
-      if (!PageReady(pDialog->Browser()->page())) ADD_FAILURE() << "the configurator page did not show";
-      pAction(pDialog);
-    }, 20000);
+    WhenModal<TFoIPCOnlineDialog>(
+        [pAction](TFoIPCOnlineDialog* pDialog) {
+          if (!PageReady(pDialog->Browser()->page())) ADD_FAILURE() << "the configurator page did not show";
+          pAction(pDialog);
+        },
+        20000);
     return starts->StartOnlineConfigurator("KM-7QX2");
   }
 
@@ -149,11 +151,14 @@ TEST_F(OnlineConfiguratorTest, WaysOutWithoutAResult) {
     const char* Log;
   } kCases[] = {
       {"return link",
-       [](TFoIPCOnlineDialog* d) { RunScript(d->Browser()->page(), "document.getElementById('leave').click(); 1"); },
+       [](TFoIPCOnlineDialog* d) {
+         RunScript(d->Browser()->page(), "document.getElementById('leave').click(); 1");
+       },
        "Navigate VEXEL Online: RETURN Found"},
       {"return address in other letter case",
        [&](TFoIPCOnlineDialog* d) {
-         RunScript(d->Browser()->page(), "location.href = '" + lReturn.toUpper().replace("HTTP://", "http://") + "'; 1");
+         RunScript(d->Browser()->page(),
+                   "location.href = '" + lReturn.toUpper().replace("HTTP://", "http://") + "'; 1");
        },
        "Navigate VEXEL Online: RETURN Found"},
       {"closed by hand", [](TFoIPCOnlineDialog* d) { d->close(); }, "End VEXEL Online: 0"},

@@ -191,7 +191,10 @@ TEST_F(ProductDetailsHarnessTest, QuantitiesAgainstMinimumFive) {
     bool Enabled;
     const char* Message;  // part of the error label, empty for none
   } kCases[] = {
-      {"7", false, "Vielfaches"}, {"10000", false, "zwischen 1 und 9999"}, {"10", true, ""}, {"5", true, ""},
+      {"7", false, "Vielfaches"},
+      {"10000", false, "zwischen 1 und 9999"},
+      {"10", true, ""},
+      {"5", true, ""},
   };
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.Typed);
@@ -200,7 +203,8 @@ TEST_F(ProductDetailsHarnessTest, QuantitiesAgainstMinimumFive) {
     EXPECT_EQ(w->edQuantity->text(), QString::fromLatin1(c.Typed));
     EXPECT_EQ(w->btIntoShoppingCart->isEnabled(), c.Enabled);
     if (*c.Message)
-      EXPECT_TRUE(w->LaQtyError->text().contains(QString::fromUtf8(c.Message))) << w->LaQtyError->text().toStdString();
+      EXPECT_TRUE(w->LaQtyError->text().contains(QString::fromUtf8(c.Message)))
+          << w->LaQtyError->text().toStdString();
     else
       EXPECT_TRUE(w->LaQtyError->text().isEmpty());
   }
@@ -307,8 +311,8 @@ TEST_F(ProductDetailsHarnessTest, TheTimedNoticeClosesAfterItsTicks) {
   } kCases[] = {{false, 3}, {true, 5}};
   for (const TCase& c : kCases) {
     SCOPED_TRACE(c.Warning);
-    QPointer<TFoShowAsyncTimedInfo> lInfo =
-        TFoShowAsyncTimedInfo::CreateEX(window->Form(), 2000, "7QX2 214-1KG40-0XB0 liegt im Warenkorb", c.Warning);
+    QPointer<TFoShowAsyncTimedInfo> lInfo = TFoShowAsyncTimedInfo::CreateEX(
+        window->Form(), 2000, "7QX2 214-1KG40-0XB0 liegt im Warenkorb", c.Warning);
     ASSERT_TRUE(lInfo->isVisible());
     EXPECT_EQ(lInfo->MaxTicks(), c.Ticks);
     EXPECT_TRUE(lInfo->Timer()->isActive());
