@@ -10,7 +10,11 @@
 #include "shell/app/CatalogWindowHandle.h"
 
 class TLMRCatalogDetails;
+class TFoQuickorder;
+class TLMRCatalogCustomers;
 class TLMRCatalogWindow;
+class TQuickorder;
+class TQuickorderLookupLMR;
 class TSCCatalogCarts;
 class TSCController;
 
@@ -50,5 +54,9 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TSCController> vCarts;
   std::unique_ptr<TSCCatalogCarts> vCartTarget;
   std::unique_ptr<TLMRCatalogDetails> vDetails;
+  std::unique_ptr<TQuickorderLookupLMR> vQuickorderLookup;
+  std::unique_ptr<TQuickorder> vQuickorder;
+  std::unique_ptr<TFoQuickorder> vQuickorderForm;
+  std::unique_ptr<TLMRCatalogCustomers> vCustomers;
   bool vEnding = false;
 };
