@@ -159,6 +159,8 @@ class ILMRCatalogDetails {
   // The open details windows by their article's complete order number.
   virtual QStringList WindowList() const { return {}; }
   virtual void ActivateWindow(int) {}
+  // The customer's conditions changed: open windows show new prices.
+  virtual void ConditionsChanged() {}
 };
 
 // Dialogs of other subsystems started from the window's menus.

@@ -198,7 +198,9 @@ std::vector<std::pair<QString, QString>> DemoProgramURLs() {
       {QStringLiteral("CAxCartSelectionURL"), url("/cax/selection?list=[*MLFBLIST*]")},
       {QStringLiteral("IPCOnline"),
        url("/configurator/?kmat=[*CONFIGKMAT*]&lang=[*DATALANG*]&region=[*REGION*]")},
-      {QStringLiteral("IPCOnlineParams2"), url("/configurator/params?id=[*CONFIGID*]")},
+      // Appended to IPCOnline: the page learns where to post and where to leave.
+      {QStringLiteral("IPCOnlineParams2"),
+       QStringLiteral("&id=[*CONFIGID*]&hook=[*CONFIGHOOKURL*]&return=[*CONFIGRETURNURL*]")},
       {QStringLiteral("CONFIGHOOKURL"), url("/configurator/hook")},
       {QStringLiteral("CONFIGRETURNURL"), url("/configurator/return")},
       {QStringLiteral("SSO_LOGINURL"), url("/sso/login")},

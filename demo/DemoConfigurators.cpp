@@ -177,3 +177,38 @@ bool DemoWriteConfiguratorFolders(TDemoContext& pCtx) {
              {QStringLiteral("Kabelquerschnitt berechnen"), QStringLiteral("Cable cross-section")},
              "5QL3126-7;10");
 }
+
+QByteArray DemoConfiguratorPage(const QString& pResultXml) {
+  // A plain-text form sends "name=value": split at the first "=", the body is the XML itself.
+  const qsizetype lSplit = pResultXml.indexOf(QLatin1Char('='));
+  const QString lName = pResultXml.left(lSplit).toHtmlEscaped();
+  const QString lValue = pResultXml.mid(lSplit + 1).toHtmlEscaped();
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Konfigurator</title></head><body>"
+             "<h1>Demo-Konfigurator</h1>"
+             "<form id=\"result\" method=\"post\" enctype=\"text/plain\">"
+             "<input type=\"hidden\" name=\"%1\" value=\"%2\">"
+             "<button id=\"take\" type=\"submit\">Übernehmen</button></form>"
+             "<a id=\"leave\" href=\"#\">Abbrechen</a>"
+             "<script>const p = new URLSearchParams(location.search);"
+             "document.getElementById('result').action = p.get('hook');"
+             "document.getElementById('leave').href = p.get('return');</script>"
+             "</body></html>")
+      .arg(lName, lValue)
+      .toUtf8();
+}
+
+QString DemoConfiguratorResult(const QString& pPartNo, int pQuantity,
+                               const QList<QPair<QString, QString>>& pOptions) {
+  QString lOptions;
+  for (const auto& [lCode, lText] : pOptions)
+    lOptions += QStringLiteral("<option><name>%1</name><text>%2</text><type>1</type></option>")
+                    .arg(lCode.toHtmlEscaped(), lText.toHtmlEscaped());
+  return QStringLiteral(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><list><positions><position><header/><entries>"
+             "<entry><order-number>%1</order-number><quantity>%2</quantity><options>%3</options></entry>"
+             "</entries></position></positions></list>")
+      .arg(pPartNo.toHtmlEscaped())
+      .arg(pQuantity)
+      .arg(lOptions);
+}

@@ -12,6 +12,10 @@
 // The programs are small shell scripts that write an order number of the
 // demo with a quantity into their transfer file. No Vexel installation is
 // made, so the demo offers the Vexel configurators online only.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
 #include <vector>
 
 #include "demo/DemoSqlite.h"
@@ -28,3 +32,12 @@ std::vector<TDemoTableSchema> DemoConfiguratorSchemas();
 std::vector<TDemoTableSchema> DemoWithConfiguratorSchemas(std::vector<TDemoTableSchema> pSchemas);
 bool DemoWriteConfiguratorTables(TDemoDatabase& pDB, const TDemoCatalog& pCatalog);
 bool DemoWriteConfiguratorFolders(TDemoContext& pCtx);
+
+// The online configurator's page as the demo service would serve it: a form
+// that posts pResultXml as the body itself to the address in the "hook"
+// parameter, and a link to the "return" address.
+QByteArray DemoConfiguratorPage(const QString& pResultXml);
+// A result of one configured article: pPartNo with the option codes
+// pOptions (code and text each) and the quantity.
+QString DemoConfiguratorResult(const QString& pPartNo, int pQuantity,
+                               const QList<QPair<QString, QString>>& pOptions);

@@ -6,7 +6,7 @@
 #include "carts/SCController.h"
 #include "carts/SCDialogs.h"
 #include "foundation/ui/FoMessageBox.h"
-#include "foundation/ui/FormTools.h"
+#include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "foundation/values/FileNameResolver.h"
 #include "shell/ui/FoLMRSettings.h"
 
@@ -61,7 +61,7 @@ void ConnectSCControllerWindows(TSCController& pController, TLMRBaseDataControll
     return true;
   };
   pController.OnTimedInfo = [](QObject* pParent, const QString& pText, int pMilliseconds, bool pWarning) {
-    ShowTimedNote(qobject_cast<QWidget*>(pParent), pText, pMilliseconds, pWarning);
+    TFoShowAsyncTimedInfo::CreateEX(qobject_cast<QWidget*>(pParent), pMilliseconds, pText, pWarning);
   };
   pController.OnEDIFACTSettings = [pBasedataController](QObject* pParent) {
     TFoLMRSettings lSettings(qobject_cast<QWidget*>(pParent));

@@ -18,12 +18,12 @@
 
 #include "catalog/ui/DataAreaControllerLMR.h"
 #include "catalog/ui/FoLMRCatalog.h"
+#include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "catalog/ui/FraLMRDataArea.h"
 #include "foundation/files/HelpController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FoShowTextfile.h"
-#include "foundation/ui/FormTools.h"
 #include "foundation/ui/WebBrowserWrapper.h"
 
 namespace {
@@ -72,7 +72,7 @@ void TLMRCatalogDesktop::ShowMessage(const QString& pText, const QString& pButto
 }
 
 void TLMRCatalogDesktop::ShowTimedInfo(const QString& pText, int pMilliseconds, bool pWarning) {
-  ShowTimedNote(vForm, pText, pMilliseconds, pWarning);
+  TFoShowAsyncTimedInfo::CreateEX(vForm, pMilliseconds, pText, pWarning);
 }
 
 bool TLMRCatalogDesktop::ShowTextFile(const QString& pFile, const QString& pTitle, const QString& pButton,

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "articles/ConfiguratorController.h"
 #include "articles/IPCConfiguratorController.h"
 #include "articles/IPCConfigurators.h"
 #include "articles/PartNoControllerLMR.h"
@@ -16,6 +17,7 @@
 #include "articles/XDSDataController.h"
 #include "articles/ui/LMRCountryCurrencyControllerUI.h"
 #include "catalog/CatalogWindowState.h"
+#include "catalog/ConfiguratorMenuBuilder.h"
 #include "catalog/LMRCatalogAbsentTargets.h"
 #include "catalog/pages/LMRDataHTMLCreator.h"
 #include "catalog/tree/LMRTreeController.h"
@@ -29,6 +31,7 @@
 #include "catalog/ui/FraLMRDataArea.h"
 #include "catalog/ui/FraLMRGrid.h"
 #include "catalog/ui/FraLMRTree.h"
+#include "catalog/ui/LMRCatalogConfigurators.h"
 #include "catalog/ui/LMRCatalogDesktop.h"
 #include "catalog/ui/LMRMenuStates.h"
 #include "foundation/catalog/LMRMenuActions.h"
@@ -41,6 +44,7 @@
 #include "foundation/settings/SettingsController.h"
 #include "foundation/text/Codepage.h"
 #include "foundation/ui/MenuController.h"
+#include "foundation/ui/MenuLoaderTMS.h"
 #include "foundation/values/FileNameResolver.h"
 
 namespace {
@@ -53,6 +57,9 @@ enum : int {
   aSearchSuccessor = 87,
   aQuickorder = 90,
   aGotoMasternode = 25,
+  aConfiguratorList = 97,
+  aVexelOnline = 148,
+  aVexelOffline = 149,
 };
 
 // The data pages a jump names: "F" order data, "Z" accessories.
@@ -138,9 +145,8 @@ TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController* pRoot)
   vDataArea->SetOnParse(
       [this](const QString& pText, TSWVarEncodeType pEncode) { return Parse(pText, pEncode); });
   vDataArea->SetOnSetMenue([this] { SetMenues(); });
-  vDataArea->SetOnStartConfigurator([this](const QString& pId, bool) {
-    TIPCConfiguratorController* lIPC = vRoot->IPCController();
-    return lIPC && lIPC->StartConfigurator(pId);
+  vDataArea->SetOnStartConfigurator([this](const QString& pId, bool pOnline) {
+    return vConfiguratorStarts->StartConfigurator(pId, pOnline);
   });
   vGrids[0] = std::make_unique<TDataAreaGrid>(
       vRoot, lFrame->FraLMRGridOrderData, lFrame->fraGridFilterLMRDefaultOD, lFrame->fraGridFilterLMRTecData);
@@ -172,6 +178,20 @@ TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController* pRoot)
 
   vXDSController = NewXDSDataControllerLMR(*vRoot);
   vPartNoController = std::make_unique<TPartNoControllerLMR>(vRoot, vXDSController.get());
+  TLMRConfiguratorContext lStarts;
+  lStarts.Form = vForm.get();
+  lStarts.IPC = vRoot->IPCController();
+  lStarts.Generic = vRoot->Configurators();
+  lStarts.URLs = vRoot->URLData();
+  lStarts.PartNoController = vPartNoController.get();
+  lStarts.Quickorder = [this] { return Quickorder(); };
+  lStarts.DataLanguage = [this] { return vDataLanguage; };
+  lStarts.Region = [this] { return vRoot->CurrentRegion(); };
+  lStarts.Text = [this](const char* pKey, const char* pDefault) {
+    return Text(pKey, QString::fromUtf8(pDefault));
+  };
+  lStarts.SetMenues = [this] { SetMenues(); };
+  vConfiguratorStarts = std::make_unique<TLMRCatalogConfigurators>(std::move(lStarts));
 
   vMenus = std::make_unique<TLMRMenuController>(vRoot->MenuData());
   vMenus->SetOnMenuAction([this](QObject*, const QString& pKey, bool& pDone) {
@@ -306,6 +326,7 @@ bool TLMRCatalogWindow::Init(bool pDebugMode) {
   }
   if (lResult && lTrees) {
     UpdateWindowListMenu();
+    BuildConfiguratorMenus();
     vCartMenu = vMenus->CreatePopup(QStringLiteral("CATALOG_SHOPPINGCARTBUTTON_POPUP"), vForm.get());
     vForm->btShowShoppingCart->setMenu(vCartMenu);
     UpdateCartMenus();
@@ -579,6 +600,7 @@ void TLMRCatalogWindow::ShownCurrencyChanged() {
 
 void TLMRCatalogWindow::ConditionsChanged() {
   if (TDataAreaGrid* lGrid = GetCurrentDataViewController()) lGrid->Refresh();
+  Details()->ConditionsChanged();
 }
 
 void TLMRCatalogWindow::NetworkConnectivityChanged() {
@@ -686,4 +708,79 @@ bool TLMRCatalogWindow::DoCartMenuAction(int pAction, const QStringList& pParams
     default:
       return false;
   }
+}
+
+bool TLMRCatalogWindow::BuildConfiguratorMenus() {
+  TLMRSettingsController* lSettings = vRoot->SettingsController();
+  TIPCConfiguratorController* lIPC = vRoot->IPCController();
+  TConfiguratorMenuSources lSources;
+  lSources.IPC = lIPC;
+  lSources.Generic = vRoot->Configurators();
+  lSources.Trees = vRoot->LMRTreeData();
+  lSources.DataLanguage = vDataLanguage;
+  lSources.OnlineAvailable =
+      lIPC && lIPC->BaseInitialised() &&
+      lSettings->GetValue(QStringLiteral("Catalog/VEXEL/Online"), QStringLiteral("0")) == QLatin1String("1");
+  lSources.OfflineAvailable =
+      lIPC && lIPC->OfflineInitialised() &&
+      lSettings->GetValue(QStringLiteral("Catalog/VEXEL/Offline"), QStringLiteral("1")) == QLatin1String("1");
+  const TConfiguratorMenus m = ::BuildConfiguratorMenus(lSources);
+  const QString lListKey = TLMRMenuActionTranslate::StringFromAction(aConfiguratorList);
+  if (!m.Visible) {
+    vMenus->SetMenueVisible(lListKey, false);
+    return true;
+  }
+  const auto AddGroups = [this](QMenu* pMenu, const QList<TConfiguratorMenuGroup>& pGroups, bool pOnline) {
+    for (const TConfiguratorMenuGroup& lGroup : pGroups) {
+      QMenu* lSub = pMenu->addMenu(lGroup.Caption);
+      for (const TConfiguratorMenuItem& lItem : lGroup.Items) {
+        QAction* lAction = lSub->addAction(lItem.Caption);
+        lAction->setData(lItem.Key);
+        connect(lAction, &QAction::triggered, this,
+                [this, lItem, pOnline] { vConfiguratorStarts->StartConfigurator(lItem.Key, pOnline); });
+      }
+    }
+  };
+  const auto StartGeneric = [this](const QString& pKey) {
+    vConfiguratorStarts->StartGenericConfigurator(pKey);
+  };
+  const int lEntries = vMenus->GetLMRMenuEntryKeyCount(lListKey);
+  for (int i = 0; i < lEntries; ++i) {
+    QMenu* lMenu = SubMenuOf(vMenus->GetLMRMenuEntryFromFromKey(lListKey, i), vForm.get());
+    if (!lMenu) continue;
+    lMenu->clear();
+    if (!m.OnlineGroups.isEmpty()) {
+      QAction* lOnline = lMenu->addAction(Text("IDMENU_VEXEL_Online", QStringLiteral("Online")));
+      lOnline->setMenu(new QMenu(lMenu));
+      AddGroups(lOnline->menu(), m.OnlineGroups, true);
+      vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(
+          TLMRMenuActionTranslate::StringFromAction(aVexelOnline), nullptr, lOnline));
+    }
+    if (!m.OfflineGroups.isEmpty()) {
+      QAction* lOffline = lMenu->addAction(Text("IDMENU_VEXEL_Offline", QStringLiteral("Offline")));
+      lOffline->setData(QStringLiteral("ROOT"));
+      lOffline->setMenu(new QMenu(lMenu));
+      AddGroups(lOffline->menu(), m.OfflineGroups, false);
+      // Enabled by the readiness poll.
+      lOffline->setEnabled(false);
+      vRoot->IPCController()->MnuRootEntryList().append(lOffline);
+      vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(
+          TLMRMenuActionTranslate::StringFromAction(aVexelOffline), nullptr, lOffline));
+    }
+    if (!m.Generic.isEmpty() && !lMenu->isEmpty()) lMenu->addSeparator();
+    for (const TConfiguratorMenuItem& lItem : m.Generic) {
+      QAction* lAction = lMenu->addAction(lItem.Caption);
+      lAction->setData(lItem.Key);
+      connect(lAction, &QAction::triggered, this, [StartGeneric, lItem] { StartGeneric(lItem.Key); });
+    }
+  }
+  // Menu entries elsewhere that start a generic configurator.
+  for (const auto& [lMenuKey, lConfigurator] : m.Hooks)
+    for (int i = 0; i < vMenus->GetLMRMenuEntryKeyCount(lMenuKey); ++i)
+      if (auto* lItem = qobject_cast<QAction*>(vMenus->GetLMRMenuEntryFromFromKey(lMenuKey, i)->MenuObj())) {
+        lItem->setData(lConfigurator);
+        const QString lKey = lConfigurator;
+        connect(lItem, &QAction::triggered, this, [StartGeneric, lKey] { StartGeneric(lKey); });
+      }
+  return true;
 }

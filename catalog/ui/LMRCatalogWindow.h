@@ -20,6 +20,7 @@ class TFoLMRCatalog;
 class TIPCConfigurators;
 class TLMRBaseDataController;
 class TLMRCatalogAbsentTargets;
+class TLMRCatalogConfigurators;
 class TLMRCatalogDesktop;
 class TLMRDataHTMLCreator;
 class TLMRMenuController;
@@ -73,6 +74,9 @@ class TLMRCatalogWindow : public QObject {
   void UpdateCartMenus();
   void UpdateWindowListMenu();
   bool UpdateCustomerMenu();
+  // The configurators menu: IPC configurators online and offline by product
+  // group, generic configurators, and the entries bound to them.
+  bool BuildConfiguratorMenus();
   // Requests of the cart windows: 86 shows an article in the catalogue, 87
   // looks for its successor ("INFO" asks, "SHOW" shows it), 90 shows the
   // quick order (False); others False.
@@ -97,6 +101,7 @@ class TLMRCatalogWindow : public QObject {
   void SetDialogs(ILMRCatalogDialogs* pTarget);
 
   TLMRBaseDataController* BaseDataController() const { return vRoot; }
+  TLMRCatalogConfigurators* ConfiguratorStarts() const { return vConfiguratorStarts.get(); }
   TFoLMRCatalog* Form() const { return vForm.get(); }
   TLMRCatalogFormHandle* Handle() const { return vHandle.get(); }
   TLMRMenuController* MenuController() const { return vMenus.get(); }
@@ -142,6 +147,7 @@ class TLMRCatalogWindow : public QObject {
   std::shared_ptr<TIPCConfigurators> vConfigurators;
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;
   std::unique_ptr<TPartNoControllerLMR> vPartNoController;
+  std::unique_ptr<TLMRCatalogConfigurators> vConfiguratorStarts;
   std::unique_ptr<TLMRMenuController> vMenus;
   std::unique_ptr<TLMRMenuStates> vMenuStates;
   std::unique_ptr<TBookmarkController> vBookmarks;

@@ -1,8 +1,6 @@
 #include "foundation/ui/FormTools.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -34,18 +32,4 @@ void SetWhiteBackground(QWidget* pWidget) {
   pal.setColor(QPalette::Window, Qt::white);
   pWidget->setPalette(pal);
   pWidget->setAutoFillBackground(true);
-}
-
-void ShowTimedNote(QWidget* pOver, const QString& pText, int pMilliseconds, bool pWarning) {
-  auto* lNote = new QLabel(pText, pOver, Qt::ToolTip);
-  lNote->setObjectName(QStringLiteral("TimedInfo"));
-  lNote->setWordWrap(true);
-  lNote->setMargin(12);
-  lNote->setStyleSheet(pWarning ? QStringLiteral("background:#fde8e8; border:1px solid #b00000;")
-                                : QStringLiteral("background:#ffffe1; border:1px solid #808080;"));
-  lNote->setAttribute(Qt::WA_DeleteOnClose);
-  lNote->adjustSize();
-  if (pOver) lNote->move(pOver->mapToGlobal(pOver->rect().center()) - lNote->rect().center());
-  lNote->show();
-  QTimer::singleShot(pMilliseconds, lNote, &QWidget::close);
 }

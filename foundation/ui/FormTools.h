@@ -22,6 +22,3 @@ class TTopMostSuspender {
 // A white window background, as every form of the system has.
 void SetWhiteBackground(QWidget* pWidget);
 
-// A note over pOver (a warning in red) that closes itself after
-// pMilliseconds.
-void ShowTimedNote(QWidget* pOver, const QString& pText, int pMilliseconds, bool pWarning);

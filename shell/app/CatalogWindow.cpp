@@ -11,6 +11,7 @@
 #include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
+#include "catalog/ui/LMRCatalogDetails.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/ProgramCustomerWindows.h"
@@ -45,6 +46,8 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  vDetails = std::make_unique<TLMRCatalogDetails>(vWindow.get());
+  vWindow->SetDetails(vDetails.get());
   vQuickorderLookup = std::make_unique<TQuickorderLookupLMR>(vCarts->PartNoController(),
                                                              [this] { return vRoot.CurrentRegion(); });
   vQuickorder = std::make_unique<TQuickorder>(vQuickorderLookup.get());
@@ -82,6 +85,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vWindow->SetDetails(nullptr);
+  vDetails.reset();
   vWindow->SetQuickorder(nullptr);
   vQuickorderForm.reset();
   vWindow->SetCustomers(nullptr);

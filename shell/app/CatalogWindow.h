@@ -9,6 +9,7 @@
 
 #include "shell/app/CatalogWindowHandle.h"
 
+class TLMRCatalogDetails;
 class TFoQuickorder;
 class TLMRCatalogCustomers;
 class TLMRCatalogWindow;
@@ -52,6 +53,7 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TLMRCatalogWindow> vWindow;
   std::unique_ptr<TSCController> vCarts;
   std::unique_ptr<TSCCatalogCarts> vCartTarget;
+  std::unique_ptr<TLMRCatalogDetails> vDetails;
   std::unique_ptr<TQuickorderLookupLMR> vQuickorderLookup;
   std::unique_ptr<TQuickorder> vQuickorder;
   std::unique_ptr<TFoQuickorder> vQuickorderForm;

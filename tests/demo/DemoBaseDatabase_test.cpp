@@ -56,6 +56,13 @@ TEST(DemoBaseDatabase, ProgramBaseDatabaseHoldsTheURLTable) {
     // The key column compares without regard to case.
     const QString tURL = tDB.value(QStringLiteral("SELECT URL FROM URLList WHERE URLID = ?1"),
                                    {QString::fromLatin1(tKey).toLower()});
+    // The parameters the online configurator's address gets appended.
+    if (qstrcmp(tKey, "IPCOnlineParams2") == 0) {
+      EXPECT_TRUE(tURL.startsWith(QLatin1Char('&')));
+      EXPECT_TRUE(tURL.contains(QLatin1String("[*CONFIGHOOKURL*]")) &&
+                  tURL.contains(QLatin1String("[*CONFIGRETURNURL*]")));
+      continue;
+    }
     // The update list and the shop's cart upload go over https only.
     const bool tHttps = qstrcmp(tKey, "UPDATECHECKURLV3") == 0 || qstrcmp(tKey, "BAZAARXMLUPLOADURL") == 0;
     EXPECT_TRUE(tURL.startsWith(tHttps ? QLatin1String("https://127.0.0.1:") : QLatin1String("http://127.0.0.1:")))
