@@ -59,7 +59,7 @@ const TDemoTreeNode* nodeOf(const TDemoCatalog& pCat, const char* pFamily) {
 }
 
 // A generic configurator: its folder, its settings and a program that
-// writes pResult ("order number;quantity") into the file named by its first argument.
+// writes pResult (a quick-order line: number, tab, quantity) into the file named by its first argument.
 bool writeConfigurator(TDemoContext& pCtx, const QString& pFolder, const QString& pKey,
                        std::initializer_list<std::pair<const char*, QString>> pValues,
                        const TDemoText& pTitle, const char* pResult) {
@@ -167,7 +167,7 @@ bool DemoWriteConfiguratorFolders(TDemoContext& pCtx) {
               {"WaitForConfigurator", QStringLiteral("1")},
               {"Menu", QString::fromLatin1(kDemoConfiguratorMenuHook)}},
              {QStringLiteral("Schaltschrank konfigurieren"), QStringLiteral("Configure control panel")},
-             "3QC5015-1JE51;2") &&
+             "3QC5015-1JE51\t2") &&
          writeConfigurator(
              pCtx, tL.dataDir + QStringLiteral("/Conf/"), QStringLiteral("Kabelrechner"),
              {{"Params", QStringLiteral("Kabelrechner.lst")},
@@ -175,7 +175,7 @@ bool DemoWriteConfiguratorFolders(TDemoContext& pCtx) {
               {"Trusted", QStringLiteral("0")},
               {"WaitAfterExit", QStringLiteral("-200")}},
              {QStringLiteral("Kabelquerschnitt berechnen"), QStringLiteral("Cable cross-section")},
-             "5QL3126-7;10");
+             "5QL3126-7\t10");
 }
 
 QByteArray DemoConfiguratorPage(const QString& pResultXml) {

@@ -33,7 +33,7 @@ TEST(DemoConfigurators, ProgramsWriteTheirTransferFile) {
     const QString tResult = tOut.path() + QStringLiteral("/result.lst");
     EXPECT_EQ(QProcess::execute(tProgram, {tResult}), 0) << tProgram.toStdString();
     const QByteArray tLine = testsupport::readFile(tResult);
-    EXPECT_TRUE(tLine.endsWith(";2\r\n") || tLine.endsWith(";10\r\n")) << tLine.constData();
+    EXPECT_TRUE(tLine.endsWith("\t2\r\n") || tLine.endsWith("\t10\r\n")) << tLine.constData();
   }
   const TIni tIni = readIni(tL.release(QStringLiteral("Configurators/Schaltschrank/Configurator.ini")));
   EXPECT_EQ(tIni[QStringLiteral("Configurators/Schaltschrank")][QStringLiteral("Menu")],

@@ -1024,7 +1024,7 @@ TEST_F(DemoStartUpTest, TheConfiguratorsOfTheDemoStartOnlineAndRun) {
   QStringList enabled;
   generic->SetOnSetEnabled([&](bool pValue) { enabled << (pValue ? "on" : "off"); });
   EXPECT_EQ(generic->StartConfigurator("Schaltschrank"), scrSucceededTransferFileFilled);
-  EXPECT_EQ(readFile(c->PathController()->LocalUserTempPath() + "Schaltschrank.lst"), "3QC5015-1JE51;2\r\n");
+  EXPECT_EQ(readFile(c->PathController()->LocalUserTempPath() + "Schaltschrank.lst"), "3QC5015-1JE51\t2\r\n");
   EXPECT_EQ(enabled, (QStringList{"off", "on"}));
   // The installation's configurator is not trusted: the user says no.
   int asked = 0;

@@ -174,8 +174,8 @@ TEST_F(ConfiguratorMenusHarnessTest, GenericResultsReachTheQuickOrderNotTheClipb
 
   EXPECT_TRUE(lStarts->StartGenericConfigurator("Schaltschrank"));
   ASSERT_EQ(quickorder.Calls.size(), 2);
-  EXPECT_TRUE(quickorder.Calls[0].startsWith("paste ")) << quickorder.Calls[0].toStdString();
-  EXPECT_GT(quickorder.Calls[0].size(), 8);
+  // The program's line in the quick order's own paste format, taken as it stands.
+  EXPECT_EQ(quickorder.Calls[0], "paste 3QC5015-1JE51\t2\r\n");
   EXPECT_EQ(quickorder.Calls[1], "show");
   EXPECT_EQ(QApplication::clipboard()->text(), "what the user copied");
   EXPECT_FALSE(lStarts->StartGenericConfigurator("NoSuchConfigurator"));
