@@ -37,6 +37,13 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  // The open-cart menus follow the list; a cart window's catalogue commands
+  // (show in catalogue, successor, quick order) come back to this window.
+  TLMRCatalogWindow* lWindow = vWindow.get();
+  vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
+  vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
+    return lWindow->DoCartMenuAction(pAction, pParams);
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -49,6 +56,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vCarts->OnSCListChanged = nullptr;
+  vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
   vCartTarget.reset();
