@@ -1,5 +1,7 @@
 #include "customers/admin/ui/PersonalizationRun.h"
 
+#include <memory>
+
 #include "articles/LMRCountryCurrencyController.h"
 #include "articles/PartNoControllerLMR.h"
 #include "articles/XDSDataController.h"
@@ -43,10 +45,18 @@ TLMRPersonalizerServices PersonalizerServicesFromRoot(TLMRBaseDataController& pR
     TLMRCountryCurrencyController* lCountries = lRoot->LMRCountryCurrencyController();
     return lCountries ? lCountries->GetLKZfromCountryISO(pISO) : pISO;
   };
-  lServices.CompletePartNo = [lRoot](const QString& pPartNo) {
-    const std::unique_ptr<TXDSDataControllerLMR> lXDS = NewXDSDataControllerLMR(*lRoot);
-    TPartNoControllerLMR lPNC(lRoot, lXDS.get());
-    return lPNC.PartNoConvert(pPartNo).GetCompleteNumber();
+  // One part-number controller for the run, made when the first number comes.
+  struct TConverter {
+    std::unique_ptr<TXDSDataControllerLMR> vXDS;
+    std::unique_ptr<TPartNoControllerLMR> vPNC;
+  };
+  auto lConverter = std::make_shared<TConverter>();
+  lServices.CompletePartNo = [lRoot, lConverter](const QString& pPartNo) {
+    if (!lConverter->vPNC) {
+      lConverter->vXDS = NewXDSDataControllerLMR(*lRoot);
+      lConverter->vPNC = std::make_unique<TPartNoControllerLMR>(lRoot, lConverter->vXDS.get());
+    }
+    return lConverter->vPNC->PartNoConvert(pPartNo).GetCompleteNumber();
   };
   lServices.WriteUserSetting = [lRoot](const QString& pKey, const QString& pValue) {
     if (TLMRSettingsController* lSettings = lRoot->SettingsController())
