@@ -109,15 +109,35 @@ std::unique_ptr<pugi::xml_document> TSCLoader::LoadDataXML() {
     Fail(QStringLiteral("no archive"));
     return nullptr;
   }
+  return ReadDataXML(*vZip);
+}
+
+std::unique_ptr<pugi::xml_document> TSCLoader::PeekDataXML(const QString& pFilename) {
+  if (!QFileInfo(pFilename).isFile()) {
+    Fail(QStringLiteral("no file ") + pFilename);
+    return nullptr;
+  }
+  std::unique_ptr<TZIPController> lZip = CreateZipController();
+  lZip->SetFilename(pFilename);
+  if (!lZip->OpenArchive(TZIPController::fmOpenRead)) {
+    Fail(pFilename + QStringLiteral(" is not a readable archive: ") + lZip->LastError());
+    return nullptr;
+  }
+  std::unique_ptr<pugi::xml_document> lXML = ReadDataXML(*lZip);
+  lZip->CloseArchive();
+  return lXML;
+}
+
+std::unique_ptr<pugi::xml_document> TSCLoader::ReadDataXML(TZIPController& pZip) {
   TZipArchiveItem lItem;
   // Entries leaving the archive's folders would be written on by each save.
-  for (bool lFound = vZip->FindFirst(QStringLiteral("*"), lItem); lFound; lFound = vZip->FindNext(lItem)) {
+  for (bool lFound = pZip.FindFirst(QStringLiteral("*"), lItem); lFound; lFound = pZip.FindNext(lItem)) {
     if (!IsNameInsideFolder(lItem.Filename)) {
       Fail(QStringLiteral("unsafe entry name ") + lItem.Filename);
       return nullptr;
     }
   }
-  if (!vZip->FindFirst(DataEntry(), lItem)) {
+  if (!pZip.FindFirst(DataEntry(), lItem)) {
     Fail(QStringLiteral("no Data.XML"));
     return nullptr;
   }
@@ -127,8 +147,8 @@ std::unique_ptr<pugi::xml_document> TSCLoader::LoadDataXML() {
   }
   QBuffer lBuffer;
   lBuffer.open(QIODevice::WriteOnly);
-  if (!vZip->ExtractToStream(DataEntry(), lBuffer) || lBuffer.size() > kMaxDataXMLSize) {
-    Fail(QStringLiteral("Data.XML unreadable: ") + vZip->LastError());
+  if (!pZip.ExtractToStream(DataEntry(), lBuffer) || lBuffer.size() > kMaxDataXMLSize) {
+    Fail(QStringLiteral("Data.XML unreadable: ") + pZip.LastError());
     return nullptr;
   }
   auto lXML = std::make_unique<pugi::xml_document>();

@@ -48,6 +48,10 @@ class TSCLoader {
   // The document read strictly; none when the entry is missing, too large,
   // damaged or not a whole cart document. The file stays untouched.
   std::unique_ptr<pugi::xml_document> LoadDataXML();
+  // The same read of a cart file this loader is not attached to, opened
+  // read-only without its lock (a save replaces the file whole, so a
+  // reader sees one version): for looking at files another holder may have.
+  std::unique_ptr<pugi::xml_document> PeekDataXML(const QString& pFilename);
   // Writes pData as "Data.XML", the earlier one into "Archive"; false
   // leaves the file as it was.
   bool SaveDataXML(const pugi::xml_document& pData);
@@ -68,6 +72,7 @@ class TSCLoader {
 
  private:
   bool Fail(const QString& pText);
+  std::unique_ptr<pugi::xml_document> ReadDataXML(TZIPController& pZip);
   void Detach();
   bool SaveIntoExisting(const QByteArray& pDocument);
   bool SaveAsNewFile(const QByteArray& pDocument);

@@ -139,6 +139,28 @@ bool WriteTemplate(TDemoContext& pCtx) {
   return true;
 }
 
+// A sent order in a customer's sub-folder, and a new one beside it, so the
+// selection dialog shows both states below the orders.
+bool WriteCustomerFolderOrders(TDemoContext& pCtx) {
+  const QString lFolder = DemoCartsFolder(pCtx, "Orders") + QStringLiteral("/Kunde Nord");
+  for (const bool lSent : {true, false}) {
+    TShoppingCart lCart(Services());
+    if (!lCart.CreateCart(kSCTypeOrder)) return pCtx.fail(QStringLiteral("demo order: no document"));
+    auto* lOrder = static_cast<TSCOrder*>(lCart.SCData());
+    FillHeader(*lOrder->OrderHeader());
+    lOrder->OrderHeader()->CustomerContact.Firstname = QStringLiteral("Jonas");
+    lOrder->OrderHeader()->CustomerContact.Lastname = QStringLiteral("Brandt");
+    lOrder->Positions()->Append(Position("7QX3 810-0AB00", "Hilfsschalter", lSent ? 20 : 5, "4.20", "3.90"));
+    if (lSent) lOrder->OrderHeader()->State->SetValue(osSent);
+    const QString lFile =
+        lFolder + (lSent ? QStringLiteral("/Werkstatt 2025.order") : QStringLiteral("/Werkstatt 2026.order"));
+    if (!lCart.SaveCart(lFile)) return pCtx.fail(QStringLiteral("demo order not written"));
+    lOrder->SetModified(false);
+    if (!lCart.CloseCart()) return pCtx.fail(QStringLiteral("demo order not written"));
+  }
+  return true;
+}
+
 }  // namespace
 
 QString DemoCartsFolder(const TDemoContext& pCtx, const char* pKind) {
@@ -147,5 +169,5 @@ QString DemoCartsFolder(const TDemoContext& pCtx, const char* pKind) {
 }
 
 bool DemoWriteCarts(TDemoContext& pCtx) {
-  return WriteOrder(pCtx) && WriteOffer(pCtx) && WriteTemplate(pCtx);
+  return WriteOrder(pCtx) && WriteOffer(pCtx) && WriteTemplate(pCtx) && WriteCustomerFolderOrders(pCtx);
 }

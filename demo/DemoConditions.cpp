@@ -25,6 +25,8 @@ QByteArray DemoIntConditionFile(const TDemoCatalog& pCatalog, int pRows) {
 }
 
 bool DemoWriteConditionSample(TDemoContext& pCtx, const TDemoCatalog& pCatalog) {
-  return pCtx.writeFile(pCtx.layout.dataDir + QStringLiteral("/Conditions_INT_Sample.csv"),
-                        DemoIntConditionFile(pCatalog, 12));
+  const QByteArray lFile = DemoIntConditionFile(pCatalog, 12);
+  // Also in the release's data folder, where the conditions editor's demonstration file is looked up.
+  return pCtx.writeFile(pCtx.layout.dataDir + QStringLiteral("/Conditions_INT_Sample.csv"), lFile) &&
+         pCtx.writeFile(pCtx.layout.releaseDir + QStringLiteral("/Conditions_INT_Sample.csv"), lFile);
 }

@@ -363,6 +363,7 @@ std::vector<TMenuDef> programMenus() {
        {{"MNUCOND_Conditions",
          {{"MNUCOND_Import"},
           {"MNUCOND_Export"},
+          {"MNUMAIN_Customer_Personalize"},
           {"MNUCOND_Demofile"},
           kDivider,
           {"MNUCOND_Clear"},
@@ -638,6 +639,7 @@ struct TCartField {
   bool editable = false;
   int width = 0;
   std::vector<std::pair<const char*, const char*>> specialStates = {};  // state id, display state
+  bool groupShowExp = false;  // the group's text stays while the group is expanded
 };
 
 struct TCartColumn {
@@ -707,7 +709,7 @@ void buildCartView(pugi::xml_document& pDoc, const char* pKey, const char* pName
       if (tField.groupContent) {
         pugi::xml_node tContent = tNode.append_child("content");
         tContent.append_attribute("type") = "group";
-        tContent.append_attribute("expanded") = "1";
+        tContent.append_attribute("expanded") = tField.groupShowExp ? "1" : "0";
         tContent.text().set(tField.groupContent);
       }
       for (const auto& [tState, tDisplay] : tField.specialStates) {
@@ -720,14 +722,43 @@ void buildCartView(pugi::xml_document& pDoc, const char* pKey, const char* pName
   }
 }
 
+// The remaining article keys, two to a band, so that the standard view
+// shows every key a cart position has; the list scrolls sideways between
+// its fixed bands.
+std::vector<TCartColumn> articleDataColumns(int pFirstPos) {
+  const std::pair<const char*, int> kKeys[] = {
+      {"ContentName", 102}, {"EAN", 106},           {"Synonym", 108},        {"PriceQty", 109},
+      {"PriceUnit", 110},   {"ReqDate", 112},       {"MinQty", 114},         {"SalesKey", 115},
+      {"PriceGroup", 116},  {"PriceGroupHQ", 117},  {"ListCode", 118},       {"ProductGroup", 119},
+      {"TakeBack", 120},    {"RoHS", 121},          {"Weight", 122},         {"ECCN", 123},
+      {"AL", 124},          {"CommodityCode", 125}, {"CustomerText", 127},   {"FreeText", 128},
+      {"Hint", 129},        {"CustomerPrice", 131}, {"MetalSurcharge", 132}, {"UnitTotal", 133},
+      {"Rebate1", 135},     {"Rebate2", 136},
+  };
+  static std::vector<std::string> tIDs;
+  static std::vector<std::string> tHeaders;
+  if (tIDs.empty())
+    for (const auto& [tName, tKey] : kKeys) {
+      tIDs.push_back(std::string("data") + std::to_string(tKey));
+      tHeaders.push_back(std::string("IDCARTVIEW_") + tName);
+    }
+  std::vector<TCartColumn> tColumns;
+  for (size_t i = 0; i < std::size(kKeys); ++i) {
+    if (i % 2 == 0) tColumns.push_back({pFirstPos + int(i / 2), "no", false, 120, 60, {}});
+    tColumns.back().fields.push_back({tIDs[i].c_str(), 0, int(i % 2), tHeaders[i].c_str(), kKeys[i].second, 0,
+                                      "normal", kKeys[i].second >= 131 ? "topright" : "topleft"});
+  }
+  return tColumns;
+}
+
 std::vector<TCartColumn> defaultCartColumns() {
-  return {
+  std::vector<TCartColumn> tColumns = {
       {0,
        "fixedleft",
        true,
        90,
        60,
-       {{"posno", 0, 0, "IDCARTVIEW_PosNo", 101, 101, "bold", "topleft", true, 90}}},
+       {{"posno", 0, 0, "IDCARTVIEW_PosNo", 101, 101, "bold", "topleft", true, 90, {}, true}}},
       {1,
        "no",
        false,
@@ -743,7 +774,8 @@ std::vector<TCartColumn> defaultCartColumns() {
          "topleft",
          false,
          220,
-         {{"unknownarticle", "error"}, {"customerarticle", "warning"}}},
+         {{"unknownarticle", "error"}, {"customerarticle", "warning"}},
+         true},
         {"options", 0, 1, "IDCARTVIEW_Options", 105, 0}}},
       {2,
        "no",
@@ -802,13 +834,16 @@ std::vector<TCartColumn> defaultCartColumns() {
          110,
          {{"priceoutdated", "greyed"}}},
         {"rebate", 0, 1, "IDCARTVIEW_Rebate", 137, 0, "normal", "topright"}}},
-      {6,
+      {20,
        "fixedright",
        false,
        120,
        90,
-       {{"total", 0, 0, "IDCARTVIEW_Total", 134, 134, "bold", "topright", false, 120}}},
+       {{"total", 0, 0, "IDCARTVIEW_Total", 134, 134, "bold", "topright", false, 120, {}, true},
+        {"onrequest", 0, 1, "IDCARTVIEW_OnRequest", 0, 902, "normal", "topright"}}},
   };
+  for (TCartColumn& tColumn : articleDataColumns(6)) tColumns.push_back(std::move(tColumn));
+  return tColumns;
 }
 
 std::vector<TCartColumn> compactCartColumns() {
@@ -818,8 +853,13 @@ std::vector<TCartColumn> compactCartColumns() {
        true,
        70,
        50,
-       {{"posno", 0, 0, "IDCARTVIEW_PosNo", 101, 101, "bold", "topleft", true, 70}}},
-      {1, "no", false, 200, 150, {{"partno", 0, 0, "IDCARTVIEW_PartNo", 104, 901, "bold"}}},
+       {{"posno", 0, 0, "IDCARTVIEW_PosNo", 101, 101, "bold", "topleft", true, 70, {}, true}}},
+      {1,
+       "no",
+       false,
+       200,
+       150,
+       {{"partno", 0, 0, "IDCARTVIEW_PartNo", 104, 901, "bold", "topleft", false, 0, {}, true}}},
       {2,
        "no",
        false,
@@ -929,6 +969,33 @@ std::vector<std::pair<QString, TDemoText>> DemoDefinitionTexts() {
       {"IDCARTVIEW_ListPrice", T("Listenpreis", "List price")},
       {"IDCARTVIEW_Rebate", T("Rabatt", "Rebate")},
       {"IDCARTVIEW_Total", T("Gesamtpreis", "Total price")},
+      {"IDCARTVIEW_OnRequest", T("Preis auf Anfrage", "Price on request")},
+      {"IDCARTVIEW_ContentName", T("Artikel", "Article")},
+      {"IDCARTVIEW_EAN", T("EAN", "EAN")},
+      {"IDCARTVIEW_Synonym", T("Synonym", "Synonym")},
+      {"IDCARTVIEW_PriceQty", T("Preismenge", "Price quantity")},
+      {"IDCARTVIEW_PriceUnit", T("Preiseinheit", "Price unit")},
+      {"IDCARTVIEW_ReqDate", T("Wunschtermin", "Requested date")},
+      {"IDCARTVIEW_MinQty", T("Mindestmenge", "Minimum quantity")},
+      {"IDCARTVIEW_SalesKey", T("Vertriebsschlüssel", "Sales key")},
+      {"IDCARTVIEW_PriceGroup", T("Preisgruppe", "Price group")},
+      {"IDCARTVIEW_PriceGroupHQ", T("Preisgruppe Zentrale", "Head office price group")},
+      {"IDCARTVIEW_ListCode", T("Listenkennzeichen", "List code")},
+      {"IDCARTVIEW_ProductGroup", T("Produktgruppe", "Product group")},
+      {"IDCARTVIEW_TakeBack", T("Rücknahme", "Take-back")},
+      {"IDCARTVIEW_RoHS", T("RoHS", "RoHS")},
+      {"IDCARTVIEW_Weight", T("Gewicht", "Weight")},
+      {"IDCARTVIEW_ECCN", T("ECCN", "ECCN")},
+      {"IDCARTVIEW_AL", T("AL", "AL")},
+      {"IDCARTVIEW_CommodityCode", T("Warennummer", "Commodity code")},
+      {"IDCARTVIEW_CustomerText", T("Kundentext", "Customer text")},
+      {"IDCARTVIEW_FreeText", T("Freitext", "Free text")},
+      {"IDCARTVIEW_Hint", T("Hinweis", "Note")},
+      {"IDCARTVIEW_CustomerPrice", T("Ihr Preis", "Your price")},
+      {"IDCARTVIEW_MetalSurcharge", T("Metallzuschlag", "Metal surcharge")},
+      {"IDCARTVIEW_UnitTotal", T("Preis inkl. Metall", "Price incl. metal")},
+      {"IDCARTVIEW_Rebate1", T("Rabatt 1", "Rebate 1")},
+      {"IDCARTVIEW_Rebate2", T("Rabatt 2", "Rebate 2")},
   };
   for (const auto& [tKey, tText] : kOther) tOut.emplace_back(QString::fromLatin1(tKey), tText);
   return tOut;

@@ -128,6 +128,32 @@ bool DemoAddActiveCustomer(TDemoContext& pCtx) {
              QStringLiteral("DE"), QStringLiteral("22763"), QStringLiteral("Hamburg"),
              QStringLiteral("Elbchaussee 311")});
     if (!tOK) return pCtx.fail(QStringLiteral("Cannot add the demo customer to %1").arg(tPart.Target()));
+    // Two delivery addresses, two contacts and a maker contact the user keeps himself.
+    bool tMore = true;
+    const char* const kDeliveries[][4] = {{"Delivery1", "Lindner Lager Nord", "24937", "Flensburg"},
+                                          {"Delivery2", "Lindner Baustelle Hafen", "20457", "Hamburg"}};
+    for (const auto& tD : kDeliveries)
+      tMore =
+          tMore && tDB.SQLExecute(QStringLiteral("INSERT INTO CustomerAddresses (CustomerNumber, ID, "
+                                                 "AddressType, Company1, CountryCode, ZipCode, City, Street) "
+                                                 "VALUES (?, ?, 2, ?, 'DE', ?, ?, 'Hafenweg 7')"),
+                                  {tNumber, QLatin1String(tD[0]), QString::fromUtf8(tD[1]),
+                                   QLatin1String(tD[2]), QLatin1String(tD[3])});
+    const char* const kContacts[][4] = {{"Contact1", "Jana", "Brehm", "040 5550101"},
+                                        {"Contact2", "Ole", "Sievers", "040 5550102"}};
+    for (const auto& tC : kContacts)
+      tMore =
+          tMore && tDB.SQLExecute(QStringLiteral("INSERT INTO CustomerContacts (CustomerNumber, ID, Name1, "
+                                                 "Name2, Phone) VALUES (?, ?, ?, ?, ?)"),
+                                  {tNumber, QLatin1String(tC[0]), QLatin1String(tC[1]), QLatin1String(tC[2]),
+                                   QLatin1String(tC[3])});
+    tMore =
+        tMore && tDB.SQLExecute(QStringLiteral("INSERT INTO SupplierContacts (ID, Title, Contact, Company1, "
+                                               "CountryCode, ZipCode, City, Street1, Phone) VALUES "
+                                               "(100001, 1, 'Herr Paulsen', 'Korvane Vertrieb Nord', 'DE', "
+                                               "'20095', 'Hamburg', 'Ballindamm 2', '040 5550199')"));
+    if (!tMore)
+      return pCtx.fail(QStringLiteral("Cannot add the demo customer's addresses to %1").arg(tPart.Target()));
     // Its conditions, a customer article and a customer part number.
     if (!DemoWriteCustomerCases(pCtx, tDB)) return false;
     tDB.CloseDatabase();

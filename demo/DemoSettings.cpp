@@ -169,8 +169,10 @@ bool DemoWriteReleaseSettings(TDemoContext& pCtx) {
              {"Catalog/SearchGridDefArticle", QStringLiteral("SearchResultsArticle")},
              {"ShoppingCarts/OrderCartTemplate", tCartView},
              {"ShoppingCarts/OfferCartTemplate", tCartView},
-             {"ShoppingCarts/TemplateCartTemplate", tCartView},
+             {"ShoppingCarts/TemplateCartTemplate", QStringLiteral("CompactCart")},
              {"Addresses/Stateslist/Usage", QStringLiteral("0")}});
+  // The sample the conditions editor offers, beside the catalogue's data.
+  tData.set(QStringLiteral("Conditions/Demofile1"), QStringLiteral("Conditions_INT_Sample.csv"));
   // Two information files, each remembering "do not show again" under its
   // own key. Both start hidden, so a plain start asks nothing; the Extras
   // menu still shows them.

@@ -390,6 +390,37 @@ TTextList DemoProgramTexts() {
       "The order quantity must be a multiple of the minimum order quantity!");
   add(t, "IDSCPOSEDITERR_POSQTYWRONG", "Die Bestellmenge muß zwischen %s und %s liegen!",
       "The order quantity must be between %s and %s!");
+  // The cart's position list.
+  add(t, "IDSCPOS_Error_Title", "Fehler:", "Errors:");
+  add(t, "IDSCPOS_INFO_Title", "Information:", "Information:");
+  add(t, "IDSCPOS_Error_MinOrderQty", "Die Bestellmenge ist kein Vielfaches der Mindestbestellmenge!",
+      "The order quantity is not a multiple of the minimum order quantity!");
+  add(t, "IDSCPOS_Error_ArticleUnknown", "Unbekannter Artikel!", "Unknown article!");
+  add(t, "IDSCPOS_INFO_ArticleIsCustomerArticle", "Der Artikel ist ein Kundenartikel.",
+      "The article is a customer article.");
+  add(t, "IDSCPOS_INFO_ReqDeliveryData", "Der Wunschliefertermin kann nicht eingehalten werden!",
+      "The requested delivery date cannot be met!");
+  add(t, "IDSCPOS_INFO_ArticlePriceNotUpToDate", "Der Artikelpreis ist eventuell nicht aktuell.",
+      "The article price may be out of date.");
+  add(t, "IDSC_POSHASNETPRICE", "netto", "net");
+  add(t, "IDSCPOSEDITERR_PosNumberNoNumber", "Keine gültige Positionsnummer!", "Not a valid item number!");
+  add(t, "IDSCPOSEDITERR_PosNumberWrong", "Die Positionsnummer muß zwischen %s und %s liegen!",
+      "The item number must be between %s and %s!");
+  add(t, "IDSCPOSEDITERR_PosNumberAlreadyExist", "Diese Positionsnummer existiert schon!",
+      "This item number already exists!");
+  add(t, "IDSCPOSEDITERR_PosQtyNoNumber", "Die Menge muss eine Zahl sein!", "The quantity must be a number!");
+  add(t, "IDSCPOSEDITERR_PosQtyMinQtyMismatch",
+      "Die Menge muss immer ein Vielfaches der Mindestbestellmenge (%s) sein!",
+      "The quantity must always be a multiple of the minimum order quantity (%s)!");
+  add(t, "IDSCPOSEDITERR_GroupQtyIsFix", "Die Menge einer Gruppe muss immer 1 sein!",
+      "The quantity of a group is always 1!");
+  add(t, "IDSCPOSEDITERR_PositionIsNoGroup",
+      "Die Position ist keine Gruppe, der Gruppenname kann daher nicht geändert werden.",
+      "The item is no group, so it has no group name to change.");
+  add(t, "IDSCPOSEDITERR_GroupnameMissing", "Der Gruppenname darf nicht leer sein",
+      "The group name must not be empty");
+  add(t, "IDSCPOSEDITERR_GroupnameExists", "Der Gruppenname muß eindeutig sein.",
+      "The group name must be unique.");
   // Quantity units.
   add(t, "IDUnitText_Piece", "Stück", "piece");
   add(t, "IDUnitText_Set", "Satz", "set");
@@ -664,6 +695,81 @@ TTextList DemoProgramTexts() {
   add(t, "IDCADE_DeleCustomerArticle", "Möchten Sie den Kundenartikel wirklich löschen?",
       "Do you really want to delete the customer article?");
   for (auto& tEntry : DemoDefinitionTexts()) t.push_back(std::move(tEntry));
+  // Cart selection dialog, cart preview and quick order.
+  add(t, "IDQUO_PartNo", "Artikel", "Article");
+  add(t, "IDQUO_PartNoType", "Art", "Kind");
+  add(t, "IDQUO_Qty", "Menge", "Quantity");
+  add(t, "IDQUO_Action", "Aktion", "Action");
+  add(t, "IDQUO_ActionIgnore", "Ignorieren", "Ignore");
+  add(t, "IDQUO_ActionSC", "in den Warenkorb", "into the cart");
+  add(t, "IDQUO_TypeUnknown", "Unbekannt", "Unknown");
+  add(t, "IDQUO_TypeKorvaneArticle", "Korvane-Artikelnummer", "Korvane article number");
+  add(t, "IDQUO_TypeCustPartNo", "Kundenerzeugnisnummer", "Customer part number");
+  add(t, "IDQUO_TypeCustArticle", "Kundenartikel", "Customer article");
+  add(t, "IDQUO_TypeMFN", "MFN", "MFN");
+  add(t, "IDQUO_TypeEAN", "EAN", "EAN");
+  add(t, "IDQUO_TypeUPC", "UPC", "UPC");
+  add(t, "IDQUO_TypeIncomplete", "unvollständige Nummer", "incomplete number");
+  add(t, "IDQUO_TypeOldData", "nicht mehr bestellbar", "no longer orderable");
+  add(t, "IDQUO_Title", "Quickorder", "Quick order");
+  add(t, "IDQUO_Clear", "Neu", "New");
+  add(t, "IDQUO_INTOSC", "in den Warenkorb", "Into the cart");
+  add(t, "IDQUO_INSERTCLIPBOARD", "Einfügen aus Zwischenablage", "Paste from clipboard");
+  add(t, "IDBUTTON_HELP", "Hilfe", "Help");
+  add(t, "IDSCCREATE_TITLE_StartSel", "Warenkorb öffnen", "Open a cart");
+  add(t, "IDSCCREATE_TITLE_Create", "Warenkorb neu", "New cart");
+  add(t, "IDSCCREATE_TITLE_Load", "Warenkorb öffnen", "Open a cart");
+  add(t, "IDSCCREATE_TITLE_Select", "Warenkorb auswählen", "Choose a cart");
+  add(t, "IDSCSELECTION_NEXT", "Weiter", "Next");
+  add(t, "IDSCSELECTION_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCCREATION_START", "Warenkorb anlegen", "Create cart");
+  add(t, "IDSCCREATION_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCCREATION_BACK", "Zurück", "Back");
+  add(t, "IDSCLOAD_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCLOAD_START", "Warenkorb öffnen", "Open cart");
+  add(t, "IDSCLOAD_BACK", "Zurück", "Back");
+  add(t, "IDSCLOAD_CAPTION", "Warenkorb auswählen", "Choose a cart");
+  add(t, "IDSCINSERT_TARGETCAPTION", "Auswahl eines...", "Choose a...");
+  add(t, "IDSCINSERT_NEWCART", "neuen Warenkorb", "new cart");
+  add(t, "IDSCINSERT_LOADCART", "gespeicherten Warenkorb (Lade Warenkorb)", "saved cart (load a cart)");
+  add(t, "IDSCINSERT_ACTIVE", "aktiven Warenkorb", "open cart");
+  add(t, "IDSCCREATION_SCNAME", "Name", "Name");
+  add(t, "IDSCCREATION_SAVEIN", "Speichern in", "Save in");
+  add(t, "IDSCCREATION_SCTYPECAPTION", "Typ", "Type");
+  add(t, "IDSCCREATION_SCTYPE_ORDER", "Bestellung", "Order");
+  add(t, "IDSCCREATION_SCTYPE_OFFER", "Angebot", "Offer");
+  add(t, "IDSCCREATION_SCTYPE_TEMPLATE", "Vorlage", "Template");
+  add(t, "IDSCSELECT_Caption", "geöffneten Warenkorb auswählen", "choose an open cart");
+  add(t, "IDSCSELECTOPEN_START", "Auswählen", "Choose");
+  add(t, "IDSCSELECTOPEN_BACK", "Zurück", "Back");
+  add(t, "IDSCSELECTOPEN_CANCEL", "Abbrechen", "Cancel");
+  add(t, "IDSCCREATION_POPNEWFOLDER", "Neuer Ordner", "New folder");
+  add(t, "IDSCCREATION_POPRENAMEFOLDER", "Umbenennen", "Rename");
+  add(t, "IDSCCREATION_ERROR_FOLDEREXISTS", "Ein Ordner dieses Namens existiert schon!",
+      "A folder of this name exists already!");
+  add(t, "IDSCLOAD_VIEWCARTS", "Warenkörbe", "Carts");
+  add(t, "IDSCLOAD_VIEWDESKTOP", "Persönlicher Ordner", "Home folder");
+  add(t, "IDSCLOAD_ERROR_FILELOCKED", "Die Datei ist gesperrt.", "The file is locked.");
+  add(t, "IDSCCREATE_ERROR_ILLEGALCHARSINFILENAME", "Unerlaubte Zeichen im Namen!",
+      "Illegal characters in the name!");
+  add(t, "IDSCOPEN_ERROR_ALREADYOPEN", "Ein Warenkorb dieses Namens ist bereits geöffnet!",
+      "A cart of this name is open already!");
+  add(t, "IDSCCREATE_ERROR_ALREADYEXISTS", "Ein Warenkorb dieses Namens existiert schon im Zielverzeichnis!",
+      "A cart of this name exists already in the target folder!");
+  add(t, "IDSCCREATE_NAME_ORDER", "Neue Bestellung", "New order");
+  add(t, "IDSCCREATE_NAME_OFFER", "Neues Angebot", "New offer");
+  add(t, "IDSCCREATE_NAME_TEMPLATE", "Neues Template", "New template");
+  add(t, "IDSCHeader_Position", "Pos.", "Pos.");
+  add(t, "IDSCHeader_PartNo", "Artikelnummer", "Article number");
+  add(t, "IDSCHeader_Quantity", "Menge", "Quantity");
+  add(t, "IDSCHeader_QtyUnit", "Einheit", "Unit");
+  add(t, "IDSCHeader_PosPrice", "Pos.-Preis", "Pos. price");
+  add(t, "IDCARTPREVIEW_TITLE", "Warenkorbvorschau", "Cart preview");
+  add(t, "IDSCHeadData_OrderStatus", "Auftragsstatus", "Order state");
+  add(t, "IDSCHeadData_CustomerNumber", "Kundennummer", "Customer number");
+  add(t, "IDSCHeadData_CustomerContact", "Kundenkontakt", "Customer contact");
+  add(t, "IDCARTPREVIEW_POSLISTTITLE", "Positionen", "Positions");
+  add(t, "IDCARTPREVIEW_POSPRICESUM", "Summe: ", "Sum: ");
   // Cart controller, archive and order sending.
   add(t, "IDSCART_Error_SaveCart",
       "Der Warenkorb konnte nicht gespeichert werden!\r\nEntweder ein anderer Nutzer hat einen gleichnamigen "
@@ -726,6 +832,107 @@ TTextList DemoProgramTexts() {
   add(t, "IDARCH_OverwriteCartTitle", "Warenkorb überschreiben", "Overwrite cart");
   add(t, "ID_ARCH_FileDelError", "Die Datei %s\r\nkonnte nicht gelöscht werden!",
       "The file %s\r\ncould not be deleted!");
+  // The conditions editor.
+  add(t, "IDCOND_Title", "Kundenkonditionen verwalten", "Manage customer conditions");
+  add(t, "IDCOND_AskDelete", "Möchten Sie wirklich alle Kundenkonditionen löschen?",
+      "Do you really want to delete all customer conditions?");
+  add(t, "IDCOND_NoConditionFile", "Die Datei \"%s\" ist keine Konditionsdatei.",
+      "The file \"%s\" is no condition file.");
+  add(t, "IDSCHeadData_ProjectName", "Projektkennzeichen", "Project");
+  const char* const kConditionHeads[][3] = {
+      {"CustomerNumber", "Kundennummer", "Customer number"},
+      {"CustomerPriceGroup", "Kunden- Preisgruppe", "Customer price group"},
+      {"ArticleNumber", "Artikelnummer", "Order number"},
+      {"ArticlePart", "Artikelrumpf", "Base number"},
+      {"Pricegroup", "PGR", "Price group"},
+      {"Listcode", "LKZ", "List code"},
+      {"FaGr", "FaGr", "Product group"},
+      {"ScaleNo", "Staffel Nr", "Scale no."},
+      {"ScaleQty", "Staffelmenge", "Scale quantity"},
+      {"Netprice", "Nettopreis", "Net price"},
+      {"Currency", "Währung", "Currency"},
+      {"Cond1", "Rabatt 1", "Rebate 1"},
+      {"Cond2", "Rabatt 2", "Rebate 2"}};
+  for (const auto& lHead : kConditionHeads) {
+    const std::string lKey = std::string("IDCOND_GridHead_") + lHead[0];
+    add(t, lKey.c_str(), lHead[1], lHead[2]);
+  }
+  // The customer master data administration and its dialogs.
+  add(t, "IDCBDA_Title", "Kundendaten Administration", "Customer data administration");
+  add(t, "IDCBDA_CustomerSelection", "Kunde", "Customer");
+  add(t, "IDCBDA_CustomerGroup", "Kundengruppe", "Customer group");
+  add(t, "IDCBDA_CompanyAddress", "Firmenanschrift", "Company address");
+  add(t, "IDCBDA_ButtonSetKorvaneContact", "Korvane Ansprechpartner wählen", "Choose Korvane contact");
+  add(t, "IDCBDA_DeliveryAddress", "Ändere Lieferadresse", "Change delivery address");
+  add(t, "IDCBDA_CustomerContact", "Ändere Kundenkontakt", "Change customer contact");
+  add(t, "IDCBDA_DeleteCustomerDataQuestion_Title", "Lösche Kundendaten", "Delete customer data");
+  add(t, "IDCBDA_DeleteCustomerDataQuestion",
+      "Sind Sie sicher, daß Sie diese Kundendaten löschen wollen?\r\nEs werden auch alle zugehörigen "
+      "Lieferaddresswen und Kontakte gelöscht.",
+      "Do you really want to delete this customer?\r\nIts delivery addresses and contacts are deleted as "
+      "well.");
+  add(t, "IDCBDA_DeleteCustomerDeliveryAddressQuestion_Title", "Lösche Lieferadresse",
+      "Delete delivery address");
+  add(t, "IDCBDA_DeleteCustomerDeliveryAddressQuestion",
+      "Sind Sie sicher, daß Sie diese Lieferadresse löschen wollen?",
+      "Do you really want to delete this delivery address?");
+  add(t, "IDCBDA_DeleteCustomerContactQuestion_Title", "Lösche Kundendkontakt", "Delete customer contact");
+  add(t, "IDCBDA_DeleteCustomerContactQuestion", "Sind Sie sicher, daß Sie diesen Kontakt löschen wollen?",
+      "Do you really want to delete this contact?");
+  add(t, "IDCBDA_DeleteSupplierContactQuestion_Title", "Lösche Lieferantenkontakt",
+      "Delete supplier contact");
+  add(t, "IDCBDA_DeleteSupplierContactQuestion",
+      "Sind Sie sicher, daß Sie diesen Lieferantenkontakt löschen wollen?",
+      "Do you really want to delete this supplier contact?");
+  add(t, "IDCBDA_SaveFailed", "Die Kundendaten konnten nicht gespeichert werden.",
+      "The customer data could not be saved.");
+  add(t, "IDCBDA_DeleteFailed", "Die Kundendaten konnten nicht gelöscht werden.",
+      "The customer data could not be deleted.");
+  add(t, "IDBUTTON_Delete", "Löschen", "Delete");
+  add(t, "IDEDITCUSTNUMBER_CustNo", "Kundennummer", "Customer number");
+  add(t, "IDEDITCUSTNUMBER_CustPriceGroup", "Kundenpreisgruppe", "Customer price group");
+  add(t, "IDCUSTADREDIT_Title", "Kunde", "Customer");
+  add(t, "IDCUSTADREDIT_TitleDeliveryAddress", "Lieferanschrift", "Delivery address");
+  add(t, "IDCUSTADREDIT_Company1", "Firma", "Company");
+  add(t, "IDCUSTADREDIT_Company2", "Abteilung", "Department");
+  add(t, "IDCUSTADREDIT_Company3", "Ansprechpartner", "Contact person");
+  add(t, "IDCUSTADREDIT_PointOfDelivery", "Lieferort", "Point of delivery");
+  add(t, "IDCUSTADREDIT_Country", "Land", "Country");
+  add(t, "IDCUSTADREDIT_State", "Bundesland", "State");
+  add(t, "IDCUSTADREDIT_Street", "Straße", "Street");
+  add(t, "IDCUSTADREDIT_ZipCode", "Postleitzahl", "Postcode");
+  add(t, "IDCUSTADREDIT_City", "Ort", "City");
+  add(t, "IDCUSTADREDIT_INFO", "mit * gekennzeichnete Felder sind Pflichtfelder",
+      "fields marked * are required");
+  add(t, "IDCUSTADREDIT_NumberExists",
+      "Die Kundennummer existiert schon oder entspricht nicht den Richtlinien Ihrer Region!",
+      "The customer number exists already or does not follow the rules of your region!");
+  add(t, "IDEDCUSTCONTACT_Title", "Kundenkontakt", "Customer contact");
+  add(t, "IDEDCUSTCONTACT_CustNo", "Kundennummer", "Customer number");
+  add(t, "IDEDCUSTCONTACT_ID", "ID", "ID");
+  add(t, "IDEDCUSTCONTACT_Name1", "Name 1", "First name");
+  add(t, "IDEDCUSTCONTACT_Name2", "Name 2", "Last name");
+  add(t, "IDEDCUSTCONTACT_Division", "Abteilung", "Department");
+  add(t, "IDEDCUSTCONTACT_Phone", "Telefon", "Phone");
+  add(t, "IDEDCUSTCONTACT_EMail", "eMail", "e-mail");
+  add(t, "IDEDSUPCUSTCONTACT_Title", "Lieferantenkontakt", "Supplier contact");
+  add(t, "IDEDSUPCUSTCONTACT_Entitle", "Anrede", "Title");
+  add(t, "IDEDSUPCUSTCONTACT_Contact", "Kontakt", "Contact");
+  add(t, "IDEDSUPCUSTCONTACT_Phone", "Telefon", "Phone");
+  add(t, "IDEDSUPCUSTCONTACT_Fax", "Fax", "Fax");
+  add(t, "IDEDSUPCUSTCONTACT_EMail", "eMail", "e-mail");
+  add(t, "IDEDSUPCUSTCONTACT_Company1", "Firma", "Company");
+  add(t, "IDEDSUPCUSTCONTACT_Company3", "Abteilung", "Department");
+  add(t, "IDEDSUPCUSTCONTACT_Country", "Land", "Country");
+  add(t, "IDEDSUPCUSTCONTACT_State", "Bundesland", "State");
+  add(t, "IDEDSUPCUSTCONTACT_Street", "Straße", "Street");
+  add(t, "IDEDSUPCUSTCONTACT_ZipCode", "Postleitzahl", "Postcode");
+  add(t, "IDEDSUPCUSTCONTACT_City", "Ort", "City");
+  add(t, "IDEDSUPCUSTCONTACT_INFO", "mit * gekennzeichnete Felder sind Pflichtfelder",
+      "fields marked * are required");
+  add(t, "IDCMD_Title_Mr", "Herr", "Mr");
+  add(t, "IDCMD_Title_Mrs", "Frau", "Mrs");
+  add(t, "IDCMD_Title_Department", "Abteilung", "Department");
   return t;
 }
 

@@ -4,17 +4,23 @@
 #include <QTimer>
 
 #include "articles/LMRCountryCurrencyController.h"
+#include "carts/Quickorder.h"
 #include "carts/SCCatalogCarts.h"
 #include "carts/SCController.h"
+#include "carts/ui/FoQuickorder.h"
+#include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogWindow.h"
+#include "customers/admin/ui/LMRCatalogCustomers.h"
+#include "customers/admin/ui/ProgramCustomerWindows.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "shell/ui/FoWebSurvey.h"
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
+  TFoSelectShoppingCart::Register();
   // Kept to the end of the process: the carts ask for it at any time. A
   // later root (tests build several) replaces it.
   static std::unique_ptr<TSCSendFactory> sSendFactory;
@@ -37,12 +43,30 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  vQuickorderLookup = std::make_unique<TQuickorderLookupLMR>(vCarts->PartNoController(),
+                                                             [this] { return vRoot.CurrentRegion(); });
+  vQuickorder = std::make_unique<TQuickorder>(vQuickorderLookup.get());
+  vQuickorderForm = std::make_unique<TFoQuickorder>(vQuickorder.get(), vRoot.LStringHook());
+  vQuickorder->OnShow = [this] { return vQuickorderForm->ShowQuickorder(MainForm()); };
+  vQuickorder->OnIntoCart = [this](TQuickorder*) {
+    return vWindow && vWindow->Handle()->PutQuickorderIntoShoppingCart();
+  };
+  vWindow->SetQuickorder(vQuickorder.get());
   // The open-cart menus follow the list; a cart window's catalogue commands
   // (show in catalogue, successor, quick order) come back to this window.
   TLMRCatalogWindow* lWindow = vWindow.get();
   vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
   vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
     return lWindow->DoCartMenuAction(pAction, pParams);
+  };
+  vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
+  vWindow->SetCustomers(vCustomers.get());
+  // Changed conditions reprice every window, this one included.
+  vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
+    if (OnConditionsChange)
+      OnConditionsChange();
+    else
+      ConditionsChanged();
   };
   MainForm()->installEventFilter(this);
   return true;
@@ -56,11 +80,17 @@ bool TLMRProgramCatalogWindow::DeInit() {
   MainForm()->removeEventFilter(this);
   vWindow->DeInit();
   vWindow->SetCarts(nullptr);
+  vWindow->SetQuickorder(nullptr);
+  vQuickorderForm.reset();
+  vWindow->SetCustomers(nullptr);
   vCarts->OnSCListChanged = nullptr;
   vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
+  vCustomers.reset();
   vCartTarget.reset();
+  vQuickorder.reset();
+  vQuickorderLookup.reset();
   vCarts.reset();
   return true;
 }

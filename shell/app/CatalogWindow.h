@@ -9,7 +9,11 @@
 
 #include "shell/app/CatalogWindowHandle.h"
 
+class TFoQuickorder;
+class TLMRCatalogCustomers;
 class TLMRCatalogWindow;
+class TQuickorder;
+class TQuickorderLookupLMR;
 class TSCCatalogCarts;
 class TSCController;
 
@@ -48,5 +52,9 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TLMRCatalogWindow> vWindow;
   std::unique_ptr<TSCController> vCarts;
   std::unique_ptr<TSCCatalogCarts> vCartTarget;
+  std::unique_ptr<TQuickorderLookupLMR> vQuickorderLookup;
+  std::unique_ptr<TQuickorder> vQuickorder;
+  std::unique_ptr<TFoQuickorder> vQuickorderForm;
+  std::unique_ptr<TLMRCatalogCustomers> vCustomers;
   bool vEnding = false;
 };

@@ -143,6 +143,24 @@ TEST(DemoInstallation, CustomerTemplateHookCopiesTheGivenFile) {
   EXPECT_TRUE(QFileInfo(tAllUsers + QStringLiteral("/CustomerData.mdb")).isFile());
   EXPECT_TRUE(testsupport::readFile(tAllUsers + QStringLiteral("/Settings/AllUsersData.ini"))
                   .contains("[ActiveCustomer]\r\nNumber=10001\r\n"));
+  // The customer windows have something to show: addresses of both kinds, two
+  // contacts and a personal supplier contact.
+  const TSqlite tCustomers(tAllUsers + QStringLiteral("/CustomerData.mdb"));
+  ASSERT_TRUE(tCustomers.isOpen());
+  EXPECT_EQ(tCustomers.rows(QStringLiteral("SELECT AddressType, COUNT(*) FROM CustomerAddresses WHERE "
+                                           "CustomerNumber = '10001' GROUP BY AddressType ORDER BY 1")),
+            QList<QStringList>({{"1", "1"}, {"2", "2"}}));
+  EXPECT_EQ(
+      tCustomers.rows(QStringLiteral("SELECT COUNT(*) FROM CustomerContacts WHERE CustomerNumber = '10001'")),
+      QList<QStringList>({{"2"}}));
+  EXPECT_EQ(tCustomers.rows(QStringLiteral("SELECT ID FROM SupplierContacts")),
+            QList<QStringList>({{"100001"}}));
+  // The conditions editor's sample names a file in the release's data folder.
+  const QString tSample = readIni(TDemoLayout(tRoot).release(QStringLiteral("Settings/DSettings.ini")))
+                              .value(QStringLiteral("Conditions"))
+                              .value(QStringLiteral("Demofile1"));
+  EXPECT_EQ(tSample, QStringLiteral("Conditions_INT_Sample.csv"));
+  EXPECT_TRUE(QFileInfo(TDemoLayout(tRoot).releaseDir + QLatin1Char('/') + tSample).isFile());
 
   // A template that is named but missing fails the run.
   tOptions.customerTemplate = tDir.path() + QStringLiteral("/missing.mdb");

@@ -1,0 +1,58 @@
+#pragma once
+// The catalogue window's customer target: the active customer as the
+// window's status bar and new carts read it, and the customer commands of
+// its menus. The master data (5) and the conditions editor (6) open their
+// windows, the customer article commands (45 to 47) go to their actions;
+// customer part numbers (7, 48) and the personalisation (89) refuse with a
+// log line until a window is bound for them.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "catalog/LMRCatalogTargets.h"
+
+class TLMRCustomerArticleActions;
+class TLMRCustomerDataController;
+
+struct TLMRCatalogCustomerServices {
+  // Owns the customers; none gives an empty active customer.
+  TLMRCustomerDataController* CustomerData = nullptr;
+  std::function<QString()> PricingType;
+  // The administration window; True when something was saved or deleted.
+  std::function<bool()> ShowMasterData;
+  // The conditions editor; True when it was shown (the conditions may have changed).
+  std::function<bool()> EditConditions;
+  std::function<bool()> Personalize;
+  std::function<bool()> CustomerPartNumbers;
+  std::function<bool()> ImportCustomerArticles;
+  std::unique_ptr<TLMRCustomerArticleActions> ArticleActions;
+};
+
+class TLMRCatalogCustomers : public ILMRCatalogCustomers {
+ public:
+  static constexpr int kMasterData = 5;
+  static constexpr int kConditions = 6;
+  static constexpr int kCustomerNumbers = 7;
+  static constexpr int kArticleImport = 48;
+  static constexpr int kPersonalize = 89;
+
+  explicit TLMRCatalogCustomers(TLMRCatalogCustomerServices pServices);
+  ~TLMRCatalogCustomers() override;
+
+  QString ActiveCustomerNumber() const override;
+  QString ActiveCustomerPriceGroup() const override;
+  QString ActivePricingType() const override;
+  QString CurrentProjectId() const override;
+  bool RunCustomerAction(int pAction, const QStringList& pParams) override;
+  bool CustomerNumbers(QStringList& pNumbers) const override;
+  void SetActiveCustomer(const QString& pCustomerNumber) override;
+
+  // The personalisation arrives with its own window.
+  void SetPersonalize(std::function<bool()> pEntry) { vServices.Personalize = std::move(pEntry); }
+
+ private:
+  static bool Run(const std::function<bool()>& pEntry, const char* pWhat);
+
+  TLMRCatalogCustomerServices vServices;
+};
