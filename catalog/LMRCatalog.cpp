@@ -126,11 +126,15 @@ void TLMRCatalogFormHandle::DoMenuAction(const QString& pAction) {
     case aCustomerConditions:
     case aCustomerNumbers:
     case aPersonalize:
-    case aCustomerArticlesImport:
-      if (t.Customers->RunCustomerAction(lAction, {}) && lAction != aCustomerMasterdata &&
-          lAction != aPersonalize && lAction != aCustomerArticlesImport && FOnConditionsChange)
-        FOnConditionsChange();
+    case aCustomerArticlesImport: {
+      const bool lRan = t.Customers->RunCustomerAction(lAction, {});
+      // After a personalisation the views are refreshed whatever it gave:
+      // a failed run may still have stored the customer's data.
+      const bool lChanged = lAction == aPersonalize ||
+                            (lRan && lAction != aCustomerMasterdata && lAction != aCustomerArticlesImport);
+      if (lChanged && FOnConditionsChange) FOnConditionsChange();
       break;
+    }
     case aCustomerArticlesNew:
     case aCustomerArticlesEdit:
     case aCustomerArticlesDelete:

@@ -203,8 +203,11 @@ std::vector<std::pair<QString, QString>> DemoProgramURLs() {
        QStringLiteral("&id=[*CONFIGID*]&hook=[*CONFIGHOOKURL*]&return=[*CONFIGRETURNURL*]")},
       {QStringLiteral("CONFIGHOOKURL"), url("/configurator/hook")},
       {QStringLiteral("CONFIGRETURNURL"), url("/configurator/return")},
-      {QStringLiteral("SSO_LOGINURL"), url("/sso/login")},
-      {QStringLiteral("SSO_PERSONALIZERURL"), url("/sso/profile")},
+      // The shop login and the profile travel over https only.
+      {QStringLiteral("SSO_LOGINURL"),
+       QString::fromLatin1(kDemoSecureServiceBase) + QStringLiteral("/sso/login")},
+      {QStringLiteral("SSO_PERSONALIZERURL"),
+       QString::fromLatin1(kDemoSecureServiceBase) + QStringLiteral("/sso/profile")},
       {QStringLiteral("XMLUploadTarget"), url("/shop/upload")},
       // The browser posts the cart: https only.
       {QStringLiteral("BAZAARXMLUPLOADURL"), QString::fromLatin1(kDemoShopUploadURL)},

@@ -278,6 +278,56 @@ TTextList DemoProgramTexts() {
   add(t, "IDUPDATE_LabelDownload", "Download", "Download");
   add(t, "IDUPDATE_LabelChecksumCheck", "Prüfung", "Check");
   add(t, "IDPERSONALIZATION_DOWNLOADFAIL", "Download fehlgeschlagen.", "Download failed.");
+  add(t, "IDPERSONALIZATION_Title", "Personalisierung", "Personalisation");
+  add(t, "IDPERSONALIZATION_LoginInfo", "Bitte geben Sie Ihr gültiges BAZAAR Login ein.",
+      "Please enter your valid BAZAAR login.");
+  add(t, "IDPERSONALIZATION_DownloadStart", "Starte Download...", "Starting download...");
+  add(t, "IDPERSONALIZATION_DownloadOK", "Download erfolgreich.", "Download successful.");
+  add(t, "IDPERSONALIZATION_CheckDataStart", "Prüfe Daten...", "Checking data...");
+  add(t, "IDPERSONALIZATION_CheckDataOK", "Datenprüfung: XML enthält Personalisierungsdaten.",
+      "Data check: the XML holds personalisation data.");
+  add(t, "IDPERSONALIZATION_CheckDataFail", "Datenprüfung: XML-Daten einlesen fehlgeschlagen.",
+      "Data check: reading the XML data failed.");
+  add(t, "IDPERSONALIZATION_CustomernumberFound", "Kundennummer: %s", "Customer number: %s");
+  add(t, "IDPERSONALIZATION_SaveCustomerNumber", "Speichere Kundennummer", "Saving customer number");
+  add(t, "IDPERSONALIZATION_SaveCustomerNumberOK", "erfolgreich. ", "successful. ");
+  add(t, "IDPERSONALIZATION_SaveCustomerNumberFail", "Die Kundennummer konnte nicht gespeichert werden.",
+      "The customer number could not be saved.");
+  add(t, "IDPERSONALIZATION_SaveCustomerCompany", "Speichere Kundenadresse", "Saving customer address");
+  add(t, "IDPERSONALIZATION_SaveCustomerCompanyOK", "erfolgreich.", "successful.");
+  add(t, "IDPERSONALIZATION_SaveCustomerCompanyFail", "Die Kundenadresse konnte nicht gespeichert werden.",
+      "The customer address could not be saved.");
+  add(t, "IDPERSONALIZATION_SaveCustomerDeliveryAddresses", "Speichere Lieferadressen",
+      "Saving delivery addresses");
+  add(t, "IDPERSONALIZATION_SaveCustomerDeliveryAddressOK", "erfolgreich.", "successful.");
+  add(t, "IDPERSONALIZATION_SaveCustomerContact", "Speichere Kundenkontakt", "Saving customer contact");
+  add(t, "IDPERSONALIZATION_SaveCustomerContactOK", "erfolgreich. ", "successful. ");
+  add(t, "IDPERSONALIZATION_DONEOK", "Die Personalisierung ist erfolgreich abgeschlossen worden.",
+      "The personalisation was completed successfully.");
+  add(t, "IDPERSONALIZATION_DONENOK", "Die Personalisierung konnte nicht erfolgreich abgeschlossen werden.",
+      "The personalisation could not be completed successfully.");
+  add(t, "IDPERSONALISATION_NoOrgID", "Keine OrgID vorhanden, der Korvane-Kontakt kann nicht gesetzt werden.",
+      "No OrgID, the Korvane contact cannot be set.");
+  add(t, "IDPERSONALISATION_KorvaneContact", "Speichere Korvane-Kontakt...", "Saving Korvane contact...");
+  add(t, "IDPERSONALISATION_KorvaneContactSet", "erfolgreich.", "successful.");
+  add(t, "IDPERSONALISATION_KorvaneContactNotFound", "nicht gefunden.", "not found.");
+  add(t, "IDPERSONALISATION_CustomerConditions", "Speichere Kundenkonditionen...",
+      "Saving customer conditions...");
+  add(t, "IDPERSONALISATION_CustomerConditionsNone", "Keine Konditionen gefunden.", "No conditions found.");
+  add(t, "IDPERSONALISATION_CustomerConditionsNetprice", "Nettopreis: ", "Net price: ");
+  add(t, "IDPERSONALISATION_CustomerConditionsNetpriceScale", "Staffel: %s; Menge: %s; Preis: %s",
+      "Scale: %s; quantity: %s; price: %s");
+  add(t, "IDPERSONALISATION_CustomerConditionsNetpriceScaleError", "Fehler!", "Error!");
+  add(t, "IDPERSONALISATION_CustomerConditionsDiscount",
+      "Rumpf: %s; LKZ: %s; PGR: %s; FAGR: %s; Rabatt1: %s; Rabatt2: %s",
+      "Base: %s; LKZ: %s; PGR: %s; FAGR: %s; rebate 1: %s; rebate 2: %s");
+  add(t, "IDPERSONALISATION_CustomerConditionsDiscountError", "Fehler!", "Error!");
+  add(t, "IDPERSONALISATION_CustomerConditionsDone", "Die Kundenkonditionen wurden gespeichert.",
+      "The customer conditions were saved.");
+  add(t, "IDPERSONALISATION_CustomerPartNo", "Speichere Kundenerzeugnisnummern...",
+      "Saving customer part numbers...");
+  add(t, "IDPERSONALISATION_CustomerPartNoOK", "Kundenerzeugnis: %s (%s: %s)",
+      "Customer part number: %s (%s: %s)");
   add(t, "IDUPDATE_NoValidZIPFile", "Das heruntergeladene Update ist kein gültiges Archiv!",
       "The downloaded update is no valid archive!");
   add(t, "IDUPDATE_NoValidZIPChecksum", "Die Prüfsumme des heruntergeladenen Updates ist ungültig!",

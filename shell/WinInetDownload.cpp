@@ -400,8 +400,9 @@ void TCurlRequest::Setup(CURL* pCurl, curl_slist*& pHeaders) {
   curl_easy_setopt(pCurl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(pCurl, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(pCurl, CURLOPT_BUFFERSIZE, kReceiveBufferSize);
-  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  const char* lProtocols = vEngine.vHttpsOnly ? "https" : "http,https";
+  curl_easy_setopt(pCurl, CURLOPT_PROTOCOLS_STR, lProtocols);
+  curl_easy_setopt(pCurl, CURLOPT_REDIR_PROTOCOLS_STR, lProtocols);
   curl_easy_setopt(pCurl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(pCurl, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(pCurl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -411,7 +412,9 @@ void TCurlRequest::Setup(CURL* pCurl, curl_slist*& pHeaders) {
   const QByteArray lCAFile = TWinInetDownload::CAFile().toLocal8Bit();
   if (!lCAFile.isEmpty()) curl_easy_setopt(pCurl, CURLOPT_CAINFO, lCAFile.constData());
   curl_easy_setopt(pCurl, CURLOPT_CONNECTTIMEOUT_MS, long(vTimeout));
-  if (vStyle.vCookies) curl_easy_setopt(pCurl, CURLOPT_COOKIEFILE, "");
+  if (vStyle.vCookies || vEngine.vCookieShare) curl_easy_setopt(pCurl, CURLOPT_COOKIEFILE, "");
+  if (vEngine.vCookieShare)
+    curl_easy_setopt(pCurl, CURLOPT_SHARE, static_cast<CURLSH*>(vEngine.vCookieShare.get()));
   curl_easy_setopt(pCurl, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
   curl_easy_setopt(pCurl, CURLOPT_USERAGENT, vParams.m_lpszAgent.toUtf8().constData());
   if (!vParams.m_lpszUserName.isEmpty()) {
@@ -459,6 +462,13 @@ bool TCurlRequest::Run() {
   long lConnectStatus = 0;
   curl_easy_getinfo(lCurl, CURLINFO_RESPONSE_CODE, &lStatus);
   curl_easy_getinfo(lCurl, CURLINFO_HTTP_CONNECTCODE, &lConnectStatus);
+  char* lEffectiveURL = nullptr;
+  if (curl_easy_getinfo(lCurl, CURLINFO_EFFECTIVE_URL, &lEffectiveURL) == CURLE_OK && lEffectiveURL)
+    vEngine.vLastURL = QString::fromUtf8(lEffectiveURL);
+  vEngine.vLastResponseCode = vAnyAnswer ? lStatus : 0;
+  // "HTTP/1.1 200 OK": the text after the code.
+  vEngine.vLastResponseText =
+      vAnyAnswer ? QString::fromLatin1(vStatusLine.split(' ').mid(2).join(' ')) : QString();
   // The last bytes may have come after libcurl's last progress call.
   if (vFinal && !vEngine.vSizeRefused && !vEngine.vCancelled) OnProgress(this, 0, 0, 0, 0);
   if (vBegun && vEngine.evtDownloadComplete) vEngine.evtDownloadComplete(&vEngine);
@@ -668,12 +678,33 @@ void TWinInetDownload::DoError(const QString& pMethod, quint32 pCode, const QStr
     evtDownloadError(this, pCode, WinInetErrorText(pMethod, pCode, pMessage));
 }
 
+void TWinInetDownload::SetKeepCookies(bool pValue) {
+  if (!pValue) {
+    vCookieShare.reset();
+    return;
+  }
+  if (vCookieShare) return;
+  std::call_once(gCurlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CURLSH* lShare = curl_share_init();
+  if (!lShare) return;
+  curl_share_setopt(lShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+  vCookieShare = std::shared_ptr<void>(lShare, [](void* p) { curl_share_cleanup(static_cast<CURLSH*>(p)); });
+}
+
 bool TWinInetDownload::PrepareRequest(const QString& strURL, const QByteArray& strPOSTData,
                                       const QString& ProxyServer, qint32 ProxyPort, const QString& ProxyUser,
                                       const QString& ProxyPwd, bool UseBasicAuthentication) {
   vParams = TWinInetRequestParams();
+  vLastURL.clear();
+  vLastResponseCode = 0;
+  vLastResponseText.clear();
   const QUrl lURL(strURL.trimmed(), QUrl::TolerantMode);
   vParams.vScheme = lURL.scheme().toLower();
+  if (vHttpsOnly && vParams.vScheme != QLatin1String("https")) {
+    DoError(QStringLiteral("InternetConnect"), kErrUnrecognizedScheme,
+            QStringLiteral("Only https is served here: ") + lURL.scheme());
+    return false;
+  }
   if (vParams.vScheme != QLatin1String("http") && vParams.vScheme != QLatin1String("https")) {
     DoError(QStringLiteral("InternetConnect"), kErrUnrecognizedScheme,
             QStringLiteral("Only http and https are served: ") + lURL.scheme());

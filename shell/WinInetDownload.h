@@ -16,6 +16,10 @@
 // libcurl's own trace is never switched on: cookies and logins stay out of
 // the log. Nothing throws; failures are reported through OnDownloadError
 // with a WinInet error code and name and libcurl's message naming the host.
+// An engine may keep its cookies from one request to the next (in memory
+// only, for as long as it lives) and may be held to https, redirects
+// included; after each request it tells the final URL and the answer's
+// status code and text.
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -116,6 +120,18 @@ class TWinInetDownload {
   bool SizeRefused() const { return vSizeRefused; }
   const TWinInetRequestParams& RequestParams() const { return vParams; }
 
+  // The cookies of every answer go along with this engine's later requests;
+  // they live in memory only and end with the engine.
+  void SetKeepCookies(bool pValue);
+  // Only https, also for every redirect; an http URL is refused.
+  void SetHttpsOnly(bool pValue) { vHttpsOnly = pValue; }
+  bool HttpsOnly() const { return vHttpsOnly; }
+  // Of the last request: the URL after redirects, and the last answer's
+  // status code and text (0 and empty without an answer).
+  const QString& LastURL() const { return vLastURL; }
+  long LastResponseCode() const { return vLastResponseCode; }
+  const QString& LastResponseText() const { return vLastResponseText; }
+
   // Milliseconds without data after which a request ends (also the connect
   // time-out); 30000 unless set, 0 counts as 30000.
   quint32 ReceiveTimeout() const { return m_ReceiveTimeout; }
@@ -173,6 +189,12 @@ class TWinInetDownload {
   std::atomic<bool> vCancelled{false};
   bool vSizeRefused = false;
   QString vFileError;
+  bool vHttpsOnly = false;
+  // libcurl's shared cookie store (CURLSH), when cookies are kept.
+  std::shared_ptr<void> vCookieShare;
+  QString vLastURL;
+  long vLastResponseCode = 0;
+  QString vLastResponseText;
 };
 
 class TWinInetDownloadIndy : public TWinInetDownload {

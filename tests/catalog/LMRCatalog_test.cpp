@@ -151,8 +151,9 @@ class TFakeTargets : public ILMRCatalogWindow,
   QString CurrentProjectId() const override { return QStringLiteral("P-9"); }
   bool RunCustomerAction(int a, const QStringList& p) override {
     vCalls << QStringLiteral("customer:%1:%2").arg(a).arg(p.join(','));
-    return true;
+    return vCustomerRunOk;
   }
+  bool vCustomerRunOk = true;
   // details
   bool LoadArticle(const QString& p, bool d, QString& c) override {
     vCalls << QStringLiteral("load:%1:%2").arg(p).arg(d);
@@ -264,6 +265,12 @@ TEST_F(LMRCatalogTest, ConditionsChangeFollowsTheConditionWindows) {
   handle->DoMenuAction(QStringLiteral("MNUMAIN_Customer_Conditions"));
   handle->DoMenuAction(QStringLiteral("MNUMAIN_Customer_Numbers"));
   EXPECT_EQ(changes, 2);
+  // The personalisation's callers refresh whatever the run gave.
+  f.vCustomerRunOk = false;
+  handle->DoMenuAction(QStringLiteral("MNUMAIN_Customer_Personalize"));
+  EXPECT_EQ(changes, 3);
+  handle->DoMenuAction(QStringLiteral("MNUMAIN_Customer_Conditions"));
+  EXPECT_EQ(changes, 3);
 }
 
 TEST_F(LMRCatalogTest, TermsOfSaleFallBackToTheTextWhenThePDFDoesNotOpen) {

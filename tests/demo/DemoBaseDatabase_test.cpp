@@ -63,8 +63,10 @@ TEST(DemoBaseDatabase, ProgramBaseDatabaseHoldsTheURLTable) {
                   tURL.contains(QLatin1String("[*CONFIGRETURNURL*]")));
       continue;
     }
-    // The update list and the shop's cart upload go over https only.
-    const bool tHttps = qstrcmp(tKey, "UPDATECHECKURLV3") == 0 || qstrcmp(tKey, "BAZAARXMLUPLOADURL") == 0;
+    // The update list, the shop's cart upload and the shop login with the
+    // customer profile go over https only.
+    const bool tHttps = qstrcmp(tKey, "UPDATECHECKURLV3") == 0 || qstrcmp(tKey, "BAZAARXMLUPLOADURL") == 0 ||
+                        qstrcmp(tKey, "SSO_LOGINURL") == 0 || qstrcmp(tKey, "SSO_PERSONALIZERURL") == 0;
     EXPECT_TRUE(tURL.startsWith(tHttps ? QLatin1String("https://127.0.0.1:") : QLatin1String("http://127.0.0.1:")))
         << tKey;
   }

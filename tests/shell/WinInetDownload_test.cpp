@@ -274,6 +274,51 @@ TEST_F(WinInetDownloadServerTest, StatusEventsCarryNoCookiesAndIndyKeepsThem) {
   }
 }
 
+TEST_F(WinInetDownloadServerTest, KeptCookiesGoAlongAndTheLastAnswerIsTold) {
+  THttpReply lLogin = THttpReply::Redirect(302, "/echo?errcode=ERRCODE_OK");
+  lLogin.vHeaders.emplace_back("Set-Cookie", "sitzung=k9x2; Path=/");
+  vRoutes.Add("/login", lLogin);
+  vRoutes.Add("/echo?errcode=ERRCODE_OK", Body("ok", TBodyMode::ContentLength));
+  vRoutes.Add("/echo", Body("ok", TBodyMode::ContentLength));
+  struct Case {
+    const char* vWhat;
+    bool vKeep;
+  };
+  for (const Case& c : {Case{"kept", true}, Case{"not kept", false}}) {
+    TWinInetDownload lEngine;
+    lEngine.SetKeepCookies(c.vKeep);
+    ASSERT_TRUE(Fetch(lEngine, Url("/login")).vResult) << c.vWhat;
+    EXPECT_EQ(lEngine.LastURL(), Url("/echo?errcode=ERRCODE_OK")) << c.vWhat;
+    EXPECT_EQ(lEngine.LastResponseCode(), 200) << c.vWhat;
+    EXPECT_EQ(lEngine.LastResponseText(), QStringLiteral("OK")) << c.vWhat;
+    // A later request of the same engine.
+    ASSERT_TRUE(Fetch(lEngine, Url("/echo")).vResult) << c.vWhat;
+    EXPECT_EQ(vServer.Requests().back().Header("Cookie") == "sitzung=k9x2", c.vKeep) << c.vWhat;
+    // A new engine starts without cookies.
+    TWinInetDownload lOther;
+    lOther.SetKeepCookies(true);
+    ASSERT_TRUE(Fetch(lOther, Url("/echo")).vResult) << c.vWhat;
+    EXPECT_FALSE(vServer.Requests().back().HasHeader("Cookie")) << c.vWhat;
+  }
+  // No answer: code 0, no text.
+  TWinInetDownload lEngine;
+  EXPECT_FALSE(
+      Fetch(lEngine, QStringLiteral("http://127.0.0.1:%1/").arg(testsupport::UnusedLocalPort())).vResult);
+  EXPECT_EQ(lEngine.LastResponseCode(), 0);
+  EXPECT_TRUE(lEngine.LastResponseText().isEmpty());
+}
+
+TEST_F(WinInetDownloadServerTest, HttpsOnlyRefusesPlainHttp) {
+  vRoutes.Add("/plain-ok", Body("ok", TBodyMode::ContentLength));
+  TWinInetDownloadIndy lEngine;
+  lEngine.SetHttpsOnly(true);
+  const int lBefore = vServer.RequestCount();
+  const TOutcome lOut = Fetch(lEngine, Url("/plain-ok"));
+  EXPECT_FALSE(lOut.vResult);
+  EXPECT_EQ(lOut.vErrorCodes.value(0), 12006u) << S(lOut.vErrors.join('|'));
+  EXPECT_EQ(vServer.RequestCount(), lBefore);
+}
+
 TEST_F(WinInetDownloadServerTest, PostSendsTheFormBody) {
   vRoutes.Add("/form", Body("angenommen", TBodyMode::ContentLength));
   for (const TEngineKind& lKind : kEngines) {

@@ -18,6 +18,7 @@
 #include "customers/admin/ui/FoCustomerMasterDataAdministration.h"
 #include "customers/admin/ui/FoLMRConditionsEditor.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
+#include "customers/admin/ui/PersonalizationRun.h"
 #include "customers/ui/FoEditCustomerArticleData.h"
 #include "customers/ui/FoSelectKorvaneContactPartnerDialog.h"
 #include "foundation/db/DBBackend.h"
@@ -209,6 +210,7 @@ std::unique_ptr<TLMRCatalogCustomers> CreateProgramCatalogCustomers(TLMRBaseData
     });
   };
   s.EditConditions = [&pRoot, lForm] { return ShowConditionsEditor(pRoot, lForm); };
+  s.Personalize = [&pRoot, lForm] { return RunPersonalization(pRoot, lForm); };
   s.ArticleActions = std::make_unique<TLMRCustomerArticleActions>(ArticleActionServices(pRoot, pWindow));
   return std::make_unique<TLMRCatalogCustomers>(std::move(s));
 }
