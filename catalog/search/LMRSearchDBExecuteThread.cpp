@@ -38,6 +38,11 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
       ~TRunning() { Context.SetRunningConnection(nullptr); }
     } lRunning{pContext};
     pContext.SetRunningConnection(lResult->DB->SQLiteHandle());
+    if (!vCount.IsEmpty()) {
+      std::unique_ptr<tDBDataset> lCount = lResult->DB->GetForwardDataset(vCount.Text, dsSQL, vCount.Values);
+      if (!lCount || lCount->Failed() || pContext.Terminated()) return nullptr;
+      lResult->Total = lCount->Eof() ? 0 : int(lCount->AsInteger(0).value_or(0));
+    }
     lResult->DS = lResult->DB->GetDataset(vSQL, dsSQL, vValues, true);
   }
   if (!lResult->DS || lResult->DS->Failed() || pContext.Terminated()) return nullptr;
