@@ -1,10 +1,13 @@
 #include "catalog/search/LMRSearchController.h"
 
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 
 #include "articles/PartNoNormalizer.h"
 #include "articles/PartNoPMDData.h"
 #include "articles/PartNoPMDDataLoaderTemplate.h"
+#include "articles/PartNoPMDSalesData.h"
 #include "articles/XDSDataController.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/DBBackend.h"
@@ -24,6 +27,24 @@ namespace {
 
 constexpr std::array<TSearchResultType, 5> kGridTypes = {rtArticles, rtArticlesDescriptions, rtArticlesOld,
                                                          rtCustomerArticles, rtDocuments};
+
+// The files attached to the handle's connection (joins across databases),
+// with their schema names in the order they were attached.
+QList<std::pair<QString, QString>> AttachedFilesOf(tDBHandler* pDB) {
+  QList<std::pair<QString, QString>> lFiles;
+  sqlite3* lDB = pDB ? pDB->SQLiteHandle() : nullptr;
+  sqlite3_stmt* lStmt = nullptr;
+  if (!lDB || sqlite3_prepare_v2(lDB, "PRAGMA database_list", -1, &lStmt, nullptr) != SQLITE_OK)
+    return lFiles;
+  while (sqlite3_step(lStmt) == SQLITE_ROW) {
+    const QString lName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lStmt, 1)));
+    const QString lFile = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(lStmt, 2)));
+    if (lName != QLatin1String("main") && lName != QLatin1String("temp") && !lFile.isEmpty())
+      lFiles.append({lFile, lName});
+  }
+  sqlite3_finalize(lStmt);
+  return lFiles;
+}
 
 }  // namespace
 
@@ -230,8 +251,9 @@ void TLMRSearchController::StartCompleteSearch(const QString& pSearchText) {
     vView->StartProgress();
     vView->Start();
   }
-  ClearResults();
+  // The previous worker goes first, so that nothing of it lands in the cleared tabs.
   TLMRSearchDBExecuteThread::Release(std::move(vSearchThread), kThreadReleaseMs);
+  ClearResults();
   const QString lText = CheckSuccessor(pSearchText);
   auto lThread = std::make_unique<TLMRSearchDBExecuteThread>(this);
   lThread->SetSearchString(lText);
@@ -256,7 +278,9 @@ std::unique_ptr<TLMRSearchJob> TLMRSearchController::PrepareJob(TSearchResultTyp
   if (lQueries.Grid.IsEmpty() || !lQueries.Grid.DB) return nullptr;
   auto lJob = TLMRSearchSQLJob::FromQuery(pType, lQueries.Grid.DB->DatabasePath(), lQueries.Grid.DB->DBType(),
                                           lQueries.Grid.SQL);
-  if (lJob && !lQueries.Count.IsEmpty()) lJob->SetCountQuery(lQueries.Count.SQL);
+  if (!lJob) return nullptr;
+  if (!lQueries.Count.IsEmpty()) lJob->SetCountQuery(lQueries.Count.SQL);
+  lJob->SetAttachments(AttachedFilesOf(lQueries.Grid.DB));
   return lJob;
 }
 
@@ -372,6 +396,9 @@ bool TLMRSearchController::AppendClassifiedPartNoRow(const tPartNoPMDRawData& pC
   lText(QStringLiteral("PARTNOKMAT"), pBase.KMATReference);
   lText(QStringLiteral("PRODUCTGROUP"), pClassified.ProductGroup);
   lText(QStringLiteral("CNTUNIT"), pClassified.BaseQtyUnit);
+  lText(QStringLiteral("PRICEGROUP"), pClassified.Sales().PriceGroupRegional());
+  lText(QStringLiteral("EAN"), TAtomarString{pClassified.EANList().GetEAN(QStringLiteral("HE"))});
+  lText(QStringLiteral("UPC"), TAtomarString{pClassified.EANList().GetEAN(QStringLiteral("UC"))});
   lRow.insert(QStringLiteral("ISDYNAMIC"), true);
   lRow.insert(QStringLiteral("PARTNOBASE"), vXDSController
                                                 ? vXDSController->PartNoBaseReadable().GetCompleteNumber()

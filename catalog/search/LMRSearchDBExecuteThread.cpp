@@ -31,6 +31,14 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
   if (!lResult->DB) return nullptr;
   lResult->DB->SetReadOnly(true);
   if (!lResult->DB->OpenDatabase()) return nullptr;
+  for (const auto& [lFile, lSchema] : vAttachments) {
+    const QString lAttached = lResult->DB->AttachDatabase(lFile);
+    if (lAttached != lSchema) {
+      TLogInfo::AddLog(
+          QStringLiteral("Search type %1: %2 is not attached as %3").arg(int(Type())).arg(lFile, lSchema));
+      return nullptr;
+    }
+  }
   {
     // Released before the connection can go, also on an exception.
     struct TRunning {

@@ -74,6 +74,9 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   // A statement whose first column gives the whole result's row count; it
   // runs first on the same connection.
   void SetCountQuery(const TSQLCondition& pSQL) { vCount = pSQL; }
+  // Files the statements read under these schema names, attached in this
+  // order (as the query's own handle has them).
+  void SetAttachments(const QList<std::pair<QString, QString>>& pFiles) { vAttachments = pFiles; }
   // The open data set, or none when the connection or the statement fails
   // (logged) or the thread was asked to end.
   TLMRSearchResultPtr Run(TLMRSearchJobContext& pContext) override;
@@ -84,6 +87,7 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   QString vSQL;
   QVariantList vValues;
   TSQLCondition vCount;
+  QList<std::pair<QString, QString>> vAttachments;
 };
 
 // A type whose result the writer makes itself (the tree nodes).

@@ -8,6 +8,7 @@
 #include "carts/SCController.h"
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
+#include "catalog/ui/LMRCatalogSearch.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
@@ -37,6 +38,8 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   ConnectSCControllerWindows(*vCarts, &vRoot);
   vCartTarget = std::make_unique<TSCCatalogCarts>(vCarts.get(), MainForm());
   vWindow->SetCarts(vCartTarget.get());
+  vSearch = TLMRCatalogSearch::Create(vWindow.get());
+  vWindow->SetSearch(vSearch.get());
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -47,7 +50,10 @@ bool TLMRProgramCatalogWindow::DeInit() {
   if (!vWindow) return true;
   vEnding = true;
   MainForm()->removeEventFilter(this);
+  if (vSearch) vSearch->DeInit();
   vWindow->DeInit();
+  vWindow->SetSearch(nullptr);
+  vSearch.reset();
   vWindow->SetCarts(nullptr);
   vWindow->Form()->close();
   vWindow.reset();
@@ -71,6 +77,7 @@ void TLMRProgramCatalogWindow::NetworkConnectivityChanged() {
 void TLMRProgramCatalogWindow::ShownCurrencyChanged() {
   if (!vWindow) return;
   vWindow->ShownCurrencyChanged();
+  if (vSearch) vSearch->ShownCurrencyChanged();
   if (vCarts && vRoot.LMRCountryCurrencyController())
     vCarts->SetShownCurrency(vRoot.LMRCountryCurrencyController()->ShownCurrency());
 }
@@ -80,7 +87,10 @@ void TLMRProgramCatalogWindow::ShowActiveCustomerData() {
 }
 
 void TLMRProgramCatalogWindow::ConditionsChanged() {
-  if (vWindow) vWindow->ConditionsChanged();
+  if (!vWindow) return;
+  vWindow->ConditionsChanged();
+  // The result grids' prices follow the new conditions.
+  if (vSearch) vSearch->ShownCurrencyChanged();
 }
 
 void TLMRProgramCatalogWindow::ShowExternalInfoFile(bool pIgnoreDSA) {

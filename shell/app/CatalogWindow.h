@@ -9,6 +9,7 @@
 
 #include "shell/app/CatalogWindowHandle.h"
 
+class TLMRCatalogSearch;
 class TLMRCatalogWindow;
 class TSCCatalogCarts;
 class TSCController;
@@ -48,5 +49,6 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TLMRCatalogWindow> vWindow;
   std::unique_ptr<TSCController> vCarts;
   std::unique_ptr<TSCCatalogCarts> vCartTarget;
+  std::unique_ptr<TLMRCatalogSearch> vSearch;
   bool vEnding = false;
 };

@@ -260,6 +260,43 @@ TEST_F(SlowQueryTest, TheCountQueryGivesTheWholeResultsTotal) {
   }
 }
 
+TEST_F(SlowQueryTest, FilesTheQueryJoinsAreAttachedUnderTheirNames) {
+  const QString lOther = dir.filePath("Other.db");
+  ASSERT_EQ(TDAOTools::CreateDatabase(lOther), lOther);
+  {
+    tDBHandler lDB(lOther, dtADOACC);
+    ASSERT_TRUE(lDB.OpenDatabase());
+    ASSERT_TRUE(
+        lDB.SQLExecute(QStringLiteral("CREATE TABLE B (PartNo TEXT, Cust TEXT); INSERT INTO B VALUES "
+                                      "('7QX2 100', 'WERK-1');")));
+  }
+  struct Case {
+    const char* schema;
+    QString cust;  // none: the job hands nothing over
+  };
+  for (const Case& c : {Case{"db1", "WERK-1"}, Case{"db2", QString()}}) {
+    SCOPED_TRACE(c.schema);
+    TTrace lTrace;
+    QObject lOwner;
+    TLMRSearchDBExecuteThread lThread(&lOwner);
+    Wire(lThread, lTrace);
+    QString lCust;
+    lThread.OnDataWriter = [&](TSearchResultType, const QString&, TLMRSearchResultPtr pResult) {
+      lCust = pResult->DS->AsString(QStringLiteral("Cust")).value_or(QString());
+    };
+    auto lJob = std::make_unique<TLMRSearchSQLJob>(
+        rtArticles, path, dtADOACC, "SELECT A.PartNo, B.Cust FROM A JOIN db1.B B ON B.PartNo = A.PartNo",
+        QVariantList{});
+    lJob->SetAttachments({{lOther, QString::fromLatin1(c.schema)}});
+    lThread.AddJob(std::move(lJob));
+    TLogCapture log;
+    lThread.start();
+    ASSERT_TRUE(ProcessUntil([&] { return Ended(lTrace); }));
+    EXPECT_EQ(lCust, c.cust);
+    EXPECT_EQ(log.Contains("is not attached as"), c.cust.isEmpty());
+  }
+}
+
 TEST_F(SlowQueryTest, AnEndRequestInterruptsTheQuerySkipsTheRestAndStillEnds) {
   TTrace lTrace;
   QSemaphore lStarted;
