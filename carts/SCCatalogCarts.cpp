@@ -7,7 +7,7 @@
 TSCCatalogCarts::TSCCatalogCarts(TSCController* pController, QObject* pParentForm)
     : vController(pController), vParentForm(pParentForm) {}
 
-TLMRCartRef TSCCatalogCarts::RefOf(TShoppingCartViewer* pViewer) {
+TLMRCartRef TSCCatalogCarts::RefOf(TShoppingCartViewer* pViewer) const {
   if (!pViewer) return {};
   // A freed viewer's address may come back for a new cart: numbers of
   // closed carts go first.
@@ -112,3 +112,13 @@ void TSCCatalogCarts::CartFromArchive() {
 }
 
 bool TSCCatalogCarts::ArchiveActive() const { return vController->ArchiveController()->ArchivePathActive(); }
+
+QList<TLMRCartRef> TSCCatalogCarts::OpenCarts() const {
+  QList<TLMRCartRef> lResult;
+  for (int i = 0; i < vController->ShoppingcartCount(); ++i) lResult.append(RefOf(vController->GetSCVFromIndex(i)));
+  return lResult;
+}
+
+void TSCCatalogCarts::ShowCart(TLMRCartRef pCart) {
+  if (TShoppingCartViewer* lViewer = ViewerOf(pCart)) lViewer->ShowForm();
+}

@@ -25,15 +25,19 @@ class TSCCatalogCarts : public ILMRCatalogCarts {
   void Import(int pAction) override;
   void CartFromArchive() override;
   bool ArchiveActive() const override;
+  // In the controller's order; showing one brings its window up.
+  QList<TLMRCartRef> OpenCarts() const override;
+  void ShowCart(TLMRCartRef pCart) override;
 
-  TLMRCartRef RefOf(TShoppingCartViewer* pViewer);
+  TLMRCartRef RefOf(TShoppingCartViewer* pViewer) const;
   // None when the cart was closed meanwhile.
   TShoppingCartViewer* ViewerOf(TLMRCartRef pCart) const;
 
  private:
   TSCController* vController;
   QObject* vParentForm;
-  QHash<TShoppingCartViewer*, int> vIds;
-  int vNextId = 1;
+  // Numbers are handed out on first sight, also by the const listing.
+  mutable QHash<TShoppingCartViewer*, int> vIds;
+  mutable int vNextId = 1;
   TSCAddArticleError vLastError = ::aaeNone;
 };

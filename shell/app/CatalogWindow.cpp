@@ -40,6 +40,13 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   vWindow->SetCarts(vCartTarget.get());
   vSearch = TLMRCatalogSearch::Create(vWindow.get());
   vWindow->SetSearch(vSearch.get());
+  // The open-cart menus follow the list; a cart window's catalogue commands
+  // (show in catalogue, successor, quick order) come back to this window.
+  TLMRCatalogWindow* lWindow = vWindow.get();
+  vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
+  vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
+    return lWindow->DoCartMenuAction(pAction, pParams);
+  };
   MainForm()->installEventFilter(this);
   return true;
 }
@@ -55,6 +62,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vWindow->SetSearch(nullptr);
   vSearch.reset();
   vWindow->SetCarts(nullptr);
+  vCarts->OnSCListChanged = nullptr;
+  vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
   vCartTarget.reset();

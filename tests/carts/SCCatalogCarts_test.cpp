@@ -47,6 +47,63 @@ TEST_F(SCCatalogCartsTest, ACartNumberNamesItsCartWhileItIsOpen) {
   EXPECT_NE(vCarts->RefOf(lLater).Id, lRef.Id);
 }
 
+TEST_F(SCCatalogCartsTest, TheOpenCartsAreListedInOrderAndCloseOutOfTheList) {
+  EXPECT_TRUE(vCarts->OpenCarts().isEmpty());
+  TShoppingCartViewer* lFirst = NewCart(kSCTypeOrder, "First");
+  TShoppingCartViewer* lSecond = NewCart(kSCTypeOffer, "Second");
+  const QList<TLMRCartRef> lOpen = vCarts->OpenCarts();
+  ASSERT_EQ(lOpen.size(), 2);
+  EXPECT_EQ(vCarts->CartName(lOpen[0]), "First");
+  EXPECT_EQ(vCarts->CartName(lOpen[1]), "Second");
+  // Listing again keeps the numbers the window holds.
+  EXPECT_EQ(vCarts->OpenCarts(), lOpen);
+  EXPECT_EQ(vCarts->ViewerOf(lOpen[0]), lFirst);
+  ASSERT_TRUE(lFirst->Close());
+  const QList<TLMRCartRef> lAfter = vCarts->OpenCarts();
+  ASSERT_EQ(lAfter.size(), 1);
+  EXPECT_EQ(lAfter[0], lOpen[1]);
+  EXPECT_EQ(vCarts->ViewerOf(lAfter[0]), lSecond);
+}
+
+// Counts the windows brought up per cart name.
+class TShowCountingWindow : public ISCViewerWindow {
+ public:
+  TShowCountingWindow(TShoppingCartViewer* pViewer, QStringList* pShown) : vViewer(pViewer), vShown(pShown) {}
+  QObject* Form() override { return nullptr; }
+  void ShowForm() override { vShown->append(vViewer->Name()); }
+  void CloseForm() override {}
+  void RefreshPositions() override {}
+  void RefreshAll() override {}
+  TProgressInfoHookProcedure ProgressHook() override { return {}; }
+  void SetEnabled(bool) override {}
+  void SetShownCurrency(const QString&) override {}
+
+ private:
+  TShoppingCartViewer* vViewer;
+  QStringList* vShown;
+};
+
+TEST_F(SCCatalogCartsTest, ShowingACartBringsUpItsOwnWindowOnly) {
+  QStringList lShown;
+  struct TResetFactory {
+    ~TResetFactory() { SetSCViewerWindowFactory({}); }
+  } lReset;
+  SetSCViewerWindowFactory([&lShown](TShoppingCartViewer* pViewer) -> std::unique_ptr<ISCViewerWindow> {
+    return std::make_unique<TShowCountingWindow>(pViewer, &lShown);
+  });
+  TShoppingCartViewer* lFirst = NewCart(kSCTypeOrder, "First");
+  NewCart(kSCTypeOffer, "Second");
+  const QList<TLMRCartRef> lOpen = vCarts->OpenCarts();
+  ASSERT_EQ(lOpen.size(), 2);
+  lShown.clear();
+  vCarts->ShowCart(lOpen[1]);
+  EXPECT_EQ(lShown, QStringList{"Second"});
+  ASSERT_TRUE(lFirst->Close());
+  // A closed cart's number brings up nothing.
+  vCarts->ShowCart(lOpen[0]);
+  EXPECT_EQ(lShown, QStringList{"Second"});
+}
+
 TEST_F(SCCatalogCartsTest, ARefusalTellsItsReasonInItsText) {
   struct TCase {
     TSCCartStateType State;
