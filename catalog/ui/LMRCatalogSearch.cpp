@@ -5,6 +5,7 @@
 
 #include "articles/PartNoPMDDataLoaderLMR.h"
 #include "articles/XDSDataController.h"
+#include "catalog/LMRCatalog.h"
 #include "catalog/ui/DataAreaGrid.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/FoSearch.h"
@@ -12,7 +13,6 @@
 #include "catalog/ui/FraLMRGrid.h"
 #include "catalog/ui/FraSearchTreeResult.h"
 #include "catalog/ui/LMRCatalogDesktop.h"
-#include "catalog/LMRCatalog.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "catalog/ui/LMRQuickSearchInterfaceWebBrowser.h"
 #include "foundation/catalog/LMRPreloadController.h"
@@ -97,6 +97,10 @@ bool TLMRCatalogSearch::Init() {
   }
   vController->AddQuickSearchInterface(
       std::make_unique<TLMRQuickSearchInterfaceTree>(QStringLiteral("TREE"), vWindow->TreeController()));
+  // Column captions and texts in the interface language, as in the data area.
+  for (TSearchResultType lType :
+       {rtArticles, rtArticlesDescriptions, rtArticlesOld, rtCustomerArticles, rtDocuments})
+    vController->Grid(lType)->GridController().ONLangISOHook = lRoot->LStringHook();
   if (!vController->Init()) return false;
   for (TSearchResultType lType :
        {rtArticles, rtArticlesDescriptions, rtArticlesOld, rtCustomerArticles, rtDocuments}) {
