@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <cstdio>
+#include <string>
 
 #include "BenchInstallation.h"
 #include "BenchRatio.h"
@@ -42,7 +43,8 @@ struct TRun {
   bool vReady = false;
 };
 
-QString FirstValue(TLMRBaseDataController& pRoot, const QString& pTable, const QString& pColumn) {
+QString FirstValue(TLMRBaseDataController& pRoot, const QString& pTable, const QString& pColumn,
+                   int pOffset = 99) {
   const tDBPhysTableInfo lInfo = pRoot.DBBackend()->GetPhysTableInfo(pTable, 1);
   if (!lInfo.DBHandler) return {};
   auto lDS =
@@ -74,7 +76,7 @@ TRun& Run() {
             .section(' ', 0, 0);
     const QString lOld = FirstValue(lRoot, QStringLiteral("OldData_ArticleData"), QStringLiteral("PartNo"));
     const QString lCustomer =
-        FirstValue(lRoot, QStringLiteral("CustData_ArticleData"), QStringLiteral("PartNo"));
+        FirstValue(lRoot, QStringLiteral("CustData_ArticleData"), QStringLiteral("PartNo"), 0);
     const QString lDocument =
         FirstValue(lRoot, QStringLiteral("Tree_DocumentIndex"), QStringLiteral("Text")).section(' ', 0, 0);
     // Number starts find whole families, as a typed number does.
@@ -163,6 +165,28 @@ void BM_CompleteSearchTypeFloor(benchmark::State& state) {
                                     nullptr) != SQLITE_OK) {
     sqlite3_close(lDB);
     state.SkipWithError("the floor's database does not open");
+    return;
+  }
+  // The files the statements join, under the names the query uses.
+  {
+    sqlite3* lMain = lQuery.DB->SQLiteHandle();
+    sqlite3_stmt* lList = nullptr;
+    sqlite3_prepare_v2(lMain, "PRAGMA database_list", -1, &lList, nullptr);
+    while (lList && sqlite3_step(lList) == SQLITE_ROW) {
+      const std::string lName = reinterpret_cast<const char*>(sqlite3_column_text(lList, 1));
+      const std::string lFile = reinterpret_cast<const char*>(sqlite3_column_text(lList, 2));
+      if (lName == "main" || lName == "temp" || lFile.empty()) continue;
+      sqlite3_stmt* lAttach = nullptr;
+      sqlite3_prepare_v2(lDB, ("ATTACH DATABASE ? AS " + lName).c_str(), -1, &lAttach, nullptr);
+      sqlite3_bind_text(lAttach, 1, lFile.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_step(lAttach);
+      sqlite3_finalize(lAttach);
+    }
+    sqlite3_finalize(lList);
+  }
+  if (Step(lDB, lCount.SQL, -1) < 0) {
+    sqlite3_close(lDB);
+    state.SkipWithError("the floor's statements do not run");
     return;
   }
   for (auto _ : state) {
