@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 
+#include "foundation/catalog/LMRPreloadController.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
 
@@ -59,6 +62,19 @@ inline bool StartUp(TBenchBaseDataController& pController) {
   pController.SetCurrentGUILanguage(QString());
   pController.PathController()->SetVersion(QString::fromLatin1(kRelease));
   return lOK && pController.InitData();
+}
+
+// StartUp with the product trees, then the search warm-up awaited (at most
+// five minutes), so that the searches measured do not compete with it.
+inline bool StartUpForSearch(TBenchBaseDataController& pController) {
+  if (!StartUp(pController) || !pController.InitTree()) return false;
+  QElapsedTimer lWait;
+  lWait.start();
+  while (pController.PreloadController()->PreloadActive() && lWait.elapsed() < 300000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(20);
+  }
+  return !pController.PreloadController()->PreloadActive();
 }
 
 // The main of these benchmarks: the application object the start-up needs.

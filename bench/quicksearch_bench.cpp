@@ -9,9 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <cstdio>
 
 #include "BenchInstallation.h"
@@ -20,7 +18,6 @@
 #include "catalog/grid/LMRGridDataViewController.h"
 #include "catalog/search/LMRQuickSearchInterface.h"
 #include "catalog/tree/LMRTreeData.h"
-#include "foundation/catalog/LMRPreloadController.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/nodedata/LMRNodeData.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
@@ -44,13 +41,7 @@ TRun& Run() {
     TRun lRun;
     if (!Installation().ok) return lRun;
     lRun.vController = TLMRBaseDataController::Create<TBenchBaseDataController>();
-    if (!StartUp(*lRun.vController) || !lRun.vController->InitTree()) return lRun;
-    QElapsedTimer lWait;
-    lWait.start();
-    while (lRun.vController->PreloadController()->PreloadActive() && lWait.elapsed() < 300000) {
-      QCoreApplication::processEvents();
-      QThread::msleep(20);
-    }
+    if (!StartUpForSearch(*lRun.vController)) return lRun;
     TLMRBaseDataController& lRoot = *lRun.vController;
     TLMRTreeType* lTree = lRoot.LMRTreeData()->GetTreeType(0, 1.0f);
     const tDBPhysTableInfo lReferences =

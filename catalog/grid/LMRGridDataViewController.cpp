@@ -26,6 +26,7 @@ TLMRGridRowStore::TLMRGridRowStore(std::unique_ptr<tDBDataset> pDS, int pTotal)
     : vDS(std::move(pDS)), vTotal(pTotal) {
   if (!vDS) return;
   vFieldNames = vDS->FieldNames();
+  vDSFields = int(vFieldNames.size());
   for (int i = 0; i < vFieldNames.size(); ++i) {
     const QString lKey = vFieldNames[i].toCaseFolded();
     // The first of equal names, as the data set finds it.
@@ -44,23 +45,65 @@ int TLMRGridRowStore::FieldIndex(const QString& pFieldName) const {
 QVariant TLMRGridRowStore::Value(int pRow, const QString& pFieldName) const {
   const int lField = FieldIndex(pFieldName);
   if (pRow < 0 || pRow >= RowCount() || lField < 0) return {};
-  return vRows[size_t(pRow)][lField];
+  const QVariantList& lRow = vRows[size_t(pRow)];
+  // Fields of a merged row are missing in the others.
+  return lField < lRow.size() ? lRow[lField] : QVariant();
+}
+
+void TLMRGridRowStore::AddField(const QString& pFieldName) {
+  if (FieldIndex(pFieldName) >= 0) return;
+  vFieldIndex.insert(pFieldName.toCaseFolded(), int(vFieldNames.size()));
+  vFieldNames << pFieldName;
+}
+
+void TLMRGridRowStore::MergeRow(const QHash<QString, QVariant>& pValues, const QString& pSortField) {
+  for (auto it = pValues.begin(); it != pValues.end(); ++it) AddField(it.key());
+  QVariantList lRow;
+  lRow.reserve(vFieldNames.size());
+  for (const QString& lField : vFieldNames) {
+    QVariant lValue;
+    for (auto it = pValues.begin(); it != pValues.end(); ++it)
+      if (it.key().compare(lField, Qt::CaseInsensitive) == 0) lValue = it.value();
+    lRow << lValue;
+  }
+  vSortFieldIndex = FieldIndex(pSortField);
+  vMergedKey = vSortFieldIndex >= 0 ? lRow[vSortFieldIndex].toString() : QString();
+  if (vTotal >= 0) ++vTotal;
+  // Its place among the rows read so far, when it is there.
+  for (size_t i = 0; i < vRows.size(); ++i) {
+    const QVariant lValue = vSortFieldIndex < vRows[i].size() ? vRows[i][vSortFieldIndex] : QVariant();
+    if (vSortFieldIndex >= 0 && lValue.toString().compare(vMergedKey, Qt::CaseInsensitive) > 0) {
+      vRows.insert(vRows.begin() + qsizetype(i), std::move(lRow));
+      return;
+    }
+  }
+  vMerged = std::move(lRow);
+  if (!vDS) PlaceMergedRow(nullptr);
+}
+
+void TLMRGridRowStore::PlaceMergedRow(const QVariant* pBefore) {
+  if (!vMerged) return;
+  if (pBefore && pBefore->toString().compare(vMergedKey, Qt::CaseInsensitive) <= 0) return;
+  vRows.push_back(std::move(*vMerged));
+  vMerged.reset();
 }
 
 int TLMRGridRowStore::FetchMore(int pCount) {
   if (!vDS) return 0;
   int lRead = 0;
-  const int lFields = int(vFieldNames.size());
+  const int lFields = vDSFields;
   for (; (pCount < 0 || lRead < pCount) && !vDS->Eof(); vDS->Next(), ++lRead) {
     QVariantList lRow;
     lRow.reserve(lFields);
     for (int i = 0; i < lFields; ++i) lRow << vDS->Value(i);
+    if (vMerged && vSortFieldIndex >= 0 && vSortFieldIndex < lFields) PlaceMergedRow(&lRow[vSortFieldIndex]);
     vRows.push_back(std::move(lRow));
   }
   if (vDS->Eof()) {
     vFailed = vDS->Failed();
     if (vFailed) LogOpenError(vDS->Handler());
     vDS.reset();
+    PlaceMergedRow(nullptr);
   }
   return lRead;
 }
@@ -143,6 +186,17 @@ bool TLMRGridDataViewController::LoadGridData(TLMRTreeType* pTreeType, const tLM
   if (!OpenRows(lDB)) return false;
   vGridController.SetRows(vRows.get());
   return true;
+}
+
+void TLMRGridDataViewController::LoadGridRows(std::unique_ptr<TLMRGridRowStore> pRows,
+                                              TLMRTreeType* pTreeType) {
+  CloseGridData();
+  vCurrentTree = pTreeType;
+  vCurrentNode = nullptr;
+  vFocusedRow = -1;
+  vGridController.SetPKey(vQueryBuilder->KeyFields());
+  vRows = std::move(pRows);
+  vGridController.SetRows(vRows.get());
 }
 
 bool TLMRGridDataViewController::OpenRows(tDBHandler* pDB) {

@@ -50,14 +50,28 @@ class TLMRGridRowStore : public TLMRGridRows {
   // Reading stopped on an engine error.
   bool Failed() const { return vFailed; }
 
+  // One row more, merged by pSortField (without regard to case) into the
+  // rows, which come sorted by it: placed now when its place was read,
+  // else as reading reaches it. Its fields missing so far join the store
+  // (empty in the other rows). Counts in the total.
+  void MergeRow(const QHash<QString, QVariant>& pValues, const QString& pSortField);
+
  private:
+  void AddField(const QString& pFieldName);
+  // Places the pending merged row when pBefore (a sort value) comes after it.
+  void PlaceMergedRow(const QVariant* pBefore);
+
   std::unique_ptr<tDBDataset> vDS;
   QStringList vFieldNames;
+  int vDSFields = 0;                // the data set's own, first in vFieldNames
   QHash<QString, int> vFieldIndex;  // case-folded
   std::vector<QVariantList> vRows;
   int vTotal;
   bool vOnDemand = false;
   bool vFailed = false;
+  std::optional<QVariantList> vMerged;  // waiting for its place
+  QString vMergedKey;
+  int vSortFieldIndex = -1;
 };
 
 // A row of the store as the article loader reads it.
@@ -104,6 +118,8 @@ class TLMRGridDataViewController {
   bool LoadGridData(TLMRTreeType* pTreeType, const tLMRNodeDataPageItem* pNode,
                     const TSQLCondition& pAdditionalWhere = {});
   void CloseGridData();
+  // Shows rows read elsewhere (a search result) as the rows of no node.
+  void LoadGridRows(std::unique_ptr<TLMRGridRowStore> pRows, TLMRTreeType* pTreeType);
   TLMRGridRowStore* Rows() const { return vRows.get(); }
   // Reads the page's rows again with the same query; the selection stays.
   // With pKeepCurrentRecord the focus goes back to the row of the key it

@@ -31,6 +31,14 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
   if (!lResult->DB) return nullptr;
   lResult->DB->SetReadOnly(true);
   if (!lResult->DB->OpenDatabase()) return nullptr;
+  for (const auto& [lFile, lSchema] : vAttachments) {
+    const QString lAttached = lResult->DB->AttachDatabase(lFile);
+    if (lAttached != lSchema) {
+      TLogInfo::AddLog(
+          QStringLiteral("Search type %1: %2 is not attached as %3").arg(int(Type())).arg(lFile, lSchema));
+      return nullptr;
+    }
+  }
   {
     // Released before the connection can go, also on an exception.
     struct TRunning {
@@ -38,6 +46,11 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
       ~TRunning() { Context.SetRunningConnection(nullptr); }
     } lRunning{pContext};
     pContext.SetRunningConnection(lResult->DB->SQLiteHandle());
+    if (!vCount.IsEmpty()) {
+      std::unique_ptr<tDBDataset> lCount = lResult->DB->GetForwardDataset(vCount.Text, dsSQL, vCount.Values);
+      if (!lCount || lCount->Failed() || pContext.Terminated()) return nullptr;
+      lResult->Total = lCount->Eof() ? 0 : int(lCount->AsInteger(0).value_or(0));
+    }
     lResult->DS = lResult->DB->GetDataset(vSQL, dsSQL, vValues, true);
   }
   if (!lResult->DS || lResult->DS->Failed() || pContext.Terminated()) return nullptr;

@@ -33,6 +33,7 @@ struct TLMRSearchResult {
   TSearchResultType Type = rtNONE;
   std::unique_ptr<tDBHandler> DB;
   std::unique_ptr<tDBDataset> DS;  // freed before its handle
+  int Total = -1;                  // the count query's answer; -1 without one
   TLMRSearchResult();
   ~TLMRSearchResult();
 };
@@ -70,6 +71,12 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   // query's database; none for an empty query.
   static std::unique_ptr<TLMRSearchSQLJob> FromQuery(TSearchResultType pType, const QString& pDBPath,
                                                      edbDatabaseType pDBType, const TSQLCondition& pSQL);
+  // A statement whose first column gives the whole result's row count; it
+  // runs first on the same connection.
+  void SetCountQuery(const TSQLCondition& pSQL) { vCount = pSQL; }
+  // Files the statements read under these schema names, attached in this
+  // order (as the query's own handle has them).
+  void SetAttachments(const QList<std::pair<QString, QString>>& pFiles) { vAttachments = pFiles; }
   // The open data set, or none when the connection or the statement fails
   // (logged) or the thread was asked to end.
   TLMRSearchResultPtr Run(TLMRSearchJobContext& pContext) override;
@@ -79,6 +86,8 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   edbDatabaseType vDBType;
   QString vSQL;
   QVariantList vValues;
+  TSQLCondition vCount;
+  QList<std::pair<QString, QString>> vAttachments;
 };
 
 // A type whose result the writer makes itself (the tree nodes).

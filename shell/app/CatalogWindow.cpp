@@ -12,6 +12,7 @@
 #include "carts/ui/SCDialogsUI.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogDetails.h"
+#include "catalog/ui/LMRCatalogSearch.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/ProgramCustomerWindows.h"
@@ -57,6 +58,8 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
     return vWindow && vWindow->Handle()->PutQuickorderIntoShoppingCart();
   };
   vWindow->SetQuickorder(vQuickorder.get());
+  vSearch = TLMRCatalogSearch::Create(vWindow.get());
+  vWindow->SetSearch(vSearch.get());
   // The open-cart menus follow the list; a cart window's catalogue commands
   // (show in catalogue, successor, quick order) come back to this window.
   TLMRCatalogWindow* lWindow = vWindow.get();
@@ -83,7 +86,10 @@ bool TLMRProgramCatalogWindow::DeInit() {
   if (!vWindow) return true;
   vEnding = true;
   MainForm()->removeEventFilter(this);
+  if (vSearch) vSearch->DeInit();
   vWindow->DeInit();
+  vWindow->SetSearch(nullptr);
+  vSearch.reset();
   vWindow->SetCarts(nullptr);
   vWindow->SetDetails(nullptr);
   vDetails.reset();
@@ -117,6 +123,7 @@ void TLMRProgramCatalogWindow::NetworkConnectivityChanged() {
 void TLMRProgramCatalogWindow::ShownCurrencyChanged() {
   if (!vWindow) return;
   vWindow->ShownCurrencyChanged();
+  if (vSearch) vSearch->ShownCurrencyChanged();
   if (vCarts && vRoot.LMRCountryCurrencyController())
     vCarts->SetShownCurrency(vRoot.LMRCountryCurrencyController()->ShownCurrency());
 }
@@ -126,7 +133,10 @@ void TLMRProgramCatalogWindow::ShowActiveCustomerData() {
 }
 
 void TLMRProgramCatalogWindow::ConditionsChanged() {
-  if (vWindow) vWindow->ConditionsChanged();
+  if (!vWindow) return;
+  vWindow->ConditionsChanged();
+  // The result grids' prices follow the new conditions.
+  if (vSearch) vSearch->ShownCurrencyChanged();
 }
 
 void TLMRProgramCatalogWindow::ShowExternalInfoFile(bool pIgnoreDSA) {

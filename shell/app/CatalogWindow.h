@@ -12,6 +12,7 @@
 class TLMRCatalogDetails;
 class TFoQuickorder;
 class TLMRCatalogCustomers;
+class TLMRCatalogSearch;
 class TLMRCatalogWindow;
 class TQuickorder;
 class TQuickorderLookupLMR;
@@ -58,5 +59,6 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TQuickorder> vQuickorder;
   std::unique_ptr<TFoQuickorder> vQuickorderForm;
   std::unique_ptr<TLMRCatalogCustomers> vCustomers;
+  std::unique_ptr<TLMRCatalogSearch> vSearch;
   bool vEnding = false;
 };

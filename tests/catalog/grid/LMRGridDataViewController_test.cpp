@@ -467,4 +467,48 @@ TEST(GridRowStore, ReadsOnDemandAboveTheClientLimit) {
   EXPECT_FALSE(lOnDemand.Failed());
 }
 
+TEST(GridRowStore, MergesOneRowInItsPlaceWithoutLosingRows) {
+  QTemporaryDir lDir;
+  auto lDB = catalogtest::NewCatalogDB(lDir.filePath("Merge.mdb"), {});
+  ASSERT_TRUE(lDB->SQLExecute("CREATE TABLE T (PartNo TEXT, Text TEXT)"));
+  for (int i = 0; i < 12000; ++i)
+    ASSERT_TRUE(lDB->SQLExecute("INSERT INTO T VALUES (?, ?)",
+                                {QStringLiteral("7QX2 %1").arg(i * 2, 5, 10, QLatin1Char('0')), "t"}));
+  ASSERT_TRUE(lDB->TransactionCommit());
+  const QString lSQL = "SELECT PartNo, Text FROM T ORDER BY PartNo";
+  struct Case {
+    const char* name;
+    const char* key;
+    int total;  // for the store: -1 reads all, above the limit on demand
+    int place;  // the merged row's index
+  };
+  const Case kCases[] = {
+      {"first", "7qx1 0", -1, 0},
+      {"among the read rows", "7qx2 00003", -1, 2},
+      {"among the read rows, on demand", "7QX2 00003", 12000, 2},
+      {"beyond the first block", "7QX2 09001", 12000, 4501},
+      {"after the last", "7QX3", 12000, 12000},
+      {"after the last, all read", "7QX3", -1, 12000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TLMRGridRowStore lRows(lDB->GetForwardDataset(lSQL, dsSQL), c.total);
+    lRows.MergeRow({{"PartNo", QString::fromLatin1(c.key)}, {"ISDYNAMIC", true}, {"PartNoBase", "7QX2"}},
+                   "PartNo");
+    while (lRows.CanFetchMore()) lRows.FetchMore();
+    ASSERT_EQ(lRows.RowCount(), 12001);
+    EXPECT_EQ(lRows.TotalCount(), 12001);
+    EXPECT_EQ(lRows.Value(c.place, "PartNo").toString(), QString::fromLatin1(c.key));
+    EXPECT_TRUE(lRows.Value(c.place, "IsDynamic").toBool());
+    EXPECT_EQ(lRows.Value(c.place, "PARTNOBASE").toString(), "7QX2");
+    EXPECT_FALSE(lRows.Value(c.place, "Text").isValid()) << "a field the row lacks stays empty";
+    // The other rows keep their order and values, the new fields empty.
+    const int lOther = c.place == 0 ? 1 : 0;
+    EXPECT_EQ(lRows.Value(lOther, "PartNo").toString(), "7QX2 00000");
+    EXPECT_FALSE(lRows.Value(lOther, "IsDynamic").isValid());
+    EXPECT_EQ(lRows.Value(c.place == 12000 ? 11999 : 12000, "PartNo").toString(), "7QX2 23998");
+    EXPECT_TRUE(lRows.HasField("isdynamic"));
+  }
+}
+
 }  // namespace

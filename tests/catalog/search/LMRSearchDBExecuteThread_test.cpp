@@ -224,6 +224,79 @@ TEST_F(SlowQueryTest, TheResultOfAQuickStatementIsHandedOverOpen) {
   EXPECT_EQ(lPartNo, "7QX2 100");
 }
 
+TEST_F(SlowQueryTest, TheCountQueryGivesTheWholeResultsTotal) {
+  {
+    tDBHandler lDB(path, dtADOACC);
+    ASSERT_TRUE(lDB.OpenDatabase());
+    ASSERT_TRUE(lDB.SQLExecute(
+        QStringLiteral("INSERT INTO A VALUES ('7QX2 101'), ('7QX2 102'), ('7QX3 100'), ('8KV1 100');")));
+  }
+  struct Case {
+    const char* pattern;
+    bool withCount;
+    int total;
+  };
+  const Case kCases[] = {{"7QX2%", true, 3}, {"7QX%", true, 4}, {"9%", true, 0}, {"7QX%", false, -1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    TTrace lTrace;
+    QObject lOwner;
+    TLMRSearchDBExecuteThread lThread(&lOwner);
+    Wire(lThread, lTrace);
+    int lTotal = -2;
+    lThread.OnDataWriter = [&](TSearchResultType, const QString&, TLMRSearchResultPtr pResult) {
+      lTotal = pResult ? pResult->Total : -3;
+    };
+    auto lJob = std::make_unique<TLMRSearchSQLJob>(rtArticles, path, dtADOACC,
+                                                   "SELECT PartNo FROM A WHERE PartNo LIKE ? LIMIT 1",
+                                                   QVariantList{QString::fromLatin1(c.pattern)});
+    if (c.withCount)
+      lJob->SetCountQuery(
+          {"SELECT COUNT(PartNo) AS NCount FROM A WHERE PartNo LIKE ?", {QString::fromLatin1(c.pattern)}});
+    lThread.AddJob(std::move(lJob));
+    lThread.start();
+    ASSERT_TRUE(ProcessUntil([&] { return Ended(lTrace); }));
+    EXPECT_EQ(lTotal, c.total);
+  }
+}
+
+TEST_F(SlowQueryTest, FilesTheQueryJoinsAreAttachedUnderTheirNames) {
+  const QString lOther = dir.filePath("Other.db");
+  ASSERT_EQ(TDAOTools::CreateDatabase(lOther), lOther);
+  {
+    tDBHandler lDB(lOther, dtADOACC);
+    ASSERT_TRUE(lDB.OpenDatabase());
+    ASSERT_TRUE(
+        lDB.SQLExecute(QStringLiteral("CREATE TABLE B (PartNo TEXT, Cust TEXT); INSERT INTO B VALUES "
+                                      "('7QX2 100', 'WERK-1');")));
+  }
+  struct Case {
+    const char* schema;
+    QString cust;  // none: the job hands nothing over
+  };
+  for (const Case& c : {Case{"db1", "WERK-1"}, Case{"db2", QString()}}) {
+    SCOPED_TRACE(c.schema);
+    TTrace lTrace;
+    QObject lOwner;
+    TLMRSearchDBExecuteThread lThread(&lOwner);
+    Wire(lThread, lTrace);
+    QString lCust;
+    lThread.OnDataWriter = [&](TSearchResultType, const QString&, TLMRSearchResultPtr pResult) {
+      lCust = pResult->DS->AsString(QStringLiteral("Cust")).value_or(QString());
+    };
+    auto lJob = std::make_unique<TLMRSearchSQLJob>(
+        rtArticles, path, dtADOACC, "SELECT A.PartNo, B.Cust FROM A JOIN db1.B B ON B.PartNo = A.PartNo",
+        QVariantList{});
+    lJob->SetAttachments({{lOther, QString::fromLatin1(c.schema)}});
+    lThread.AddJob(std::move(lJob));
+    TLogCapture log;
+    lThread.start();
+    ASSERT_TRUE(ProcessUntil([&] { return Ended(lTrace); }));
+    EXPECT_EQ(lCust, c.cust);
+    EXPECT_EQ(log.Contains("is not attached as"), c.cust.isEmpty());
+  }
+}
+
 TEST_F(SlowQueryTest, AnEndRequestInterruptsTheQuerySkipsTheRestAndStillEnds) {
   TTrace lTrace;
   QSemaphore lStarted;

@@ -1,0 +1,182 @@
+// The search controller without a catalogue: quick-search targets that
+// answer as told, a recording search window, and the complete search's
+// worker over no tables.
+#include "catalog/search/LMRSearchController.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "LogCapture.h"
+#include "articles/XDSDataController.h"
+
+namespace {
+
+class TFakeTarget : public TLMRQuickSearchInterface {
+ public:
+  TFakeTarget(const QString& pID, bool pFinds, QStringList& pAsked)
+      : TLMRQuickSearchInterface(pID), vFinds(pFinds), vAsked(pAsked) {}
+  bool Init() override { return true; }
+  bool Search(const QString& pKey, const QString&) override {
+    vAsked << ID() + ":" + pKey;
+    return vFinds;
+  }
+
+ private:
+  bool vFinds;
+  QStringList& vAsked;
+};
+
+class TFakeTree : public TLMRQuickSearchInterfaceTree {
+ public:
+  TFakeTree(bool pFinds, QStringList& pAsked)
+      : TLMRQuickSearchInterfaceTree(QStringLiteral("TREE"), nullptr), vFinds(pFinds), vAsked(pAsked) {}
+  bool Search(const QString& pKey, const QString&) override {
+    vAsked << "TREE:" + pKey;
+    return vFinds;
+  }
+
+ private:
+  bool vFinds;
+  QStringList& vAsked;
+};
+
+class TRecordingView : public ILMRSearchResultView {
+ public:
+  QStringList Calls;
+  bool Answer = false;
+  void ShowSearchWindow() override { Calls << "show"; }
+  bool HasResultlist() const override { return false; }
+  void StartProgress() override { Calls << "startprogress"; }
+  void StopProgress() override { Calls << "stopprogress"; }
+  void ProgressStep(int pPercent) override { Calls << QStringLiteral("step %1").arg(pPercent); }
+  void Start() override { Calls << "start"; }
+  void Stop() override { Calls << "stop"; }
+  void SetTabsSearching(bool pSearching) override { Calls << (pSearching ? "searching" : "searched"); }
+  bool SetResultArea(TSearchResultType pType, const QString& pText, int pCount) override {
+    Calls << QStringLiteral("area %1 '%2' %3").arg(int(pType)).arg(pText).arg(pCount);
+    return false;
+  }
+  void GridRowsChanged(TSearchResultType) override {}
+  void SetTreeResult(TLMRSearchTreeResult) override {}
+  bool AskYesNo(const QString& pText) override {
+    Calls << "ask " + pText;
+    return Answer;
+  }
+  void ShowNotice(const QString& pText) override { Calls << "notice " + pText; }
+};
+
+struct Fixture {
+  QStringList asked;
+  TRecordingView view;
+  bool preload = false;
+  std::unique_ptr<TLMRSearchController> search;
+
+  Fixture(bool pWebFinds, bool pGridFinds, bool pTreeFinds) {
+    TLMRSearchSources s;
+    s.PreloadActive = [this] { return preload; };
+    search = std::make_unique<TLMRSearchController>(s, nullptr);
+    search->SetView(&view);
+    search->AddQuickSearchInterface(std::make_unique<TFakeTarget>("WEB", pWebFinds, asked));
+    search->AddQuickSearchInterface(std::make_unique<TFakeTarget>("OD", pGridFinds, asked));
+    search->AddQuickSearchInterface(std::make_unique<TFakeTree>(pTreeFinds, asked));
+  }
+  bool Run(TLMRSearchTypes pTypes, const QString& pText) {
+    const bool lFound = search->StartSearch(pTypes, pText);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !search->SearchActive(); }, 20000));
+    return lFound;
+  }
+};
+
+const TLMRSearchTypes kBoth = SearchTypeBit(stQuickSearch) | SearchTypeBit(stCompleteSearch);
+
+TEST(LMRSearchController, QuickTargetsAreAskedInOrderUntilOneFinds) {
+  struct Case {
+    const char* name;
+    bool web, grid, tree;
+    bool found;
+    QStringList asked;
+  };
+  const Case kCases[] = {
+      {"the page finds", true, true, true, true, {"WEB:7QX2"}},
+      {"the grid finds", false, true, true, true, {"WEB:7QX2", "OD:7QX2"}},
+      // The page of the node the tree went to highlights the text too.
+      {"the tree finds", false, false, true, true, {"WEB:7QX2", "OD:7QX2", "TREE:7QX2", "WEB:7QX2"}},
+      {"none finds", false, false, false, false, {"WEB:7QX2", "OD:7QX2", "TREE:7QX2"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fixture f(c.web, c.grid, c.tree);
+    EXPECT_EQ(f.Run(SearchTypeBit(stQuickSearch), "7QX2"), c.found);
+    EXPECT_EQ(f.asked, c.asked);
+    EXPECT_FALSE(f.view.Calls.contains("show")) << "a quick search alone never opens the window";
+    EXPECT_EQ(f.search->LookupList().Items(), QStringList{"7QX2"});
+  }
+}
+
+TEST(LMRSearchController, TheCompleteSearchRunsOnlyWhenNoTargetFound) {
+  Fixture f(false, true, false);
+  EXPECT_TRUE(f.Run(kBoth, "7QX2"));
+  EXPECT_FALSE(f.view.Calls.contains("show"));
+
+  Fixture g(false, false, false);
+  EXPECT_FALSE(g.Run(kBoth, "7QX2"));
+  // Window, progress and cleared tabs first; the tree nodes (no query)
+  // are written; at the end the total, the progress at 100 and the stop.
+  const QStringList& c = g.view.Calls;
+  ASSERT_GE(c.size(), 6);
+  EXPECT_EQ(c.mid(0, 3), QStringList({"show", "startprogress", "start"}));
+  EXPECT_TRUE(c.contains("searching"));
+  EXPECT_TRUE(c.contains(QStringLiteral("area %1 '7QX2' 0").arg(int(rtTreeNodes))));
+  EXPECT_TRUE(c.contains("step 48"));
+  EXPECT_EQ(c.mid(c.size() - 5),
+            QStringList({"searched", "step 100", "stopprogress", "area 0 '' 0", "stop"}));
+  EXPECT_EQ(g.search->ResultCount(), 0);
+}
+
+TEST(LMRSearchController, AnEmptyTextStartsNothing) {
+  Fixture f(false, false, false);
+  EXPECT_FALSE(f.search->StartSearch(kBoth, QString()));
+  EXPECT_TRUE(f.asked.isEmpty());
+  EXPECT_TRUE(f.view.Calls.isEmpty());
+  // The box's text stands in for an empty argument.
+  f.search->LookupList().SetText("8KV1");
+  f.Run(SearchTypeBit(stQuickSearch), QString());
+  EXPECT_EQ(f.asked.value(0), "WEB:8KV1");
+}
+
+TEST(LMRSearchController, DuringTheWarmUpANoticeAndNothingElse) {
+  Fixture f(false, false, false);
+  f.preload = true;
+  TLogCapture log;
+  EXPECT_FALSE(f.search->StartSearch(SearchTypeBit(stCompleteSearch), "7QX2"));
+  EXPECT_FALSE(f.search->SearchActive());
+  ASSERT_EQ(f.view.Calls.size(), 1);
+  EXPECT_EQ(f.view.Calls[0], "notice " + TLMRSearchController::kPreloadNoticeDefault);
+  EXPECT_TRUE(log.Contains("during the warm-up"));
+  // After the warm-up the same request runs.
+  f.preload = false;
+  f.view.Calls.clear();
+  f.Run(SearchTypeBit(stCompleteSearch), "7QX2");
+  EXPECT_EQ(f.view.Calls.value(0), "show");
+}
+
+TEST(LMRSearchController, ASecondCompleteSearchWhileOneRunsIsNotStarted) {
+  Fixture f(false, false, false);
+  f.search->StartSearch(SearchTypeBit(stCompleteSearch), "7QX2");
+  ASSERT_TRUE(f.search->SearchActive());
+  f.search->StartSearch(SearchTypeBit(stCompleteSearch), "8KV1");
+  EXPECT_EQ(f.view.Calls.count("start"), 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !f.search->SearchActive(); }, 20000));
+}
+
+TEST(LMRSearchController, ProgressSharesFollowTheSearchOrder) {
+  int lLast = 0;
+  for (TSearchResultType lType : kSearchResultTypeOrder) {
+    EXPECT_GT(TLMRSearchController::ProgressPercentOf(lType), lLast) << int(lType);
+    lLast = TLMRSearchController::ProgressPercentOf(lType);
+  }
+  EXPECT_EQ(lLast, 96);
+}
+
+}  // namespace

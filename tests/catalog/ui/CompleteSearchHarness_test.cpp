@@ -1,0 +1,342 @@
+// The complete search of a composed catalogue window on a freshly generated
+// demo installation: the search box with Enter, the search window's tabs
+// and counts, the successor question, the warm-up and closing the window
+// while the search runs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "DemoRootFixture.h"
+#include "LogCapture.h"
+#include "ModalHelper.h"
+#include "TestSupport.h"
+#include "articles/TrimlibHook.h"
+#include "catalog/LMRCatalog.h"
+#include "catalog/search/LMRSearchController.h"
+#include "catalog/tree/LMRTreeController.h"
+#include "catalog/ui/FoLMRCatalog.h"
+#include "catalog/ui/FoSearch.h"
+#include "catalog/ui/FraLMRGrid.h"
+#include "catalog/ui/FraSearchTreeResult.h"
+#include "catalog/ui/LMRCatalogSearch.h"
+#include "catalog/ui/LMRCatalogWindow.h"
+#include "demo/DemoArticleCases.h"
+#include "foundation/catalog/LMRPreloadController.h"
+#include "foundation/db/DBBackend.h"
+#include "foundation/db/DBDataset.h"
+#include "foundation/db/DBHandler.h"
+#include "foundation/settings/SettingsController.h"
+#include "foundation/ui/FoMessageBox.h"
+#include "tests/foundation/ui/WebEngineAsan.h"
+
+namespace {
+
+bool ProcessUntil(const std::function<bool()>& pDone, int pLimitMs = 120000) {
+  return QTest::qWaitFor(pDone, pLimitMs);
+}
+
+class CompleteSearchHarnessTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new QTemporaryDir;
+    ASSERT_TRUE(dir->isValid());
+    SetTrimlibFolder(QFileInfo(QString::fromLocal8Bit(TRIMLIB_LIBRARY)).absolutePath());
+    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
+  }
+  static void TearDownTestSuite() {
+    catalogtest::StopDemoRoot(root);
+    delete dir;
+    dir = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(ProcessUntil([] { return !root->PreloadController()->PreloadActive(); }));
+    window = TLMRCatalogWindow::Create(root);
+    ASSERT_NE(window, nullptr);
+    search = TLMRCatalogSearch::Create(window.get());
+    ASSERT_NE(search, nullptr);
+    window->SetSearch(search.get());
+    ASSERT_TRUE(window->Start());
+    QCoreApplication::processEvents();
+  }
+  void TearDown() override {
+    if (!window) return;
+    search->DeInit();
+    window->DeInit();
+    window->SetSearch(nullptr);
+    search.reset();
+    window.reset();
+    QCoreApplication::processEvents();
+  }
+
+  TLMRSearchController* Controller() const { return search->Controller(); }
+  TFraSearchResult* Frame() const { return search->SearchForm()->FraSearchResult; }
+  void Type(const QString& pText) {
+    QComboBox* lBox = window->Form()->cxCoSearch;
+    lBox->setEditText(pText);
+    QTest::keyClick(lBox->lineEdit(), Qt::Key_Return);
+  }
+  bool WaitForSearch() {
+    return ProcessUntil([this] { return !Controller()->SearchActive(); });
+  }
+  int TabCount(TSearchResultType pType) const {
+    TLMRGridDataViewController* lGrid = Controller()->Grid(pType);
+    return lGrid && lGrid->Rows() ? lGrid->Rows()->TotalCount() : 0;
+  }
+  bool TabEnabled(TSearchResultType pType) const {
+    return Frame()->apcData->isTabEnabled(Frame()->apcData->indexOf(Frame()->TabOf(pType)));
+  }
+  // A plain count on the first physical table of a logical one.
+  static int PlainCount(const QString& pTable, const QString& pWhere, const QVariantList& pValues) {
+    const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo(pTable, 1);
+    if (!lInfo.DBHandler) return -1;
+    auto lDS = lInfo.DBHandler->GetForwardDataset(
+        "SELECT COUNT(*) FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) + " WHERE " + pWhere,
+        dsSQL, pValues);
+    return lDS && !lDS->Eof() ? lDS->Value(0).toInt() : -1;
+  }
+
+  static QTemporaryDir* dir;
+  static TLMRBaseDataController* root;
+  std::unique_ptr<TLMRCatalogWindow> window;
+  std::unique_ptr<TLMRCatalogSearch> search;
+};
+
+QTemporaryDir* CompleteSearchHarnessTest::dir = nullptr;
+TLMRBaseDataController* CompleteSearchHarnessTest::root = nullptr;
+
+TEST_F(CompleteSearchHarnessTest, EnterRunsTheCompleteSearchAndItsTabsShowFullCounts) {
+  const QString lText = QString::fromLatin1(kDemoCaseCustomerArticle);
+  Type(lText);
+  ASSERT_TRUE(WaitForSearch());
+  EXPECT_TRUE(search->SearchForm()->isVisible());
+  EXPECT_TRUE(Frame()->PagesVisible());
+  EXPECT_EQ(TabCount(rtCustomerArticles), PlainCount("CustData_ArticleData", "PartNo LIKE ?", {lText + "%"}));
+  EXPECT_GT(TabCount(rtCustomerArticles), 0);
+  EXPECT_TRUE(TabEnabled(rtCustomerArticles));
+  EXPECT_EQ(Frame()->CountLabelOf(rtCustomerArticles)->text(),
+            QStringLiteral("%1 Ergebnisse für %2").arg(TabCount(rtCustomerArticles)).arg(lText));
+  // The first type with hits is in front; the total counts every tab.
+  int lTotal = 0;
+  TSearchResultType lFirst = rtNONE;
+  for (TSearchResultType lType : kSearchResultTypeOrder) {
+    const int lCount = lType == rtTreeNodes ? 0 : TabCount(lType);
+    lTotal += lCount;
+    if (lCount > 0 && lFirst == rtNONE) lFirst = lType;
+    EXPECT_EQ(TabEnabled(lType), lType == rtTreeNodes ? TabEnabled(lType) : lCount > 0) << int(lType);
+  }
+  EXPECT_EQ(Frame()->apcData->currentWidget(), Frame()->TabOf(lFirst));
+  EXPECT_GE(Controller()->ResultCount(), lTotal);
+  EXPECT_EQ(window->Form()->cxCoSearch->itemText(0), lText);
+  QDir().mkpath(testsupport::artefactDir());
+  EXPECT_TRUE(search->SearchForm()->grab().save(testsupport::artefactDir() + "/CompleteSearch.png"));
+}
+
+TEST_F(CompleteSearchHarnessTest, TabsCountWhatTheirQueriesFindInFull) {
+  // Texts taken from the data: the start of an old article's number and
+  // the first word of a document.
+  const auto First = [](const QString& pTable, const QString& pColumn) {
+    const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo(pTable, 1);
+    if (!lInfo.DBHandler) return QString();
+    auto lDS = lInfo.DBHandler->GetForwardDataset(
+        "SELECT " + pColumn + " FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) + " LIMIT 1",
+        dsSQL);
+    return lDS && !lDS->Eof() ? lDS->Value(0).toString() : QString();
+  };
+  const QString lOld = First("OldData_ArticleData", "PartNo").left(4);
+  const QString lDocument = First("Tree_DocumentIndex", "Text").section(' ', 0, 0).remove('.');
+  ASSERT_FALSE(lOld.isEmpty());
+  ASSERT_FALSE(lDocument.isEmpty());
+  struct Case {
+    QString text;
+    TSearchResultType type;
+  };
+  const Case kCases[] = {{"8KV1", rtArticles}, {lOld, rtArticlesOld}, {lDocument, rtDocuments}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text.toStdString());
+    window->Form()->cxCoSearch->setEditText(c.text);
+    window->Handle()->DoMenuAction("mnusearch_complete");
+    ASSERT_TRUE(WaitForSearch());
+    TLMRGridDataViewController* lGrid = Controller()->Grid(c.type);
+    ASSERT_NE(lGrid->Rows(), nullptr);
+    const int lTotal = lGrid->Rows()->TotalCount();
+    while (lGrid->Rows()->CanFetchMore()) lGrid->Rows()->FetchMore();
+    EXPECT_GT(lGrid->Rows()->RowCount(), 0);
+    EXPECT_EQ(lGrid->Rows()->RowCount(), lTotal);
+    EXPECT_TRUE(TabEnabled(c.type));
+    if (c.type == rtDocuments) {
+      EXPECT_EQ(lTotal, PlainCount("Tree_DocumentIndex", "Text LIKE ?", {"%" + c.text + "%"}));
+    }
+  }
+}
+
+TEST_F(CompleteSearchHarnessTest, ATreeResultJumpsToItsNode) {
+  // A node's title, as the document index begins with it.
+  const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo("Tree_DocumentIndex", 1);
+  ASSERT_NE(lInfo.DBHandler, nullptr);
+  auto lDS = lInfo.DBHandler->GetForwardDataset(
+      "SELECT Text FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) +
+          " WHERE TreeType = 0 AND LangISO = 'DE' ORDER BY NodeID DESC LIMIT 1",
+      dsSQL);
+  ASSERT_TRUE(lDS && !lDS->Eof());
+  const QString lTitle = lDS->Value(0).toString().section(". ", 0, 0);
+  window->Form()->cxCoSearch->setEditText(lTitle);
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  ASSERT_TRUE(WaitForSearch());
+  TFraSearchTreeResult* lTree = Frame()->FraSearchTree;
+  ASSERT_FALSE(lTree->Result().Groups().empty()) << lTitle.toStdString();
+  ASSERT_FALSE(lTree->Result().Groups()[0].Entries.empty());
+  EXPECT_TRUE(TabEnabled(rtTreeNodes));
+  const TLMRTreeNodeItemJumpInfo* lJump = lTree->Result().Groups()[0].Entries[0].JumpInfo.get();
+  ASSERT_NE(lJump, nullptr);
+  lTree->FOnTreeNodeClick(lJump);
+  EXPECT_EQ(window->TreeController()->CurrentNode(), lJump->Node());
+}
+
+TEST_F(CompleteSearchHarnessTest, AConfiguredNumberGetsItsRowSortedIn) {
+  const QString lNumber = QString::fromLatin1(kDemoCaseConfigured);
+  window->Form()->cxCoSearch->setEditText(lNumber);
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  ASSERT_TRUE(WaitForSearch());
+  TLMRGridRowStore* lRows = Controller()->Grid(rtArticles)->Rows();
+  ASSERT_NE(lRows, nullptr);
+  while (lRows->CanFetchMore()) lRows->FetchMore();
+  int lDynamic = -1;
+  for (int i = 0; i < lRows->RowCount(); ++i) {
+    if (lRows->Value(i, "IsDynamic").toBool()) {
+      EXPECT_EQ(lDynamic, -1) << "one configured row";
+      lDynamic = i;
+    }
+    if (i > 0) {
+      EXPECT_LE(lRows->Value(i - 1, "PartNo")
+                    .toString()
+                    .compare(lRows->Value(i, "PartNo").toString(), Qt::CaseInsensitive),
+                0)
+          << i;
+    }
+  }
+  ASSERT_GE(lDynamic, 0);
+  EXPECT_EQ(lRows->Value(lDynamic, "PartNo").toString().remove(' '), QString(lNumber).remove(' '));
+  EXPECT_FALSE(lRows->Value(lDynamic, "PartNoBase").toString().isEmpty());
+  EXPECT_EQ(TabCount(rtArticles), lRows->RowCount());
+  EXPECT_TRUE(TabEnabled(rtArticles));
+}
+
+TEST_F(CompleteSearchHarnessTest, NoHitsSaysSoAndDisablesEveryTab) {
+  window->Form()->cxCoSearch->setEditText("7QX2 214-1KG40-0XB0 ohne Treffer");
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  ASSERT_TRUE(WaitForSearch());
+  EXPECT_EQ(Frame()->paSearchResults->text(), "Keine Ergebnisse gefunden.");
+  EXPECT_FALSE(Frame()->PagesVisible());
+  EXPECT_EQ(Controller()->ResultCount(), 0);
+  for (TSearchResultType lType : kSearchResultTypeOrder) EXPECT_FALSE(TabEnabled(lType)) << int(lType);
+  EXPECT_FALSE(search->HasResults());
+}
+
+TEST_F(CompleteSearchHarnessTest, ASuccessorAnsweredYesIsSearchedWhileTheHistoryKeepsTheText) {
+  const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo("Data_ArticleSuccessors", 1);
+  ASSERT_NE(lInfo.DBHandler, nullptr);
+  auto lDS = lInfo.DBHandler->GetForwardDataset("SELECT PartNo, PartNoSuccessor FROM " +
+                                                    lInfo.DBHandler->QuotedTableName(lInfo.TableName) +
+                                                    " WHERE PartNo NOT LIKE '% %' LIMIT 1",
+                                                dsSQL);
+  ASSERT_TRUE(lDS && !lDS->Eof());
+  const QString lOld = lDS->Value(0).toString();
+  const QString lSuccessor = lDS->Value(1).toString();
+  QString lAsked;
+  WhenModal<TFoMessageBox>([&](TFoMessageBox* pBox) {
+    lAsked = pBox->LaMessage->text();
+    pBox->btButton1->click();
+  });
+  window->Form()->cxCoSearch->setEditText(lOld);
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  ASSERT_TRUE(WaitForSearch());
+  EXPECT_TRUE(lAsked.contains(lSuccessor)) << lAsked.toStdString();
+  EXPECT_TRUE(Frame()->CountLabelOf(rtArticles)->text().endsWith(lSuccessor));
+  EXPECT_EQ(window->Form()->cxCoSearch->itemText(0), lOld);
+}
+
+TEST_F(CompleteSearchHarnessTest, DuringTheWarmUpANoticeShowsAndNothingStarts) {
+  root->PreloadController()->DoPreload();
+  ASSERT_TRUE(root->PreloadController()->PreloadActive());
+  TLogCapture log;
+  window->Form()->cxCoSearch->setEditText("8KV1");
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  EXPECT_FALSE(Controller()->SearchActive());
+  EXPECT_FALSE(search->SearchForm()->isVisible());
+  EXPECT_NE(window->Form()->findChild<QLabel*>("TimedInfo"), nullptr);
+  EXPECT_TRUE(log.Contains("during the warm-up"));
+  ASSERT_TRUE(ProcessUntil([] { return !root->PreloadController()->PreloadActive(); }, 300000));
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  EXPECT_TRUE(Controller()->SearchActive());
+  EXPECT_TRUE(search->SearchForm()->isVisible());
+  ASSERT_TRUE(WaitForSearch());
+}
+
+TEST_F(CompleteSearchHarnessTest, ClosingTheCatalogueWhileTheSearchRunsEndsIt) {
+  window->Form()->cxCoSearch->setEditText("8");
+  window->Handle()->DoMenuAction("mnusearch_complete");
+  EXPECT_TRUE(Controller()->SearchActive());
+  // Closing the search window leaves the search running.
+  search->SearchForm()->btClose->click();
+  EXPECT_FALSE(search->SearchForm()->isVisible());
+  EXPECT_TRUE(Controller()->SearchActive());
+  search->DeInit();
+  window->DeInit();
+  window->SetSearch(nullptr);
+  search.reset();
+  window.reset();
+  QCoreApplication::processEvents();
+  SUCCEED() << "freed without hanging";
+}
+
+TEST(FoSearchTest, TheTabsFollowTheCatalogueTables) {
+  struct Case {
+    bool customer;
+    bool old;
+    int tabs;
+  };
+  for (const Case& c : {Case{false, false, 4}, Case{true, false, 5}, Case{true, true, 6}}) {
+    TFoSearch lForm;
+    ASSERT_TRUE(lForm.Init({}, c.customer, c.old));
+    QTabWidget* lTabs = lForm.FraSearchResult->apcData;
+    int lVisible = 0;
+    for (int i = 0; i < lTabs->count(); ++i) lVisible += lTabs->isTabVisible(i) ? 1 : 0;
+    EXPECT_EQ(lVisible, c.tabs);
+    EXPECT_EQ(lForm.FraSearchResult->ResultTypeOK(rtCustomerArticles), c.customer);
+    EXPECT_EQ(lForm.FraSearchResult->ResultTypeOK(rtArticlesOld), c.old);
+    EXPECT_FALSE(lForm.FraSearchResult->ResultTypeOK(TSearchResultType(8)));
+    EXPECT_EQ(lForm.windowTitle(), "gefunden in");
+  }
+}
+
+TEST(FoSearchTest, TheFirstTypeWithHitsComesToTheFront) {
+  TFoSearch lForm;
+  ASSERT_TRUE(lForm.Init({}, true, true));
+  TFraSearchResult* f = lForm.FraSearchResult;
+  f->Start();
+  EXPECT_FALSE(f->SetResultArea(rtArticles, "x", 0));
+  EXPECT_TRUE(f->SetResultArea(rtArticlesDescriptions, "x", 3));
+  EXPECT_TRUE(f->SetResultArea(rtDocuments, "x", 9));
+  EXPECT_EQ(f->apcData->currentWidget(), f->TabOf(rtArticlesDescriptions));
+  EXPECT_FALSE(f->apcData->isTabEnabled(f->apcData->indexOf(f->TabOf(rtArticles))));
+  EXPECT_EQ(f->CountLabelOf(rtArticles)->text(), "0 Ergebnisse für x");
+  EXPECT_TRUE(f->SetResultArea(rtNONE, QString(), 12));
+  EXPECT_EQ(f->ResultCount(), 12);
+  f->Stop();
+  EXPECT_NE(f->paSearchResults->text(), "Keine Ergebnisse gefunden.");
+  f->Start();
+  EXPECT_FALSE(f->SetResultArea(rtNONE, QString(), 0));
+  f->Stop();
+  EXPECT_EQ(f->paSearchResults->text(), "Keine Ergebnisse gefunden.");
+}
+
+}  // namespace
