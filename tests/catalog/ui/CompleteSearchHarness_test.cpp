@@ -35,6 +35,7 @@
 #include "foundation/db/DBHandler.h"
 #include "foundation/settings/SettingsController.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "tests/foundation/ui/WebEngineAsan.h"
 
 namespace {
@@ -272,7 +273,9 @@ TEST_F(CompleteSearchHarnessTest, DuringTheWarmUpANoticeShowsAndNothingStarts) {
   window->Handle()->DoMenuAction("mnusearch_complete");
   EXPECT_FALSE(Controller()->SearchActive());
   EXPECT_FALSE(search->SearchForm()->isVisible());
-  EXPECT_NE(window->Form()->findChild<QLabel*>("TimedInfo"), nullptr);
+  const TFoShowAsyncTimedInfo* lNotice = window->Form()->findChild<TFoShowAsyncTimedInfo*>();
+  ASSERT_NE(lNotice, nullptr);
+  EXPECT_FALSE(lNotice->InfoLabel()->text().isEmpty());
   EXPECT_TRUE(log.Contains("during the warm-up"));
   ASSERT_TRUE(ProcessUntil([] { return !root->PreloadController()->PreloadActive(); }, 300000));
   window->Handle()->DoMenuAction("mnusearch_complete");
