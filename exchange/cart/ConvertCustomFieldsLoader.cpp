@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/log/LogInfo.h"
+#include "foundation/text/XmlFile.h"
 #include "foundation/values/FileNameResolver.h"
 
 namespace {
@@ -40,25 +41,6 @@ qint32 IntBelow(pugi::xml_node pNode, const char* pName, qint32 pDefault) {
 
 bool BoolBelow(pugi::xml_node pNode, const char* pName, bool pDefault) {
   return TConvertCustomFieldsLoader::TextToBool(TextBelow(pNode, pName), pDefault);
-}
-
-int Depth(const pugi::xml_document& pDoc) {
-  int lMax = 0;
-  int lDepth = 0;
-  pugi::xml_node lNode = pDoc.first_child();
-  while (lNode) {
-    if (lNode.first_child()) {
-      lNode = lNode.first_child();
-      lMax = std::max(lMax, ++lDepth);
-      continue;
-    }
-    while (lNode && !lNode.next_sibling()) {
-      lNode = lNode.parent();
-      --lDepth;
-    }
-    if (lNode) lNode = lNode.next_sibling();
-  }
-  return lMax;
 }
 
 }  // namespace
@@ -107,7 +89,7 @@ bool TConvertCustomFieldsLoader::InitFromData(const QByteArray& pData) {
   const pugi::xml_parse_result lParsed = lXml.load_buffer(pData.constData(), size_t(pData.size()));
   if (!lParsed)
     return Fail(QStringLiteral("not readable XML (%1)").arg(QString::fromUtf8(lParsed.description())));
-  if (Depth(lXml) > kMaxDepth) return Fail(QStringLiteral("nested too deeply"));
+  if (XMLDepth(lXml) > kMaxDepth) return Fail(QStringLiteral("nested too deeply"));
   const pugi::xml_node lRoot = lXml.document_element();
   if (!lRoot) return Fail(QStringLiteral("no root element"));
 

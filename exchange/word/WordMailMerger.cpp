@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "foundation/log/LogInfo.h"
+#include "foundation/text/XmlFile.h"
 #include "foundation/values/TempFileBeside.h"
 #include "foundation/values/ValueConversion.h"
 
@@ -32,25 +33,6 @@ pugi::xml_node NextInOrder(pugi::xml_node pNode, pugi::xml_node pRoot, bool pSki
     pNode = pNode.parent();
   }
   return {};
-}
-
-int Depth(const pugi::xml_document& pDoc) {
-  int lMax = 0;
-  int lDepth = 0;
-  pugi::xml_node lNode = pDoc.first_child();
-  while (lNode) {
-    if (lNode.first_child()) {
-      lNode = lNode.first_child();
-      lMax = std::max(lMax, ++lDepth);
-      continue;
-    }
-    while (lNode && !lNode.next_sibling()) {
-      lNode = lNode.parent();
-      --lDepth;
-    }
-    if (lNode) lNode = lNode.next_sibling();
-  }
-  return lMax;
 }
 
 pugi::xml_node Ancestor(pugi::xml_node pNode, const char* pName) {
@@ -589,7 +571,7 @@ bool TWordMailMerger::OpenTemplateData(const QByteArray& pData) {
   vDocumentPart = lMain->Name;
   const pugi::xml_parse_result lParsed =
       vDocument.load_buffer(lMain->Data.constData(), size_t(lMain->Data.size()), kParseOptions);
-  if (!lParsed || !Is(vDocument.document_element(), "w:document") || Depth(vDocument) > kMaxDepth) {
+  if (!lParsed || !Is(vDocument.document_element(), "w:document") || XMLDepth(vDocument) > kMaxDepth) {
     CloseDocument();
     return Fail(QStringLiteral("the template's document part is damaged"));
   }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing whole XML files with pugixml.
 #include <QString>
+#include <algorithm>
 #include <pugixml.hpp>
 
 enum class TXmlLoadResult { Ok, Missing, Unreadable, ParseError };
@@ -30,5 +31,26 @@ bool LoadXMLFile(const QString& pPath, pugi::xml_document& pDoc);
 bool XMLNameIs(const pugi::xml_node& pNode, const char* pName);
 // The first child element with that name, compared without regard to case.
 pugi::xml_node XMLChildNoCase(const pugi::xml_node& pNode, const char* pName);
+// How deeply the document's nodes nest (its root element is 1); readers of
+// outside files refuse a document nested too deeply before walking it.
+// Inline, as the readers' fuzz targets build without this library.
+inline int XMLDepth(const pugi::xml_document& pDoc) {
+  int lMax = 0;
+  int lDepth = 0;
+  pugi::xml_node lNode = pDoc.first_child();
+  while (lNode) {
+    if (lNode.first_child()) {
+      lNode = lNode.first_child();
+      lMax = std::max(lMax, ++lDepth);
+      continue;
+    }
+    while (lNode && !lNode.next_sibling()) {
+      lNode = lNode.parent();
+      --lDepth;
+    }
+    if (lNode) lNode = lNode.next_sibling();
+  }
+  return lMax;
+}
 // UTF-8 text of pugixml to QString.
 QString XMLText(const char* pText);
