@@ -1,10 +1,8 @@
 #include "customers/admin/ui/FoLMRConditionsEditor.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QTableView>
 #include <QToolBar>
@@ -12,37 +10,11 @@
 
 #include "customers/admin/ConditionsDemoFile.h"
 #include "customers/admin/LMRConditionsTableModel.h"
+#include "customers/admin/ui/LMRImportProgressFrame.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/FraProgress.h"
 #include "foundation/ui/MenuController.h"
-
-// The import's progress on the window's bar; the window takes no input
-// while the import pumps events.
-class TFoLMRConditionsEditor::TProgress : public ILMRImportProgress {
- public:
-  TProgress(QWidget* pWindow, QProgressBar* pBar) : vWindow(pWindow), vBar(pBar) {}
-  void Start() override {
-    vSteps = 0;
-    vBar->setRange(0, 0);
-    vBar->show();
-    vBar->raise();
-    vWindow->setEnabled(false);
-  }
-  void Step() override { ++vSteps; }
-  void Repaint() override {
-    vBar->setFormat(QString::number(vSteps));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  void Stop() override {
-    vBar->hide();
-    vWindow->setEnabled(true);
-  }
-
- private:
-  QWidget* vWindow;
-  QProgressBar* vBar;
-  int vSteps = 0;
-};
 
 TFoLMRConditionsEditor::TFoLMRConditionsEditor(QWidget* pParent, TLMRConditionsEditorServices pServices)
     : QDialog(pParent),
@@ -69,11 +41,10 @@ TFoLMRConditionsEditor::TFoLMRConditionsEditor(QWidget* pParent, TLMRConditionsE
   lLayout->addWidget(vGrid, 1);
   vStatusBar = new QStatusBar(this);
   lLayout->addWidget(vStatusBar);
-  vProgressBar = new QProgressBar(this);
-  vProgressBar->setObjectName(QStringLiteral("fraProgress"));
-  vProgressBar->setFixedSize(320, 24);
-  vProgressBar->hide();
-  vProgress = std::make_unique<TProgress>(this, vProgressBar);
+  vProgressFrame = new TfraProgress(this);
+  vProgressFrame->setObjectName(QStringLiteral("fraProgress"));
+  vProgressFrame->hide();
+  vProgress = std::make_unique<TLMRImportProgressFrame>(this, vProgressFrame);
   vModel->SetLocale(QLocale());
   // A row is written when the user leaves it.
   connect(vGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -221,5 +192,5 @@ void TFoLMRConditionsEditor::resizeEvent(QResizeEvent* pEvent) {
 }
 
 void TFoLMRConditionsEditor::CenterProgress() {
-  vProgressBar->move((width() - vProgressBar->width()) / 2, (height() - vProgressBar->height()) / 2);
+  vProgressFrame->move((width() - vProgressFrame->width()) / 2, (height() - vProgressFrame->height()) / 2);
 }

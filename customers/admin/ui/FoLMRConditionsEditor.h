@@ -11,10 +11,11 @@
 #include "foundation/text/LangStringHook.h"
 
 class QLabel;
-class QProgressBar;
 class QStatusBar;
 class QTableView;
 class QToolBar;
+class TfraProgress;
+class TLMRImportProgressFrame;
 class TLMRConditionsTableModel;
 class TLMRMenuController;
 class TLMRMenueData;
@@ -73,20 +74,18 @@ class TFoLMRConditionsEditor : public QDialog {
   void resizeEvent(QResizeEvent* pEvent) override;
 
  private:
-  class TProgress;
-
   QString Text(const char* pKey, const char* pDefault) const;
   void CenterProgress();
 
   TLMRConditionsEditorServices vServices;
   std::unique_ptr<TLMRMenuController> vMenus;
   std::unique_ptr<TLMRConditionsTableModel> vModel;
-  std::unique_ptr<TProgress> vProgress;
+  std::unique_ptr<TLMRImportProgressFrame> vProgress;
   tDBHandler* vCondDB = nullptr;
   QString vCondTableName;
   bool vDSCreation = false;
   QToolBar* vToolBar;
   QTableView* vGrid;
   QStatusBar* vStatusBar;
-  QProgressBar* vProgressBar;
+  TfraProgress* vProgressFrame;
 };
