@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "TestSupport.h"
+
 namespace exportreaders {
 
 struct ToolResult {
@@ -36,15 +38,7 @@ inline ToolResult RunTool(const QString& pProgram, const QStringList& pArgs, int
 
 // The Python that has pModule: the one on the path, else the system's (a
 // user's own Python may lack the distribution's packages); empty for none.
-inline QString PythonWith(const QString& pModule) {
-  for (const QString& lCandidate :
-       {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
-    if (lCandidate.isEmpty()) continue;
-    if (RunTool(lCandidate, {QStringLiteral("-c"), QStringLiteral("import ") + pModule}).ExitCode == 0)
-      return lCandidate;
-  }
-  return {};
-}
+inline QString PythonWith(const QString& pModule) { return testsupport::pythonWith(pModule); }
 
 inline bool HasOpenpyxl() { return !PythonWith(QStringLiteral("openpyxl")).isEmpty(); }
 

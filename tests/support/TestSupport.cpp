@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace testsupport {
 
@@ -14,7 +16,8 @@ static QString envOr(const char* name, const QString& fallback) {
 }
 
 QString sharedFixtureDir() {
-  return QDir::cleanPath(envOr("LUMORA_SHARED_DIR", QStringLiteral("../shared")) + QStringLiteral("/fixtures"));
+  return QDir::cleanPath(envOr("LUMORA_SHARED_DIR", QStringLiteral("../shared")) +
+                         QStringLiteral("/fixtures"));
 }
 
 QString testDataDir() {
@@ -38,6 +41,19 @@ QByteArray readFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+QString pythonWith(const QString& pModule) {
+  for (const QString& candidate :
+       {QStandardPaths::findExecutable(QStringLiteral("python3")), QStringLiteral("/usr/bin/python3")}) {
+    if (candidate.isEmpty()) continue;
+    QProcess process;
+    process.start(candidate, {QStringLiteral("-c"), QStringLiteral("import ") + pModule});
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+        process.exitCode() == 0)
+      return candidate;
+  }
+  return {};
 }
 
 int fileMode(const QString& path) {

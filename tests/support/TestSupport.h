@@ -18,6 +18,10 @@ QString artefactDir();
 bool writeFile(const QString& path, const QByteArray& bytes);
 QByteArray readFile(const QString& path);
 
+// A Python 3 that imports pModule: the one on PATH, else Debian's own (the
+// apt packages such as python3-xlwt install for that one); empty if none.
+QString pythonWith(const QString& pModule);
+
 // The permission bits of a file (st_mode & 07777); -1 when it is missing.
 int fileMode(const QString& path);
 

@@ -89,6 +89,7 @@ TLMRConditionsEditorServices ProgramConditionsEditorServices(TLMRBaseDataControl
   s.BaseCurrency = BaseCurrency(pRoot);
   s.DataFolder = pRoot.PathController() ? pRoot.PathController()->DataPath() : QString();
   s.InternetAccess = [&pRoot] { return pRoot.CatalogHasInternetAccess(); };
+  s.Personalize = [&pRoot](QWidget* pOver) { RunPersonalization(pRoot, pOver); };
   TLMRSettingsController* lSettings = pRoot.SettingsController();
   s.ReadSetting = [lSettings](const QString& pKey, const QString& pDefault) {
     return lSettings ? lSettings->GetValue(pKey, pDefault) : pDefault;

@@ -8,6 +8,7 @@
 #include <xlsxwriter.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <clocale>
 #include <cmath>
@@ -360,3 +361,29 @@ TEST_F(LMRConditionsImportController, WorkbookWithAllThreeSheetsIsReadAsMaterial
 }
 
 }  // namespace
+
+// An .xls workbook as the old spreadsheet program writes it: the INT sheet's
+// numeric cell is a price, as in the .xlsx above.
+TEST_F(LMRConditionsImportController, AnOldStyleWorkbookIsReadLikeTheNewOne) {
+  const QString lPython = testsupport::pythonWith(QStringLiteral("xlwt"));
+  if (lPython.isEmpty()) GTEST_SKIP() << "python3-xlwt is not installed";
+  const QString lPath = vDir.filePath(QStringLiteral("int.xls"));
+  QProcess lMake;
+  lMake.start(lPython, {QStringLiteral("-c"),
+                        QStringLiteral("import sys, xlwt\n"
+                                       "wb = xlwt.Workbook(encoding='utf-8')\n"
+                                       "ws = wb.add_sheet('Import')\n"
+                                       "ws.write(0, 0, 'MLFB')\n"
+                                       "ws.write(0, 1, 'LPREIS1')\n"
+                                       "ws.write(1, 0, '7QX2')\n"
+                                       "ws.write(1, 1, 12.5)\n"
+                                       "wb.save(sys.argv[1])\n"),
+                        lPath});
+  ASSERT_TRUE(lMake.waitForFinished(60000) && lMake.exitCode() == 0)
+      << lMake.readAllStandardError().constData();
+  auto lController = Controller();
+  ASSERT_TRUE(lController->Import(lPath));
+  EXPECT_EQ(
+      Rows(),
+      QStringList({"PartNo=7QX2 ScaleNo=1 ScaleQty=1 Netprice=12.5 Condition1=0 Condition2=0 IsHidden=0"}));
+}
