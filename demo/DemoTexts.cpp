@@ -93,6 +93,42 @@ TTextList DemoProgramTexts() {
   add(t, "IDCATALOG_EndQuestion", "Möchten Sie den Katalog wirklich beenden?",
       "Do you really want to quit the catalogue?");
   add(t, "IDCAT_SelectRelease", "Katalogauswahl", "Catalogue selection");
+  // Crossfold, the migration from an old installation.
+  add(t, "IDMIGRATION_DIALOG_TITLE", "Datenübernahme aus Vorversion", "Data transfer from previous version");
+  add(t, "IDMIGRATION_GROUP_KDB", "Kundendaten-Datei", "Customer data file");
+  add(t, "IDMIGRATION_KDBFILE", "KDB-Datei", "KDB file");
+  add(t, "IDMIGRATION_KDBTYPE", "Dateityp", "File type");
+  add(t, "IDMIGRATION_KDBTYPE_UNKNOWN", "Unbekannt", "Unknown");
+  add(t, "IDMIGRATION_KDBTYPE_KDB", "Kundendaten", "Customer data");
+  add(t, "IDMIGRATION_KDBTYPE_ARCHKDB", "Kundendaten-Archiv", "Customer data archive");
+  add(t, "IDMIGRATION_GROUP_CARTS", "Warenkörbe", "Shopping carts");
+  add(t, "IDMIGRATION_COLUMN_NAME", "Name", "Name");
+  add(t, "IDMIGRATION_CHECKBOX_CARTSRENAMEIFEXIST", "Neuen Warenkorb bei gleichem Namen umbenennen",
+      "Rename the new cart when the name exists");
+  add(t, "IDMIGRATION_GROUP_CUSTOMERNUMBERS", "Kundennummern", "Customer numbers");
+  add(t, "IDMIGRATION_CHECKBOX_CUSTOMERNUMBERS", "Kundennummern übernehmen", "Take over customer numbers");
+  add(t, "IDMIGRATION_CHECKBOX_OVERWRITEEXISTING", "bestehende Einträge überschreiben", "overwrite existing entries");
+  add(t, "IDMIGRATION_GROUP_CUSTOMERPARTNUMBERS", "Kundenerzeugnisnummern", "Customer part numbers");
+  add(t, "IDMIGRATION_CHECKBOX_CUSTOMERPARTNUMBERS", "Kundenerzeugnisnummern übernehmen",
+      "Take over customer part numbers");
+  add(t, "IDMIGRATION_GROUP_CUSTOMERARTICLES", "Kundenartikel", "Customer articles");
+  add(t, "IDMIGRATION_CHECKBOX_CUSTOMERARTICLES", "Kundenartikel übernehmen", "Take over customer articles");
+  add(t, "IDMIGRATION_GROUP_DELIVERYADDRESSES", "Lieferadressen", "Delivery addresses");
+  add(t, "IDMIGRATION_CHECKBOX_DELIVERYADDRESSES", "Lieferadressen übernehmen", "Take over delivery addresses");
+  add(t, "IDMIGRATION_CUSTOMERNUMBER", "Adressen zu folgender Kundennummer zuordnen:",
+      "Assign the addresses to this customer number:");
+  add(t, "IDMIGRATION_DELIVERYADDRESS_HINT",
+      "Um Adressen übernehmen zu können, muss mindestens eine Kundennummer im TQ 55 angelegt sein.",
+      "To take over addresses, at least one customer number must exist in TQ 55.");
+  add(t, "IDMIGRATION_GROUP_PROGRESS", "Fortschritt", "Progress");
+  add(t, "IDMIGRATION_BTN_START", "Daten übernehmen", "Take over data");
+  add(t, "IDMIGRATION_BTN_CLOSE", "Schließen", "Close");
+  add(t, "IDMIGRATION_MESSAGE_MIGRATIONDONE", "Die gewählten Daten wurden übernommen.",
+      "The chosen data were taken over.");
+  add(t, "IDMIGRATION_MESSAGE_MIGRATIONFAILED", "Nicht alle gewählten Daten wurden übernommen:",
+      "Not all of the chosen data were taken over:");
+  add(t, "IDMIGRATION_MESSAGE_FAILEDCARTS", "Warenkörbe mit Fehlern: %1", "Carts with errors: %1");
+  add(t, "IDMIGRATION_MESSAGE_SEELOG", "Einzelheiten stehen im Protokoll: %1", "Details are in the log: %1");
   // Proxy and other logins.
   add(t, "IDProxyLogin_Title", "Proxy Anmeldung", "Proxy login");
   add(t, "IDProxyLogin_Info", "Bitte geben Sie Ihre Proxy-Anmeldedaten ein", "Please enter your proxy login");
