@@ -110,6 +110,7 @@ std::vector<TOldKDBTable> customerDatabase(int pKind) {
       {QStringLiteral("Name TEXT"), QStringLiteral("Typ INTEGER"), QStringLiteral("Parent TEXT")},
       {{tShared, 1, QStringLiteral("Angebote:0\\2019")},
        {tShared, 2, QStringLiteral("Auftraege:0\\2019:0\\Juni")},
+       {QStringLiteral("A/B:C"), 2, QStringLiteral("Projects\\2010")},
        {QStringLiteral("Standardschrank"), 3, QStringLiteral(":0Vorlagen")}}};
 
   return {
