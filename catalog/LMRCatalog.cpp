@@ -242,7 +242,8 @@ void TLMRCatalogFormHandle::DoMenuAction(const QString& pAction) {
       const QString lProgram = vProgramFolder + QStringLiteral("Crossfold");
       if (!QFileInfo::exists(lProgram))
         TLogInfo::AddLog(QStringLiteral("Catalogue: %1 is missing").arg(lProgram));
-      else if (!t.Window->StartDetached(lProgram))
+      // Its program folder is Lumora's, also where the build runs it apart from an installation.
+      else if (!t.Window->StartDetached(lProgram, {QStringLiteral("PATH=") + vProgramFolder}))
         TLogInfo::AddLog(QStringLiteral("Catalogue: %1 could not be started").arg(lProgram));
       break;
     }

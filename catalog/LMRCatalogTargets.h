@@ -23,8 +23,8 @@ class ILMRCatalogWindow {
                             const QString& pCheckBox) = 0;
   // The desktop's "open" for a file or folder; False when nothing took it.
   virtual bool OpenPath(const QString& pPath) = 0;
-  // Starts a program without waiting.
-  virtual bool StartDetached(const QString& pProgram) = 0;
+  // Starts a program with its arguments without waiting.
+  virtual bool StartDetached(const QString& pProgram, const QStringList& pArguments) = 0;
   virtual void ShowHelpTopic(int pContext) = 0;
   virtual void DatasheetPrint() = 0;
   virtual void DatasheetClipboard() = 0;

@@ -89,10 +89,10 @@ bool TLMRCatalogDesktop::OpenPath(const QString& pPath) {
   return QDesktopServices::openUrl(QUrl::fromLocalFile(pPath));
 }
 
-bool TLMRCatalogDesktop::StartDetached(const QString& pProgram) {
+bool TLMRCatalogDesktop::StartDetached(const QString& pProgram, const QStringList& pArguments) {
   const QFileInfo lInfo(pProgram);
   if (!lInfo.isFile() || !lInfo.isExecutable()) return false;
-  return QProcess::startDetached(lInfo.absoluteFilePath(), {}, lInfo.absolutePath());
+  return QProcess::startDetached(lInfo.absoluteFilePath(), pArguments, lInfo.absolutePath());
 }
 
 void TLMRCatalogDesktop::ShowHelpTopic(int pContext) {

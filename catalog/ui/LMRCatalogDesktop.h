@@ -33,7 +33,7 @@ class TLMRCatalogDesktop : public ILMRCatalogWindow {
   bool ShowTextFile(const QString& pFile, const QString& pTitle, const QString& pButton,
                     const QString& pCheckBox) override;
   bool OpenPath(const QString& pPath) override;
-  bool StartDetached(const QString& pProgram) override;
+  bool StartDetached(const QString& pProgram, const QStringList& pArguments) override;
   void ShowHelpTopic(int pContext) override;
   void DatasheetPrint() override;
   void DatasheetClipboard() override;

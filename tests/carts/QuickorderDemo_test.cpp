@@ -31,7 +31,7 @@ class TQuietWindow : public ILMRCatalogWindow {
   void ShowTimedInfo(const QString& pText, int, bool) override { vMessages << pText; }
   bool ShowTextFile(const QString&, const QString&, const QString&, const QString&) override { return false; }
   bool OpenPath(const QString&) override { return false; }
-  bool StartDetached(const QString&) override { return false; }
+  bool StartDetached(const QString&, const QStringList&) override { return false; }
   void ShowHelpTopic(int) override {}
   void DatasheetPrint() override {}
   void DatasheetClipboard() override {}

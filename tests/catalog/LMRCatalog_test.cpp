@@ -48,8 +48,8 @@ class TFakeTargets : public ILMRCatalogWindow,
     vCalls << "open:" + QFileInfo(p).fileName();
     return vOpenOk;
   }
-  bool StartDetached(const QString& p) override {
-    vCalls << "start:" + QFileInfo(p).fileName();
+  bool StartDetached(const QString& p, const QStringList& a) override {
+    vCalls << "start:" + QFileInfo(p).fileName() + (a.isEmpty() ? QString() : " " + a.join(' '));
     return true;
   }
   void ShowHelpTopic(int c) override { vCalls << QStringLiteral("help:%1").arg(c); }
@@ -291,7 +291,8 @@ TEST_F(LMRCatalogTest, CrossfoldStartsOnlyWhenItIsThere) {
   EXPECT_TRUE(log.Contains(QStringLiteral("Crossfold is missing")));
   ASSERT_TRUE(testsupport::writeFile(dir.path() + "/Crossfold", "#!/bin/sh\n"));
   handle->DoMenuAction(QStringLiteral("MNUMAIN_Extras_ImportOldKDB"));
-  EXPECT_EQ(f.vCalls, QStringList{"start:Crossfold"});
+  // Crossfold gets Lumora's program folder.
+  EXPECT_EQ(f.vCalls, QStringList{"start:Crossfold PATH=" + dir.path() + "/"});
 }
 
 TEST_F(LMRCatalogTest, AFailedNodePictureSaveIsToldAndLogged) {
