@@ -355,3 +355,29 @@ TEST_F(MigrationControllerTest, ShowingProposesTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MigrationControllerTest, AccessFilesOfOtherKindsOfferNothing) {
+  tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
+  const QString lFixtures = qEnvironmentVariable("LUMORA_SHARED_DIR") + QStringLiteral("/fixtures/access/");
+  for (const char* lName : {"V2003-test.mdb", "V2010-test.accdb", "V2003_with-password.mdb"}) {
+    SCOPED_TRACE(lName);
+    const QString lFile = lFixtures + QString::fromLatin1(lName);
+    const QByteArray lBytes = testsupport::readFile(lFile);
+    ASSERT_FALSE(lBytes.isEmpty());
+    const QDateTime lModified = QFileInfo(lFile).lastModified();
+    vDialog->Choose(lFile);
+    EXPECT_EQ(vDialog->vKDBType, 0);
+    for (TMigrationGroup lGroup : {TMigrationGroup::Carts, TMigrationGroup::CustomerPartNumbers,
+                                   TMigrationGroup::CustomerArticles, TMigrationGroup::DeliveryAddresses})
+      EXPECT_FALSE(vDialog->GroupVisible(lGroup));
+    EXPECT_FALSE(vDialog->vStart);
+    EXPECT_EQ(vMigration->Carts().rowCount(), 0);
+    EXPECT_EQ(testsupport::readFile(lFile), lBytes);
+    EXPECT_EQ(QFileInfo(lFile).lastModified(), lModified);
+  }
+  tAccessConverter::SetHelperPath(QString());
+}
+
+}  // namespace
