@@ -217,6 +217,16 @@ TEST_F(DemoCrossfoldTest, TheOldInstallationIsTakenOver) {
   // The old file is never written.
   EXPECT_EQ(testsupport::readFile(vOld + QStringLiteral("kdb.mdb")), lOldBytes);
 
+  // The archive offers carts only; they go below Backup.
+  vDialog->OnChooseFile = [this](const QString&) { return vOld + QStringLiteral("arch_kdb.mdb"); };
+  vDialog->beKDBFileButton->click();
+  EXPECT_EQ(vDialog->cbbKDBType->currentIndex(), 2);
+  EXPECT_FALSE(vDialog->GroupVisible(TMigrationGroup::CustomerPartNumbers));
+  EXPECT_FALSE(vDialog->GroupVisible(TMigrationGroup::DeliveryAddresses));
+  Run(false);
+  EXPECT_TRUE(CartFiles().contains(QStringLiteral("Orders/Backup/Projects/2010/A_B_C.order")));
+  EXPECT_EQ(CustomerDump(), lAfter);
+
   // Closing ends the program, once the search warm-up is done.
   TLMRPreloadController* lPreload = vMain->BaseDataController()->PreloadController();
   QElapsedTimer lWait;
