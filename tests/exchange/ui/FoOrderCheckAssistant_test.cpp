@@ -333,6 +333,24 @@ TEST(FoOrderCheckAssistant, ShownWizardWithoutProblemsConfirmsItself) {
   EXPECT_TRUE(w.vForm.Execute());
 }
 
+TEST(FoOrderCheckAssistant, CleanCartPassesTheAssistantWithoutAWindow) {
+  TCheckCart lCart;
+  lCart.Add(10, 10, 5);
+  TOrderCheckAssistant lAssistant(std::make_unique<TFoOrderCheckAssistant>());
+  lAssistant.OnNow = FixedNow;
+  lAssistant.OnGetSetting = [](const QString&, const QString& pDefault) { return pDefault; };
+  ASSERT_TRUE(lAssistant.Init(nullptr));
+  bool lOpened = false;
+  CloseIfModal<TFoOrderCheckAssistant>(lOpened, 300);
+  EXPECT_TRUE(lAssistant.Check(lCart.Order.get(), false, true));
+  QTest::qWait(400);
+  EXPECT_FALSE(lOpened);
+  // With a problem the wizard opens; closing it refuses the order.
+  lCart.At(10)->SetPosQty(7);
+  WhenModal<TFoOrderCheckAssistant>([](TFoOrderCheckAssistant* pForm) { pForm->btCancel->click(); });
+  EXPECT_FALSE(lAssistant.Check(lCart.Order.get(), false, true));
+}
+
 TEST(FoOrderCheckAssistant, CancelAndContinue) {
   {
     TWizard w;
