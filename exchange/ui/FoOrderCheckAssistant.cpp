@@ -61,7 +61,11 @@ void TOrderCheckCellDelegate::paint(QPainter* pPainter, const QStyleOptionViewIt
 
 TFoOrderCheckAssistant::TFoOrderCheckAssistant(QWidget* pParent)
     : QDialog(pParent),
-      vDataViewFormatter(std::make_unique<TDataViewFormatter>()),
+      // Through the form's hook, so that it follows Init; unbound: the defaults.
+      vDataViewFormatter(std::make_unique<TDataViewFormatter>(
+          [this](const QString& pKey, const QString& pLangISO, const QString& pDefault) {
+            return OnGetLString ? OnGetLString(pKey, pLangISO, pDefault) : pDefault;
+          })),
       vMinQtyModel(std::make_unique<TOrderCheckMinQtyModel>()),
       vDateModel(std::make_unique<TOrderCheckDateModel>()),
       vMergeModel(std::make_unique<TOrderCheckMergeModel>()) {
@@ -469,7 +473,6 @@ bool TFoOrderCheckAssistant::Init(TLMRBaseDataController* pBasedataController) {
   if (pBasedataController) {
     TLMRBaseDataController* lRoot = pBasedataController;
     OnGetLString = lRoot->LStringHook();
-    vDataViewFormatter = std::make_unique<TDataViewFormatter>(OnGetLString);
     TLMRCustomerBaseDataController* lCustomers =
         lRoot->CustomerDataController() ? lRoot->CustomerDataController()->CustomerData() : nullptr;
     TLMRCustomerDataController* lCustomerData = lRoot->CustomerDataController();
@@ -531,6 +534,8 @@ bool TFoOrderCheckAssistant::SetFirstPage() {
     vDateModel->SetRows(lResult.DateRows);
     vMergeModel->SetGroups(lResult.MergeGroups);
     if (lResult.HeaderProblem) FillOrderHeaderData();
+    for (QTreeView* lView : {cxTLMinOrderQty, cxTLReqDeliveryDate, cxTLMergePositions})
+      for (int i = 0; i < lView->model()->columnCount(); ++i) lView->resizeColumnToContents(i);
   }
   vLoadMode = false;
   pcOrderCheck->setCurrentWidget(tsOverview);

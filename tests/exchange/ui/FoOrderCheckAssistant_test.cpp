@@ -97,7 +97,8 @@ TEST(FoOrderCheckAssistant, RepairPagesAndTheirRows) {
   EXPECT_EQ(f.pcOrderCheck->currentWidget(), f.tsRepairMinOrderQty);
   EXPECT_EQ(lCell(f.MinQtyModel(), 0, TOrderCheckMinQtyModel::colPosition), QStringLiteral("10"));
   EXPECT_EQ(lCell(f.MinQtyModel(), 0, TOrderCheckMinQtyModel::colQuantity), QStringLiteral("7"));
-  EXPECT_EQ(lCell(f.MinQtyModel(), 0, TOrderCheckMinQtyModel::colMinOrderQty).left(2), QStringLiteral("5 "));
+  EXPECT_EQ(lCell(f.MinQtyModel(), 0, TOrderCheckMinQtyModel::colQtyUnit), QStringLiteral("Stück"));
+  EXPECT_EQ(lCell(f.MinQtyModel(), 0, TOrderCheckMinQtyModel::colMinOrderQty), QStringLiteral("5 Stück"));
   f.rbRepairMinOrderQtyManual->setChecked(true);
   w.Shot("minimum-quantities");
   f.btRepairMinOrderQtyBack->click();
