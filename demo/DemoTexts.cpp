@@ -435,7 +435,6 @@ TTextList DemoProgramTexts() {
   add(t, "IDORDERPRINT_PrintFooterPage1ofN", "Seite [%s] von [%s]", "Page [%s] of [%s]");
   add(t, "IDORDERPRINT_PGR", "Preisgruppe: %s", "Price group: %s");
   add(t, "IDOFFERPRINT_Title", "Anlage zum Angebot: %s", "Attachment to offer: %s");
-  add(t, "IDPricing_OnRequest", "auf Anfrage", "on request");
   add(t, "IDSCPOSEDITERR_PosNumberNoNumber", "Keine gültige Positionsnummer!", "Not a valid item number!");
   add(t, "IDSCPOSEDITERR_PosNumberWrong", "Die Positionsnummer muß zwischen %s und %s liegen!",
       "The item number must be between %s and %s!");
