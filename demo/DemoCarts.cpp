@@ -3,6 +3,8 @@
 #include <QDate>
 
 #include "carts/ShoppingCart.h"
+#include "demo/DemoBaseDatabase.h"
+#include "demo/DemoInstallation.h"
 
 namespace {
 
@@ -80,6 +82,8 @@ bool WriteOrder(TDemoContext& pCtx) {
   lHeader->OrderDate = TAtomarDateTime::Create(DateToDateTime(QDate(2025, 3, 10)));
   lHeader->ReqDeliveryDate = TAtomarDateTime::Create(DateToDateTime(QDate(2025, 4, 14)));
   lHeader->OrderInfo.SetValue(QStringLiteral("Lieferung an Tor 3"));
+  // The customer's maker contact, whose fax number the order fax prints.
+  lHeader->KorvaneContact = DemoContactPartner(QString::fromLatin1(kDemoCustomerContact));
   TSCPositionGroup* lRoot = lOrder->Positions();
   lRoot->Append(Position("7QX2 214-1KG40-0XB0", "Schütz 3-polig", 4, "25.00", "21.50"));
   auto lNote = Position("7QX3 810-0AB00", "Hilfsschalter", 10, "4.20", "3.90");

@@ -403,6 +403,38 @@ TTextList DemoProgramTexts() {
   add(t, "IDSCPOS_INFO_ArticlePriceNotUpToDate", "Der Artikelpreis ist eventuell nicht aktuell.",
       "The article price may be out of date.");
   add(t, "IDSC_POSHASNETPRICE", "netto", "net");
+  // Order and offer print-outs.
+  add(t, "IDORDERPRINT_TITLE_ORDER", "Bestellung", "Order");
+  add(t, "IDORDERPRINT_TITLE_ORDERCONFIRMATION", "Bestellbestätigung", "Order confirmation");
+  add(t, "IDORDERPRINT_TITLE_ORDERTEST", "Testdruck", "Test print");
+  add(t, "IDORDERPRINT_FAXINFO", "Fax an %s", "Fax to %s");
+  add(t, "IDORDERPRINT_POSNO_TITLE", "Pos.-Nr.", "Item");
+  add(t, "IDORDERPRINT_PARTNO_TITLE", "Artikel", "Article");
+  add(t, "IDORDERPRINT_LISTPRICE_TITLE", "Einzelpreis (%s)", "Unit price (%s)");
+  add(t, "IDORDERPRINT_DISCOUNT_TITLE", "Rabatt", "Rebate");
+  add(t, "IDORDERPRINT_QTY_TITLE", "Menge", "Quantity");
+  add(t, "IDORDERPRINT_POSPRICE_TITLE", "Pos.-Preis (%s)", "Item price (%s)");
+  add(t, "IDORDERPRINT_CUSTNUMBER_TITLE", "Kundennummer:", "Customer number:");
+  add(t, "IDORDERPRINT_ORDERNAME_TITLE", "Auftragsbezeichnung:", "Order name:");
+  add(t, "IDORDERPRINT_ORDERDATE_TITLE", "Auftragsdatum:", "Order date:");
+  add(t, "IDORDERPRINT_ProjectName", "Projektkennzeichen", "Project");
+  add(t, "IDORDERPRINT_REQDELIVERYDATE_TITLE", "Wunschliefertermin:", "Requested delivery date:");
+  add(t, "IDORDERPRINT_BUYERADDRESS_TITLE", "Bestelleradresse", "Buyer's address");
+  add(t, "IDORDERPRINT_DELIVERYADDRESS_TITLE", "Lieferadresse", "Delivery address");
+  add(t, "IDORDERPRINT_POSLIST_TITLE", "Bestellpositionen", "Order items");
+  add(t, "IDORDERPRINT_DATEANDSIGN_TITLE", "  Datum                     Unterschrift",
+      "  Date                      Signature");
+  add(t, "IDORDERPRINT_POSADDITIONALCOST_TITLE",
+      "*: zzgl. gesetzlicher USt., Fracht, Verpackungskosten und Positionen mit Preis auf Anfrage.",
+      "*: plus statutory VAT, freight, packing and items priced on request.");
+  add(t, "IDORDERPRINT_POSWOWEIGHTINFO_TITLE", "**: außer Positionen  ohne Gewichtsangabe",
+      "**: except items  without a weight");
+  add(t, "IDORDERPRINT_CompleteOrderValueHeader", "Gesamtauftragswert: [%s] %s", "Total order value: [%s] %s");
+  add(t, "IDORDERPRINT_CompleteOrderValueFooter", "Gesamtpreis [%s]: %s (*)", "Total price [%s]: %s (*)");
+  add(t, "IDORDERPRINT_CompleteWeightFooter", "Gesamtgewicht (%s): %s (**)", "Total weight (%s): %s (**)");
+  add(t, "IDORDERPRINT_PrintFooterPage1ofN", "Seite [%s] von [%s]", "Page [%s] of [%s]");
+  add(t, "IDORDERPRINT_PGR", "Preisgruppe: %s", "Price group: %s");
+  add(t, "IDOFFERPRINT_Title", "Anlage zum Angebot: %s", "Attachment to offer: %s");
   add(t, "IDSCPOSEDITERR_PosNumberNoNumber", "Keine gültige Positionsnummer!", "Not a valid item number!");
   add(t, "IDSCPOSEDITERR_PosNumberWrong", "Die Positionsnummer muß zwischen %s und %s liegen!",
       "The item number must be between %s and %s!");

@@ -16,6 +16,7 @@
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/ProgramCustomerWindows.h"
+#include "exchange/ui/SCCartPrint.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
@@ -27,7 +28,7 @@ void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   // Kept to the end of the process: the carts ask for it at any time. A
   // later root (tests build several) replaces it.
   static std::unique_ptr<TSCSendFactory> sSendFactory;
-  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook(), nullptr,
+  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook(), SCOrderPrinterFactory(),
                                                    GetSettingsHookOf(pRoot.SettingsController()));
   SetSCSendFactory(lFactory.get());
   sSendFactory = std::move(lFactory);
