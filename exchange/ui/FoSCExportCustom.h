@@ -3,6 +3,9 @@
 // export's field tree, OK and Cancel on the left, loading and saving the
 // choice as a settings file and help on the right. Its file dialogs and
 // messages serve the export's settings file.
+//
+// The export owns its dialog: a window that gives it a parent frees the
+// export before itself.
 #include <QDialog>
 
 #include "exchange/cart/SCExportCustom.h"
