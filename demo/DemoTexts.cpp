@@ -715,6 +715,25 @@ TTextList DemoProgramTexts() {
   add(t, "IDCARTEXP_PosPrice", "Positionspreis", "Position price");
   add(t, "IDSCEXPORT_Error", "Der Warenkorb konnte nicht exportiert werden!",
       "The cart could not be exported!");
+  // The field choice of the exports and the custom cart export.
+  add(t, "IDCONVERT_EXPORTCOLUMNS_DESCRIPTION",
+      "Bitte wählen Sie die zu exportierenden Datenfelder aus.\r\nSie können die Feldnamen in der rechten "
+      "Spalte nach Ihren Wünschen anpassen.",
+      "Please choose the data fields to export.\r\nYou may change the field names in the right column as you "
+      "like.");
+  add(t, "IDCONVERT_COLUMN_FIELD", "Feld", "Field");
+  add(t, "IDCONVERT_COLUMN_TARGETNAME", "Zielname", "Target name");
+  add(t, "IDCONVERT_RESETTOSTANDARD", "Auf Standardwert zurücksetzen", "Reset to default");
+  add(t, "IDCONVERT_ERROR_FIELDNAMENOTVALID", "Der Feldname darf keines der nachfolgenden Zeichen enthalten:",
+      "The field name must not contain any of the following characters:");
+  add(t, "IDSCEXPORTCUSTOM_DIALOGCAPTION", "Benutzerdefinierter Export", "Custom export");
+  add(t, "IDSCEXPORTCUSTOM_BTNLOADSETTINGS", "Einstellungen aus Datei laden...", "Load settings from file...");
+  add(t, "IDSCEXPORTCUSTOM_BTNSAVESETTINGS", "Einstellungen in Datei speichern...", "Save settings to file...");
+  add(t, "IDSCEXPORTCUSTOM_ERRORLOADSETTINGS", "Die Einstellungen konnten nicht aus der Datei %s gelesen werden.",
+      "The settings could not be read from the file %s.");
+  add(t, "IDSCEXPORTCUSTOM_ERRORSAVESETTINGS",
+      "Die Einstellungen konnten nicht in der Datei %s gespeichert werden.",
+      "The settings could not be saved in the file %s.");
   // Condition import: the INT file's columns, the result, the customer article dialog.
   for (const char* lColumn : {"MLFB", "EAN", "KEZ", "KDNR", "KDPG", "RUMPF", "LKZ_FDB", "FAGR", "PGRUPPE",
                               "RABATT1", "RABATT2", "CURRENCY", "STAFFEL", "LPREIS"}) {
