@@ -48,7 +48,8 @@ void TSCWorkflowStrip::SetStep(int pStep) {
   update();
 }
 
-// Four arrows: the steps done grey, the current one dark red, the rest light.
+// Four arrows: the steps done grey, the current one edged in dark red, the
+// rest light.
 QPixmap TSCWorkflowStrip::Picture(int pStep) {
   QPixmap lPixmap(kWidth, kHeight);
   lPixmap.fill(Qt::transparent);
@@ -66,10 +67,12 @@ QPixmap TSCWorkflowStrip::Picture(int pStep) {
     lPath.lineTo(lLeft, kHeight);
     if (i > 0) lPath.lineTo(lLeft + lTip - 1, lTip);
     lPath.closeSubpath();
-    const QColor lFill = i + 1 == pStep  ? kMarked
+    // The current step light with a dark red edge, so its dark red label reads.
+    const QColor lFill = i + 1 == pStep  ? QColor(0xf6, 0xdc, 0xdc)
                          : i + 1 < pStep ? QColor(0xb4, 0xb4, 0xb4)
                                          : QColor(0xe6, 0xe6, 0xe6);
     lPainter.fillPath(lPath, lFill);
+    if (i + 1 == pStep) lPainter.strokePath(lPath, QPen(kMarked, 2));
   }
   return lPixmap;
 }
