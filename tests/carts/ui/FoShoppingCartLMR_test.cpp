@@ -28,6 +28,7 @@
 
 #include "../CartTestSupport.h"
 #include "CartControllerSupport.h"
+#include "carts/SCCatalogCarts.h"
 #include "carts/SCController.h"
 #include "carts/SCPositionGroup.h"
 #include "carts/SCTemplate.h"
@@ -435,6 +436,30 @@ TEST_F(FoShoppingCartTest, RowHeightSpin) {
   lFrame->edLinecount->stepUp();
   EXPECT_EQ(lFrame->TreeList()->LineHeight(), 20);
   EXPECT_EQ(lFrame->LaPosHeightSelection->text(), "Positionshöhe");
+}
+
+TEST_F(FoShoppingCartTest, ACartShownFromTheCatalogueHasTreeHeaderAndTotals) {
+  QString lError;
+  ASSERT_NE(vController->LoadCart(QStringLiteral("Halle Süd.order"),
+                                  vController->GetShoppingcartBasePath(kSCTypeOrder), lError),
+            nullptr)
+      << lError.toStdString();
+  TSCCatalogCarts lCarts(vController.get(), nullptr);
+  const QList<TLMRCartRef> lOpen = lCarts.OpenCarts();
+  ASSERT_EQ(lOpen.size(), 1);
+  lCarts.ShowCart(lOpen.first());
+  TShoppingCartViewer* lViewer = vController->GetSCVFromIndex(0);
+  ASSERT_NE(lViewer->Window(), nullptr);
+  TFoShoppingCartLMR* lForm = Form(lViewer);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(lForm));
+  TFraSCDataAreaLMR* lArea = Area(lViewer);
+  EXPECT_GT(lArea->fraSCPositionDataV2->TreeList()->model()->rowCount(), 0);
+  EXPECT_EQ(lArea->fraSCHeaderDataLMR->edCustomerNumber->text(), "10001");
+  const int lCount = lViewer->SCData()->Positions()->GetPosCountSpecial(pctAll);
+  EXPECT_EQ(lArea->FraSCPositionsAggregationLMR->LaPosCount->text(),
+            QStringLiteral("%1 Positionen").arg(lCount));
+  // The demo order has a price on request: total and footnote say so.
+  EXPECT_TRUE(lArea->FraSCPositionsAggregationLMR->LaPriceHasOnRequest->isVisibleTo(lArea));
 }
 
 }  // namespace
