@@ -122,6 +122,8 @@ QString SCWindowTitle(const TSCTemplate* pDocument, const TLangStringHookFunc& p
   return lTitle;
 }
 
+int SCHintMaxWidth(int pColumnWidth) { return qMax(pColumnWidth < 0 ? 400 : pColumnWidth, 150); }
+
 int SCTabHelpTopic(TSCDataTab pTab, qint32 pOrderType) {
   switch (pTab) {
     case sctInfo:

@@ -59,6 +59,10 @@ TSCMenuStates SCMenuStates(const TSCTemplate* pDocument, bool pArchivePathActive
 // "Bestellung: Name", with " (nur Lesen)" for a read-only document.
 QString SCWindowTitle(const TSCTemplate* pDocument, const TLangStringHookFunc& pOnGetLString);
 
+// The widest a tree list hint may be: the width of the column under the
+// mouse (pColumnWidth below 0: none, 400), at least 150.
+int SCHintMaxWidth(int pColumnWidth);
+
 enum TSCDataTab { sctHeader, sctPositions, sctInfo };
 // The help topic of a tab for a cart type.
 int SCTabHelpTopic(TSCDataTab pTab, qint32 pOrderType);

@@ -2,11 +2,14 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 
+#include "carts/SCCartWindowRules.h"
 #include "carts/ui/SCPositionTreeList.h"
 
 TfraSCPositionDataV2::TfraSCPositionDataV2(QWidget* pParent) : QFrame(pParent) {
@@ -54,7 +57,30 @@ void TfraSCPositionDataV2::SetTreeList(TSCPositionTreeList* pTreeList) {
   cxTLPosition->setParent(this);
   cxTLPosition->setObjectName(QStringLiteral("cxTLPosition"));
   vLayout->addWidget(cxTLPosition, 1);
+  cxTLPosition->viewport()->installEventFilter(this);
   cxTLPosition->show();
+}
+
+bool TfraSCPositionDataV2::eventFilter(QObject* pWatched, QEvent* pEvent) {
+  if (!cxTLPosition || pWatched != cxTLPosition->viewport() || pEvent->type() != QEvent::ToolTip)
+    return QFrame::eventFilter(pWatched, pEvent);
+  auto* lHelp = static_cast<QHelpEvent*>(pEvent);
+  const QModelIndex lIndex = cxTLPosition->indexAt(lHelp->pos());
+  const QString lHint = lIndex.isValid() ? lIndex.data(Qt::ToolTipRole).toString() : QString();
+  if (lHint.isEmpty()) {
+    QToolTip::hideText();
+    return true;
+  }
+  const int lWidth = SCHintMaxWidth(lIndex.isValid() ? cxTLPosition->columnWidth(lIndex.column()) : -1);
+  // A rich-text table wraps the lines at the allowed width.
+  QString lHtml = lHint.toHtmlEscaped();
+  lHtml.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
+      .replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+  QToolTip::showText(
+      lHelp->globalPos(),
+      QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(lWidth).arg(lHtml),
+      cxTLPosition->viewport());
+  return true;
 }
 
 void TfraSCPositionDataV2::LineHeightChanged(int pValue) {

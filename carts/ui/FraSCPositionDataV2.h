@@ -35,6 +35,10 @@ class TfraSCPositionDataV2 : public QFrame {
   QLabel* LaPosHeightSelection;
   QSpinBox* edLinecount;
 
+ protected:
+  // Hints over the tree list no wider than the column under the mouse.
+  bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
  private:
   TSCPositionTreeList* cxTLPosition = nullptr;
   QVBoxLayout* vLayout;

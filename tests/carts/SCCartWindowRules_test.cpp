@@ -194,6 +194,11 @@ TEST(SCCartWindowRules, HelpTopicsOfTheTabs) {
     EXPECT_EQ(SCTabHelpTopic(c.vTab, c.vType), c.vTopic) << c.vTab << " " << c.vType;
 }
 
+TEST(SCCartWindowRules, HintWidthFollowsTheColumn) {
+  const std::pair<int, int> kCases[] = {{-1, 400}, {0, 150}, {120, 150}, {150, 150}, {320, 320}, {900, 900}};
+  for (auto [lColumn, lWidth] : kCases) EXPECT_EQ(SCHintMaxWidth(lColumn), lWidth) << lColumn;
+}
+
 TEST(SCCartWindowRules, StateEntries) {
   QString lCurrent;
   auto lOrder = Document<TSCOrder>(osDone, 1);

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 
 #include "../CartTestSupport.h"
 #include "CartControllerSupport.h"
@@ -460,6 +462,24 @@ TEST_F(FoShoppingCartTest, ACartShownFromTheCatalogueHasTreeHeaderAndTotals) {
             QStringLiteral("%1 Positionen").arg(lCount));
   // The demo order has a price on request: total and footnote say so.
   EXPECT_TRUE(lArea->FraSCPositionsAggregationLMR->LaPriceHasOnRequest->isVisibleTo(lArea));
+
+  // A hint over a row with messages is no wider than its column.
+  TSCPositionTreeList* lList = lArea->fraSCPositionDataV2->TreeList();
+  QModelIndex lHinted;
+  for (int lRow = 0; lRow < lList->model()->rowCount() && !lHinted.isValid(); ++lRow)
+    for (int lColumn = 0; lColumn < lList->model()->columnCount() && !lHinted.isValid(); ++lColumn) {
+      const QModelIndex lIndex = lList->model()->index(lRow, lColumn);
+      if (!lIndex.data(Qt::ToolTipRole).toString().isEmpty()) lHinted = lIndex;
+    }
+  ASSERT_TRUE(lHinted.isValid());
+  lArea->apShoppingCart->setCurrentWidget(lArea->atsPositionList);
+  const QPoint lAt = lList->visualRect(lHinted).center();
+  QHelpEvent lHelp(QEvent::ToolTip, lAt, lList->viewport()->mapToGlobal(lAt));
+  QApplication::sendEvent(lList->viewport(), &lHelp);
+  EXPECT_TRUE(QToolTip::text().contains(
+      QStringLiteral("width=\"%1\"").arg(SCHintMaxWidth(lList->columnWidth(lHinted.column())))))
+      << QToolTip::text().toStdString();
+  QToolTip::hideText();
 }
 
 }  // namespace
