@@ -28,8 +28,12 @@ class ISCViewerWindow {
   virtual void RefreshAll() = 0;
   // The window's progress display for recalculations and long loads.
   virtual TProgressInfoHookProcedure ProgressHook() = 0;
+  // A window that is not enabled runs no command.
   virtual void SetEnabled(bool pValue) = 0;
   virtual void SetShownCurrency(const QString& pCurrencyISO) = 0;
+  // The progress display of one long operation, pMax steps.
+  virtual void ShowProgress(const QString& /*pText1*/, const QString& /*pText2*/, int /*pMax*/) {}
+  virtual void CloseProgress() {}
 };
 
 using TSCViewerWindowFactory = std::function<std::unique_ptr<ISCViewerWindow>(TShoppingCartViewer* pViewer)>;
@@ -52,6 +56,22 @@ using TSCViewerReconfigureHook =
 using TSCViewerArchiveHook = std::function<void(TShoppingCartViewer* Sender, bool& pClose)>;
 // pKeepOpen: the cart could not be closed (its save failed).
 using TSCViewerCloseHook = std::function<void(TShoppingCartViewer* Sender, bool& pKeepOpen)>;
+
+class TShoppingCartViewer;
+
+// One long operation of a viewer: the window takes no input and shows its
+// progress until the scope ends, on every way out.
+class TSCViewerBusy {
+ public:
+  TSCViewerBusy(TShoppingCartViewer* pViewer, const QString& pText1, const QString& pText2, int pMax);
+  ~TSCViewerBusy();
+  TSCViewerBusy(const TSCViewerBusy&) = delete;
+  TSCViewerBusy& operator=(const TSCViewerBusy&) = delete;
+
+ private:
+  TShoppingCartViewer* vViewer;
+  bool vWasEnabled;
+};
 
 class TShoppingCartViewer {
  public:
@@ -77,6 +97,8 @@ class TShoppingCartViewer {
   void RefreshPositions();
   void RefreshAll();
   TProgressInfoHookProcedure ProgressHook();
+  void ShowProgress(const QString& pText1, const QString& pText2, int pMax);
+  void CloseProgress();
 
   bool Enabled() const { return vEnabled; }
   void SetEnabled(bool pValue);

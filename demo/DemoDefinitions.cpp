@@ -242,7 +242,9 @@ std::vector<TMenuItem> cartMenu(bool pOffer) {
            {{"MNUSCM_POSITIONS_Renumber"},
             {"MNUSCM_POSITIONS_ReloadPrices"},
             {"MNUSCM_POSITIONS_RecalcMetalfactors"},
-            {"MNUSCM_POSITIONS_RecalcConditions"}}},
+            {"MNUSCM_POSITIONS_RecalcConditions"},
+            kDivider,
+            {"MNUSHOPPINGCART_QUICKORDER"}}},
           {"MNU_HELP", {{"MNU_HELP_CONTEXT"}}}};
 }
 

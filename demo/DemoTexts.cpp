@@ -842,6 +842,67 @@ TTextList DemoProgramTexts() {
   add(t, "IDSCHeadData_CustomerContact", "Kundenkontakt", "Customer contact");
   add(t, "IDCARTPREVIEW_POSLISTTITLE", "Positionen", "Positions");
   add(t, "IDCARTPREVIEW_POSPRICESUM", "Summe: ", "Sum: ");
+  // Cart window: types, workflow, tabs, header, information and totals.
+  add(t, "IDSCTYPE_ORDER", "Bestellung", "Order");
+  add(t, "IDSCTYPE_OFFER", "Angebot", "Offer");
+  add(t, "IDSCTYPE_TEMPLATE", "Vorlage", "Template");
+  add(t, "IDSCTYPE_READONLY", "nur Lesen", "read only");
+  add(t, "SHOPPINGCART_Assembly1", "1 Zusammenstellen", "1 Assemble");
+  add(t, "SHOPPINGCART_Assembly2", "1 Zusammengestellt", "1 Assembled");
+  add(t, "SHOPPINGCART_Approved1", "2 Genehmigen", "2 Approve");
+  add(t, "SHOPPINGCART_Approved2", "2 Genehmigt", "2 Approved");
+  add(t, "SHOPPINGCART_Send1", "3 Versenden", "3 Send");
+  add(t, "SHOPPINGCART_Send2", "3 Versandt", "3 Sent");
+  add(t, "SHOPPINGCART_Done1", "4 Abschließen", "4 Complete");
+  add(t, "SHOPPINGCART_Done2", "4 Abgeschlossen", "4 Completed");
+  add(t, "IDSCBUTTON_WFBack", "Zurück", "Back");
+  add(t, "IDSCBUTTON_WFNEXT", "Weiter", "Next");
+  add(t, "IDSCTabCaption_OrderHeader", "Kopfdaten", "Header");
+  add(t, "IDSCTabCaption_Positions", "Positionen", "Positions");
+  add(t, "IDSCTabCaption_InfoAbout", "Info über", "About");
+  add(t, "IDSCTabCaption_SetPosHeight", "Positionshöhe", "Row height");
+  add(t, "IDSCHeadData_CustPriceGroup", "Kundenpreisgruppe", "Customer price group");
+  add(t, "IDSCHeadData_ProjectRebate", "Rabatt", "Rebate");
+  add(t, "IDSCHeadData_ProjectRebateRange", "Der Rabatt muss mindestens 0 und unter 100 % liegen.",
+      "The rebate must be at least 0 and below 100 %.");
+  add(t, "IDSCHeadData_Orderdate", "Bestelldatum", "Order date");
+  add(t, "IDSCHeadData_ReqDeliverydate", "Wunschliefertermin", "Requested delivery date");
+  add(t, "IDSCHeadData_ReqDeliverydateInfo",
+      "Falls Sie keinen Wunschliefertermin angeben, wird das Auftragsdatum + 2 Tage angenommen.",
+      "Without a requested delivery date, the order date plus 2 days is assumed.");
+  add(t, "IDSCHeadData_BuyerAddress", "Firmenanschrift", "Company address");
+  add(t, "IDSCHeadData_DeliveryAddress", "Lieferadresse", "Delivery address");
+  add(t, "IDSCHeadData_KorvaneContact", "Korvane-Ansprechpartner", "Korvane contact");
+  add(t, "IDSCHeadData_AddCalcFactor", "Zuschlagsfaktor", "Surcharge factor");
+  add(t, "IDSCHeadData_ProjectInfo", "Projektinfo", "Project information");
+  add(t, "IDSCHeadData_CreatedBy", "Erstellt von", "Created by");
+  add(t, "IDSCHeadData_CreatedAt", "Erstellt am", "Created on");
+  add(t, "IDSCHeadData_LastChangeBy", "letzte Änderung von", "Last changed by");
+  add(t, "IDSCHeadData_LastChangeAt", "letzte Änderung am", "Last changed on");
+  add(t, "IDSCPosAgg_Pricelabel1", "Gesamtpreis", "Total price");
+  add(t, "IDSCPosAgg_Pricelabel2", "zzgl. gesetzlicher USt., Fracht und Verpackungskosten",
+      "plus statutory VAT, freight and packing");
+  add(t, "IDSCPosAgg_WithPriceOnReqInfo", "*** ohne die Positionen mit \"Preis auf Anfrage\"",
+      "*** without the positions with \"price on request\"");
+  add(t, "IDSCPosAgg_Weightlabel1", "Gesamtgewicht", "Total weight");
+  add(t, "IDSCPosAgg_WithWeightOnReqInfo", "**** außer Positionen  ohne Gewichtsangabe",
+      "**** except positions without weight");
+  add(t, "IDSCPosAgg_ProjectRebate", "Projektrabatt", "Project rebate");
+  add(t, "IDSCPoaAgg_SubTotalPriceLabel", "Zwischensumme", "Subtotal");
+  add(t, "IDSC_RMatPriceInfo", "enthält %s Rohstoffzuschläge", "includes %s raw material surcharges");
+  add(t, "IDSC_PosCount1", "%s Position", "%s position");
+  add(t, "IDSC_PosCountX", "%s Positionen", "%s positions");
+  add(t, "IDSC_PosCountWithInfo1", "%s Position mit Hinweisen", "%s position with notes");
+  add(t, "IDSC_PosCountWithInfoX", "%s Positionen mit Hinweisen", "%s positions with notes");
+  add(t, "IDSC_PosCountWithError1", "%s Position mit Fehlern", "%s position with errors");
+  add(t, "IDSC_PosCountWithErrorX", "%s Positionen mit Fehlern", "%s positions with errors");
+  add(t, "IDODH_OrderStatusNew", "Neu", "New");
+  add(t, "IDODH_OrderStatusComplete", "Komplett", "Complete");
+  add(t, "IDODH_OrderStatusApproved", "Genehmigt", "Approved");
+  add(t, "IDODH_OrderStatusShippingActive", "im Versand", "Shipping");
+  add(t, "IDODH_OrderStatusSent", "Abgeschickt", "Sent");
+  add(t, "IDODH_OrderStatusDone", "Abgeschlossen", "Done");
+  add(t, "IDOH_OrderStatusReset", "Rücksetzen auf Neu", "Reset to new");
   // Cart controller, archive and order sending.
   add(t, "IDSCART_Error_SaveCart",
       "Der Warenkorb konnte nicht gespeichert werden!\r\nEntweder ein anderer Nutzer hat einen gleichnamigen "
