@@ -51,7 +51,8 @@ QString TShoppingCartViewer::Name() const { return SCData() ? SCData()->Name.vVa
 bool TShoppingCartViewer::IsReadonly() const { return SCData() && SCData()->IsReadonly(); }
 
 ISCViewerWindow* TShoppingCartViewer::Window() {
-  if (!vWindow && !vWindowAsked && WindowFactory()) {
+  // The window shows a document: none is asked for before the cart has one.
+  if (!vWindow && !vWindowAsked && WindowFactory() && SCData()) {
     vWindowAsked = true;
     vWindow = WindowFactory()(this);
     if (vWindow) {
@@ -82,6 +83,14 @@ void TShoppingCartViewer::RefreshAll() {
 
 TProgressInfoHookProcedure TShoppingCartViewer::ProgressHook() {
   return vWindow ? vWindow->ProgressHook() : TProgressInfoHookProcedure();
+}
+
+void TShoppingCartViewer::ShowProgress(const QString& pText1, const QString& pText2, int pMax) {
+  if (vWindow) vWindow->ShowProgress(pText1, pText2, pMax);
+}
+
+void TShoppingCartViewer::CloseProgress() {
+  if (vWindow) vWindow->CloseProgress();
 }
 
 void TShoppingCartViewer::SetEnabled(bool pValue) {
@@ -115,6 +124,18 @@ bool TShoppingCartViewer::MenuAction(int pAction, const QStringList& pParams) {
 
 bool TShoppingCartViewer::WorkflowAction(TSCWorkflowAction pAction) {
   return OnShoppingCartAction ? OnShoppingCartAction(this, pAction) : false;
+}
+
+TSCViewerBusy::TSCViewerBusy(TShoppingCartViewer* pViewer, const QString& pText1, const QString& pText2,
+                             int pMax)
+    : vViewer(pViewer), vWasEnabled(pViewer->Enabled()) {
+  vViewer->SetEnabled(false);
+  vViewer->ShowProgress(pText1, pText2, pMax);
+}
+
+TSCViewerBusy::~TSCViewerBusy() {
+  vViewer->CloseProgress();
+  vViewer->SetEnabled(vWasEnabled);
 }
 
 // ---------------------------------------------------------------- window commands
@@ -216,16 +237,12 @@ void TShoppingCartViewer::SaveAfterEdit() {
 }
 
 bool TShoppingCartViewer::RunWithProgress(int pMaximum, const std::function<bool()>& pWork) {
-  ISCViewerWindow* lWindow = vWindow.get();
-  if (lWindow) lWindow->StartProgress(pMaximum);
-  bool lResult = false;
+  const TSCViewerBusy lBusy(this, QString(), QString(), pMaximum);
   try {
-    lResult = pWork();
+    return pWork();
   } catch (...) {
-    lResult = false;
+    return false;
   }
-  if (lWindow) lWindow->EndProgress();
-  return lResult;
 }
 
 bool TShoppingCartViewer::DoMenuAction(const QString& pActionText) {

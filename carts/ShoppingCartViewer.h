@@ -31,8 +31,12 @@ class ISCViewerWindow {
   virtual void RefreshAll() = 0;
   // The window's progress display for recalculations and long loads.
   virtual TProgressInfoHookProcedure ProgressHook() = 0;
+  // A window that is not enabled runs no command.
   virtual void SetEnabled(bool pValue) = 0;
   virtual void SetShownCurrency(const QString& pCurrencyISO) = 0;
+  // The progress display of one long operation, pMax steps.
+  virtual void ShowProgress(const QString& /*pText1*/, const QString& /*pText2*/, int /*pMax*/) {}
+  virtual void CloseProgress() {}
 
   // What the commands ask of the position tree list and the window; a
   // window without them answers as one without rows.
@@ -42,10 +46,6 @@ class ISCViewerWindow {
   virtual void FocusPosition(TSCPosition* pPosition) {}
   // A pending in-place edit ends before a command runs.
   virtual void EndEdit() {}
-  // The progress window of a long command; its steps go through
-  // ProgressHook until EndProgress closes it.
-  virtual void StartProgress(int pMaximum) {}
-  virtual void EndProgress() {}
   virtual QRect Geometry() { return QRect(); }
   // The caption after a rename.
   virtual void RefreshTitle() {}
@@ -73,6 +73,22 @@ using TSCViewerArchiveHook = std::function<void(TShoppingCartViewer* Sender, boo
 // pKeepOpen: the cart could not be closed (its save failed).
 using TSCViewerCloseHook = std::function<void(TShoppingCartViewer* Sender, bool& pKeepOpen)>;
 
+class TShoppingCartViewer;
+
+// One long operation of a viewer: the window takes no input and shows its
+// progress until the scope ends, on every way out.
+class TSCViewerBusy {
+ public:
+  TSCViewerBusy(TShoppingCartViewer* pViewer, const QString& pText1, const QString& pText2, int pMax);
+  ~TSCViewerBusy();
+  TSCViewerBusy(const TSCViewerBusy&) = delete;
+  TSCViewerBusy& operator=(const TSCViewerBusy&) = delete;
+
+ private:
+  TShoppingCartViewer* vViewer;
+  bool vWasEnabled;
+};
+
 class TShoppingCartViewer {
  public:
   TShoppingCartViewer(TSCCartServices pServices, bool pArchivePathActive);
@@ -97,6 +113,8 @@ class TShoppingCartViewer {
   void RefreshPositions();
   void RefreshAll();
   TProgressInfoHookProcedure ProgressHook();
+  void ShowProgress(const QString& pText1, const QString& pText2, int pMax);
+  void CloseProgress();
 
   bool Enabled() const { return vEnabled; }
   void SetEnabled(bool pValue);

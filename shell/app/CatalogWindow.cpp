@@ -10,6 +10,7 @@
 #include "carts/ui/FoQuickorder.h"
 #include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
+#include "carts/ui/SCViewerWindowLMR.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogDetails.h"
 #include "catalog/ui/LMRCatalogSearch.h"
@@ -24,6 +25,7 @@
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
   TFoSelectShoppingCart::Register();
+  RegisterSCViewerWindowLMR(&pRoot);
   // Kept to the end of the process: the carts ask for it at any time. A
   // later root (tests build several) replaces it.
   static std::unique_ptr<TSCSendFactory> sSendFactory;

@@ -34,11 +34,11 @@ class TFakeViewerWindow : public ISCViewerWindow {
   std::vector<TSCPosition*> SelectedPositions() override { return vSelected; }
   TSCPosition* FocusedPosition() override { return vFocused; }
   void FocusPosition(TSCPosition* pPosition) override { vFocused = pPosition; }
-  void StartProgress(int pMaximum) override {
-    vLog << QStringLiteral("progress %1").arg(pMaximum);
+  void ShowProgress(const QString&, const QString&, int pMax) override {
+    vLog << QStringLiteral("progress %1").arg(pMax);
     vProgressOpen = true;
   }
-  void EndProgress() override {
+  void CloseProgress() override {
     vLog << "progress closed";
     vProgressOpen = false;
   }
