@@ -66,12 +66,12 @@ class ISCCartExport {
 };
 
 // The printed order (a test print before approval) and the printed offer.
-enum TSCPrintKind { spkOrderTest, spkOrderRequest, spkOffer };
+enum TSCCartPrintKind { cpkOrderTest, cpkOrderRequest, cpkOffer };
 
 class ISCCartPrinter {
  public:
   virtual ~ISCCartPrinter() = default;
-  virtual bool FillData(TSCTemplate* pCart, TSCPrintKind pKind) = 0;
+  virtual bool FillData(TSCTemplate* pCart, TSCCartPrintKind pKind) = 0;
   // The preview with its print command.
   virtual bool LetsDoDaPrint() = 0;
 };
@@ -79,7 +79,7 @@ class ISCCartPrinter {
 using TSCExportFactory = std::function<std::unique_ptr<ISCCartExport>(
     TSCExportKind pKind, TLMRBaseDataController* pBasedataController)>;
 using TSCPrinterFactory = std::function<std::unique_ptr<ISCCartPrinter>(
-    QObject* pOwner, TSCPrintKind pKind, TLMRBaseDataController* pBasedataController)>;
+    QObject* pOwner, TSCCartPrintKind pKind, TLMRBaseDataController* pBasedataController)>;
 
 // The program's parts (process-wide, set at start; not owned).
 void SetSCViewerDesktop(ISCViewerDesktop* pDesktop);

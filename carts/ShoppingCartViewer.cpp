@@ -604,15 +604,15 @@ bool TShoppingCartViewer::PastePositionsFromTemplate(TSCTemplate* pTemplate) {
 
 bool TShoppingCartViewer::PrintCart() {
   if (!SCData()) return false;
-  TSCPrintKind lKind = spkOffer;
+  TSCCartPrintKind lKind = cpkOffer;
   switch (SCData()->OrderType()) {
     case kSCTypeOrder:
-      lKind = SCData()->Header()->State && SCData()->Header()->State->Value() >= osApproved ? spkOrderRequest
-                                                                                            : spkOrderTest;
+      lKind = SCData()->Header()->State && SCData()->Header()->State->Value() >= osApproved ? cpkOrderRequest
+                                                                                            : cpkOrderTest;
       break;
     case kSCTypeOffer:
     case kSCTypeTemplate:
-      lKind = spkOffer;
+      lKind = cpkOffer;
       break;
     default:
       return false;

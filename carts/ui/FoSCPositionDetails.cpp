@@ -164,7 +164,9 @@ TFoSCPositionDetails::TFoSCPositionDetails(QWidget* pParent) : QDialog(pParent) 
   connect(edCustomerPricePerUnit, &QLineEdit::textChanged, this, [this] { CustomerPriceChanged(); });
   // Date and text go into the position at once, also while filling.
   connect(edReqDeliverydate, &QDateEdit::dateChanged, this, [this](const QDate& pDate) {
-    if (vData) vData->SetReqDeliveryDate(TAtomarDateTime::Create(DateToDateTime(pDate)));
+    // A position without a date keeps none until the user picks one.
+    if (vData && (!vLoadMode || vData->ReqDeliveryDate().vAssigned))
+      vData->SetReqDeliveryDate(TAtomarDateTime::Create(DateToDateTime(pDate)));
   });
   connect(meCustomerText, &QPlainTextEdit::textChanged, this, [this] {
     if (vData) vData->SetCustomerText(TAtomarString::Create(meCustomerText->toPlainText()));
@@ -408,7 +410,8 @@ void TFoSCPositionDetails::FillDataGrid() {
   }
   for (QStandardItem* lGroup : lGroups) vModel->appendRow(lGroup);
   gtvProductDetails->expandAll();
-  gtvProductDetails->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  gtvProductDetails->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  gtvProductDetails->header()->setStretchLastSection(true);
 }
 
 void TFoSCPositionDetails::SetError(QWidget* pControl, const QString& pText) {

@@ -133,7 +133,7 @@ class TFakeExport : public ISCCartExport {
 class TFakePrinter : public ISCCartPrinter {
  public:
   explicit TFakePrinter(QStringList& pLog) : vLog(pLog) {}
-  bool FillData(TSCTemplate*, TSCPrintKind pKind) override {
+  bool FillData(TSCTemplate*, TSCCartPrintKind pKind) override {
     vLog << QStringLiteral("print %1").arg(int(pKind));
     return true;
   }
@@ -155,7 +155,7 @@ class TViewerFakes {
     SetSCExportFactory([this](TSCExportKind pKind, TLMRBaseDataController*) {
       return std::make_unique<TFakeExport>(vLog, pKind, vExportRun);
     });
-    SetSCPrinterFactory([this](QObject*, TSCPrintKind, TLMRBaseDataController*) {
+    SetSCPrinterFactory([this](QObject*, TSCCartPrintKind, TLMRBaseDataController*) {
       return std::make_unique<TFakePrinter>(vLog);
     });
   }
