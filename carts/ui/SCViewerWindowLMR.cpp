@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QToolBar>
 
 #include "carts/SCTemplate.h"
 #include "carts/ui/FoShoppingCartLMR.h"
@@ -12,7 +13,6 @@
 #include "carts/ui/SCPositionTreeListHost.h"
 #include "carts/ui/TreeListViewControllerLMR.h"
 #include "catalog/grid/DataViewFormatter.h"
-#include "foundation/catalog/LMRMenuActions.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsController.h"
@@ -56,9 +56,7 @@ bool TSCViewerWindowLMR::Init() {
   vForm = std::make_unique<TFoShoppingCartLMR>();
   vForm->SetArchivePathActive(vViewer->ArchivePathActive());
   TShoppingCartViewer* lViewer = vViewer;
-  vForm->OnMenuAction = [lViewer](const QString& pKey) {
-    lViewer->MenuAction(TLMRMenuActionTranslate::ActionFromString(pKey.toUpper()), {pKey});
-  };
+  vForm->OnMenuAction = [lViewer](const QString& pKey) { lViewer->DoMenuAction(pKey); };
   TFoShoppingCartLMR* lForm = vForm.get();
   vMenus->SetOnMenuAction([lForm](QObject*, const QString& pKey, bool& pDone) {
     pDone = true;
@@ -137,6 +135,29 @@ void TSCViewerWindowLMR::ShowProgress(const QString& pText1, const QString& pTex
 void TSCViewerWindowLMR::CloseProgress() {
   if (vForm) vForm->Progress()->Close();
 }
+
+std::vector<TSCPosition*> TSCViewerWindowLMR::SelectedPositions() {
+  return vTLC ? vTLC->GetSelectedPositions() : std::vector<TSCPosition*>();
+}
+
+TSCPosition* TSCViewerWindowLMR::FocusedPosition() { return vTLC ? vTLC->FocusedPositionData() : nullptr; }
+
+void TSCViewerWindowLMR::FocusPosition(TSCPosition* pPosition) {
+  if (vTLC && pPosition) vTLC->SetFocusTo(pPosition);
+}
+
+// The tool bar takes the focus, so that an edit in the tree list ends.
+void TSCViewerWindowLMR::EndEdit() {
+  if (vForm && vForm->advTBMnuMain) vForm->advTBMnuMain->setFocus();
+}
+
+QRect TSCViewerWindowLMR::Geometry() { return vForm ? vForm->geometry() : QRect(); }
+
+void TSCViewerWindowLMR::RefreshTitle() {
+  if (vForm) vForm->SetTitle();
+}
+
+int TSCViewerWindowLMR::HelpTopic() { return vForm ? vForm->HelpContext() : 0; }
 
 void RegisterSCViewerWindowLMR(TLMRBaseDataController* pRoot) {
   SetSCViewerWindowFactory([pRoot](TShoppingCartViewer* pViewer) -> std::unique_ptr<ISCViewerWindow> {

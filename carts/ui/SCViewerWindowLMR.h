@@ -29,6 +29,13 @@ class TSCViewerWindowLMR : public ISCViewerWindow {
   void SetShownCurrency(const QString& pCurrencyISO) override;
   void ShowProgress(const QString& pText1, const QString& pText2, int pMax) override;
   void CloseProgress() override;
+  std::vector<TSCPosition*> SelectedPositions() override;
+  TSCPosition* FocusedPosition() override;
+  void FocusPosition(TSCPosition* pPosition) override;
+  void EndEdit() override;
+  QRect Geometry() override;
+  void RefreshTitle() override;
+  int HelpTopic() override;
 
   TFoShoppingCartLMR* Window() const { return vForm.get(); }
   TLMRMenuController* MenuController() const { return vMenus.get(); }

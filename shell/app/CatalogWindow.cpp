@@ -10,6 +10,7 @@
 #include "carts/ui/FoQuickorder.h"
 #include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
+#include "carts/ui/SCViewerServicesUI.h"
 #include "carts/ui/SCViewerWindowLMR.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogDetails.h"
@@ -18,6 +19,7 @@
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/ProgramCustomerWindows.h"
 #include "exchange/ui/SCCartPrint.h"
+#include "exchange/ui/SCCartExportsUi.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
@@ -25,6 +27,8 @@
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
+  RegisterSCViewerServices();
+  RegisterSCCartExports();
   TFoSelectShoppingCart::Register();
   RegisterSCViewerWindowLMR(&pRoot);
   // Kept to the end of the process: the carts ask for it at any time. A
