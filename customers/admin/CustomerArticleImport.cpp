@@ -123,7 +123,8 @@ bool TCustomerArticleImport::SaveRow(const TImportSourceFormatConverter& pReader
   lData->PriceQtyUnit = TAtomarString::Create(QStringLiteral("ST"));
   lData->PriceQty = TAtomarInteger::Create(qint32(1));
   const bool lSaved = vController->SaveCustomerArticleToDB(*lData);
-  // The grids read through the loader's cache.
-  if (vLoader) vLoader->RemoveFromCache(lPartNo);
+  // The grids read through the loader's cache, whose keys carry the record kind.
+  if (vLoader)
+    vLoader->RemoveFromCache(tPartNoPMDRawData::BuildCacheKey(lData->PartNo.GetCompleteNumber(), pmdtPartNo));
   return lSaved;
 }

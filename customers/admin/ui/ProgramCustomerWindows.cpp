@@ -225,7 +225,9 @@ TLMRCustomerArticleActionServices ArticleActionServices(TLMRBaseDataController& 
     return std::unique_ptr<tPartNoPMDRawDataLMR>(static_cast<tPartNoPMDRawDataLMR*>(lCopy.release()));
   };
   s.RemoveFromCache = [&pRoot](const QString& pPartNo) {
-    if (pRoot.PartNoPMDDataLoaderLMR()) pRoot.PartNoPMDDataLoaderLMR()->RemoveFromCache(pPartNo);
+    // The loader's cache keys carry the record kind.
+    if (pRoot.PartNoPMDDataLoaderLMR())
+      pRoot.PartNoPMDDataLoaderLMR()->RemoveFromCache(tPartNoPMDRawData::BuildCacheKey(pPartNo, pmdtPartNo));
   };
   QWidget* lForm = static_cast<QWidget*>(pWindow.Form());
   s.AskYesNo = [lForm](const QString& pText, const QString& pYes, const QString& pNo) {

@@ -44,7 +44,8 @@ class CustomerPartNoDemo : public ::testing::Test {
   // The LP2 price of a customer article as the loader gives it.
   static QString ListPrice(const QString& pPartNo) {
     tPartNoPMDRawDataLMR lRecord(pmdtNone);
-    if (!root->PartNoPMDDataLoaderLMR()->Load(pPartNo, pmdtPartNo, &lRecord, kAll)) return "<not loaded>";
+    if (!root->PartNoPMDDataLoaderLMR()->Load(pPartNo, pmdtPartNo, &lRecord, tPartNoLoaderParts{pnlALL}))
+      return "<not loaded>";
     const tPartNoPriceType* lType = lRecord.Sales().PriceTypes().GetPartNoPriceType("LP2");
     if (!lType) return "<no LP2>";
     const TAtomarCurrency lPrice = lType->GetPriceForScaleNo(1).Price;
