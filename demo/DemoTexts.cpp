@@ -836,6 +836,57 @@ TTextList DemoProgramTexts() {
   add(t, "IDSELTEMPLATE_Title", "Vorlage auswählen", "Choose template");
   add(t, "IDSELTEMPLATE_ButtonLoad", "Einlesen", "Read in");
   add(t, "IDSENDDLG_Title", "Bestellung abschicken", "Send order");
+  // The order check.
+  add(t, "IDORDERCHECK_Title", "Auftragsprüfung", "Order check");
+  add(t, "IDORDERCHECK_CustomerNumber", "Kundennummer", "Customer number");
+  add(t, "IDORDERCHECK_ProjectName", "Projektkennzeichen", "Project reference");
+  add(t, "IDORDERCHECK_CompanyAddress", "Firmenanschrift", "Company address");
+  add(t, "IDORDERCHECK_DeliverAddress", "Lieferanschrift", "Delivery address");
+  add(t, "IDORDERCHECK_KorvaneContact", "Korvane-Ansprechpartner", "Korvane contact");
+  add(t, "IDORDERCHECK_CustomerContact", "Kundenkontakt", "Customer contact");
+  add(t, "IDORDERCHECK_RepMinOrderQtyTitle", "Bestellmengen anpassen", "Adjust order quantities");
+  add(t, "IDORDERCHECK_RepOrderHeaderTitle", "Bestell- und Lieferdaten vervollständigen",
+      "Complete order and delivery data");
+  add(t, "IDORDERCHECK_RepReqDeliveryDateTitle", "Wunschliefertermine anpassen",
+      "Adjust requested delivery dates");
+  add(t, "IDORDERCHECK_HeaderDataErrorInfo",
+      "Fehlende oder unvollständige Daten: Besteller- / Lieferanschrift, Kontakt, Korvane-Kontakt",
+      "Missing or incomplete data: ordering / delivery address, contact, Korvane contact");
+  add(t, "IDORDERCHECK_MinOrderQtyErrorInfo",
+      "Bei mindestens einer Position ist die Bestellmenge kein Vielfaches der Mindestbestellmenge",
+      "In at least one item the quantity is not a multiple of the minimum order quantity");
+  add(t, "IDORDERCHECK_ReqDeliveryDateErrorInfo",
+      "Der Auftrags-Wunschliefertermin oder einzelne Positionswunschliefertermine sind nicht haltbar",
+      "The order's requested delivery date or those of single items cannot be met");
+  add(t, "IDORDERCHECK_ArticlePricesNotUpToDate", "Die Artikelpreise sind nicht alle auf dem aktuellem Stand",
+      "Not all article prices are up to date");
+  add(t, "IDORDERCHECK_MergePositionsInfo", "Positionen mit gleichem Inhalt können zusammengefasst werden",
+      "Items with the same content can be merged");
+  add(t, "IDORDERCHECK_ProblemsCriticalTitle", "kritische Fehler", "critical errors");
+  add(t, "IDORDERCHECK_ProblemsRelevantTitle", "wichtige Warnungen", "important warnings");
+  add(t, "IDORDERCHECK_OptionalChangesTitle", "optionale Hinweise", "optional hints");
+  add(t, "IDORDERCHECK_MergePositionsTitle", "Bestellpositionen zusammenfassen", "Merge order items");
+  add(t, "IDORDERCHECK_Execute", "Ausführen", "Run");
+  add(t, "IDORDERCHECK_Repair", "Beheben", "Repair");
+  add(t, "IDORDERCHECK_RepairAutomatic", "Automatisch", "Automatic");
+  add(t, "IDORDERCHECK_RepairManual", "Manuell", "Manual");
+  add(t, "IDORDERCHECK_NoProblems",
+      "Die Auftragsprüfung wurde ohne Fehler beendet.\r\nSie können den Bestellvorgang fortsetzen.",
+      "The order check found no errors.\r\nYou can go on with the order.");
+  for (const char* tList : {"MOQ", "MP", "RDD"}) {
+    const QByteArray tPrefix = QByteArray("IDORDERCHECK_") + tList;
+    add(t, (tPrefix + "_Pos").constData(), "Pos.", "Item");
+    add(t, (tPrefix + "_PartNo").constData(), "Artikelnummer", "Order number");
+    add(t, (tPrefix + "_PartNoOptions").constData(), "Optionen", "Options");
+    add(t, (tPrefix + "_Description").constData(), "Artikelbeschreibung", "Description");
+  }
+  add(t, "IDORDERCHECK_MOQ_Qty", "Menge", "Quantity");
+  add(t, "IDORDERCHECK_MP_Qty", "Menge", "Quantity");
+  add(t, "IDORDERCHECK_MOQ_QtyUnit", "Einheit", "Unit");
+  add(t, "IDORDERCHECK_MOQ_MinOrderQty", "Mindest- Bestellmenge", "Minimum order quantity");
+  add(t, "IDORDERCHECK_MP_Freetext", "Freitext", "Free text");
+  add(t, "IDORDERCHECK_RDD_ReqDeliverytime", "Wunschliefertermin", "Requested date");
+  add(t, "IDORDERCHECK_RDD_Deliverytime", "Lieferzeit", "Delivery time");
   add(t, "IDArch_CopyMoveToArchive", "Möchten Sie den Warenkorb [%s] ins Archiv kopieren oder verschieben?",
       "Do you want to copy or move the cart [%s] into the archive?");
   add(t, "IDArch_CopyMoveToArchiveTitle", "Warenkorb archivieren", "Archive cart");
