@@ -23,6 +23,7 @@
 #include "customers/admin/ui/PersonalizationRun.h"
 #include "customers/ui/FoEditCustomerArticleData.h"
 #include "customers/ui/FoSelectKorvaneContactPartnerDialog.h"
+#include "exchange/ui/FoCommonImportUi.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/LMRDBHeader.h"
 #include "foundation/db/URLController.h"
@@ -30,7 +31,6 @@
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/settings/SettingsController.h"
-#include "exchange/ui/FoCommonImportUi.h"
 #include "foundation/ui/FoMessageBox.h"
 
 namespace {
