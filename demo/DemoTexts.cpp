@@ -1083,6 +1083,41 @@ TTextList DemoProgramTexts() {
   add(t, "IDCOND_NoConditionFile", "Die Datei \"%s\" ist keine Konditionsdatei.",
       "The file \"%s\" is no condition file.");
   add(t, "IDSCHeadData_ProjectName", "Projektkennzeichen", "Project");
+  // The customer part number window, its KEZ file and its edit dialog.
+  add(t, "IDCUSTPARTNO_Title", "Kundenerzeugnisnummern", "Customer part numbers");
+  add(t, "IDCUSTPARTNO_PartNo", "Artikelnummer", "Order number");
+  add(t, "IDCUSTPARTNO_CustPartNo", "Kundenerzeugnisnummer", "Customer part number");
+  add(t, "IDCUSTPARTNO_Description", "Beschreibung", "Description");
+  add(t, "IDCUSTPARTNO_AskClearNumber", "Möchten die Kundenerzeugnisnummer %s wirklich löschen?",
+      "Do you really want to delete the customer part number %s?");
+  add(t, "IDCUSTPARTNO_AskClearAll", "Möchten Sie wirklich alle Kundenerzeugnisnummern löschen?",
+      "Do you really want to delete all customer part numbers?");
+  add(t, "IDCUSTPARTNO_IMPORT_TITLE", "Kundenerzeugnisnummern importieren", "Import customer part numbers");
+  add(t, "IDCUSTPARTNO_IMPORT_TEXT",
+      "Es wurden %s Zeilen gelesen,\r\ndavon konnten %s Zeilen importiert werden.\r\n%s Zeilen wurden wegen "
+      "Fehlern ignoriert.",
+      "%s lines were read,\r\n%s lines of them could be imported.\r\n%s lines were ignored because of "
+      "errors.");
+  add(t, "IDCUSTPARTNO_EXPORTHEADING", "Kundenerzeugnisnummern-Export", "Customer part number export");
+  add(t, "IDEXPORT_EXPORTINGCUSTPARTNO", "Die Kundenerzeugnisnummern werden exportiert. Bitte warten...",
+      "The customer part numbers are being exported. Please wait...");
+  add(t, "IDEXPORT_CustPartNo", "Kundenerzeugnisnummern (*.KEZ)|*.KEZ|",
+      "Customer part numbers (*.KEZ)|*.KEZ|");
+  add(t, "IDIMPORT_CustPartNo", "Kundenerzeugnisnummern (*.KEZ)|*.KEZ|",
+      "Customer part numbers (*.KEZ)|*.KEZ|");
+  add(t, "IDCUSTPARTNO_MsgErr1",
+      "Diese Kundenerzeugnisnummer existiert bereits für eine andere Artikelnummer\r\nund darf nicht noch "
+      "einmal verwendet werden!",
+      "This customer part number already exists for another order number\r\nand may not be used again!");
+  add(t, "IDCUSTPARTNO_MsgErr2",
+      "Für diese Artikelnummer existiert schon eine Kundenerzeugnisnummer (%s).\r\nMöchten Sie die "
+      "Kundenerzeugnisnummer überschreiben?",
+      "This order number already has a customer part number (%s).\r\nDo you want to overwrite it?");
+  add(t, "IDCUSTPARTNO_MsgErr3",
+      "Die Artikelnummer (%s) existiert nicht im aktuellen Katalog.\r\nMöchten Sie die Kundenerzeugnisnummer "
+      "dennoch anlegen?",
+      "The order number (%s) does not exist in the current catalogue.\r\nDo you want to create the customer "
+      "part number anyway?");
   const char* const kConditionHeads[][3] = {
       {"CustomerNumber", "Kundennummer", "Customer number"},
       {"CustomerPriceGroup", "Kunden- Preisgruppe", "Customer price group"},
