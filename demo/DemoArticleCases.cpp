@@ -2,6 +2,7 @@
 
 #include <QVariantList>
 #include <memory>
+#include <tuple>
 
 #include "articles/CryptEngineLMR.h"
 #include "demo/DemoContent.h"
@@ -552,8 +553,12 @@ bool DemoWriteCustomerCases(TDemoContext& pCtx, tDBHandler& pDB) {
                     "INSERT INTO CustData_ArticleTexts (PartNo, LangISO, DescriptionLong, DescriptionSearch) "
                     "VALUES (?, ?, ?, ?)",
                     {S(kDemoCaseCustomerArticle), S(lLang), S(lText), S(lText)});
-  lOK = lOK && Exec(pCtx, lDB, "INSERT INTO CustomerPartNo (PartNo, CustPartNo, CustText) VALUES (?, ?, ?)",
-                    {S(kDemoCasePlain), S(kDemoCaseCustPartNo), S("Prüfklemme Werk 2")});
+  for (const auto& [lPartNo, lCustPartNo, lText] :
+       {std::tuple{kDemoCasePlain, kDemoCaseCustPartNo, "Prüfklemme Werk 2"},
+        std::tuple{kDemoCaseGroupScales, "WERK-0817", "Überlastrelais Förderband 4"},
+        std::tuple{kDemoCaseVariant, "WERK-0816", "Schütz Halle 3, Ersatz"}})
+    lOK = lOK && Exec(pCtx, lDB, "INSERT INTO CustomerPartNo (PartNo, CustPartNo, CustText) VALUES (?, ?, ?)",
+                      {S(lPartNo), S(lCustPartNo), S(lText)});
   if (!lOK) {
     lDB.TransactionRollback();
     return false;

@@ -113,8 +113,8 @@ TCommonExport::TPrepareResult TCommonExport::AskTargetFile() {
   // Each filter text is "description|mask|"; the mask comes from the type.
   std::vector<TCommonExportFileFilter> lFilters;
   for (const FT lType : lTypes)
-    lFilters.push_back({GetFilterText(lType).section(QLatin1Char('|'), 0, 0), GetFileExtension(lType)});
-  const QString lProposed = QFileInfo(vTargetFilename).fileName() + GetFileExtension(lTypes.front());
+    lFilters.push_back({GetFilterText(lType).section(QLatin1Char('|'), 0, 0), TargetFileExtension(lType)});
+  const QString lProposed = QFileInfo(vTargetFilename).fileName() + TargetFileExtension(lTypes.front());
   vTargetFilename.clear();
 
   QString lPath;
@@ -124,7 +124,7 @@ TCommonExport::TPrepareResult TCommonExport::AskTargetFile() {
     return prCancelled;
   if (lFilterIndex < 0 || lFilterIndex >= int(lTypes.size())) lFilterIndex = 0;
   const FT lType = lTypes[size_t(lFilterIndex)];
-  const QString lExtension = GetFileExtension(lType);
+  const QString lExtension = TargetFileExtension(lType);
   if (extensionOf(lPath).toUpper() != lExtension) lPath += lExtension;
   vTargetFilename = lPath;
   vTargetFileType = lType;

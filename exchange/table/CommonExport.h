@@ -76,7 +76,12 @@ class TCommonExport {
 
   virtual TCommonExportTargetFileTypes GetValidFileTypes() const = 0;
   static QString GetFileExtension(TCommonExportTargetFileType pType);
-  QString GetFilterText(TCommonExportTargetFileType pType) const;
+  // The extension the save dialog offers and enforces for a type; an export
+  // with a file kind of its own gives its own.
+  virtual QString TargetFileExtension(TCommonExportTargetFileType pType) const {
+    return GetFileExtension(pType);
+  }
+  virtual QString GetFilterText(TCommonExportTargetFileType pType) const;
   static TCommonExportTargetFileType GetFileTypeFromExt(const QString& pExt);
 
   QString LString(const QString& pKey, const QString& pLangISO, const QString& pDefault) const;

@@ -31,7 +31,7 @@ bool TCommonImport::GO(TCommonImportUi& pUi) {
 
 void TCommonImport::SetSourceFilename(const QString& pValue) {
   const QString lSuffix = QFileInfo(pValue).suffix();
-  const FT lType = GetFileTypeFromExt(lSuffix.isEmpty() ? QString() : QLatin1Char('.') + lSuffix);
+  const FT lType = SourceFileTypeFromExt(lSuffix.isEmpty() ? QString() : QLatin1Char('.') + lSuffix);
   for (const FT lValid : GetValidFileTypes()) {
     if (lValid == lType && lType != FT::esfNone) {
       vSourceFilename = pValue;
@@ -98,7 +98,7 @@ bool TCommonImport::AskSourceFile() {
     return false;
   }
   const QString lSuffix = QFileInfo(lPath).suffix().toUpper();
-  FT lType = GetFileTypeFromExt(lSuffix.isEmpty() ? QString() : QLatin1Char('.') + lSuffix);
+  FT lType = SourceFileTypeFromExt(lSuffix.isEmpty() ? QString() : QLatin1Char('.') + lSuffix);
   if (lType == FT::esfNone) {
     QString lExt;
     lType = GetFileTypeFromFilter(lFilter, lIndex, lExt);

@@ -49,9 +49,14 @@ class TCommonImport {
   void SetSourceFilename(const QString& pValue);
 
   virtual TCommonImportSourceFileTypes GetValidFileTypes() const { return {}; }
-  QString GetFilterText(TCommonImportSourceFileType pType) const;
+  virtual QString GetFilterText(TCommonImportSourceFileType pType) const;
   // Exact comparison: callers pass upper case. ".XLSX" is a workbook too.
   static TCommonImportSourceFileType GetFileTypeFromExt(const QString& pExt);
+  // The type a chosen file's upper-cased extension (with dot) is read as;
+  // an import with a file kind of its own gives its own.
+  virtual TCommonImportSourceFileType SourceFileTypeFromExt(const QString& pExt) const {
+    return GetFileTypeFromExt(pExt);
+  }
   // The type of the pIndex-th (1-based) entry of pFilter; its extension
   // with dot in pExt.
   static TCommonImportSourceFileType GetFileTypeFromFilter(const QString& pFilter, int pIndex, QString& pExt);

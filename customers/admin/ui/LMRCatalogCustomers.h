@@ -1,10 +1,10 @@
 #pragma once
 // The catalogue window's customer target: the active customer as the
 // window's status bar and new carts read it, and the customer commands of
-// its menus. The master data (5) and the conditions editor (6) open their
-// windows, the customer article commands (45 to 47) go to their actions;
-// customer part numbers (7, 48) and the personalisation (89) refuse with a
-// log line until a window is bound for them.
+// its menus. The master data (5), the conditions editor (6) and the
+// customer part numbers (7) open their windows, the customer article
+// commands (45 to 47) go to their actions, the customer article import (48)
+// runs its import; a command without a bound entry refuses with a log line.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -24,7 +24,9 @@ struct TLMRCatalogCustomerServices {
   // The conditions editor; True when it was shown (the conditions may have changed).
   std::function<bool()> EditConditions;
   std::function<bool()> Personalize;
+  // The customer part number window; True when it was shown.
   std::function<bool()> CustomerPartNumbers;
+  // The import; True when it succeeded.
   std::function<bool()> ImportCustomerArticles;
   std::unique_ptr<TLMRCustomerArticleActions> ArticleActions;
 };

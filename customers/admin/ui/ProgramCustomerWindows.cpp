@@ -14,13 +14,16 @@
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
 #include "customers/admin/ConditionWorkbookSheet.h"
+#include "customers/admin/CustomerArticleImport.h"
 #include "customers/admin/LMRCustomerArticleActions.h"
 #include "customers/admin/ui/FoCustomerMasterDataAdministration.h"
+#include "customers/admin/ui/FoCustomerPartNoAdministration.h"
 #include "customers/admin/ui/FoLMRConditionsEditor.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/PersonalizationRun.h"
 #include "customers/ui/FoEditCustomerArticleData.h"
 #include "customers/ui/FoSelectKorvaneContactPartnerDialog.h"
+#include "exchange/ui/FoCommonImportUi.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/LMRDBHeader.h"
 #include "foundation/db/URLController.h"
@@ -159,6 +162,43 @@ bool ShowCustomerMasterData(TLMRBaseDataController& pRoot, QWidget* pParent,
   return lWindow.Changed();
 }
 
+bool ShowCustomerPartNoAdministration(TLMRBaseDataController& pRoot, QWidget* pParent) {
+  TLMRCustomerDataController* lCustomers = pRoot.CustomerDataController();
+  if (!lCustomers || !lCustomers->CustomerPartNoController()) return false;
+  TCustomerPartNoAdministrationServices s;
+  s.Controller = lCustomers->CustomerPartNoController();
+  s.MenuData = pRoot.MenuData();
+  s.LString = pRoot.LStringHook();
+  s.GetSettings = GetSettingsHookOf(pRoot.SettingsController());
+  s.SetSettings = SaveSettingsHookOf(pRoot.SettingsController());
+  if (TSWVarController* lParser = pRoot.Parser())
+    s.Parse = [lParser](const QString& pText, TSWVarEncodeType pEncode) {
+      return lParser->Parse(pText, pEncode);
+    };
+  // Its own part-number controller: the catalogue window's one holds its current article.
+  auto lPartNos = std::make_shared<TPartNoControllerLMR>(&pRoot, nullptr);
+  s.PartNoExists = [lPartNos](const QString& pPartNo) { return lPartNos->PartNoExists(pPartNo); };
+  TFoCustomerPartNoAdministration lWindow(pParent, std::move(s));
+  if (!lWindow.Init()) {
+    lWindow.DeInit();
+    return false;
+  }
+  if (pParent) lWindow.move(pParent->geometry().center() - lWindow.rect().center());
+  lWindow.exec();
+  lWindow.DeInit();
+  return true;
+}
+
+bool ImportCustomerArticles(TLMRBaseDataController& pRoot, QWidget* pParent) {
+  TLMRCustomerArticleController lArticles(pRoot.DBBackend(), BaseCurrency(pRoot));
+  lArticles.SetOnGetLString(pRoot.LStringHook());
+  TCustomerArticleImport lImport(&lArticles, pRoot.CurrentDataLanguage(), pRoot.PartNoPMDDataLoaderLMR());
+  lImport.OnGetLString = pRoot.LStringHook();
+  lImport.OnGetSettings = GetSettingsHookOf(pRoot.SettingsController());
+  TFoCommonImportUi lUi(pParent);
+  return lImport.GO(lUi);
+}
+
 namespace {
 
 TLMRCustomerArticleActionServices ArticleActionServices(TLMRBaseDataController& pRoot,
@@ -185,7 +225,9 @@ TLMRCustomerArticleActionServices ArticleActionServices(TLMRBaseDataController& 
     return std::unique_ptr<tPartNoPMDRawDataLMR>(static_cast<tPartNoPMDRawDataLMR*>(lCopy.release()));
   };
   s.RemoveFromCache = [&pRoot](const QString& pPartNo) {
-    if (pRoot.PartNoPMDDataLoaderLMR()) pRoot.PartNoPMDDataLoaderLMR()->RemoveFromCache(pPartNo);
+    // The loader's cache keys carry the record kind.
+    if (pRoot.PartNoPMDDataLoaderLMR())
+      pRoot.PartNoPMDDataLoaderLMR()->RemoveFromCache(tPartNoPMDRawData::BuildCacheKey(pPartNo, pmdtPartNo));
   };
   QWidget* lForm = static_cast<QWidget*>(pWindow.Form());
   s.AskYesNo = [lForm](const QString& pText, const QString& pYes, const QString& pNo) {
@@ -212,6 +254,14 @@ std::unique_ptr<TLMRCatalogCustomers> CreateProgramCatalogCustomers(TLMRBaseData
   };
   s.EditConditions = [&pRoot, lForm] { return ShowConditionsEditor(pRoot, lForm); };
   s.Personalize = [&pRoot, lForm] { return RunPersonalization(pRoot, lForm); };
+  s.CustomerPartNumbers = [&pRoot, lForm] { return ShowCustomerPartNoAdministration(pRoot, lForm); };
+  ILMRCatalogNavigation* lNavigation = pWindow.Handle()->Targets().Navigation;
+  s.ImportCustomerArticles = [&pRoot, lForm, lNavigation] {
+    const bool lResult = ImportCustomerArticles(pRoot, lForm);
+    // The grid shows the imported prices.
+    if (lResult && lNavigation) lNavigation->RefreshGrid();
+    return lResult;
+  };
   s.ArticleActions = std::make_unique<TLMRCustomerArticleActions>(ArticleActionServices(pRoot, pWindow));
   return std::make_unique<TLMRCatalogCustomers>(std::move(s));
 }

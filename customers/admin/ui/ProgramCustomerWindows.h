@@ -15,6 +15,11 @@ TLMRConditionsImportServices ProgramConditionsImportServices(TLMRBaseDataControl
 TLMRConditionsEditorServices ProgramConditionsEditorServices(TLMRBaseDataController& pRoot, QWidget* pParent);
 // Init, show, DeInit; False when the conditions table could not be opened.
 bool ShowConditionsEditor(TLMRBaseDataController& pRoot, QWidget* pParent);
+// Init, show, DeInit; False when customer part numbers are not allowed (the
+// window then does not open).
+bool ShowCustomerPartNoAdministration(TLMRBaseDataController& pRoot, QWidget* pParent);
+// The customer article import for the catalogue window; True when it succeeded.
+bool ImportCustomerArticles(TLMRBaseDataController& pRoot, QWidget* pParent);
 // The window's customer target; the window outlives it.
 std::unique_ptr<TLMRCatalogCustomers> CreateProgramCatalogCustomers(TLMRBaseDataController& pRoot,
                                                                     TLMRCatalogWindow& pWindow);

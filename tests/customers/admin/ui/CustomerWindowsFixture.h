@@ -16,6 +16,22 @@ inline const char* const cCustomerWindowMenues = R"(<?xml version="1.0" encoding
      <entry type="BUTTON"><text>Schließen</text><key>MNUCOND_Close</key></entry>
    </menue></entry>
  </menue></menuedef>
+ <menuedef type="TOOLBAR" name="CUSTPARTNO_MAIN"><menue>
+   <entry type="BUTTON"><text>Kundenerzeugnisnummern</text><key>MNUCPN_CustPartNo</key><menue>
+     <entry type="BUTTON"><text>Neu</text><key>MNUCPN_New</key></entry>
+     <entry type="BUTTON"><text>Bearbeiten</text><key>MNUCPN_Edit</key></entry>
+     <entry type="BUTTON"><text>Löschen</text><key>MNUCPN_Delete</key></entry>
+     <entry type="BUTTON"><text>Importieren</text><key>MNUCPN_Import</key></entry>
+     <entry type="BUTTON"><text>Exportieren</text><key>MNUCPN_Export</key></entry>
+     <entry type="BUTTON"><text>Alle löschen</text><key>MNUCPN_Clear</key></entry>
+     <entry type="BUTTON"><text>Schließen</text><key>MNUCPN_Close</key></entry>
+   </menue></entry>
+ </menue></menuedef>
+ <menuedef type="POPUP" name="CUSTPARTNO_POPUP"><menue>
+   <entry type="BUTTON"><text>Bearbeiten</text><key>MNUCPN_Edit</key></entry>
+   <entry type="BUTTON"><text>Neu</text><key>MNUCPN_New</key></entry>
+   <entry type="BUTTON"><text>Löschen</text><key>MNUCPN_Delete</key></entry>
+ </menue></menuedef>
  <menuedef type="TOOLBAR" name="CUSTOMERBASEDATA_MAIN"><menue>
    <entry type="BUTTON"><text>Kunde</text><key>MNUCBD_Customer</key><menue>
      <entry type="BUTTON"><text>Neu</text><key>MNUCBD_Customer_New</key></entry>
