@@ -8,8 +8,11 @@
 #include "exchange/articleexport/ConvertExportDatanorm.h"
 #include "exchange/articleexport/ConvertExportEnvironmentLMR.h"
 #include "exchange/articleexport/ConvertRun.h"
+#include "exchange/articleexport/LMRDBUtils.h"
 #include "exchange/cart/ConvertCustomFieldsLoader.h"
 #include "exchange/ui/FoConvert.h"
+#include "exchange/ui/FraExportArticleChoiceTreeList.h"
+#include "foundation/db/DBDataset.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/CommandLineController.h"
@@ -79,8 +82,32 @@ bool TConvertController::Init(TLMRBaseDataController* pBaseDataController) {
   return true;
 }
 
+namespace {
+
+// Key and text of each row of a name table in pLangISO, by key; none
+// without the table.
+TFraExportArticleChoiceTreeList::TRows NameRows(tDBBackend* pBackend, const char* pTable,
+                                                const QString& pLangISO) {
+  TFraExportArticleChoiceTreeList::TRows lRows;
+  const QString lTable = QString::fromLatin1(pTable);
+  if (!pBackend || !pBackend->GetLogicalTableInfo(lTable)) return lRows;
+  std::unique_ptr<tDBDataset> lDS = TLMRDBUtils(pBackend).GetDataset(
+      lTable, QStringLiteral("\"PKey\", \"Text\""), QStringLiteral("\"LangISO\" = ?"),
+      QStringLiteral("\"PKey\""), QString(), {pLangISO});
+  if (!lDS) return lRows;
+  for (lDS->First(); !lDS->Eof(); lDS->Next())
+    lRows.append({lDS->AsString(0).value_or(QString()), lDS->AsString(1).value_or(QString())});
+  return lRows;
+}
+
+}  // namespace
+
 void TConvertController::ShowDialog() {
   if (!m_bdc) return;
+  const QString lLanguage = m_bdc->CurrentGUILanguage();
+  m_dlg->FraPriceGroup->FillFieldList(NameRows(m_bdc->DBBackend(), "Init_PGNames", lLanguage), true);
+  m_dlg->FraListCode->FillFieldList(NameRows(m_bdc->DBBackend(), "Init_LCNames", lLanguage), false);
+  m_dlg->FraProductGroup->FillFieldList(NameRows(m_bdc->DBBackend(), "Init_FAGRNames", lLanguage), false);
   if (TLMRCountryCurrencyController* lCurrencies = m_bdc->LMRCountryCurrencyController())
     vCurrencies = lCurrencies->AllowedCurrencyList();
   vCustomerNumbers.clear();

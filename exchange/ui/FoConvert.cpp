@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "exchange/articleexport/ConvertTarget.h"
+#include "exchange/ui/FraExportArticleChoiceTreeList.h"
 #include "exchange/ui/PCWorkflowPainter.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/values/ValueConversion.h"
@@ -146,16 +147,24 @@ QWidget* TFoConvert::CreateArticleChoicePage() {
   l->addWidget(cbbArticleChoiceCrit);
   pcArticleChoice = new QStackedWidget(lPage);
   pcArticleChoice->setObjectName(QStringLiteral("pcArticleChoice"));
-  const char* kListPages[] = {"tsArticleChoicePriceGroup", "tsArticleChoiceListCode",
-                              "tsArticleChoiceProductGroup"};
-  for (int i = 0; i < 3; ++i) {
-    auto* p = new QWidget(pcArticleChoice);
-    p->setObjectName(QLatin1String(kListPages[i]));
-    auto* pl = new QVBoxLayout(p);
-    lblChoiceDescription[i] = Description(p);
-    pl->addWidget(lblChoiceDescription[i]);
-    pl->addStretch();
-    pcArticleChoice->addWidget(p);
+  FraPriceGroup = new TFraExportArticleChoiceTreeList(
+      "IDCONVERT_PRICEGROUP_DESCRIPTION",
+      "Bitte wählen Sie die zu exportierenden Artikel über ihre Preisgruppen aus:",
+      "IDCONVERT_COLUMN_PRICEGROUP", "Preisgruppe", pcArticleChoice);
+  FraPriceGroup->setObjectName(QStringLiteral("FraPriceGroup"));
+  FraListCode = new TFraExportArticleChoiceTreeList(
+      "IDCONVERT_LISTCODE_DESCRIPTION",
+      "Bitte wählen Sie die zu exportierenden Artikel über ihre Listenkennzeichen aus:",
+      "IDCONVERT_COLUMN_LISTCODE", "Listenkennzeichen", pcArticleChoice);
+  FraListCode->setObjectName(QStringLiteral("FraListCode"));
+  FraProductGroup = new TFraExportArticleChoiceTreeList(
+      "IDCONVERT_PRODUCTGROUP_DESCRIPTION",
+      "Bitte wählen Sie die zu exportierenden Artikel über ihre Fabrikategruppen aus:",
+      "IDCONVERT_COLUMN_PRODUCTGROUP", "Fabrikategruppe", pcArticleChoice);
+  FraProductGroup->setObjectName(QStringLiteral("FraProductGroup"));
+  for (TFraExportArticleChoiceTreeList* f : {FraPriceGroup, FraListCode, FraProductGroup}) {
+    f->FillFieldList({}, f == FraPriceGroup);
+    pcArticleChoice->addWidget(f);
   }
   auto* lFile = new QWidget(pcArticleChoice);
   lFile->setObjectName(QStringLiteral("tsArticleChoiceFile"));
@@ -400,6 +409,8 @@ void TFoConvert::Connect() {
         cbRebateByCustomerNo, cbRebateByCustomerPriceGroup, cbArticleNoPrefix, cbArticleNoPostfix})
     connect(c, &QCheckBox::toggled, this, changed);
   connect(cbbExportCurrency, &QComboBox::currentIndexChanged, this, changed);
+  for (TFraExportArticleChoiceTreeList* f : {FraPriceGroup, FraListCode, FraProductGroup})
+    connect(f->Model(), &TExportTreeListModel::CheckStatesChanged, this, changed);
   connect(pcStepsTabs, &QTabBar::tabBarClicked, this, [this](int pIndex) {
     if (pIndex >= 0 && pcStepsTabs->isTabEnabled(pIndex) && pIndex != ActiveStep()) GotoStep(pIndex);
   });
@@ -448,15 +459,10 @@ void TFoConvert::SetLangStrings() {
                                {"IDCONVERT_DROPDOWN_WITHCUSTNO", "Artikel mit Kundenerzeugnisnummer"}};
   for (int i = 0; i < kConvertArticleChoiceCount; ++i)
     cbbArticleChoiceCrit->setItemText(i, L(kSources[i][0], kSources[i][1]));
-  lblChoiceDescription[0]->setText(
-      L("IDCONVERT_PRICEGROUP_DESCRIPTION",
-        "Bitte wählen Sie die zu exportierenden Artikel über ihre Preisgruppen aus:"));
-  lblChoiceDescription[1]->setText(
-      L("IDCONVERT_LISTCODE_DESCRIPTION",
-        "Bitte wählen Sie die zu exportierenden Artikel über ihre Listenkennzeichen aus:"));
-  lblChoiceDescription[2]->setText(
-      L("IDCONVERT_PRODUCTGROUP_DESCRIPTION",
-        "Bitte wählen Sie die zu exportierenden Artikel über ihre Fabrikategruppen aus:"));
+  for (TFraExportArticleChoiceTreeList* f : {FraPriceGroup, FraListCode, FraProductGroup}) {
+    f->SetOnGetLString(OnGetLString);
+    f->SetLangStrings();
+  }
   gbImportFile->setTitle(L("IDCONVERT_IMPORTFILE_HEADING", "Artikelliste"));
   lblImportFile->setText(LabelText(L("IDCONVERT_IMPORTFILE", "Importdatei")));
 
@@ -542,9 +548,9 @@ void TFoConvert::SetLangStrings() {
 TConvertChoices TFoConvert::Choices() const {
   TConvertChoices c;
   c.ArticleChoice = qMax(0, cbbArticleChoiceCrit->currentIndex());
-  c.PriceGroups = vPriceGroups;
-  c.ListCodes = vListCodes;
-  c.ProductGroups = vProductGroups;
+  c.PriceGroups = FraPriceGroup->GetCheckedItems();
+  c.ListCodes = FraListCode->GetCheckedItems();
+  c.ProductGroups = FraProductGroup->GetCheckedItems();
   c.ImportFileFolder = vImportFileFolder;
   c.ImportFileName = beImportTargetFileName->text();
   c.ExportFormat = rbgExportFormat.Value();
@@ -586,9 +592,12 @@ void TFoConvert::SetChoices(const TConvertChoices& c) {
   vUpdating = true;
   cbbArticleChoiceCrit->setCurrentIndex(c.ArticleChoice);
   pcArticleChoice->setCurrentIndex(c.ArticleChoice);
-  vPriceGroups = c.PriceGroups;
-  vListCodes = c.ListCodes;
-  vProductGroups = c.ProductGroups;
+  FraPriceGroup->Model()->UncheckAll();
+  FraPriceGroup->SetCheckedItems(c.PriceGroups);
+  FraListCode->Model()->UncheckAll();
+  FraListCode->SetCheckedItems(c.ListCodes);
+  FraProductGroup->Model()->UncheckAll();
+  FraProductGroup->SetCheckedItems(c.ProductGroups);
   vImportFileFolder = c.ImportFileFolder;
   beImportTargetFileName->setText(c.ImportFileName);
   rbgExportFormat.SetValue(c.ExportFormat);

@@ -27,6 +27,7 @@ class QRadioButton;
 class QStackedWidget;
 class QToolButton;
 class TPCWorkflowPainter;
+class TFraExportArticleChoiceTreeList;
 class TConvertExport;
 
 // A radio group whose buttons carry the values the settings hold.
@@ -100,7 +101,9 @@ class TFoConvert : public QDialog {
   QLabel* lblArticleChoice;
   QComboBox* cbbArticleChoiceCrit;
   QStackedWidget* pcArticleChoice;
-  QLabel* lblChoiceDescription[3];
+  TFraExportArticleChoiceTreeList* FraPriceGroup;
+  TFraExportArticleChoiceTreeList* FraListCode;
+  TFraExportArticleChoiceTreeList* FraProductGroup;
   QGroupBox* gbImportFile;
   QLabel* lblImportFile;
   QLineEdit* beImportTargetFileName;
@@ -206,9 +209,7 @@ class TFoConvert : public QDialog {
   TConvertExportPhase vPhase = cepIdle;
   bool vUpdating = false;
   bool vShown = false;
-  // What the article choice lists and the field list hold while their
-  // frames are not part of the window.
-  QString vPriceGroups, vListCodes, vProductGroups;
+  // What the field list holds while its frame is not part of the window.
   QString vSelectedFields, vRenamedFieldNames, vRenamedFieldValues;
   QString vImportFileFolder, vCustomFormatFolder, vDatanormFolder;
   int vFilterIndex = ctkAccess;

@@ -260,9 +260,11 @@ TEST_F(ConvertWizardDemoTest, ExistingTargetAndFailedRemovalEndInTheErrorState) 
 
 TEST_F(ConvertWizardDemoTest, EmptyChoiceShowsFinishedWithNothingAndTheMessage) {
   RunWizard([&](TFoConvert* d) {
+    // A part-number file without numbers.
+    ASSERT_TRUE(testsupport::writeFile(vOut.filePath("leer.lst"), "\r\n"));
     TConvertChoices c = d->Choices();
-    c.ArticleChoice = cacPriceGroup;
-    c.PriceGroups = "ZZ9";
+    c.ArticleChoice = cacFile;
+    c.ImportFileName = vOut.filePath("leer.lst");
     c.ExportFormat = kOwnFormat;
     c.SelectedFields = "partno";
     d->SetChoices(c);
