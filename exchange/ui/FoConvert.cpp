@@ -22,6 +22,7 @@
 #include "exchange/articleexport/ConvertTarget.h"
 #include "exchange/ui/FraExportArticleChoiceTreeList.h"
 #include "exchange/ui/PCWorkflowPainter.h"
+#include "foundation/files/HelpController.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/values/ValueConversion.h"
 
@@ -169,6 +170,8 @@ QWidget* TFoConvert::CreateArticleChoicePage() {
   auto* lFile = new QWidget(pcArticleChoice);
   lFile->setObjectName(QStringLiteral("tsArticleChoiceFile"));
   auto* lFileLayout = new QVBoxLayout(lFile);
+  lblImportFileDescription = Description(lFile);
+  lFileLayout->addWidget(lblImportFileDescription);
   gbImportFile = new QGroupBox(lFile);
   auto* lg = new QHBoxLayout(gbImportFile);
   lblImportFile = new QLabel(gbImportFile);
@@ -429,6 +432,7 @@ void TFoConvert::Connect() {
   connect(btnSettings, &QPushButton::clicked, this, [this] {
     if (OnShowSettings) OnShowSettings();
   });
+  connect(btnHelp, &QPushButton::clicked, this, [] { tHelpController::ShowHelp(kHelpContext); });
   connect(btnImportTargetFileName, &QToolButton::clicked, this, &TFoConvert::ChooseImportFile);
   connect(btnExportTargetFileName, &QToolButton::clicked, this, &TFoConvert::ChooseTarget);
 }
@@ -463,6 +467,9 @@ void TFoConvert::SetLangStrings() {
     f->SetOnGetLString(OnGetLString);
     f->SetLangStrings();
   }
+  lblImportFileDescription->setText(
+      L("IDCONVERT_IMPORTFILE_DESCRIPTION",
+        "Bitte wählen Sie Ihre Importdatei mit der zu exportierenden Artikelliste aus:"));
   gbImportFile->setTitle(L("IDCONVERT_IMPORTFILE_HEADING", "Artikelliste"));
   lblImportFile->setText(LabelText(L("IDCONVERT_IMPORTFILE", "Importdatei")));
 

@@ -104,6 +104,7 @@ class TFoConvert : public QDialog {
   TFraExportArticleChoiceTreeList* FraPriceGroup;
   TFraExportArticleChoiceTreeList* FraListCode;
   TFraExportArticleChoiceTreeList* FraProductGroup;
+  QLabel* lblImportFileDescription;
   QGroupBox* gbImportFile;
   QLabel* lblImportFile;
   QLineEdit* beImportTargetFileName;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -158,6 +159,25 @@ TEST_F(ConvertWizardDemoTest, FirstUseThenReopeningRestoresTheChoices) {
     EXPECT_EQ(c.PrefixText, "KV-");
     EXPECT_TRUE(c.ExportTargetFileName.isEmpty());
     // Back to the defaults for the other tests.
+    d->SetChoices(TConvertChoices());
+  });
+}
+
+TEST_F(ConvertWizardDemoTest, OwnFormatGoesThroughTheFieldStep) {
+  RunWizard([&](TFoConvert* d) {
+    TConvertChoices c = d->Choices();
+    c.ArticleChoice = cacComplete;
+    c.ExportFormat = kOwnFormat;
+    c.SelectedFields.clear();
+    d->SetChoices(c);
+    d->btnNext->click();
+    EXPECT_TRUE(d->pcStepsTabs->isTabVisible(cstExportColumns));
+    EXPECT_FALSE(d->gbDatanormSettings->isVisibleTo(d));
+    Shot(d, "Step2OwnFormat");
+    d->btnNext->click();
+    EXPECT_EQ(d->ActiveStep(), cstExportColumns);
+    EXPECT_FALSE(d->btnNext->isEnabled()) << "no field ticked";
+    Shot(d, "Step3Fields");
     d->SetChoices(TConvertChoices());
   });
 }
