@@ -121,6 +121,7 @@ std::unique_ptr<TSCArchiveController> TSCController::CreateArchiveController() {
 
 std::unique_ptr<TShoppingCartViewer> TSCController::CreateViewerObject() {
   auto lViewer = std::make_unique<TShoppingCartViewer>(Services(), ArchiveController()->ArchivePathActive());
+  lViewer->SetBasedataController(vBasedataController);
   lViewer->OnRecalcData = [this](TShoppingCartViewer* pSC, TSCPositionArticle* pPosition,
                                  TSCRecalcFlags pFlags) { return DoRecalcData(pSC, pPosition, pFlags); };
   lViewer->OnMenuActionEX = [this](TShoppingCartViewer* pSC, int pAction, const QStringList& pParams) {

@@ -97,7 +97,7 @@ void TSCTemplate::SetModified(bool pValue) {
     vModifiedCount = 0;
     vAutosaveAt = kAutosaveEvery;
   }
-  if (vModifiedCount >= vAutosaveAt && OnDoAutosave) {
+  if (!vAutosaveHeld && vModifiedCount >= vAutosaveAt && OnDoAutosave) {
     if (OnDoAutosave(this)) {
       vModifiedCount = 0;
       vAutosaveAt = kAutosaveEvery;

@@ -57,6 +57,10 @@ class TSCTemplate {
   // unsaved rather than lost, and is tried again ten changes later.
   void SetModified(bool pValue);
   int ModifiedCount() const { return vModifiedCount; }
+  // While held, changes are counted but no automatic save is asked: a
+  // dialog that edits a position live would save it half-edited.
+  void SetAutosaveHeld(bool pValue) { vAutosaveHeld = pValue; }
+  bool AutosaveHeld() const { return vAutosaveHeld; }
   TSCCartDataMode DataMode() const { return vDataMode; }
   void SetDataMode(TSCCartDataMode pValue) { vDataMode = pValue; }
   bool IsReadonly() const { return vHeader->IsReadonly(); }
@@ -116,6 +120,7 @@ class TSCTemplate {
   std::unique_ptr<TSCPositionGroup> vPositions;
   int vModifiedCount = 0;
   int vAutosaveAt = 10;
+  bool vAutosaveHeld = false;
   TSCCartDataMode vDataMode = cdmLoad;
 };
 

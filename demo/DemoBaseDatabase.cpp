@@ -65,25 +65,26 @@ struct TContact {
   const char* city;
   const char* street;
   const char* phone;
+  const char* fax;
   const char* mail;
   const char* site;
 };
 
 const TContact kContacts[] = {
     {"K100", "KVDE-NORD", 1, "Jörg", "Brückner", "Vertrieb Nord", "Industrieautomation", "DE", "HH", "20095",
-     "Hamburg", "Mönckebergstraße 11", "+49 40 5550100", "joerg.brueckner@korvane.example", "HH"},
+     "Hamburg", "Mönckebergstraße 11", "+49 40 5550100", "+49 40 5550199", "joerg.brueckner@korvane.example", "HH"},
     {"K101", "KVDE-NORD", 2, "Anke", "Søndergaard", "Vertrieb Nord", "Energieverteilung", "DE", "HH", "20095",
-     "Hamburg", "Mönckebergstraße 11", "+49 40 5550120", "anke.soendergaard@korvane.example", "HH"},
+     "Hamburg", "Mönckebergstraße 11", "+49 40 5550120", "+49 40 5550199", "anke.soendergaard@korvane.example", "HH"},
     {"K200", "KVDE-SUED", 1, "Matthias", "Hübner", "Vertrieb Süd", "Antriebstechnik", "DE", "BY", "80331",
-     "München", "Sendlinger Straße 42", "+49 89 5550200", "matthias.huebner@korvane.example", "M"},
+     "München", "Sendlinger Straße 42", "+49 89 5550200", "+49 89 5550299", "matthias.huebner@korvane.example", "M"},
     {"K201", "KVDE-SUED", 2, "Sabine", "Weißenfels", "Vertrieb Süd", "Gebäudetechnik", "DE", "BY", "90402",
-     "Nürnberg", "Königstraße 5", "+49 911 5550210", "sabine.weissenfels@korvane.example", "N"},
+     "Nürnberg", "Königstraße 5", "+49 911 5550210", "+49 911 5550299", "sabine.weissenfels@korvane.example", "N"},
     {"K300", "KVDE-WEST", 1, "Ömer", "Yılmaz", "Vertrieb West", "Industrieautomation", "DE", "NW", "50667",
-     "Köln", "Hohe Straße 88", "+49 221 5550300", "oemer.yilmaz@korvane.example", "K"},
+     "Köln", "Hohe Straße 88", "+49 221 5550300", "+49 221 5550399", "oemer.yilmaz@korvane.example", "K"},
     {"K400", "KVAT", 2, "Katharina", "Gruber", "Vertrieb Österreich", "Energieverteilung", "AT", "", "1010",
-     "Wien", "Kärntner Straße 21", "+43 1 5550400", "katharina.gruber@korvane.example", "W"},
+     "Wien", "Kärntner Straße 21", "+43 1 5550400", "+43 1 5550499", "katharina.gruber@korvane.example", "W"},
     {"K500", "KVCH", 1, "Reto", "Zürcher", "Vertrieb Schweiz", "Antriebstechnik", "CH", "ZH", "8001",
-     "Zürich", "Bahnhofstrasse 60", "+41 44 5550500", "reto.zuercher@korvane.example", "ZH"},
+     "Zürich", "Bahnhofstrasse 60", "+41 44 5550500", "+41 44 5550599", "reto.zuercher@korvane.example", "ZH"},
 };
 
 struct TSite {
@@ -313,6 +314,28 @@ bool DemoWriteReleaseBaseDatabase(TDemoContext& pCtx) {
   return true;
 }
 
+TKorvaneContactPartner DemoContactPartner(const QString& pID) {
+  TKorvaneContactPartner tResult(pID);
+  for (const TContact& tC : kContacts) {
+    if (pID != QLatin1String(tC.id)) continue;
+    tResult.OrgID = QString::fromLatin1(tC.orgId);
+    tResult.Title = TContactTitle(tC.title);
+    tResult.Contact = QString::fromUtf8(tC.name1) + QLatin1Char(' ') + QString::fromUtf8(tC.name2);
+    tResult.Company1 = QStringLiteral("Korvane GmbH");
+    tResult.Company2 = QString::fromUtf8(tC.company2);
+    tResult.Division = QString::fromUtf8(tC.division);
+    tResult.CountryCode = QString::fromLatin1(tC.country);
+    tResult.State = QString::fromUtf8(tC.state);
+    tResult.ZipCode = QString::fromLatin1(tC.zip);
+    tResult.City = QString::fromUtf8(tC.city);
+    tResult.Street1 = QString::fromUtf8(tC.street);
+    tResult.Phone = QString::fromLatin1(tC.phone);
+    tResult.Fax = QString::fromLatin1(tC.fax);
+    tResult.EMail = QString::fromLatin1(tC.mail);
+  }
+  return tResult;
+}
+
 bool DemoWriteContactDatabase(TDemoContext& pCtx) {
   TDemoDatabase tDB;
   const auto& tSchemas = DemoContactPartnerSchemas();
@@ -333,6 +356,7 @@ bool DemoWriteContactDatabase(TDemoContext& pCtx) {
           .set("City", tC.city)
           .set("Street1", tC.street)
           .set("Phone", tC.phone)
+          .set("Fax", tC.fax)
           .set("eMail", tC.mail)
           .insert();
     }

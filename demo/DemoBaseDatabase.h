@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "customers/KorvaneContactPartnerData.h"
 #include "demo/DemoSqlite.h"
 
 class TDemoContext;
@@ -24,3 +25,5 @@ std::vector<std::pair<QString, QString>> DemoReleaseURLs();
 bool DemoWriteProgramBaseDatabase(TDemoContext& pCtx);
 bool DemoWriteReleaseBaseDatabase(TDemoContext& pCtx);
 bool DemoWriteContactDatabase(TDemoContext& pCtx);
+// A maker contact of the contact database as a cart header holds it.
+TKorvaneContactPartner DemoContactPartner(const QString& pID);

@@ -60,12 +60,21 @@ QByteArray DemoCartCustomCatalogue() {
   return Catalogue(
       "Warenkorb",
       "    <group><name>article</name><captionLocalized>IDCARTEXP_GroupArticle</captionLocalized>"
-      "</group>\n",
+      "<sortOrder>1</sortOrder><defaultExpanded>Y</defaultExpanded>\n"
+      "      <groups><group><name>prices</name><captionLocalized>IDCARTEXP_GroupPrices</captionLocalized>"
+      "<sortOrder>9</sortOrder></group></groups></group>\n",
       Item("article", "partno", "MLFB", "IDCARTEXP_PartNo", "PARTNO", "TEXT",
-           "<defaultSelected>Y</defaultSelected><editable>N</editable>") +
+           "<defaultSelected>Y</defaultSelected><editable>N</editable><sortOrder>1</sortOrder>") +
           Item("article", "qty", "Menge", "IDCARTEXP_Qty", "ORDERQTY", "INTEGER",
-               "<defaultSelected>Y</defaultSelected>") +
-          Item("article", "text", "Text", "IDCARTEXP_NoText", "DESCRIPTION.[*DATALANG*]", "MEMO"));
+               "<defaultSelected>Y</defaultSelected><sortOrder>2</sortOrder>") +
+          Item("article", "text", "Text", "IDCARTEXP_NoText", "DESCRIPTION.[*DATALANG*]", "MEMO",
+               "<sortOrder>3</sortOrder>") +
+          Item("article", "freetext", "Freitext", "IDCARTEXP_FreeText", "FREETEXT", "MEMO",
+               "<sortOrder>4</sortOrder>") +
+          Item("prices", "listprice", "Listenpreis", "IDCARTEXP_ListPrice", "LISTPRICE", "CURRENCY",
+               "<sortOrder>2</sortOrder>") +
+          Item("prices", "posprice", "Positionspreis", "IDCARTEXP_PosPrice", "POSPRICE", "FLOAT",
+               "<sortOrder>1</sortOrder>"));
 }
 
 QByteArray DemoArticleExportCatalogue() {

@@ -3,6 +3,8 @@
 #include <QDate>
 
 #include "carts/ShoppingCart.h"
+#include "demo/DemoBaseDatabase.h"
+#include "demo/DemoInstallation.h"
 
 namespace {
 
@@ -80,6 +82,8 @@ bool WriteOrder(TDemoContext& pCtx) {
   lHeader->OrderDate = TAtomarDateTime::Create(DateToDateTime(QDate(2025, 3, 10)));
   lHeader->ReqDeliveryDate = TAtomarDateTime::Create(DateToDateTime(QDate(2025, 4, 14)));
   lHeader->OrderInfo.SetValue(QStringLiteral("Lieferung an Tor 3"));
+  // The customer's maker contact, whose fax number the order fax prints.
+  lHeader->KorvaneContact = DemoContactPartner(QString::fromLatin1(kDemoCustomerContact));
   TSCPositionGroup* lRoot = lOrder->Positions();
   lRoot->Append(Position("7QX2 214-1KG40-0XB0", "Schütz 3-polig", 4, "25.00", "21.50"));
   auto lNote = Position("7QX3 810-0AB00", "Hilfsschalter", 10, "4.20", "3.90");
@@ -161,6 +165,50 @@ bool WriteCustomerFolderOrders(TDemoContext& pCtx) {
   return true;
 }
 
+// An order the order check refuses until it is repaired: no delivery
+// address and no org ID, 7 pieces with a minimum of 5, a requested date
+// its delivery class cannot reach, a price of an older release, two equal
+// positions with options and free text, and a pair that sums above the
+// maximum order quantity.
+bool WriteOrderWithProblems(TDemoContext& pCtx) {
+  TShoppingCart lCart(Services());
+  if (!lCart.CreateCart(kSCTypeOrder)) return pCtx.fail(QStringLiteral("demo order: no document"));
+  auto* lOrder = static_cast<TSCOrder*>(lCart.SCData());
+  TSCOrderHeader* lHeader = lOrder->OrderHeader();
+  FillHeader(*lHeader);
+  lHeader->DeliveryAddress.Clear();
+  lHeader->DeliveryAddress.AddressType = catDeliveryAddress;
+  lHeader->ProjectID.SetValue(QStringLiteral("Prüfstand"));
+  TSCPositionGroup* lRoot = lOrder->Positions();
+  auto lMinimum = Position("7QX9 310-4DF00", "Klemmenblock 6-fach", 7, "3.10", "2.80");
+  lMinimum->SetMinOrderQty(TAtomarInteger::Create(5));
+  lRoot->Append(std::move(lMinimum));
+  auto lEarly = Position("7QX9 420-1GH00", "Motorschutzrelais", 1, "56.00", "49.00");
+  lEarly->SetDeliveryTime(TAtomarInteger::Create(10));
+  lEarly->SetReqDeliveryDate(TAtomarDateTime::Create(DateToDateTime(QDate(2025, 1, 2))));
+  lRoot->Append(std::move(lEarly));
+  auto lOld = Position("7QX9 530-7KL00", "Sanftanlaufgerät", 1, "210.00", "188.00");
+  lOld->SetCatalogRelease(QString::fromLatin1(kDemoRelease), 0.5);
+  lRoot->Append(std::move(lOld));
+  for (const qint32 lQty : {2, 3}) {
+    auto lSame = Position("7QX9 640-2MN00", "Signalsäule", lQty, "74.00", "66.00");
+    lSame->SetPartNo(tPartNoRec::Create(QStringLiteral("7QX9 640-2MN00-Z"), QStringLiteral("B02+R11"),
+                                        QStringLiteral("F2")));
+    lSame->SetFreeText(TAtomarString::Create("Schrank 2"));
+    lRoot->Append(std::move(lSame));
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto lMany = Position("7QX9 750-0PQ00", "Aderendhülse 1,5 mm²", 6000, "0.04", "0.03");
+    lMany->SetMinOrderQty(TAtomarInteger::Create(100));
+    lRoot->Append(std::move(lMany));
+  }
+  const QString lFile = DemoCartsFolder(pCtx, "Orders") + QStringLiteral("/Prüfauftrag.order");
+  if (!lCart.SaveCart(lFile)) return pCtx.fail(QStringLiteral("demo order not written"));
+  lOrder->SetModified(false);
+  if (!lCart.CloseCart()) return pCtx.fail(QStringLiteral("demo order not written"));
+  return true;
+}
+
 }  // namespace
 
 QString DemoCartsFolder(const TDemoContext& pCtx, const char* pKind) {
@@ -169,5 +217,6 @@ QString DemoCartsFolder(const TDemoContext& pCtx, const char* pKind) {
 }
 
 bool DemoWriteCarts(TDemoContext& pCtx) {
-  return WriteOrder(pCtx) && WriteOffer(pCtx) && WriteTemplate(pCtx) && WriteCustomerFolderOrders(pCtx);
+  return WriteOrder(pCtx) && WriteOffer(pCtx) && WriteTemplate(pCtx) && WriteCustomerFolderOrders(pCtx) &&
+         WriteOrderWithProblems(pCtx);
 }

@@ -3,8 +3,8 @@
 // folders of the release (Users/AllUsers/<release>/CARTS): an approved
 // order with project data, a rebate, a numbered group, a manual condition,
 // a price on request and earlier versions in its archive; an offer with a
-// calculation factor in a sub-folder; and a template. Order numbers are
-// invented.
+// calculation factor in a sub-folder; a template; and an order with a
+// problem of each kind the order check finds. Order numbers are invented.
 #include "demo/DemoLayout.h"
 
 bool DemoWriteCarts(TDemoContext& pCtx);

@@ -96,6 +96,7 @@ const std::vector<std::pair<const char*, TDemoText>>& menuCaptions() {
       {"MNUSCM_CART_Export", T("Exportieren", "Export")},
       {"MNUSCM_CART_Export_Listfile", T("Listendatei …", "List file …")},
       {"MNUSCM_CART_Export_PosList", T("Positionsliste …", "Position list …")},
+      {"MNUSCM_CART_Export_VSR", T("VSR-Tabelle …", "VSR sheet …")},
       {"MNUSCM_CART_Export_CompleteCart", T("Kompletter Warenkorb …", "Complete cart …")},
       {"MNUSCM_CART_Export_Word", T("Word-Serienbrief …", "Word mail merge …")},
       {"MNUSCM_CART_Export_Custom", T("Benutzerdefiniert …", "Custom …")},
@@ -223,6 +224,7 @@ std::vector<TMenuItem> cartMenu(bool pOffer) {
       {"MNUSCM_CART_Export",
        {{"MNUSCM_CART_Export_Listfile"},
         {"MNUSCM_CART_Export_PosList"},
+        {"MNUSCM_CART_Export_VSR"},
         {"MNUSCM_CART_Export_CompleteCart"},
         {"MNUSCM_CART_Export_Word"},
         {"MNUSCM_CART_Export_Custom"}}},
@@ -242,7 +244,9 @@ std::vector<TMenuItem> cartMenu(bool pOffer) {
            {{"MNUSCM_POSITIONS_Renumber"},
             {"MNUSCM_POSITIONS_ReloadPrices"},
             {"MNUSCM_POSITIONS_RecalcMetalfactors"},
-            {"MNUSCM_POSITIONS_RecalcConditions"}}},
+            {"MNUSCM_POSITIONS_RecalcConditions"},
+            kDivider,
+            {"MNUSHOPPINGCART_QUICKORDER"}}},
           {"MNU_HELP", {{"MNU_HELP_CONTEXT"}}}};
 }
 

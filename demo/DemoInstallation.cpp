@@ -18,6 +18,7 @@
 #include "demo/DemoContent.h"
 #include "demo/DemoDefinitions.h"
 #include "demo/DemoOldInstallation.h"
+#include "demo/DemoPictures.h"
 #include "demo/DemoReleaseDatabases.h"
 #include "demo/DemoServices.h"
 #include "demo/DemoSettings.h"
@@ -44,9 +45,17 @@ bool claimFolder(TDemoContext& pCtx) {
   return true;
 }
 
+// The order print-out's logo; a case the program must find without regard
+// to case ("Logo.PNG").
+bool writePrinterLogo(TDemoContext& pCtx) {
+  const QByteArray tLogo = DemoPrinterLogo();
+  if (tLogo.isEmpty()) return pCtx.fail(QStringLiteral("The printer logo cannot be encoded"));
+  return pCtx.writeFile(pCtx.layout.program(QString::fromLatin1(kDemoPrinterLogo)), tLogo);
+}
+
 bool writeProgram(TDemoContext& pCtx) {
   return DemoWriteProgramSettings(pCtx) && DemoWriteProgramTexts(pCtx) && DemoWriteProgramDefinitions(pCtx) &&
-         DemoWriteProgramBaseDatabase(pCtx) &&
+         DemoWriteProgramBaseDatabase(pCtx) && writePrinterLogo(pCtx) &&
          DemoInstallCustomerDataTemplate(pCtx, pCtx.options.customerTemplate) && DemoLoadCaseCipher(pCtx) &&
          DemoAddActiveCustomer(pCtx) && DemoInstallPrograms(pCtx, pCtx.options.programsDir);
 }

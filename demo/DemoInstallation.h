@@ -52,3 +52,5 @@ bool DemoAddActiveCustomer(TDemoContext& pCtx);
 
 inline constexpr char kDemoCustomerNumber[] = "10001";
 inline constexpr char kDemoCustomerContact[] = "K100";
+// The order print-out's logo in the program folder.
+inline constexpr char kDemoPrinterLogo[] = "Common/PrinterLogo/Logo.PNG";

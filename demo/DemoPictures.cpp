@@ -82,3 +82,22 @@ QByteArray DemoPicture(TDemoPictureKind pKind, unsigned int pRgb, int pWidth, in
   if (!tWriter.write(tImage)) return QByteArray();
   return tBytes;
 }
+
+QByteArray DemoPrinterLogo() {
+  // Three stepped bars in the maker's blue on a transparent ground.
+  QImage tImage(480, 160, QImage::Format_ARGB32);
+  tImage.fill(Qt::transparent);
+  {
+    QPainter tP(&tImage);
+    tP.setRenderHint(QPainter::Antialiasing);
+    tP.setPen(Qt::NoPen);
+    for (int i = 0; i < 3; ++i) {
+      tP.setBrush(QColor(0, 90 + 40 * i, 130 + 30 * i));
+      tP.drawRoundedRect(QRectF(20 + i * 150, 100 - i * 40, 130, 40 + i * 40), 8, 8);
+    }
+  }
+  QByteArray tBytes;
+  QBuffer tBuffer(&tBytes);
+  if (!tBuffer.open(QIODevice::WriteOnly) || !tImage.save(&tBuffer, "PNG")) return QByteArray();
+  return tBytes;
+}

@@ -8,3 +8,6 @@ enum class TDemoPictureKind { Device, Node, NoPicture };
 
 // JPEG bytes; empty when encoding failed. pVariant varies the drawing.
 QByteArray DemoPicture(TDemoPictureKind pKind, unsigned int pRgb, int pWidth, int pHeight, int pVariant = 0);
+
+// The logo the order print-out shows (PNG); empty when encoding failed.
+QByteArray DemoPrinterLogo();

@@ -102,7 +102,9 @@ bool DemoWriteProgramSettings(TDemoContext& pCtx) {
   tProgram.set({{"ordering/archivation/path", tL.archiveDir},
                 {"ordering/archivation/autoarchivation", QStringLiteral("0")},
                 {"ordering/archivation/autooverwritetoarchive", QStringLiteral("0")},
-                {"ShoppingCarts/AddPosAsNew", QStringLiteral("0")}});
+                {"ShoppingCarts/AddPosAsNew", QStringLiteral("0")},
+                {"ShoppingCarts/AllowProjectRebates", QStringLiteral("1")},
+                {"ShoppingCarts/OrderRebate", QStringLiteral("3")}});
   // A proxy of our own without servers: requests to the loopback services
   // never go through a proxy configured on the machine.
   tProgram.set({{"Internet/Proxy/SET", QStringLiteral("1")},

@@ -403,6 +403,38 @@ TTextList DemoProgramTexts() {
   add(t, "IDSCPOS_INFO_ArticlePriceNotUpToDate", "Der Artikelpreis ist eventuell nicht aktuell.",
       "The article price may be out of date.");
   add(t, "IDSC_POSHASNETPRICE", "netto", "net");
+  // Order and offer print-outs.
+  add(t, "IDORDERPRINT_TITLE_ORDER", "Bestellung", "Order");
+  add(t, "IDORDERPRINT_TITLE_ORDERCONFIRMATION", "Bestellbestätigung", "Order confirmation");
+  add(t, "IDORDERPRINT_TITLE_ORDERTEST", "Testdruck", "Test print");
+  add(t, "IDORDERPRINT_FAXINFO", "Fax an %s", "Fax to %s");
+  add(t, "IDORDERPRINT_POSNO_TITLE", "Pos.-Nr.", "Item");
+  add(t, "IDORDERPRINT_PARTNO_TITLE", "Artikel", "Article");
+  add(t, "IDORDERPRINT_LISTPRICE_TITLE", "Einzelpreis (%s)", "Unit price (%s)");
+  add(t, "IDORDERPRINT_DISCOUNT_TITLE", "Rabatt", "Rebate");
+  add(t, "IDORDERPRINT_QTY_TITLE", "Menge", "Quantity");
+  add(t, "IDORDERPRINT_POSPRICE_TITLE", "Pos.-Preis (%s)", "Item price (%s)");
+  add(t, "IDORDERPRINT_CUSTNUMBER_TITLE", "Kundennummer:", "Customer number:");
+  add(t, "IDORDERPRINT_ORDERNAME_TITLE", "Auftragsbezeichnung:", "Order name:");
+  add(t, "IDORDERPRINT_ORDERDATE_TITLE", "Auftragsdatum:", "Order date:");
+  add(t, "IDORDERPRINT_ProjectName", "Projektkennzeichen", "Project");
+  add(t, "IDORDERPRINT_REQDELIVERYDATE_TITLE", "Wunschliefertermin:", "Requested delivery date:");
+  add(t, "IDORDERPRINT_BUYERADDRESS_TITLE", "Bestelleradresse", "Buyer's address");
+  add(t, "IDORDERPRINT_DELIVERYADDRESS_TITLE", "Lieferadresse", "Delivery address");
+  add(t, "IDORDERPRINT_POSLIST_TITLE", "Bestellpositionen", "Order items");
+  add(t, "IDORDERPRINT_DATEANDSIGN_TITLE", "  Datum                     Unterschrift",
+      "  Date                      Signature");
+  add(t, "IDORDERPRINT_POSADDITIONALCOST_TITLE",
+      "*: zzgl. gesetzlicher USt., Fracht, Verpackungskosten und Positionen mit Preis auf Anfrage.",
+      "*: plus statutory VAT, freight, packing and items priced on request.");
+  add(t, "IDORDERPRINT_POSWOWEIGHTINFO_TITLE", "**: außer Positionen  ohne Gewichtsangabe",
+      "**: except items  without a weight");
+  add(t, "IDORDERPRINT_CompleteOrderValueHeader", "Gesamtauftragswert: [%s] %s", "Total order value: [%s] %s");
+  add(t, "IDORDERPRINT_CompleteOrderValueFooter", "Gesamtpreis [%s]: %s (*)", "Total price [%s]: %s (*)");
+  add(t, "IDORDERPRINT_CompleteWeightFooter", "Gesamtgewicht (%s): %s (**)", "Total weight (%s): %s (**)");
+  add(t, "IDORDERPRINT_PrintFooterPage1ofN", "Seite [%s] von [%s]", "Page [%s] of [%s]");
+  add(t, "IDORDERPRINT_PGR", "Preisgruppe: %s", "Price group: %s");
+  add(t, "IDOFFERPRINT_Title", "Anlage zum Angebot: %s", "Attachment to offer: %s");
   add(t, "IDSCPOSEDITERR_PosNumberNoNumber", "Keine gültige Positionsnummer!", "Not a valid item number!");
   add(t, "IDSCPOSEDITERR_PosNumberWrong", "Die Positionsnummer muß zwischen %s und %s liegen!",
       "The item number must be between %s and %s!");
@@ -755,10 +787,6 @@ TTextList DemoProgramTexts() {
         {"IDCONVERT_DATANORMSETPRICETAGINMETALDATA", "Preiskennzeichen im Rohstoffsatz immer setzen",
          "Always set the price tag in the raw material record"},
         {"IDCONVERT_DATANORM_METALDATA", "Metallzuschläge", "Metal surcharges"},
-        {"IDCONVERT_EXPORTCOLUMNS_DESCRIPTION",
-         "Bitte wählen Sie die zu exportierenden Datenfelder aus.\r\nSie können die Feldnamen in der rechten "
-         "Spalte nach Ihren Wünschen anpassen.",
-         "Please choose the fields to export.\r\nYou can change the field names in the right column."},
         {"IDCONVERT_EXPORTALLPRICERANGES", "Alle Preisstaffeln exportieren", "Export all price scales"},
         {"IDCONVERT_OPTIONS_HEADING", "Bitte wählen Sie Ihre gewünschten Exportoptionen:",
          "Please choose your export options:"},
@@ -813,6 +841,25 @@ TTextList DemoProgramTexts() {
     };
     for (const auto& lText : kConvert) add(t, lText[0], lText[1], lText[2]);
   }
+  // The field choice of the exports and the custom cart export.
+  add(t, "IDCONVERT_EXPORTCOLUMNS_DESCRIPTION",
+      "Bitte wählen Sie die zu exportierenden Datenfelder aus.\r\nSie können die Feldnamen in der rechten "
+      "Spalte nach Ihren Wünschen anpassen.",
+      "Please choose the data fields to export.\r\nYou may change the field names in the right column as you "
+      "like.");
+  add(t, "IDCONVERT_COLUMN_FIELD", "Feld", "Field");
+  add(t, "IDCONVERT_COLUMN_TARGETNAME", "Zielname", "Target name");
+  add(t, "IDCONVERT_RESETTOSTANDARD", "Auf Standardwert zurücksetzen", "Reset to default");
+  add(t, "IDCONVERT_ERROR_FIELDNAMENOTVALID", "Der Feldname darf keines der nachfolgenden Zeichen enthalten:",
+      "The field name must not contain any of the following characters:");
+  add(t, "IDSCEXPORTCUSTOM_DIALOGCAPTION", "Benutzerdefinierter Export", "Custom export");
+  add(t, "IDSCEXPORTCUSTOM_BTNLOADSETTINGS", "Einstellungen aus Datei laden...", "Load settings from file...");
+  add(t, "IDSCEXPORTCUSTOM_BTNSAVESETTINGS", "Einstellungen in Datei speichern...", "Save settings to file...");
+  add(t, "IDSCEXPORTCUSTOM_ERRORLOADSETTINGS", "Die Einstellungen konnten nicht aus der Datei %s gelesen werden.",
+      "The settings could not be read from the file %s.");
+  add(t, "IDSCEXPORTCUSTOM_ERRORSAVESETTINGS",
+      "Die Einstellungen konnten nicht in der Datei %s gespeichert werden.",
+      "The settings could not be saved in the file %s.");
   // Condition import: the INT file's columns, the result, the customer article dialog.
   for (const char* lColumn : {"MLFB", "EAN", "KEZ", "KDNR", "KDPG", "RUMPF", "LKZ_FDB", "FAGR", "PGRUPPE",
                               "RABATT1", "RABATT2", "CURRENCY", "STAFFEL", "LPREIS"}) {
@@ -921,6 +968,127 @@ TTextList DemoProgramTexts() {
   add(t, "IDSCHeadData_CustomerContact", "Kundenkontakt", "Customer contact");
   add(t, "IDCARTPREVIEW_POSLISTTITLE", "Positionen", "Positions");
   add(t, "IDCARTPREVIEW_POSPRICESUM", "Summe: ", "Sum: ");
+  // Cart window: types, workflow, tabs, header, information and totals.
+  add(t, "IDSCTYPE_ORDER", "Bestellung", "Order");
+  add(t, "IDSCTYPE_OFFER", "Angebot", "Offer");
+  add(t, "IDSCTYPE_TEMPLATE", "Vorlage", "Template");
+  add(t, "IDSCTYPE_READONLY", "nur Lesen", "read only");
+  add(t, "SHOPPINGCART_Assembly1", "1 Zusammenstellen", "1 Assemble");
+  add(t, "SHOPPINGCART_Assembly2", "1 Zusammengestellt", "1 Assembled");
+  add(t, "SHOPPINGCART_Approved1", "2 Genehmigen", "2 Approve");
+  add(t, "SHOPPINGCART_Approved2", "2 Genehmigt", "2 Approved");
+  add(t, "SHOPPINGCART_Send1", "3 Versenden", "3 Send");
+  add(t, "SHOPPINGCART_Send2", "3 Versandt", "3 Sent");
+  add(t, "SHOPPINGCART_Done1", "4 Abschließen", "4 Complete");
+  add(t, "SHOPPINGCART_Done2", "4 Abgeschlossen", "4 Completed");
+  add(t, "IDSCBUTTON_WFBack", "Zurück", "Back");
+  add(t, "IDSCBUTTON_WFNEXT", "Weiter", "Next");
+  add(t, "IDSCTabCaption_OrderHeader", "Kopfdaten", "Header");
+  add(t, "IDSCTabCaption_Positions", "Positionen", "Positions");
+  add(t, "IDSCTabCaption_InfoAbout", "Info über", "About");
+  add(t, "IDSCTabCaption_SetPosHeight", "Positionshöhe", "Row height");
+  add(t, "IDSCHeadData_CustPriceGroup", "Kundenpreisgruppe", "Customer price group");
+  add(t, "IDSCHeadData_ProjectRebate", "Rabatt", "Rebate");
+  add(t, "IDSCHeadData_ProjectRebateRange", "Der Rabatt muss mindestens 0 und unter 100 % liegen.",
+      "The rebate must be at least 0 and below 100 %.");
+  add(t, "IDSCHeadData_Orderdate", "Bestelldatum", "Order date");
+  add(t, "IDSCHeadData_ReqDeliverydate", "Wunschliefertermin", "Requested delivery date");
+  add(t, "IDSCHeadData_ReqDeliverydateInfo",
+      "Falls Sie keinen Wunschliefertermin angeben, wird das Auftragsdatum + 2 Tage angenommen.",
+      "Without a requested delivery date, the order date plus 2 days is assumed.");
+  add(t, "IDSCHeadData_BuyerAddress", "Firmenanschrift", "Company address");
+  add(t, "IDSCHeadData_DeliveryAddress", "Lieferadresse", "Delivery address");
+  add(t, "IDSCHeadData_KorvaneContact", "Korvane-Ansprechpartner", "Korvane contact");
+  add(t, "IDSCHeadData_AddCalcFactor", "Zuschlagsfaktor", "Surcharge factor");
+  add(t, "IDSCHeadData_ProjectInfo", "Projektinfo", "Project information");
+  add(t, "IDSCHeadData_CreatedBy", "Erstellt von", "Created by");
+  add(t, "IDSCHeadData_CreatedAt", "Erstellt am", "Created on");
+  add(t, "IDSCHeadData_LastChangeBy", "letzte Änderung von", "Last changed by");
+  add(t, "IDSCHeadData_LastChangeAt", "letzte Änderung am", "Last changed on");
+  add(t, "IDSCPosAgg_Pricelabel1", "Gesamtpreis", "Total price");
+  add(t, "IDSCPosAgg_Pricelabel2", "zzgl. gesetzlicher USt., Fracht und Verpackungskosten",
+      "plus statutory VAT, freight and packing");
+  add(t, "IDSCPosAgg_WithPriceOnReqInfo", "*** ohne die Positionen mit \"Preis auf Anfrage\"",
+      "*** without the positions with \"price on request\"");
+  add(t, "IDSCPosAgg_Weightlabel1", "Gesamtgewicht", "Total weight");
+  add(t, "IDSCPosAgg_WithWeightOnReqInfo", "**** außer Positionen  ohne Gewichtsangabe",
+      "**** except positions without weight");
+  add(t, "IDSCPosAgg_ProjectRebate", "Projektrabatt", "Project rebate");
+  add(t, "IDSCPoaAgg_SubTotalPriceLabel", "Zwischensumme", "Subtotal");
+  add(t, "IDSC_RMatPriceInfo", "enthält %s Rohstoffzuschläge", "includes %s raw material surcharges");
+  add(t, "IDSC_PosCount1", "%s Position", "%s position");
+  add(t, "IDSC_PosCountX", "%s Positionen", "%s positions");
+  add(t, "IDSC_PosCountWithInfo1", "%s Position mit Hinweisen", "%s position with notes");
+  add(t, "IDSC_PosCountWithInfoX", "%s Positionen mit Hinweisen", "%s positions with notes");
+  add(t, "IDSC_PosCountWithError1", "%s Position mit Fehlern", "%s position with errors");
+  add(t, "IDSC_PosCountWithErrorX", "%s Positionen mit Fehlern", "%s positions with errors");
+  add(t, "IDODH_OrderStatusNew", "Neu", "New");
+  add(t, "IDODH_OrderStatusComplete", "Komplett", "Complete");
+  add(t, "IDODH_OrderStatusApproved", "Genehmigt", "Approved");
+  add(t, "IDODH_OrderStatusShippingActive", "im Versand", "Shipping");
+  add(t, "IDODH_OrderStatusSent", "Abgeschickt", "Sent");
+  add(t, "IDODH_OrderStatusDone", "Abgeschlossen", "Done");
+  add(t, "IDOH_OrderStatusReset", "Rücksetzen auf Neu", "Reset to new");
+  // Cart window commands, position and group dialogs.
+  add(t, "IDPOSDETAILS_Title", "Position bearbeiten", "Edit item");
+  add(t, "IDPOSDETAILS_PartNo", "Artikelnummer", "Article number");
+  add(t, "IDPOSDETAILS_PosNumber", "Position", "Item");
+  add(t, "IDPOSDETAILS_QrderQty", "Bestellmenge", "Order quantity");
+  add(t, "IDPOSDETAILS_ReqDeliveryDate", "Wunschliefertermin", "Requested delivery date");
+  add(t, "IDPOSDETAILS_CustomerInfo", "Info", "Info");
+  add(t, "IDPOSDETAILS_Listprice", "Einzelpreis", "Unit price");
+  add(t, "IDPOSDETAILS_Rebate1", "Rabatt 1", "Rebate 1");
+  add(t, "IDPOSDETAILS_Rebate2", "2", "2");
+  add(t, "IDPOSDETAILS_PosPricecomplete", "Positionspreis", "Item price");
+  add(t, "IDPOSDETAILS_IsNetprice", "Nettopreis", "Net price");
+  add(t, "IDPOSDETAILS_MinOrderQtyInfo", "min. Bestellmenge = %s", "min. order quantity = %s");
+  add(t, "IDPOSDETAILS_CustPricePerUnitNetprice", "Nettopreis", "Net price");
+  add(t, "IDPOSDETAILS_CustPricePerUnitRebate", "rab. Einzelpreis", "Rebated unit price");
+  add(t, "IDPOSDETAILS_MetalsurchargePerUnitInfo", "zuzüglich %s Metallzuschlag", "plus %s metal surcharge");
+  add(t, "IDPOSDETAILS_MetalsurchargeInfo", "enthält %s Metallzuschlag", "includes %s metal surcharge");
+  add(t, "IDPOSDETAILS_CustPartNo", "Kundenerzeugnisnummer", "Customer part number");
+  add(t, "IDPOSDETAILS_EAN", "EAN", "EAN");
+  add(t, "IDPOSDETAILS_Deliverytime", "Lieferzeit", "Delivery time");
+  add(t, "IDPOSDETAILS_Export", "Export", "Export");
+  add(t, "IDPOSDETAILS_Export_ECCN", "ECCN: ", "ECCN: ");
+  add(t, "IDPOSDETAILS_Export_AL", "AL: ", "AL: ");
+  add(t, "IDPOSDETAILS_Weight", "Gewicht", "Weight");
+  add(t, "IDPOSDETAILS_PriceGroup", "Preisgruppe", "Price group");
+  add(t, "IDPOSDETAILS_ListCode", "Listenkennzeichen", "List code");
+  add(t, "IDPOSDETAILS_ProductGroup", "Fab.-Gruppe", "Product group");
+  add(t, "IDPOSDETAILS_Description_Common", "allgemeine Beschreibung", "General description");
+  add(t, "IDPOSDETAILS_Description_FreeText", "Artikelfreitext", "Article free text");
+  add(t, "IDPOSDETAILS_ROHS", "RoHS-Konformität", "RoHS conformity");
+  add(t, "IDPOSDETAILS_RPPROD", "Kategorie der Rücknahmepflicht", "Take-back category");
+  add(t, "IDPOSDETAILS_MetalFactor", "Metallfaktor", "Metal factor");
+  add(t, "IDPOSDETAILS_Group_PartNoSynonyms", "alternative Artikelnummern", "Alternative article numbers");
+  add(t, "IDPOSDETAILS_Group_Common", "Allgemein", "General");
+  add(t, "IDPOSDETAILS_Group_SalesGroupin", "Produktgruppierung (Vertrieb)", "Product grouping (sales)");
+  add(t, "IDPOSDETAILS_Group_Description", "Artikelbeschreibung", "Article description");
+  add(t, "IDPOSDETAILS_Group_Metaldata", "Rohstoff-Informationen", "Raw material information");
+  add(t, "IDPOSDETAILS_Group_Classification", "Klassifizierungs-Informationen", "Classification information");
+  add(t, "IDSCPOSEDITERR_PosNumberNOKForGroup", "Diese Positionsnummer darf nicht für diese Position verwendet werden, ", "This item number must not be used for this item, ");
+  add(t, "IDSCPOSEDITERR_RebateNoNumber", "Bitte geben Sie eine Zahl ein!", "Please enter a number!");
+  add(t, "IDSCPOSEDITERR_RebateTooLarge", "Der Rabatt muß < 100% sein!", "The rebate must be < 100%!");
+  add(t, "IDSCPOSEDITERR_UnitPriceNoNumber", "Bitte geben Sie eine Zahl ein!", "Please enter a number!");
+  add(t, "IDGROUPDETAILS_TITLE", "Gruppe bearbeiten", "Edit group");
+  add(t, "IDGROUPDETAILS_GroupName", "Gruppenname", "Group name");
+  add(t, "IDGROUPDETAILS_PosNumberBase", "Positionsnummern von", "Item numbers from");
+  add(t, "IDGROUPDETAILS_PosNumberTo", "bis", "to");
+  add(t, "IDGROUPDETAILS_Schrittweite", "Schrittweite", "Step");
+  add(t, "IDGROUPDETAILS_UseGroupPosnumbers", "verwende Gruppen-Positionsnummern", "use group item numbers");
+  add(t, "IDGROUPDETAILS_GroupPosnumbersAutorenum", "automatisch Neunummerieren", "renumber automatically");
+  add(t, "IDGROUPDETAILS_GroupnameInUseError", "Der Gruppenname existiert bereits!", "The group name exists already!");
+  add(t, "IDARTDET_METALSURCHARGE_PERCENT_AG", "Rohstoffzuschlag AG in %", "Raw material surcharge AG in %");
+  add(t, "IDARTDET_METALWEIGHTCU", "Rohstoffgewicht CU", "Raw material weight CU");
+  add(t, "IDARTDET_METALWEIGHTAG", "Rohstoffgewicht AG", "Raw material weight AG");
+  add(t, "IDARTDET_METALSURCHARGE_CU", "Rohstoffzuschlag CU", "Raw material surcharge CU");
+  add(t, "IDARTDET_METALSURCHARGE_AG", "Rohstoffzuschlag AG", "Raw material surcharge AG");
+  add(t, "IDSCART_RenameCart", "Warenkorb umbenennen", "Rename cart");
+  add(t, "IDSCART_RenameCartInfo", "Bitte geben sie einen neuen Namen für Ihren Warenkorb ein", "Please enter a new name for your cart");
+  add(t, "IDSCART_AskDelPos", "Möchten Sie die Position(en) %s wirklich löschen?", "Do you really want to delete the item(s) %s?");
+  add(t, "IDSCART_AskDelPosGroup", "Möchten Sie die Gruppe(n) %s wirklich löschen?", "Do you really want to delete the group(s) %s?");
+  add(t, "IDSCPOSGROUP_DefaultName", "Gruppe", "Group");
   // Cart controller, archive and order sending.
   add(t, "IDSCART_Error_SaveCart",
       "Der Warenkorb konnte nicht gespeichert werden!\r\nEntweder ein anderer Nutzer hat einen gleichnamigen "
@@ -966,6 +1134,57 @@ TTextList DemoProgramTexts() {
   add(t, "IDSELTEMPLATE_Title", "Vorlage auswählen", "Choose template");
   add(t, "IDSELTEMPLATE_ButtonLoad", "Einlesen", "Read in");
   add(t, "IDSENDDLG_Title", "Bestellung abschicken", "Send order");
+  // The order check.
+  add(t, "IDORDERCHECK_Title", "Auftragsprüfung", "Order check");
+  add(t, "IDORDERCHECK_CustomerNumber", "Kundennummer", "Customer number");
+  add(t, "IDORDERCHECK_ProjectName", "Projektkennzeichen", "Project reference");
+  add(t, "IDORDERCHECK_CompanyAddress", "Firmenanschrift", "Company address");
+  add(t, "IDORDERCHECK_DeliverAddress", "Lieferanschrift", "Delivery address");
+  add(t, "IDORDERCHECK_KorvaneContact", "Korvane-Ansprechpartner", "Korvane contact");
+  add(t, "IDORDERCHECK_CustomerContact", "Kundenkontakt", "Customer contact");
+  add(t, "IDORDERCHECK_RepMinOrderQtyTitle", "Bestellmengen anpassen", "Adjust order quantities");
+  add(t, "IDORDERCHECK_RepOrderHeaderTitle", "Bestell- und Lieferdaten vervollständigen",
+      "Complete order and delivery data");
+  add(t, "IDORDERCHECK_RepReqDeliveryDateTitle", "Wunschliefertermine anpassen",
+      "Adjust requested delivery dates");
+  add(t, "IDORDERCHECK_HeaderDataErrorInfo",
+      "Fehlende oder unvollständige Daten: Besteller- / Lieferanschrift, Kontakt, Korvane-Kontakt",
+      "Missing or incomplete data: ordering / delivery address, contact, Korvane contact");
+  add(t, "IDORDERCHECK_MinOrderQtyErrorInfo",
+      "Bei mindestens einer Position ist die Bestellmenge kein Vielfaches der Mindestbestellmenge",
+      "In at least one item the quantity is not a multiple of the minimum order quantity");
+  add(t, "IDORDERCHECK_ReqDeliveryDateErrorInfo",
+      "Der Auftrags-Wunschliefertermin oder einzelne Positionswunschliefertermine sind nicht haltbar",
+      "The order's requested delivery date or those of single items cannot be met");
+  add(t, "IDORDERCHECK_ArticlePricesNotUpToDate", "Die Artikelpreise sind nicht alle auf dem aktuellem Stand",
+      "Not all article prices are up to date");
+  add(t, "IDORDERCHECK_MergePositionsInfo", "Positionen mit gleichem Inhalt können zusammengefasst werden",
+      "Items with the same content can be merged");
+  add(t, "IDORDERCHECK_ProblemsCriticalTitle", "kritische Fehler", "critical errors");
+  add(t, "IDORDERCHECK_ProblemsRelevantTitle", "wichtige Warnungen", "important warnings");
+  add(t, "IDORDERCHECK_OptionalChangesTitle", "optionale Hinweise", "optional hints");
+  add(t, "IDORDERCHECK_MergePositionsTitle", "Bestellpositionen zusammenfassen", "Merge order items");
+  add(t, "IDORDERCHECK_Execute", "Ausführen", "Run");
+  add(t, "IDORDERCHECK_Repair", "Beheben", "Repair");
+  add(t, "IDORDERCHECK_RepairAutomatic", "Automatisch", "Automatic");
+  add(t, "IDORDERCHECK_RepairManual", "Manuell", "Manual");
+  add(t, "IDORDERCHECK_NoProblems",
+      "Die Auftragsprüfung wurde ohne Fehler beendet.\r\nSie können den Bestellvorgang fortsetzen.",
+      "The order check found no errors.\r\nYou can go on with the order.");
+  for (const char* tList : {"MOQ", "MP", "RDD"}) {
+    const QByteArray tPrefix = QByteArray("IDORDERCHECK_") + tList;
+    add(t, (tPrefix + "_Pos").constData(), "Pos.", "Item");
+    add(t, (tPrefix + "_PartNo").constData(), "Artikelnummer", "Order number");
+    add(t, (tPrefix + "_PartNoOptions").constData(), "Optionen", "Options");
+    add(t, (tPrefix + "_Description").constData(), "Artikelbeschreibung", "Description");
+  }
+  add(t, "IDORDERCHECK_MOQ_Qty", "Menge", "Quantity");
+  add(t, "IDORDERCHECK_MP_Qty", "Menge", "Quantity");
+  add(t, "IDORDERCHECK_MOQ_QtyUnit", "Einheit", "Unit");
+  add(t, "IDORDERCHECK_MOQ_MinOrderQty", "Mindest- Bestellmenge", "Minimum order quantity");
+  add(t, "IDORDERCHECK_MP_Freetext", "Freitext", "Free text");
+  add(t, "IDORDERCHECK_RDD_ReqDeliverytime", "Wunschliefertermin", "Requested date");
+  add(t, "IDORDERCHECK_RDD_Deliverytime", "Lieferzeit", "Delivery time");
   add(t, "IDArch_CopyMoveToArchive", "Möchten Sie den Warenkorb [%s] ins Archiv kopieren oder verschieben?",
       "Do you want to copy or move the cart [%s] into the archive?");
   add(t, "IDArch_CopyMoveToArchiveTitle", "Warenkorb archivieren", "Archive cart");

@@ -13,7 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   locales xdg-utils
   curl openssl zip unzip
-  python3 python3-openpyxl python3-xlwt python3-docx sqlite3 libxml2-utils
+  python3 python3-openpyxl python3-xlwt python3-docx sqlite3 libxml2-utils poppler-utils
 )
 
 missing=()

@@ -57,20 +57,24 @@ void TFraSCPositionsDataLMRPreview::SetLangStrings() {
   emit vModel->headerDataChanged(Qt::Horizontal, 0, TSCPositionsModel::kColumnCount - 1);
 }
 
-QString TFraSCPositionsDataLMRPreview::PriceText(const TAtomarCurrency& pAmount,
-                                                 const QString& pFromCurrency) const {
+QString SCShownPriceText(const TAtomarCurrency& pAmount, const QString& pFromCurrency,
+                         TLMRCountryCurrencyController* pCurrencyController, TDataViewFormatter* pFormatter) {
   TAtomarCurrency lAmount = pAmount;
   QString lCurrency = pFromCurrency;
-  if (vLMRCurrencyCountryController) {
-    const QString lFrom =
-        pFromCurrency.isEmpty() ? vLMRCurrencyCountryController->DatabaseCurrency() : pFromCurrency;
-    lCurrency = vLMRCurrencyCountryController->ShownCurrency();
-    lAmount = vLMRCurrencyCountryController->CurrencyConvert(pAmount, lFrom, lCurrency);
+  if (pCurrencyController) {
+    const QString lFrom = pFromCurrency.isEmpty() ? pCurrencyController->DatabaseCurrency() : pFromCurrency;
+    lCurrency = pCurrencyController->ShownCurrency();
+    lAmount = pCurrencyController->CurrencyConvert(pAmount, lFrom, lCurrency);
   }
   const QString lText = lAmount.vAssigned && !lAmount.vOnRequest
                             ? FormatCurrNumber(lAmount.vValue, 2) + QLatin1Char(' ') + lCurrency
                             : QString();
-  return vDataViewFormatter ? vDataViewFormatter->Format(lText, QStringLiteral("PRICE")) : lText;
+  return pFormatter ? pFormatter->Format(lText, QStringLiteral("PRICE")) : lText;
+}
+
+QString TFraSCPositionsDataLMRPreview::PriceText(const TAtomarCurrency& pAmount,
+                                                 const QString& pFromCurrency) const {
+  return SCShownPriceText(pAmount, pFromCurrency, vLMRCurrencyCountryController, vDataViewFormatter);
 }
 
 bool TFraSCPositionsDataLMRPreview::FillPositionData(TSCPosition* pPosition, const QModelIndex& pNode,

@@ -8,6 +8,12 @@
 class TDataViewFormatter;
 class TLMRCountryCurrencyController;
 
+// An amount converted into the shown currency with 2 decimals and that
+// currency, formatted as "price" (empty amounts: the on-request text).
+// Without controller or formatter the step is left out.
+QString SCShownPriceText(const TAtomarCurrency& pAmount, const QString& pFromCurrency,
+                         TLMRCountryCurrencyController* pCurrencyController, TDataViewFormatter* pFormatter);
+
 class TFraSCPositionsDataLMRPreview : public TFraSCPositionsData {
   Q_OBJECT
  public:

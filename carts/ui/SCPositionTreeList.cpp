@@ -284,6 +284,14 @@ TSCPositionTreeList::TSCPositionTreeList(QWidget* pParent)
 
 TSCPositionTreeList::~TSCPositionTreeList() = default;
 
+void TSCPositionTreeList::SetLineHeight(int pValue) {
+  if (pValue <= 0 || pValue == vLineHeight) return;
+  vLineHeight = pValue;
+  doItemsLayout();
+  for (QTreeView* lView : vFixedViews)
+    if (lView) lView->doItemsLayout();
+}
+
 void TSCPositionTreeList::SetBands(const std::vector<tTreeListColumn*>& pBands, int pLineHeight) {
   vBands = pBands;
   vLineHeight = pLineHeight;

@@ -139,6 +139,8 @@ class TSCPositionTreeList : public QTreeView {
   const std::vector<tTreeListColumn*>& Bands() const { return vBands; }
   int LineCount() const { return vLineCount; }
   int LineHeight() const { return vLineHeight; }
+  // The height of one line of a row; the rows are laid out anew.
+  void SetLineHeight(int pValue);
   // The rectangles of a band's fields inside the band's cell.
   std::vector<std::pair<const tTreeListField*, QRect>> FieldRects(int pBand, const QRect& pCell) const;
   // The selected nodes in selection order.

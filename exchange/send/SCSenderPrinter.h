@@ -7,8 +7,9 @@
 
 #include "exchange/send/SCSender.h"
 
-// Print kinds of the bill printer.
-enum TSCPrintKind { spkOrderFax = 0, spkConfirmation = 1, spkTest = 3 };
+// Print kinds of the bill printer; the fax channel uses all but spkOrder,
+// the cart window's plain print of an approved order.
+enum TSCPrintKind { spkOrderFax = 0, spkConfirmation = 1, spkOrder = 2, spkTest = 3 };
 
 class TSCOrderPrinter {
  public:

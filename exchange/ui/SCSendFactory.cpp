@@ -4,7 +4,9 @@
 #include <QWidget>
 
 #include "exchange/cart/SCImportAdapter.h"
+#include "exchange/check/OrderCheckAssistant.h"
 #include "exchange/ui/FoCommonImportUi.h"
+#include "exchange/ui/FoOrderCheckAssistant.h"
 #include "exchange/ui/FoSelectOldKDBCart.h"
 #include "exchange/ui/FoSendOrder.h"
 #include "exchange/ui/SendOrderDialogs.h"
@@ -46,7 +48,9 @@ std::unique_ptr<ISCSendOrderDialog> TSCSendFactory::CreateSendDialog(QObject* pP
   return std::make_unique<TSendOrderDialogAdapter>(pParent, std::move(pLString), std::move(pOpenSettings));
 }
 
-std::unique_ptr<ISCOrderCheck> TSCSendFactory::CreateOrderCheck(QObject*) { return nullptr; }
+std::unique_ptr<ISCOrderCheck> TSCSendFactory::CreateOrderCheck(QObject* pParent) {
+  return std::make_unique<TOrderCheckAssistant>(std::make_unique<TFoOrderCheckAssistant>(WindowOf(pParent)));
+}
 
 std::unique_ptr<ISCSender> TSCSendFactory::CreateSender(TSCSendChannel pChannel) {
   TSCSenderHooks lHooks;

@@ -14,7 +14,7 @@ class TSCSendFactory : public ISCSendFactory {
 
   std::unique_ptr<ISCSendOrderDialog> CreateSendDialog(QObject* pParent, TLangStringHookFunc pLString,
                                                        std::function<void()> pOpenSettings) override;
-  // The order check is built elsewhere: none here.
+  // The order check with its wizard over pParent.
   std::unique_ptr<ISCOrderCheck> CreateOrderCheck(QObject* pParent) override;
   std::unique_ptr<ISCSender> CreateSender(TSCSendChannel pChannel) override;
   std::unique_ptr<ISCImport> CreateImport(TSCImportKind pKind, TLangStringHookFunc pLString) override;

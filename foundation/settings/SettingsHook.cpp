@@ -36,6 +36,7 @@ namespace {
 const char* const kRootName = "User";
 const char* const kEntryName = "entry";
 const char* const kIdAttribute = "ID";
+constexpr int kMaxXmlDepth = 256;
 
 QString fromUtf8(const char* s) { return QString::fromUtf8(s); }
 QByteArray utf8(const QString& s) { return s.toUtf8(); }
@@ -106,6 +107,14 @@ bool TSettingsHookXML::Open() {
     }
     case TXmlLoadResult::Ok:
       break;
+  }
+  // The index walks the elements recursively; a file nested deeper than any
+  // settings file is refused as damaged and kept unchanged.
+  if (XMLDepth(vXML) > kMaxXmlDepth) {
+    TLogInfo::AddLog(QStringLiteral("SETTINGS ERROR: nested too deeply: ") + vFilename +
+                     QStringLiteral("; the file is kept unchanged"));
+    vXML.reset();
+    return false;
   }
   if (pugi::xml_node root = vXML.document_element()) IndexNode(root, QString());
   return true;

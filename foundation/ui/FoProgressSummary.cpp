@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -13,7 +14,7 @@ TFoProgressSummary::TFoProgressSummary(QWidget* AOwner) : QDialog(AOwner) {
   resize(560, 380);
   lbSummary = new QListWidget(this);
   lbSummary->setObjectName(QStringLiteral("lbSummary"));
-  lbSummary->setSelectionMode(QAbstractItemView::NoSelection);
+  lbSummary->setSelectionMode(QAbstractItemView::SingleSelection);
   btClose = new QPushButton(this);
   btClose->setObjectName(QStringLiteral("btClose"));
   btClose->setDefault(true);
@@ -33,7 +34,10 @@ void TFoProgressSummary::Show(const QString& pTitle) {
 }
 
 void TFoProgressSummary::Add(const QString& pText) {
-  lbSummary->addItem(pText);
+  // One line per piece, empty pieces between two line breaks included.
+  static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
+  lbSummary->addItems(pText.split(kBreak));
+  lbSummary->setCurrentRow(lbSummary->count() - 1);
   lbSummary->scrollToBottom();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -25,7 +25,8 @@ class TFoProgressSummary : public QDialog {
   void SetOnDoActions(TProgressSummaryAction p) { FOnDoActions = std::move(p); }
   // Sets the title and the close button's text and shows the window modally.
   void Show(const QString& pTitle);
-  // Appends a result line and lets the window repaint.
+  // Appends the lines of pText (split at line breaks), selects the last
+  // and lets the window repaint.
   void Add(const QString& pText);
   QStringList Lines() const;
   // Whether the action has ended.

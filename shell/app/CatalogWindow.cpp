@@ -10,12 +10,16 @@
 #include "carts/ui/FoQuickorder.h"
 #include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
+#include "carts/ui/SCViewerServicesUI.h"
+#include "carts/ui/SCViewerWindowLMR.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/LMRCatalogDetails.h"
 #include "catalog/ui/LMRCatalogSearch.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/ProgramCustomerWindows.h"
+#include "exchange/ui/SCCartPrint.h"
+#include "exchange/ui/SCCartExportsUi.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
@@ -24,11 +28,14 @@
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
+  RegisterSCViewerServices();
+  RegisterSCCartExports();
   TFoSelectShoppingCart::Register();
+  RegisterSCViewerWindowLMR(&pRoot);
   // Kept to the end of the process: the carts ask for it at any time. A
   // later root (tests build several) replaces it.
   static std::unique_ptr<TSCSendFactory> sSendFactory;
-  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook(), nullptr,
+  auto lFactory = std::make_unique<TSCSendFactory>(pRoot.LStringHook(), SCOrderPrinterFactory(),
                                                    GetSettingsHookOf(pRoot.SettingsController()));
   SetSCSendFactory(lFactory.get());
   sSendFactory = std::move(lFactory);

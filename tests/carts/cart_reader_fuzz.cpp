@@ -1,7 +1,8 @@
 // Bytes as a cart file, and as the Data.XML of a cart file: opened by the
 // cart object as the program opens a cart, and a cart that opens is written
 // to XML again. Nothing may crash, hang or leak, and the input file keeps
-// its bytes.
+// its bytes. The same bytes as clipboard text: a group that pastes is
+// written to clipboard text again.
 #include <QBuffer>
 #include <QByteArray>
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "carts/SCClipboard.h"
+#include "carts/SCPositionGroup.h"
 #include "carts/ShoppingCart.h"
 #include "foundation/files/ZIPControllerZF.h"
 
@@ -53,6 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t pSize) {
     lOut.write(lBytes);
   }
   OpenCart(lFile);
+  if (std::unique_ptr<TSCPositionGroup> lGroup = TSCClipboard::GroupFromText(QString::fromUtf8(lBytes))) {
+    const QString lText = TSCClipboard::PositionsToText(lGroup->PosList().AsVector());
+    (void)lText;
+  }
   // The archive controller leaks the buffer of an empty entry (a foundation
   // matter of its own); an empty Data.XML is the empty file's case anyway.
   if (lBytes.isEmpty()) return 0;

@@ -43,6 +43,9 @@ TEST(DemoCarts, TheApprovedOrderHasEverythingTheWindowsShow) {
   EXPECT_EQ(tOrder->Header()->ProjectRebate.vValue, Currency::FromScaled(50000));
   EXPECT_TRUE(tOrder->OrderHeader()->ReqDeliveryDate.HasDate());
   EXPECT_TRUE(tOrder->Header()->ProjectInfo.vValue.contains(QStringLiteral("\r\n")));
+  // The order fax prints the maker contact's fax number.
+  EXPECT_EQ(tOrder->OrderHeader()->KorvaneContact.ID, QStringLiteral("K100"));
+  EXPECT_EQ(tOrder->OrderHeader()->KorvaneContact.Fax, QStringLiteral("+49 40 5550199"));
   TSCPositionGroup* tGroup = tOrder->Positions()->FindGroupFromName(QStringLiteral("Schaltschrank 1"));
   ASSERT_NE(tGroup, nullptr);
   EXPECT_EQ(tGroup->PosNumberMin(), 1000);

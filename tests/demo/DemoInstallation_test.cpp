@@ -3,6 +3,7 @@
 // marker appears only after a successful run.
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 
 #include "DemoTestSupport.h"
@@ -25,6 +26,12 @@ TEST(DemoInstallation, ProgramFolderHoldsWhatProgramStartReads) {
   }
   for (const char* tFolder : {"Settings/MenueDef", "Settings/CatalogGridDef", "Settings/ShoppingCartViewDef"})
     EXPECT_TRUE(hasXml(tL.program(QString::fromLatin1(tFolder)))) << tFolder;
+}
+
+TEST(DemoInstallation, TheOrderPrintOutsLogoIsAPicture) {
+  QImage tLogo;
+  ASSERT_TRUE(tLogo.load(installation().program(QString::fromLatin1(kDemoPrinterLogo)), "PNG"));
+  EXPECT_GT(tLogo.width(), tLogo.height());
 }
 
 TEST(DemoInstallation, ReleaseHoldsWhatDataStartReads) {

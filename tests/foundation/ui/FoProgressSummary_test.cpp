@@ -69,3 +69,39 @@ TEST(FoProgressSummary, RunsItsActionOnceAndListsTheLines) {
     EXPECT_EQ(lWindow.btClose->text(), QString::fromUtf8(c.vClose)) << c.vWhat;
   }
 }
+
+TEST(FoProgressSummary, AddSplitsAtLineBreaksAndSelectsTheLastLine) {
+  struct Case {
+    const char* vText;
+    QStringList vLines;
+  };
+  const Case kCases[] = {{"a\r\nb", {"a", "b"}},
+                         {"eins\r\n\r\ndrei", {"eins", "", "drei"}},
+                         {"nur eine", {"nur eine"}},
+                         {"x\ny", {"x", "y"}}};
+  for (const Case& c : kCases) {
+    TFoProgressSummary lWindow;
+    lWindow.Add(QString::fromUtf8(c.vText));
+    EXPECT_EQ(lWindow.Lines(), c.vLines) << c.vText;
+    ASSERT_NE(lWindow.lbSummary->currentItem(), nullptr) << c.vText;
+    EXPECT_EQ(lWindow.lbSummary->currentItem()->text(), c.vLines.last()) << c.vText;
+    EXPECT_TRUE(lWindow.lbSummary->currentItem()->isSelected()) << c.vText;
+  }
+}
+
+TEST(FoProgressSummary, ASecondShowingDoesNotRunTheActionsAgain) {
+  TFoProgressSummary lWindow;
+  int lRuns = 0;
+  lWindow.SetOnDoActions([&](TFoProgressSummary* pSender) {
+    ++lRuns;
+    pSender->Add(QStringLiteral("Schritt"));
+  });
+  for (int i = 0; i < 2; ++i) {
+    bool lEnabledWhenDone = false;
+    WhenModal<TFoProgressSummary>(
+        [&](TFoProgressSummary* pWindow) { CloseWhenDone(pWindow, lEnabledWhenDone); });
+    lWindow.Show(QStringLiteral("Personalisierung"));
+  }
+  EXPECT_EQ(lRuns, 1);
+  EXPECT_EQ(lWindow.Lines(), QStringList{"Schritt"});
+}
