@@ -12,6 +12,7 @@
 #include "exchange/cart/ConvertCustomFieldsLoader.h"
 #include "exchange/ui/FoConvert.h"
 #include "exchange/ui/FraExportArticleChoiceTreeList.h"
+#include "exchange/ui/FraExportFieldsTreeList.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
@@ -108,6 +109,7 @@ void TConvertController::ShowDialog() {
   m_dlg->FraPriceGroup->FillFieldList(NameRows(m_bdc->DBBackend(), "Init_PGNames", lLanguage), true);
   m_dlg->FraListCode->FillFieldList(NameRows(m_bdc->DBBackend(), "Init_LCNames", lLanguage), false);
   m_dlg->FraProductGroup->FillFieldList(NameRows(m_bdc->DBBackend(), "Init_FAGRNames", lLanguage), false);
+  m_dlg->FraExportFields->FillFieldList(m_CustFieldsLoader->ExportFields());
   if (TLMRCountryCurrencyController* lCurrencies = m_bdc->LMRCountryCurrencyController())
     vCurrencies = lCurrencies->AllowedCurrencyList();
   vCustomerNumbers.clear();

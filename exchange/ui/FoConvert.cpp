@@ -21,6 +21,7 @@
 
 #include "exchange/articleexport/ConvertTarget.h"
 #include "exchange/ui/FraExportArticleChoiceTreeList.h"
+#include "exchange/ui/FraExportFieldsTreeList.h"
 #include "exchange/ui/PCWorkflowPainter.h"
 #include "foundation/files/HelpController.h"
 #include "foundation/ui/FoMessageBox.h"
@@ -257,8 +258,9 @@ QWidget* TFoConvert::CreateColumnsPage() {
   auto* lPage = new QWidget(this);
   lPage->setObjectName(QStringLiteral("tsExportColumns"));
   auto* l = new QVBoxLayout(lPage);
-  lblExportColumns = Description(lPage);
-  l->addWidget(lblExportColumns, 1, Qt::AlignTop);
+  FraExportFields = new TFraExportFieldsTreeList(lPage);
+  FraExportFields->setObjectName(QStringLiteral("FraExportFields"));
+  l->addWidget(FraExportFields, 1);
   cbExportAllPriceRanges = new QCheckBox(lPage);
   l->addWidget(cbExportAllPriceRanges);
   return lPage;
@@ -412,7 +414,8 @@ void TFoConvert::Connect() {
         cbRebateByCustomerNo, cbRebateByCustomerPriceGroup, cbArticleNoPrefix, cbArticleNoPostfix})
     connect(c, &QCheckBox::toggled, this, changed);
   connect(cbbExportCurrency, &QComboBox::currentIndexChanged, this, changed);
-  for (TFraExportArticleChoiceTreeList* f : {FraPriceGroup, FraListCode, FraProductGroup})
+  for (TFraExportTreeListBase* f : std::initializer_list<TFraExportTreeListBase*>{
+           FraPriceGroup, FraListCode, FraProductGroup, FraExportFields})
     connect(f->Model(), &TExportTreeListModel::CheckStatesChanged, this, changed);
   connect(pcStepsTabs, &QTabBar::tabBarClicked, this, [this](int pIndex) {
     if (pIndex >= 0 && pcStepsTabs->isTabEnabled(pIndex) && pIndex != ActiveStep()) GotoStep(pIndex);
@@ -512,10 +515,8 @@ void TFoConvert::SetLangStrings() {
       L("IDCONVERT_DATANORMSETPRICETAGINMETALDATA", "Preiskennzeichen im Rohstoffsatz immer setzen"));
   pnlMetalDataOptions->setTitle(L("IDCONVERT_DATANORM_METALDATA", "Metallzuschläge"));
 
-  lblExportColumns->setText(L("IDCONVERT_EXPORTCOLUMNS_DESCRIPTION",
-                              "Bitte wählen Sie die zu exportierenden Datenfelder aus.\r\nSie können die "
-                              "Feldnamen in der rechten Spalte "
-                              "nach Ihren Wünschen anpassen."));
+  FraExportFields->SetOnGetLString(OnGetLString);
+  FraExportFields->SetLangStrings();
   cbExportAllPriceRanges->setText(L("IDCONVERT_EXPORTALLPRICERANGES", "Alle Preisstaffeln exportieren"));
 
   lblOptions->setText(L("IDCONVERT_OPTIONS_HEADING", "Bitte wählen Sie Ihre gewünschten Exportoptionen:"));
@@ -573,9 +574,9 @@ TConvertChoices TFoConvert::Choices() const {
   c.CompleteRebateList = cbCompleteRebateList->isChecked();
   c.ConformArticleField = cbDatanormConformArticleField->isChecked();
   c.SetPriceTagInMetalData = cbDatanormSetPriceTagInMetalData->isChecked();
-  c.SelectedFields = vSelectedFields;
-  c.RenamedFieldNames = vRenamedFieldNames;
-  c.RenamedFieldValues = vRenamedFieldValues;
+  c.SelectedFields = FraExportFields->GetCheckedItems();
+  c.RenamedFieldNames = FraExportFields->GetChangedItemNames();
+  c.RenamedFieldValues = FraExportFields->GetChangedItemValues();
   c.ExportAllPriceRanges = cbExportAllPriceRanges->isChecked();
   c.ExportCurrency = cbbExportCurrency->currentText();
   c.ExportWithArticlePart = cbExportWithArticlePart->isChecked();
@@ -620,9 +621,16 @@ void TFoConvert::SetChoices(const TConvertChoices& c) {
   cbCompleteRebateList->setChecked(c.CompleteRebateList);
   cbDatanormConformArticleField->setChecked(c.ConformArticleField);
   cbDatanormSetPriceTagInMetalData->setChecked(c.SetPriceTagInMetalData);
-  vSelectedFields = c.SelectedFields;
-  vRenamedFieldNames = c.RenamedFieldNames;
-  vRenamedFieldValues = c.RenamedFieldValues;
+  // A stored selection replaces the catalogue's defaults; fixed fields stay.
+  FraExportFields->ResetToDefault();
+  if (!c.SelectedFields.isEmpty()) {
+    TExportTreeListModel* lFields = FraExportFields->Model();
+    lFields->ForEachRow([lFields](const QModelIndex& pRow) {
+      if (lFields->rowCount(pRow) == 0 && lFields->IsEnabled(pRow)) lFields->SetChecked(pRow, false);
+    });
+    FraExportFields->SetCheckedItems(c.SelectedFields);
+  }
+  FraExportFields->SetChangedItemValues(c.RenamedFieldNames, c.RenamedFieldValues);
   cbExportAllPriceRanges->setChecked(c.ExportAllPriceRanges);
   cbbExportCurrency->setCurrentIndex(cbbExportCurrency->findText(c.ExportCurrency));
   cbExportWithArticlePart->setChecked(c.ExportWithArticlePart);
@@ -709,6 +717,7 @@ void TFoConvert::GotoStep(int pStep) {
 }
 
 void TFoConvert::StepChanged() {
+  FraExportFields->PostEditor();
   if (ActiveStep() == cstExportProgress) {
     m_bExportActive = true;
     vPhase = cepRunning;

@@ -28,6 +28,7 @@ class QStackedWidget;
 class QToolButton;
 class TPCWorkflowPainter;
 class TFraExportArticleChoiceTreeList;
+class TFraExportFieldsTreeList;
 class TConvertExport;
 
 // A radio group whose buttons carry the values the settings hold.
@@ -129,7 +130,7 @@ class TFoConvert : public QDialog {
   QCheckBox* cbDatanormWithRareEarthElements;
   TConvertRadioGroup rbgMetalDataPercent;
   // Field choice.
-  QLabel* lblExportColumns;
+  TFraExportFieldsTreeList* FraExportFields;
   QCheckBox* cbExportAllPriceRanges;
   // Options.
   QLabel* lblOptions;
@@ -210,8 +211,6 @@ class TFoConvert : public QDialog {
   TConvertExportPhase vPhase = cepIdle;
   bool vUpdating = false;
   bool vShown = false;
-  // What the field list holds while its frame is not part of the window.
-  QString vSelectedFields, vRenamedFieldNames, vRenamedFieldValues;
   QString vImportFileFolder, vCustomFormatFolder, vDatanormFolder;
   int vFilterIndex = ctkAccess;
   bool vReplaceDatanormSet = false;

@@ -176,7 +176,9 @@ TEST_F(ConvertWizardDemoTest, OwnFormatGoesThroughTheFieldStep) {
     Shot(d, "Step2OwnFormat");
     d->btnNext->click();
     EXPECT_EQ(d->ActiveStep(), cstExportColumns);
-    EXPECT_FALSE(d->btnNext->isEnabled()) << "no field ticked";
+    // The catalogue's fixed field is always ticked.
+    EXPECT_TRUE(d->Choices().SelectedFields.split('|').contains("partno"));
+    EXPECT_TRUE(d->btnNext->isEnabled());
     Shot(d, "Step3Fields");
     d->SetChoices(TConvertChoices());
   });
