@@ -17,11 +17,8 @@
 
 #include "BenchInstallation.h"
 #include "BenchRatio.h"
-#include "articles/LMRCountryCurrencyController.h"
-#include "articles/LMRMetalFactorController.h"
-#include "exchange/articleexport/ConvertArticleAccessLMR.h"
 #include "exchange/articleexport/ConvertExportDatanorm.h"
-#include "foundation/files/LMRDataController.h"
+#include "exchange/articleexport/ConvertExportEnvironmentLMR.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {
@@ -46,25 +43,9 @@ TBenchBaseDataController* Root() {
 }
 
 TConvertExportEnvironment Environment(TLMRBaseDataController& pRoot) {
-  TConvertExportEnvironment lEnv;
-  lEnv.Backend = pRoot.DBBackend();
-  lEnv.CreateArticleAccess = [&pRoot] { return std::make_unique<TConvertArticleAccessLMR>(pRoot); };
-  lEnv.DataLanguage = pRoot.CurrentDataLanguage();
-  lEnv.ListPriceType = pRoot.DefaultListpriceTypeStr();
+  TConvertExportEnvironment lEnv = ConvertExportEnvironmentOf(pRoot);
+  // The bench's installation, not the root's program folder.
   lEnv.SupplierName = TConvertExportDatanorm::SupplierName(Installation().program);
-  lEnv.OnParse = [&pRoot](const QString& pText, TSWVarEncodeType pEncode) {
-    return pRoot.Parser()->Parse(pText, pEncode);
-  };
-  lEnv.OnGetLString = pRoot.LStringHook();
-  lEnv.HeaderValue = [&pRoot](const QString& pName) { return pRoot.GetValueFromDataName(pName); };
-  lEnv.CurrencyConvert = [&pRoot](Currency pAmount, const QString& pTo) {
-    return pRoot.LMRCountryCurrencyController()
-        ->CurrencyConvert(TAtomarCurrency::Create(pAmount), pTo)
-        .vValue;
-  };
-  lEnv.ImagePath = [&pRoot](const QString& pLink) { return pRoot.LMRDataController()->GetFilepath(pLink); };
-  lEnv.MetalFactors = pRoot.MetalFactorController();
-  lEnv.ProcessEvents = [] { QCoreApplication::processEvents(); };
   return lEnv;
 }
 

@@ -77,11 +77,25 @@ QByteArray DemoCartCustomCatalogue() {
                "<sortOrder>1</sortOrder>"));
 }
 
+QByteArray DemoArticleExportCatalogue() {
+  return Catalogue(
+      "Artikel",
+      "    <group><name>article</name><captionLocalized>IDCONVERT_FIELD_GROUPARTICLE</captionLocalized>"
+      "<sortOrder>1</sortOrder><defaultExpanded>Y</defaultExpanded></group>\n",
+      Item("article", "partno", "Bestellnummer", "IDCONVERT_FIELD_PARTNO", "MLFB", "TEXT",
+           "<defaultSelected>Y</defaultSelected><editable>N</editable>") +
+          Item("article", "text", "Kurztext", "IDCONVERT_FIELD_TEXT", "SALES.TEXT.0001.[DATALANGUAGE].TDLINE",
+               "TEXT", "<defaultSelected>Y</defaultSelected>") +
+          Item("article", "listprice", "Listenpreis", "IDCONVERT_FIELD_LISTPRICE", "SALES.KOND.LP.[SCALENO].KBETR",
+               "CURRENCY"));
+}
+
 bool DemoWriteCartExportCatalogues(TDemoContext& pCtx) {
   const TDemoLayout& l = pCtx.layout;
   return pCtx.writeFile(l.release(QStringLiteral("Settings/Export/Cart.Complete.Header.xml")),
                         DemoCartCompleteHeaderCatalogue()) &&
          pCtx.writeFile(l.release(QStringLiteral("Settings/Export/Cart.Complete.Positions.xml")),
                         DemoCartCompletePositionsCatalogue()) &&
-         pCtx.writeFile(l.release(QStringLiteral("Settings/Export/Cart.xml")), DemoCartCustomCatalogue());
+         pCtx.writeFile(l.release(QStringLiteral("Settings/Export/Cart.xml")), DemoCartCustomCatalogue()) &&
+         pCtx.writeFile(l.release(QStringLiteral("Settings/Export/Fields.xml")), DemoArticleExportCatalogue());
 }

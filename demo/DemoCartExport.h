@@ -1,6 +1,7 @@
 #pragma once
-// The cart exports' files of the demo release: the field catalogues of the
-// complete and the custom cart export in Settings/Export.
+// The exports' files of the demo release: the field catalogues of the
+// complete and the custom cart export and of the article data export in
+// Settings/Export.
 #include "demo/DemoLayout.h"
 
 bool DemoWriteCartExportCatalogues(TDemoContext& pCtx);
@@ -9,3 +10,4 @@ bool DemoWriteCartExportCatalogues(TDemoContext& pCtx);
 QByteArray DemoCartCompleteHeaderCatalogue();
 QByteArray DemoCartCompletePositionsCatalogue();
 QByteArray DemoCartCustomCatalogue();
+QByteArray DemoArticleExportCatalogue();

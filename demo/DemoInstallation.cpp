@@ -139,6 +139,12 @@ bool DemoAddActiveCustomer(TDemoContext& pCtx) {
              QStringLiteral("DE"), QStringLiteral("22763"), QStringLiteral("Hamburg"),
              QStringLiteral("Elbchaussee 311")});
     if (!tOK) return pCtx.fail(QStringLiteral("Cannot add the demo customer to %1").arg(tPart.Target()));
+    // Further customers, so the article export's rebate list has a choice.
+    const char* const kOthers[][2] = {{"20417", "B2"}, {"30552", "C1"}};
+    for (const auto& tOther : kOthers)
+      if (!tDB.SQLExecute(QStringLiteral("INSERT INTO CustomerNumbers (CustomerNumber, CustomerGroup) VALUES (?, ?)"),
+                          {QString::fromLatin1(tOther[0]), QString::fromLatin1(tOther[1])}))
+        return pCtx.fail(QStringLiteral("Cannot add the customers to %1").arg(tPart.Target()));
     // Two delivery addresses, two contacts and a maker contact the user keeps himself.
     bool tMore = true;
     const char* const kDeliveries[][4] = {{"Delivery1", "Lindner Lager Nord", "24937", "Flensburg"},

@@ -645,8 +645,26 @@ bool writeCatalogArticleTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   return pDB.ok();
 }
 
-bool writeCatalogSupportTables(TDemoDatabase& pDB) {
+// One name per distinct key of the families, in German and English.
+void writeNameTable(TDemoDatabase& pDB, const char* pTable, const TDemoCatalog& pCat,
+                    QString TDemoFamily::*pKey, const char* pDe, const char* pEn) {
+  DemoWriteTable(pDB, DemoCatalogSchemas(), pTable, [&](TDemoInserter& pIns) {
+    QStringList tDone;
+    for (const TDemoFamily& tF : pCat.families()) {
+      const QString tKey = tF.*pKey;
+      if (tKey.isEmpty() || tDone.contains(tKey)) continue;
+      tDone << tKey;
+      pIns.set("PKey", tKey).set("LangISO", "DE").set("Text", QString::fromUtf8(pDe) + ' ' + tKey).insert();
+      pIns.set("PKey", tKey).set("LangISO", "EN").set("Text", QString::fromUtf8(pEn) + ' ' + tKey).insert();
+    }
+  });
+}
+
+bool writeCatalogSupportTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
   const auto& tS = DemoCatalogSchemas();
+  writeNameTable(pDB, "Init_PGNames", pCat, &TDemoFamily::priceGroup, "Preisgruppe", "Price group");
+  writeNameTable(pDB, "Init_LCNames", pCat, &TDemoFamily::listCode, "Listenkennzeichen", "List code");
+  writeNameTable(pDB, "Init_FAGRNames", pCat, &TDemoFamily::productGroup, "Fabrikategruppe", "Product group");
   DemoWriteOptionKeyTables(pDB);
   DemoWriteTable(pDB, tS, "Init_MTab", [](TDemoInserter& pIns) {
     // Percent keys: base notation, notation step, surcharge percent per step.
@@ -856,6 +874,20 @@ const std::vector<TDemoTableSchema>& DemoCatalogSchemas() {
            }(),
        cols({"M_Key"}),
        {}},
+      // Names of the price groups, list codes and product groups per
+      // language, which the article data export lists.
+      {QStringLiteral("Init_PGNames"),
+       {{"PKey", K::KeyText}, {"LangISO", K::KeyText}, {"Text", K::Text}},
+       cols({"PKey", "LangISO"}),
+       {}},
+      {QStringLiteral("Init_LCNames"),
+       {{"PKey", K::KeyText}, {"LangISO", K::KeyText}, {"Text", K::Text}},
+       cols({"PKey", "LangISO"}),
+       {}},
+      {QStringLiteral("Init_FAGRNames"),
+       {{"PKey", K::KeyText}, {"LangISO", K::KeyText}, {"Text", K::Text}},
+       cols({"PKey", "LangISO"}),
+       {}},
       {QStringLiteral("Init_MetalExcludeList"),
        {{"PriceGroupReg", K::Text},
         {"ListCode", K::Text},
@@ -929,7 +961,7 @@ bool DemoWriteReleaseDatabases(TDemoContext& pCtx, const TDemoCatalog& pCatalog)
     writeHeader(tDB);
     writeCatalogArticleTables(tDB, pCatalog);
     writeTreeTables(tDB, pCatalog);
-    writeCatalogSupportTables(tDB);
+    writeCatalogSupportTables(tDB, pCatalog);
     DemoWriteConfiguratorTables(tDB, pCatalog);
     if (!tDB.finish()) return pCtx.fail(tDB.lastError());
   }

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <vector>
 
+#include "exchange/cart/ConvertCustomFieldsLoader.h"
+
 enum TConvertArticleSource {
   casPriceGroup,
   casListCode,
@@ -21,15 +23,6 @@ enum TConvertDatanormMetalDataPercentOption { cdmpoAdjacentRange, cdmpoComplete 
 enum TConvertDatanormPriceOptions { cdpoNA, cdpoWithListPrice, cdpoWithCustPrice };
 enum TConvertDatanormRebateGroup { cdrgNA, cdrgPriceGroup, cdrgListCode, cdrgMLFBBody };
 enum TConvertFileFormat { cffText, cffAccess, cffExcel };
-
-// One column of the own format as the field catalogue describes it.
-struct TExportColumnDataShort {
-  QString Caption;      // shown to the user and listed in the info file
-  QString FieldName;    // the column's name in the target
-  QString FieldSource;  // the key of the value, with placeholders
-  QString DataType;     // a type text of the table writers ("TEXT", ...)
-  QString FormatMask;
-};
 
 class TConvertData {
  public:

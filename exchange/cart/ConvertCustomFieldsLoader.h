@@ -19,6 +19,18 @@ enum TExportColumnDataElemType { etGroup = 0, etItem = 1 };
 // One column as an export needs it.
 class TExportColumnDataShort {
  public:
+  TExportColumnDataShort() = default;
+  // The own-format column as the article export takes it.
+  TExportColumnDataShort(QString pCaption, QString pFieldName, QString pFieldSource, QString pDataType,
+                         QString pFormatMask, QString pName = QString())
+      : Caption(std::move(pCaption)),
+        Name(std::move(pName)),
+        FieldName(std::move(pFieldName)),
+        DataType(std::move(pDataType)),
+        FormatMask(std::move(pFormatMask)),
+        FieldSource(std::move(pFieldSource)) {}
+  TExportColumnDataShort(const TExportColumnDataShort&) = default;
+  TExportColumnDataShort& operator=(const TExportColumnDataShort&) = default;
   virtual ~TExportColumnDataShort() = default;
 
   QString Caption;

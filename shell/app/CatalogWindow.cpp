@@ -23,6 +23,7 @@
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
+#include "shell/app/CatalogDialogs.h"
 #include "shell/ui/FoWebSurvey.h"
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
@@ -76,6 +77,8 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   };
   vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
   vWindow->SetCustomers(vCustomers.get());
+  vDialogs = std::make_unique<TLMRProgramCatalogDialogs>(vRoot, [this] { return MainForm(); });
+  vWindow->SetDialogs(vDialogs.get());
   // Changed conditions reprice every window, this one included.
   vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
     if (OnConditionsChange)
@@ -103,6 +106,8 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vWindow->SetQuickorder(nullptr);
   vQuickorderForm.reset();
   vWindow->SetCustomers(nullptr);
+  vWindow->SetDialogs(nullptr);
+  vDialogs.reset();
   vCarts->OnSCListChanged = nullptr;
   vCarts->OnMenuActionEX = nullptr;
   vWindow->Form()->close();

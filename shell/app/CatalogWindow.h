@@ -10,6 +10,7 @@
 #include "shell/app/CatalogWindowHandle.h"
 
 class TLMRCatalogDetails;
+class TLMRProgramCatalogDialogs;
 class TFoQuickorder;
 class TLMRCatalogCustomers;
 class TLMRCatalogSearch;
@@ -60,5 +61,6 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   std::unique_ptr<TFoQuickorder> vQuickorderForm;
   std::unique_ptr<TLMRCatalogCustomers> vCustomers;
   std::unique_ptr<TLMRCatalogSearch> vSearch;
+  std::unique_ptr<TLMRProgramCatalogDialogs> vDialogs;
   bool vEnding = false;
 };

@@ -6,6 +6,7 @@
 
 #include "foundation/log/LogInfo.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/values/TaskbarProgressW7.h"
 #include "shell/ProgramFileLock.h"
 #include "shell/app/CatalogWindow.h"
 #include "shell/app/LMRMain.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   QApplication lApp(argc, argv);
   // Only the end of the last catalogue window ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The desktop shows long work in its window; the task bar gets nothing.
+  SetTaskbarList(SilentTaskbarList());
   TProgramFileLock lOwnLock;
   if (!lOwnLock.Acquire(QCoreApplication::applicationFilePath())) {
     const TProgramLockText lText = ProgramLockText(TLockedProgram::lpMain);
