@@ -339,6 +339,18 @@ TWeightCase Weight(const TCase& c) {
   return {0.125, "KG"};
 }
 
+// Most cases show the large picture of a family the archives hold; the net-price
+// case has a thumbnail only and the on-request case no picture at all.
+struct TPictureCase {
+  QString thumbnail;
+  QString large;
+};
+TPictureCase Pictures(const TCase& c) {
+  if (QLatin1String(c.partNo) == QLatin1String(kDemoCaseOnRequest)) return {};
+  if (QLatin1String(c.partNo) == QLatin1String(kDemoCaseNetPrice)) return {QLatin1String(kCasePicture), {}};
+  return {QLatin1String(kCasePicture), QStringLiteral("P_CONTACTOR.jpg")};
+}
+
 void WriteArticle(TDemoInserter& pIns, const TCase& c) {
   pIns.set("PartNo", c.partNo)
       .setText("PartNoNormalized", c.normalized ? QString::fromLatin1(c.normalized) : QString())
@@ -364,9 +376,8 @@ void WriteArticle(TDemoInserter& pIns, const TCase& c) {
       .set("Weight", Weight(c).value)
       .set("GrossWeight", Weight(c).value * 1.12)
       .set("WeightUnit", Weight(c).unit)
-      .set("ImageLink", kCasePicture)
-      // The large picture of a family the archives hold.
-      .set("ImageLinkLarge", "P_CONTACTOR.jpg")
+      .setText("ImageLink", Pictures(c).thumbnail)
+      .setText("ImageLinkLarge", Pictures(c).large)
       .set("RoHs", "2023-07-01")
       .set("RPProd", false)
       .set("SizeLength", 60.0)

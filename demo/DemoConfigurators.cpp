@@ -13,6 +13,7 @@ using K = TDemoColumnKind;
 struct TVexelConfigurator {
   const char* key;
   int configID;
+  bool online;
   bool offline;
   TDemoText caption;
   TDemoText description;
@@ -24,6 +25,7 @@ std::vector<TVexelConfigurator> vexelConfigurators() {
   return {{"VX_STARTER",
            101,
            true,
+           true,
            {QStringLiteral("Motorstarter"), QStringLiteral("Motor starter")},
            {QStringLiteral("Schütz und Überlastrelais zu einem Motorstarter zusammenstellen"),
             QStringLiteral("Combine a contactor and an overload relay into a motor starter")},
@@ -31,6 +33,7 @@ std::vector<TVexelConfigurator> vexelConfigurators() {
            {"CONTACTOR", "OVERLOAD"}},
           {"VX_DRIVE",
            102,
+           true,
            false,
            {QStringLiteral("Antriebsauslegung"), QStringLiteral("Drive sizing")},
            {QStringLiteral("Umrichter und Motor nach Last und Drehzahl auswählen"),
@@ -41,11 +44,22 @@ std::vector<TVexelConfigurator> vexelConfigurators() {
           {"VX_PANEL",
            103,
            true,
+           true,
            {QStringLiteral("Schaltschrankaufbau"), QStringLiteral("Control panel layout")},
            {QStringLiteral("Leitungsschutzschalter auf Hutschienen verteilen"),
             QStringLiteral("Arrange circuit breakers on mounting rails")},
            {},
-           {"MCB"}}};
+           {"MCB"}},
+          // Runs only on the user's machine: missing from the online menu.
+          {"VX_SENSOR",
+           104,
+           false,
+           true,
+           {QStringLiteral("Sensorauswahl"), QStringLiteral("Sensor selection")},
+           {QStringLiteral("Näherungsschalter nach Abstand und Bauform auswählen"),
+            QStringLiteral("Choose a proximity switch by range and housing")},
+           {"DE", "WW"},
+           {"SENSOR"}}};
 }
 
 // The product-tree node of the family; none when there is no such family.
@@ -128,7 +142,7 @@ bool DemoWriteConfiguratorTables(TDemoDatabase& pDB, const TDemoCatalog& pCatalo
             .set("LangISO", tLang)
             .set("ShortDesc", tConf.caption.in(tLang))
             .set("LongDesc", tConf.description.in(tLang))
-            .set("Online", true)
+            .set("Online", tConf.online)
             .set("Offline", tConf.offline)
             .insert();
   });

@@ -58,5 +58,5 @@ void TConvertArticleAccessLMR::ClearMetalData() { vPartNoController->Data().Logi
 
 void TConvertArticleAccessLMR::RemoveFromCache() {
   if (tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader())
-    lLoader->RemoveFromCache(vPartNoController->Data().Key.GetCompleteNumber());
+    lLoader->RemoveFromCache(vPartNoController->Data().CacheKey());
 }

@@ -40,8 +40,6 @@ QString TSCPrintContent::PageText(int pPage, int pPageCount) const {
   return FillPlaceholders(lText, {QString::number(pPage), QString::number(pPageCount)});
 }
 
-TSCPrintKind CartWindowBillKind(TSCCartStateType pState) { return pState < osApproved ? spkTest : spkOrder; }
-
 TSCPrintCurrency PrintCurrencyOf(TLMRCountryCurrencyController* pController) {
   TSCPrintCurrency lResult;
   if (!pController) return lResult;

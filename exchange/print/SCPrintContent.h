@@ -72,10 +72,6 @@ struct TSCPrintContent {
   QString PageText(int pPage, int pPageCount) const;
 };
 
-// The kind the cart window prints an order in the state as: a test print
-// before it is approved.
-TSCPrintKind CartWindowBillKind(TSCCartStateType pState);
-
 // The shown currency and the conversion of an amount into it.
 struct TSCPrintCurrency {
   QString ShownISO;

@@ -5,7 +5,9 @@
 #include "carts/SCTemplate.h"
 #include "exchange/cart/SCExport.h"
 #include "exchange/cart/SCExportComplete.h"
+#include "exchange/cart/SCExportCustom.h"
 #include "exchange/ui/FoCommonExportUi.h"
+#include "exchange/ui/FoSCExportCustom.h"
 #include "exchange/ui/FoSCExportWordUi.h"
 #include "exchange/word/SCExportWord.h"
 #include "foundation/log/LogInfo.h"
@@ -49,8 +51,12 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
     case sekVSR:
       lExport = std::make_unique<TSCExportVSR>();
       break;
-    case sekComplete: {
-      auto lComplete = std::make_unique<TSCExportComplete>();
+    case sekComplete:
+    case sekCustom: {
+      // The custom export is the complete one with the user's field choice.
+      std::unique_ptr<TSCExportComplete> lComplete =
+          vKind == sekCustom ? std::make_unique<TSCExportCustom>(std::make_unique<TFoSCExportCustom>(lOwner))
+                             : std::make_unique<TSCExportComplete>();
       lComplete->SetDocument(pCart);
       if (!lComplete->Init(WithTrailingSlash(lDataPath) + QStringLiteral("Settings/"))) {
         TLogInfo::AddLog(QStringLiteral("carts: the complete export has no field catalogues"));
@@ -72,7 +78,8 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
     default:
       return false;
   }
-  if (vKind != sekComplete && vKind != sekWord) lExport->SetCart(pCart->Positions(), CartHead(*pCart));
+  if (vKind != sekComplete && vKind != sekCustom && vKind != sekWord)
+    lExport->SetCart(pCart->Positions(), CartHead(*pCart));
   lExport->OnGetLString = vBasedataController->LStringHook();
   lExport->OnGetSettings = GetSettingsHookOf(vBasedataController->SettingsController());
   lExport->OnSetSettings = SaveSettingsHookOf(vBasedataController->SettingsController());
@@ -90,7 +97,6 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
 
 std::unique_ptr<ISCCartExport> CreateSCCartExport(TSCExportKind pKind,
                                                   TLMRBaseDataController* pBasedataController) {
-  if (pKind == sekCustom) return nullptr;
   return std::make_unique<TSCCartExportUi>(pKind, pBasedataController);
 }
 

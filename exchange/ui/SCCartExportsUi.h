@@ -1,8 +1,7 @@
 #pragma once
 // The cart window's exports: the list file, position list and VSR sheet,
-// the complete cart and the Word export, each run with a window's export
-// dialogs. The custom export is not among them; the window says it is not
-// available.
+// the complete cart, the custom export and the Word export, each run with a
+// window's export dialogs.
 #include <memory>
 
 #include "carts/SCViewerServices.h"
@@ -20,7 +19,6 @@ class TSCCartExportUi : public ISCCartExport {
   TLMRBaseDataController* vBasedataController;
 };
 
-// None for the kinds this program does not export.
 std::unique_ptr<ISCCartExport> CreateSCCartExport(TSCExportKind pKind,
                                                   TLMRBaseDataController* pBasedataController);
 // Registers CreateSCCartExport as the carts' export factory.

@@ -29,16 +29,42 @@ TSCOrderPrinterFactory SCOrderPrinterFactory() {
   return [] { return std::make_unique<TSCBillOrderPrinter>(); };
 }
 
-bool PrintShoppingCart(QWidget* pParent, TSCTemplate* pData, TLMRBaseDataController* pBaseData) {
-  if (!pData) return false;
-  if (pData->OrderType() == kSCTypeOrder) {
-    TFoShoppingCartBillPrinter lForm;
-    lForm.OnGetLString = TextsOf(pBaseData);
-    return lForm.FillData(CartWindowBillKind(pData->Header()->State->Value()), static_cast<TSCOrder*>(pData),
-                          pBaseData) &&
-           lForm.LetsDoDaPrint(pParent);
+namespace {
+
+// The cart window's print: an order with the bill printer, an offer or a
+// template with the offer printer; the viewer chooses the kind.
+class TSCCartPrinterUi : public ISCCartPrinter {
+ public:
+  TSCCartPrinterUi(QObject* pOwner, TLMRBaseDataController* pBaseData)
+      : vOwner(qobject_cast<QWidget*>(pOwner)), vBaseData(pBaseData) {
+    vBill.OnGetLString = TextsOf(pBaseData);
+    vOffer.OnGetLString = TextsOf(pBaseData);
   }
-  TFoShoppingCartOfferPrinter lForm;
-  lForm.OnGetLString = TextsOf(pBaseData);
-  return lForm.FillData(pData, pBaseData) && lForm.LetsDoDaPrint(pParent);
+  bool FillData(TSCTemplate* pCart, TSCCartPrintKind pKind) override {
+    vKind = pKind;
+    if (!pCart) return false;
+    if (pKind == cpkOffer) return vOffer.FillData(pCart, vBaseData);
+    if (pCart->OrderType() != kSCTypeOrder) return false;
+    return vBill.FillData(pKind == cpkOrderTest ? spkTest : spkOrder, static_cast<TSCOrder*>(pCart),
+                          vBaseData);
+  }
+  bool LetsDoDaPrint() override {
+    QWidget* lParent = vOwner ? vOwner.data() : QApplication::activeWindow();
+    return vKind == cpkOffer ? vOffer.LetsDoDaPrint(lParent) : vBill.LetsDoDaPrint(lParent);
+  }
+
+ private:
+  QPointer<QWidget> vOwner;
+  TLMRBaseDataController* vBaseData;
+  TSCCartPrintKind vKind = cpkOffer;
+  TFoShoppingCartBillPrinter vBill;
+  TFoShoppingCartOfferPrinter vOffer;
+};
+
+}  // namespace
+
+void RegisterSCCartPrinters() {
+  SetSCPrinterFactory([](QObject* pOwner, TSCCartPrintKind, TLMRBaseDataController* pBaseData) {
+    return std::make_unique<TSCCartPrinterUi>(pOwner, pBaseData);
+  });
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The cart printing as its callers reach it: the printer of the order fax
-// channel, and one call for the cart window's print command.
+// channel and the cart window's printers.
 #include <QPointer>
 #include <QWidget>
 
+#include "carts/SCViewerServices.h"
 #include "exchange/send/SCSenderPrinter.h"
 #include "exchange/ui/FoShoppingCartBillPrinter.h"
 
@@ -27,7 +28,7 @@ class TSCBillOrderPrinter : public TSCOrderPrinter {
 // Bill printers for the fax channel.
 TSCOrderPrinterFactory SCOrderPrinterFactory();
 
-// The cart window's print: an order with the bill printer (a test print
-// before it is approved), an offer or a template with the offer printer.
-// True when printed; for an offer when it could be filled.
-bool PrintShoppingCart(QWidget* pParent, TSCTemplate* pData, TLMRBaseDataController* pBaseData);
+// Registers the cart window's printers: an order with the bill printer (a
+// test print before it is approved), an offer or a template with the offer
+// printer.
+void RegisterSCCartPrinters();

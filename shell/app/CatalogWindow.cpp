@@ -18,8 +18,8 @@
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/ProgramCustomerWindows.h"
-#include "exchange/ui/SCCartPrint.h"
 #include "exchange/ui/SCCartExportsUi.h"
+#include "exchange/ui/SCCartPrint.h"
 #include "exchange/ui/SCSendFactory.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
@@ -30,6 +30,7 @@ void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
   RegisterSCViewerServices();
   RegisterSCCartExports();
+  RegisterSCCartPrinters();
   TFoSelectShoppingCart::Register();
   RegisterSCViewerWindowLMR(&pRoot);
   // Kept to the end of the process: the carts ask for it at any time. A

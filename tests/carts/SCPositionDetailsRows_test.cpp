@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "CartTestSupport.h"
+#include "foundation/values/ValueConversion.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ TEST(SCPositionDetailsRowsTest, EachGroupHoldsItsRows) {
 }
 
 TEST(SCPositionDetailsRowsTest, RawMaterialRowsByWeightAndByPercent) {
+  // Percentages in the user's notation, whatever an earlier test left.
+  InitFormatSettings(QLocale(QLocale::German, QLocale::Germany));
   TRootHooks lHooks;
   auto lRoot = lHooks.MakeRoot();
   lRoot->Append(Article(*MetalRecord(), 10, 1));
@@ -56,7 +59,7 @@ TEST(SCPositionDetailsRowsTest, RawMaterialRowsByWeightAndByPercent) {
   const QStringList lMetal = Captions(lData, 4);
   EXPECT_TRUE(lMetal.contains("Rohstoffgewicht CU")) << lMetal.join('|').toStdString();
   EXPECT_TRUE(lMetal.contains("Rohstoffzuschlag AG in %")) << lMetal.join('|').toStdString();
-  EXPECT_EQ(Value(lData, "Rohstoffzuschlag AG in %"), "2.50");
+  EXPECT_EQ(Value(lData, "Rohstoffzuschlag AG in %"), "2,50");
   EXPECT_EQ(Value(lData, "Metallfaktor"), "1.00");
 }
 

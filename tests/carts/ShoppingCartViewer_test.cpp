@@ -116,6 +116,20 @@ TEST_F(ShoppingCartViewerTest, EachActionTextReachesItsCommand) {
   EXPECT_EQ(vFakes.vDesktop.vClipboard, lSecondNo + "\r\n" + lFirstNo);
 }
 
+TEST_F(ShoppingCartViewerTest, AnOrderBeforeApprovalPrintsAsATestPrint) {
+  ASSERT_EQ(vViewer->SCData()->OrderType(), kSCTypeOrder);
+  const std::pair<TSCCartStateType, const char*> kCases[] = {
+      {osNone, "print 0"},     {osNew, "print 0"},  {osComplete, "print 0"},
+      {osApproved, "print 1"}, {osSent, "print 1"}, {osDone, "print 1"},
+  };
+  for (const auto& [lState, lPrint] : kCases) {
+    vViewer->SCData()->Header()->State->SetValue(lState);
+    vFakes.vLog.clear();
+    vViewer->DoMenuAction(QStringLiteral("MNUSCM_CART_Print"));
+    EXPECT_EQ(vFakes.vLog.value(0), lPrint) << int(lState);
+  }
+}
+
 TEST_F(ShoppingCartViewerTest, ControllerCommandsWithoutTheirHookDoNothing) {
   vWindow->vFocused = Add(Root(), 10);
   vViewer->OnMenuActionEX = nullptr;

@@ -62,13 +62,13 @@ TEST(DemoArchives, EveryLinkedDataFileExists) {
   const QMap<QString, QByteArray> tEntries = allEntries();
   TSqlite tDB(installation().releaseDB(QString::fromLatin1(kDemoCatalogDB)));
   int tChecked = 0;
-  for (const QStringList& tRow :
-       tDB.rows(QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataType IN ('JPG', 'HTM', 'PDF')"))) {
+  for (const QStringList& tRow : tDB.rows(
+           QStringLiteral("SELECT DataLink FROM Tree_NodeData WHERE DataType IN ('JPG', 'HTM', 'PDF')"))) {
     EXPECT_TRUE(tEntries.contains(tRow[0])) << tRow[0].toStdString();
     ++tChecked;
   }
-  for (const QStringList& tRow :
-       tDB.rows(QStringLiteral("SELECT DISTINCT ImageLinkLarge FROM Data_ArticleData"))) {
+  for (const QStringList& tRow : tDB.rows(QStringLiteral(
+           "SELECT DISTINCT ImageLinkLarge FROM Data_ArticleData WHERE ImageLinkLarge IS NOT NULL"))) {
     EXPECT_TRUE(tEntries.contains(tRow[0])) << tRow[0].toStdString();
     ++tChecked;
   }
@@ -90,14 +90,16 @@ TEST(DemoArchives, DefaultFilesAndStyleSheets) {
         << tRow[0].toStdString();
   for (const char* tFile : {"MainStyleSheets.css", "webapps_MSIE.css", "select_fix.css", "webapps_MSIE_7.css",
                             "QELVRA.CSS", "images/arrow_red.gif", "images/goup.gif"})
-    EXPECT_TRUE(QFileInfo(tL.release(QStringLiteral("Settings/Stylesheets/CSS/") + QLatin1String(tFile))).isFile())
+    EXPECT_TRUE(
+        QFileInfo(tL.release(QStringLiteral("Settings/Stylesheets/CSS/") + QLatin1String(tFile))).isFile())
         << tFile;
   EXPECT_TRUE(testsupport::readFile(tL.release(QStringLiteral("Settings/Stylesheets/CSS/images/goup.gif")))
                   .startsWith("GIF89a"));
   const QByteArray tTerms = testsupport::readFile(tL.release(QStringLiteral("Settings/Default/VuL.HTM")));
   EXPECT_TRUE(tTerms.contains("Lieferbedingungen"));
   EXPECT_TRUE(tTerms.contains("\xA7 1 Geltungsbereich"));  // "§" in Windows-1252
-  EXPECT_TRUE(testsupport::readFile(tL.release(QStringLiteral("Settings/Default/VuL.PDF"))).startsWith("%PDF-"));
+  EXPECT_TRUE(
+      testsupport::readFile(tL.release(QStringLiteral("Settings/Default/VuL.PDF"))).startsWith("%PDF-"));
   // The information files the settings "Info/Text1" and "Info/Text2" name.
   for (const char* tFile : {"Info/Hinweise.txt", "Info/Neuheiten.txt"})
     EXPECT_FALSE(testsupport::readFile(tL.release(QLatin1String(tFile))).isEmpty()) << tFile;

@@ -19,10 +19,17 @@ TEST(DemoConfigurators, VexelRowsPointAtTheTreeAndEveryLanguage) {
   EXPECT_EQ(
       tDB.rows(QStringLiteral("SELECT IPC_ConfigID, COUNT(*) FROM VEXEL_IPCConfig GROUP BY IPC_ConfigID "
                               "ORDER BY IPC_ConfigID")),
-      (QList<QStringList>{{"VX_DRIVE", "2"}, {"VX_PANEL", "2"}, {"VX_STARTER", "2"}}));
+      (QList<QStringList>{{"VX_DRIVE", "2"}, {"VX_PANEL", "2"}, {"VX_SENSOR", "2"}, {"VX_STARTER", "2"}}));
+  // Online only, offline only and both.
+  EXPECT_EQ(tDB.rows(QStringLiteral("SELECT DISTINCT IPC_ConfigID, Online, Offline FROM VEXEL_IPCConfig "
+                                    "ORDER BY IPC_ConfigID")),
+            (QList<QStringList>{{"VX_DRIVE", "1", "0"},
+                                {"VX_PANEL", "1", "1"},
+                                {"VX_SENSOR", "0", "1"},
+                                {"VX_STARTER", "1", "1"}}));
   // One configurator has no region, so it is never offered.
   EXPECT_EQ(tDB.rows(QStringLiteral("SELECT DISTINCT IPC_ConfigID FROM VEXEL_IPC2Region ORDER BY 1")),
-            (QList<QStringList>{{"VX_DRIVE"}, {"VX_STARTER"}}));
+            (QList<QStringList>{{"VX_DRIVE"}, {"VX_SENSOR"}, {"VX_STARTER"}}));
 }
 
 TEST(DemoConfigurators, ProgramsWriteTheirTransferFile) {

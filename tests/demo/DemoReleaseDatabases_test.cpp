@@ -89,11 +89,11 @@ TEST(DemoReleaseDatabases, PriceTableSplitOverBothDatabases) {
   EXPECT_EQ(tArticles.value(QStringLiteral("SELECT PriceType FROM %1 WHERE PartNo = ?1").arg(tPart2[0][1]),
                             {tPartNo}),
             QStringLiteral("LP1"));
-  EXPECT_EQ(
-      tCatalog.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (PCurrency <> 'EUR' OR Encrypted <> 0) AND "
-                                    "PartNo NOT LIKE '8KV%'")
-                         .arg(tPart1[0][1])),
-      QStringLiteral("0"));
+  EXPECT_EQ(tCatalog.value(
+                QStringLiteral("SELECT COUNT(*) FROM %1 WHERE (PCurrency <> 'EUR' OR Encrypted <> 0) AND "
+                               "PartNo NOT LIKE '8KV%'")
+                    .arg(tPart1[0][1])),
+            QStringLiteral("0"));
 }
 
 TEST(DemoReleaseDatabases, HeaderReadAsTheReadersDo) {
@@ -162,7 +162,7 @@ TEST(DemoReleaseDatabases, ArticlesWithTextsPricesAndKnownNumbers) {
     EXPECT_EQ(tRow[0].right(1).toInt(), DemoEanCheckDigit(tRow[0].left(12))) << tRow[0].toStdString();
   EXPECT_EQ(
       tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData a LEFT JOIN Data_ArticleImageLinks i "
-                               "ON a.ImageLink = i.PKey WHERE i.PKey IS NULL")),
+                               "ON a.ImageLink = i.PKey WHERE a.ImageLink IS NOT NULL AND i.PKey IS NULL")),
       QStringLiteral("0"));
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleImageLinks WHERE hex(substr(Image, 1, "
                                      "2)) <> 'FFD8' OR ImageSize <> length(Image)")),
@@ -194,14 +194,16 @@ TEST(DemoReleaseDatabases, DiscontinuedArticlesAndSuccessors) {
 TEST(DemoReleaseDatabases, TreesHaveOneRootAndConnectedNodes) {
   TSqlite tDB(catalogFile());
   // Per tree its roots, and the nodes whose parent is missing.
-  const auto tTypes = tDB.rows(QStringLiteral(
-      "SELECT TreeType, Version, DataTablePrefix, CanOrder, CustomerArticles, Title, "
-      "(SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = t.TreeType AND n.Version = t.Version AND "
-      "n.ParentID IS NULL), "
-      "(SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = t.TreeType AND n.Version = t.Version AND "
-      "n.ParentID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Tree_Nodes p WHERE p.TreeType = n.TreeType AND "
-      "p.Version = n.Version AND p.NodeID = n.ParentID)), "
-      "Version = ?1 FROM Tree_Types t WHERE LangISO = 'DE' ORDER BY SortOrder"),
+  const auto tTypes = tDB.rows(
+      QStringLiteral(
+          "SELECT TreeType, Version, DataTablePrefix, CanOrder, CustomerArticles, Title, "
+          "(SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = t.TreeType AND n.Version = t.Version AND "
+          "n.ParentID IS NULL), "
+          "(SELECT COUNT(*) FROM Tree_Nodes n WHERE n.TreeType = t.TreeType AND n.Version = t.Version AND "
+          "n.ParentID IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Tree_Nodes p WHERE p.TreeType = n.TreeType "
+          "AND "
+          "p.Version = n.Version AND p.NodeID = n.ParentID)), "
+          "Version = ?1 FROM Tree_Types t WHERE LangISO = 'DE' ORDER BY SortOrder"),
       {QString::number(double(kDemoClassificationVersion), 'g', 17)});
   ASSERT_EQ(tTypes.size(), 5);
   // The product tree has one orphan.
@@ -229,9 +231,10 @@ TEST(DemoReleaseDatabases, TreesHaveOneRootAndConnectedNodes) {
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT Title FROM Tree_Names WHERE TreeType = 0 AND Version = 1.0 AND "
                                      "NodeID = '0010101010' AND LangISO = 'DE'")),
             QStringLiteral("Schütze"));
-  EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes WHERE TreeType = 2 AND NodeID LIKE '%-%'"))
-                .toInt(),
-            10);
+  EXPECT_GT(
+      tDB.value(QStringLiteral("SELECT COUNT(*) FROM Tree_Nodes WHERE TreeType = 2 AND NodeID LIKE '%-%'"))
+          .toInt(),
+      10);
 }
 
 // The article grid fills the tree conditions' placeholders; the nodes'
@@ -295,7 +298,8 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
   ASSERT_FALSE(tLink.isEmpty());
   EXPECT_GT(tDB.value(QStringLiteral("SELECT COUNT(*) FROM Data_ArticleData WHERE ") + tLink).toInt(), 0);
 
-  EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")), 2LL * catalog().articleCount() + DemoCaseTecRowCount());
+  EXPECT_EQ(tDB.count(QStringLiteral("Treefilter_Data")),
+            2LL * catalog().articleCount() + DemoCaseTecRowCount());
   EXPECT_EQ(tDB.count(QStringLiteral("TreeFilter_Header")),
             2LL * qint64(catalog().families().size()) + DemoCaseTecRowCount())
       << "a leaf per family at this size";
@@ -314,10 +318,11 @@ TEST(DemoReleaseDatabases, NodeDataPagesAndFilters) {
                                      "Caption03) > 1)")),
             QStringLiteral("0"));
   // The proximity switches: distances to be ordered by number, one degree of protection.
-  EXPECT_EQ(tDB.value(QStringLiteral("SELECT group_concat(Caption02, '|') FROM (SELECT DISTINCT Caption02 FROM "
-                                     "Treefilter_Data WHERE NodeID = '0010103040' AND LangISO = 'DE' ORDER BY "
-                                     "Caption02)")),
-            QStringLiteral("1,5 mm|10 mm|2 mm|4 mm"));
+  EXPECT_EQ(
+      tDB.value(QStringLiteral("SELECT group_concat(Caption02, '|') FROM (SELECT DISTINCT Caption02 FROM "
+                               "Treefilter_Data WHERE NodeID = '0010103040' AND LangISO = 'DE' ORDER BY "
+                               "Caption02)")),
+      QStringLiteral("1,5 mm|10 mm|2 mm|4 mm"));
   EXPECT_EQ(tDB.value(QStringLiteral("SELECT COUNT(DISTINCT Key04) FROM Treefilter_Data WHERE NodeID = "
                                      "'0010103040'")),
             QStringLiteral("1"));

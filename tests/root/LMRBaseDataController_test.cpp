@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include "LogCapture.h"
 #include "ScratchBaseDataController.h"
+#include "TestServers.h"
 #include "TestSupport.h"
 #include "articles/ConfiguratorController.h"
 #include "articles/CryptEngineLMR.h"
@@ -19,9 +21,9 @@
 #include "articles/LMRCountryCurrencyController.h"
 #include "articles/LMRMetalFactorController.h"
 #include "articles/LMRPricingController.h"
+#include "articles/PMDMixer.h"
 #include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
-#include "articles/PMDMixer.h"
 #include "articles/TrimlibHook.h"
 #include "articles/XDSAnalyzer.h"
 #include "catalog/grid/PartNoDataViewDefinition.h"
@@ -31,24 +33,21 @@
 #include "customers/KorvaneContactPartnerController.h"
 #include "customers/StateListLoaderLMR.h"
 #include "foundation/catalog/CatalogValidityController.h"
+#include "foundation/catalog/MenueData.h"
+#include "foundation/catalog/TreeListViews.h"
 #include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBHandler.h"
-#include "foundation/files/HelpController.h"
 #include "foundation/db/LMRDBHeader.h"
+#include "foundation/db/URLController.h"
+#include "foundation/files/HelpController.h"
 #include "foundation/files/LMRDataController.h"
+#include "foundation/log/LogInfo.h"
 #include "foundation/nodedata/LMRNodeDataController.h"
 #include "foundation/settings/DeploymentSettings.h"
 #include "foundation/settings/LMRPathController.h"
-#include "foundation/log/LogInfo.h"
-#include "foundation/catalog/MenueData.h"
 #include "foundation/settings/SettingsController.h"
-#include "foundation/catalog/TreeListViews.h"
-#include "foundation/db/URLController.h"
 #include "foundation/values/WindowsInfo.h"
-#include "LogCapture.h"
-#include "ScratchBaseDataController.h"
-#include "TestServers.h"
 #include "shell/InternetTransfer.h"
 
 namespace {
@@ -845,9 +844,11 @@ TEST_F(DemoStartUpTest, TheStartUpReadsTheTreesAndGridViews) {
     ASSERT_NE(tree->RootNode(), nullptr) << keys.last().toStdString();
     EXPECT_TRUE(splash.contains(tree->Name().GetAsLangText("DE")->Text().vValue));
   }
-  EXPECT_EQ(keys, (QStringList{"KEY_00_001000", "KEY_01_001000", "KEY_02_001100", "KEY_00_002000", "KEY_00_003000"}));
+  EXPECT_EQ(keys, (QStringList{"KEY_00_001000", "KEY_01_001000", "KEY_02_001100", "KEY_00_002000",
+                               "KEY_00_003000"}));
   EXPECT_EQ(trees->TreeLanguageCount(), 2);
-  EXPECT_EQ(trees->GetTreeTypeFromIndex(1)->Name().GetAsLangText("EN")->Text().vValue, "Applications & industries");
+  EXPECT_EQ(trees->GetTreeTypeFromIndex(1)->Name().GetAsLangText("EN")->Text().vValue,
+            "Applications & industries");
 
   TLMRTreeType* products = trees->GetTreeType(0, 1.0f);
   ASSERT_NE(products, nullptr);
@@ -928,16 +929,18 @@ TEST_F(DemoStartUpTest, ArticlesArePricedAndConvertedForTheDemoCustomer) {
   pricing->SetSourcePriceType(c->DefaultListpriceTypeStr());
   const tPartNoPMDSalesDataLMR& sales = record.Sales();
   ASSERT_TRUE(pricing->DoPricing(record.PartNo, sales.PriceGroup().vValue, "", sales.ListCodes[0].vValue,
-                                 sales.SalesFAGR.vValue, "", record.Sales().PriceTypes(), record.UsedConditions(),
-                                 TLMRConditionData()));
-  const TAtomarCurrency price = record.Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price;
+                                 sales.SalesFAGR.vValue, "", record.Sales().PriceTypes(),
+                                 record.UsedConditions(), TLMRConditionData()));
+  const TAtomarCurrency price =
+      record.Sales().PriceTypes().GetPartNoPriceType("CP")->GetPriceForScaleNo(1).Price;
   EXPECT_EQ(price.GetAsString(), "85,5");
 
   // Shown in the allowed currencies through the euro.
   TLMRCountryCurrencyController* currencies = c->LMRCountryCurrencyController();
   EXPECT_EQ(currencies->DatabaseCurrency(), "EUR");
   EXPECT_EQ(currencies->ShownCurrency(), "EUR");
-  EXPECT_EQ(currencies->AllowedCurrencyList(), (QStringList{"CHF", "CZK", "EUR", "GBP", "PLN", "SEK", "USD"}));
+  EXPECT_EQ(currencies->AllowedCurrencyList(),
+            (QStringList{"CHF", "CZK", "EUR", "GBP", "PLN", "SEK", "USD"}));
   EXPECT_EQ(currencies->CurrencyConvert(price, "USD").GetAsString(), "92,34");
   EXPECT_EQ(currencies->CurrencyConvert(price, "CHF").GetAsString(), "80,37");
   EXPECT_TRUE(currencies->CurrencyConvert(price, "HUF").vOnRequest);
@@ -965,13 +968,14 @@ TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {
   // A product page whose drawing is not among the data files shows the
   // default picture, and drops the tag once that is gone too.
   const auto exportPage = [&](const QString& pBase) {
-    TLMRDataExportController exporter({c->DBBackend(), c->PathController(), c->LMRTreeData(),
-                                       [this] { return c->CurrentDataLanguage(); }});
+    TLMRDataExportController exporter(
+        {c->DBBackend(), c->PathController(), c->LMRTreeData(), [this] { return c->CurrentDataLanguage(); }});
     EXPECT_TRUE(exporter.Init(root + pBase));
     return QString::fromUtf8(readFile(exporter.ExportNodeDataEx("KEY_00_001000_0010101010", true)));
   };
   const QString page = exportPage("export1");
-  EXPECT_TRUE(page.contains("<IMG SRC=\"Default/no_pic.jpg\" alt=\"Default/no_pic.jpg\">")) << page.toStdString();
+  EXPECT_TRUE(page.contains("<IMG SRC=\"Default/no_pic.jpg\" alt=\"Default/no_pic.jpg\">"))
+      << page.toStdString();
   EXPECT_TRUE(page.contains("<IMG SRC=\"N_0010101010.jpg\""));
   EXPECT_FALSE(page.contains("file:"));
   ASSERT_TRUE(QFile::remove(release + "LMData/Standard01.zip"));
@@ -982,7 +986,8 @@ TEST_F(DemoStartUpTest, BadDataOnACopyOfTheInstallation) {
 
   // Without Tree_Names the trees cannot load, and the start fails.
   {
-    std::unique_ptr<tDBHandler> db = tDBHandler::CreateDBHandlerFromType(release + "DB/Catalog.mdb", dtADOACC);
+    std::unique_ptr<tDBHandler> db =
+        tDBHandler::CreateDBHandlerFromType(release + "DB/Catalog.mdb", dtADOACC);
     ASSERT_TRUE(db->OpenDatabase());
     ASSERT_TRUE(db->SQLExecute("DELETE FROM TableDefinitions WHERE OrigTableName = 'Tree_Names'"));
   }
@@ -1008,8 +1013,19 @@ TEST_F(DemoStartUpTest, TheConfiguratorsOfTheDemoStartOnlineAndRun) {
   // Vexel: a configurator without a region is never offered; the nodes (of the product
   // tree, type 0) are those of region DE.
   TIPCConfiguratorController* vexel = c->IPCController();
-  EXPECT_EQ(vexel->Masterlist().Count(), 2);
+  EXPECT_EQ(vexel->Masterlist().Count(), 3);
   EXPECT_EQ(vexel->GetConfigurator("VX_PANEL"), nullptr);
+  // Online only, both ways, offline only.
+  const struct {
+    const char* Key;
+    bool Online, Offline;
+  } kKinds[] = {{"VX_DRIVE", true, false}, {"VX_STARTER", true, true}, {"VX_SENSOR", false, true}};
+  for (const auto& k : kKinds) {
+    const TIPCConfigurator* lConf = vexel->GetConfigurator(k.Key);
+    ASSERT_NE(lConf, nullptr) << k.Key;
+    EXPECT_EQ(lConf->Online(), k.Online) << k.Key;
+    EXPECT_EQ(lConf->Offline(), k.Offline) << k.Key;
+  }
   EXPECT_FALSE(vexel->OfflineInitialised());
   EXPECT_TRUE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010104010")));
   EXPECT_FALSE(vexel->HasConfigurators(TLMRTreeKey::Create(0, 1.0f, "0010102010")));

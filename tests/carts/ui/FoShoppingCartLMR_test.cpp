@@ -378,19 +378,20 @@ TEST_F(FoShoppingCartTest, NoMenuCommandWhileAnOperationLetsEventsThrough) {
   lViewer->RefreshPositions();
   TFoShoppingCartLMR* lForm = Form(lViewer);
   QStringList lRun;
-  lViewer->OnMenuActionEX = [&](TShoppingCartViewer*, int, const QStringList& pParams) {
-    lRun << pParams.value(0);
+  lViewer->OnMenuActionEX = [&](TShoppingCartViewer*, int pAction, const QStringList&) {
+    lRun << QString::number(pAction);
     return true;
   };
-  QAction* lRenumber = Action(lForm, QStringLiteral("Neu nummerieren"));
-  ASSERT_NE(lRenumber, nullptr);
+  // The quick order goes to the controller's hook, so the hook shows whether it ran.
+  QAction* lQuickorder = Action(lForm, QStringLiteral("Schnellbestellung"));
+  ASSERT_NE(lQuickorder, nullptr);
   {
     TSCViewerBusy lBusy(lViewer, QStringLiteral("Preise neu laden"), QString(), 4);
     EXPECT_TRUE(lForm->Progress()->isVisible());
     EXPECT_FALSE(lForm->isEnabled());
     SaveScreenshot(lForm->Progress(), "cartwindow-progress");
     // A click that arrives while the recalculation pumps events.
-    QTimer::singleShot(0, lRenumber, &QAction::trigger);
+    QTimer::singleShot(0, lQuickorder, &QAction::trigger);
     const TProgressInfoHookProcedure lHook = lViewer->ProgressHook();
     for (int i = 0; i < 4; ++i) lHook(QString(), QStringLiteral("7QX2 214-1KG40-0XB0"), false, true, true);
     EXPECT_EQ(lForm->Progress()->Position(), 4);
@@ -398,8 +399,8 @@ TEST_F(FoShoppingCartTest, NoMenuCommandWhileAnOperationLetsEventsThrough) {
   EXPECT_TRUE(lRun.isEmpty());
   EXPECT_FALSE(lForm->Progress()->isVisible());
   EXPECT_TRUE(lForm->isEnabled());
-  lRenumber->trigger();
-  EXPECT_EQ(lRun, QStringList{"MNUSCM_POSITIONS_Renumber"});
+  lQuickorder->trigger();
+  EXPECT_EQ(lRun, QStringList{"90"});
 
   // An operation that fails leaves the window usable.
   try {

@@ -30,13 +30,13 @@
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/FoProductDetails.h"
-#include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "catalog/ui/LMRCatalogDesktop.h"
 #include "catalog/ui/LMRCatalogDetails.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "demo/DemoArticleCases.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/FoShowAsyncTimedInfo.h"
 
 namespace {
 
@@ -270,6 +270,27 @@ TEST_F(ProductDetailsHarnessTest, BadPicturesShowNoPicture) {
     EXPECT_EQ(!w.Picture().isNull(), c.Picture);
     if (!c.Picture) EXPECT_TRUE(w.cxMemoPartNoImgDescription->toPlainText().isEmpty());
   }
+}
+
+TEST_F(ProductDetailsHarnessTest, DemoArticlesWithAndWithoutPictures) {
+  const struct {
+    const char* PartNo;
+    bool Picture;
+  } kCases[] = {{kDemoCasePlain, true}, {kDemoCaseNetPrice, true}, {kDemoCaseOnRequest, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.PartNo);
+    QString lComplete;
+    ASSERT_TRUE(details->LoadArticle(c.PartNo, false, lComplete));
+    TFoProductDetails w(root);
+    ASSERT_TRUE(w.Init());
+    ASSERT_TRUE(w.LoadData(details->Data()));
+    EXPECT_EQ(!w.Picture().isNull(), c.Picture);
+  }
+  // The thumbnail-only article has no large picture to fall back from.
+  QString lComplete;
+  ASSERT_TRUE(details->LoadArticle(kDemoCaseNetPrice, false, lComplete));
+  EXPECT_TRUE(details->Data().ImageLinkLarge.vValue.isEmpty());
+  EXPECT_FALSE(details->Data().ImageSmall().DataString.isEmpty());
 }
 
 TEST_F(ProductDetailsHarnessTest, WithoutTheDetailsViewNoWindowOpens) {

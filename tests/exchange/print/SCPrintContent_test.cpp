@@ -68,14 +68,6 @@ TEST_F(DemoOrderPrint, TitleAndFaxLineFollowTheKind) {
   }
 }
 
-TEST(SCPrintKind, TheCartWindowPrintsOrdersBeforeApprovalAsTestPrints) {
-  const std::pair<TSCCartStateType, TSCPrintKind> kCases[] = {
-      {osNone, spkTest},      {osNew, spkTest},   {osComplete, spkTest},
-      {osApproved, spkOrder}, {osSent, spkOrder}, {osDone, spkOrder},
-  };
-  for (const auto& [lState, lKind] : kCases) EXPECT_EQ(CartWindowBillKind(lState), lKind) << int(lState);
-}
-
 TEST_F(DemoOrderPrint, HeadCarriesTheOrderDataAddressesAndContact) {
   TSCPrintContent lContent;
   ASSERT_TRUE(Builder().FillBill(spkOrder, Order(), lContent));

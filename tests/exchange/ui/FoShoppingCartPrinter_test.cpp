@@ -122,10 +122,10 @@ TEST_F(CartPrintTest, TheDemoOrderAsEachKind) {
 
 TEST_F(CartPrintTest, TheCartWindowsKindByState) {
   Order()->Header()->State->SetValue(osNew);
-  const QString lNew = PrintBill(CartWindowBillKind(osNew), Order(), "new");
+  const QString lNew = PrintBill(spkTest, Order(), "new");
   EXPECT_TRUE(lNew.contains("Testdruck"));
   Order()->Header()->State->SetValue(osApproved);
-  const QString lApproved = PrintBill(CartWindowBillKind(osApproved), Order(), "approved");
+  const QString lApproved = PrintBill(spkOrder, Order(), "approved");
   EXPECT_TRUE(lApproved.contains("Bestellung"));
   EXPECT_FALSE(lApproved.contains("Testdruck"));
   EXPECT_FALSE(lApproved.contains("Fax an"));
@@ -277,3 +277,33 @@ TEST_F(CartPrintTest, TheFaxChannelPrintsThroughTheBillPrinter) {
   EXPECT_EQ(lSender.Send(nullptr), scsNotSent);
   EXPECT_TRUE(lPreviewed);
 }
+
+namespace {
+
+TEST_F(CartPrintTest, TheCartWindowsPrinterFollowsTheViewersKind) {
+  RegisterSCCartPrinters();
+  const TSCPrinterFactory lFactory = SCPrinterFactory();
+  SetSCPrinterFactory(nullptr);
+  ASSERT_TRUE(lFactory);
+  // An order as the bill: a closed preview prints nothing.
+  for (TSCCartPrintKind lKind : {cpkOrderTest, cpkOrderRequest}) {
+    std::unique_ptr<ISCCartPrinter> lPrinter = lFactory(nullptr, lKind, nullptr);
+    ASSERT_TRUE(lPrinter->FillData(Order(), lKind)) << int(lKind);
+    bool lPreviewed = false;
+    WhenModal<QPrintPreviewDialog>([&lPreviewed](QPrintPreviewDialog* pDialog) {
+      lPreviewed = true;
+      pDialog->reject();
+    });
+    EXPECT_FALSE(lPrinter->LetsDoDaPrint());
+    EXPECT_TRUE(lPreviewed);
+  }
+  // An offer with the offer printer, which answers true; a bill needs an order.
+  auto lOffer = SmallCart<TSCOffer>("Pumpwerk", osNew, 1);
+  std::unique_ptr<ISCCartPrinter> lPrinter = lFactory(nullptr, cpkOffer, nullptr);
+  EXPECT_FALSE(lPrinter->FillData(lOffer.get(), cpkOrderTest));
+  ASSERT_TRUE(lPrinter->FillData(lOffer.get(), cpkOffer));
+  WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* pDialog) { pDialog->reject(); });
+  EXPECT_TRUE(lPrinter->LetsDoDaPrint());
+}
+
+}  // namespace
