@@ -24,6 +24,7 @@
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/DBHandler.h"
+#include "foundation/db/SQLiteText.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ QString FirstValue(TLMRBaseDataController& pRoot, const QString& pTable, const Q
   const tDBPhysTableInfo lInfo = pRoot.DBBackend()->GetPhysTableInfo(pTable, 1);
   if (!lInfo.DBHandler) return {};
   auto lDS =
-      lInfo.DBHandler->GetForwardDataset(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' LIMIT 1 OFFSET 99")
-                                             .arg(pColumn, lInfo.DBHandler->QuotedTableName(lInfo.TableName)),
+      lInfo.DBHandler->GetForwardDataset(QStringLiteral("SELECT %1 FROM %2 WHERE %1 <> '' LIMIT 1 OFFSET %3")
+                                             .arg(pColumn, lInfo.DBHandler->QuotedTableName(lInfo.TableName))
+                                             .arg(pOffset),
                                          dsSQL);
   return lDS && !lDS->Eof() ? lDS->Value(0).toString() : QString();
 }
@@ -105,9 +107,8 @@ int SearchType(TRun& pRun, TSearchResultType pType) {
   return lRows ? lRows->RowCount() : -1;
 }
 
-void BM_CompleteSearchType(benchmark::State& state) {
+void BM_CompleteSearchType(benchmark::State& state, TSearchResultType lType) {
   TRun& lRun = Run();
-  const auto lType = TSearchResultType(state.range(0));
   if (!lRun.vReady) {
     state.SkipWithError("the demo installation or its start-up failed");
     return;
@@ -143,9 +144,8 @@ qint64 Step(sqlite3* pDB, const TSQLCondition& pSQL, int pLimit) {
   return lResult;
 }
 
-void BM_CompleteSearchTypeFloor(benchmark::State& state) {
+void BM_CompleteSearchTypeFloor(benchmark::State& state, TSearchResultType lType) {
   TRun& lRun = Run();
-  const auto lType = TSearchResultType(state.range(0));
   if (!lRun.vReady) {
     state.SkipWithError("the demo installation or its start-up failed");
     return;
@@ -161,8 +161,12 @@ void BM_CompleteSearchTypeFloor(benchmark::State& state) {
   const TLMRGridQuery& lQuery = lQueries.Grid;
   const TLMRGridQuery& lCount = lQueries.Count;
   sqlite3* lDB = nullptr;
-  if (!lQuery.DB || sqlite3_open_v2(qPrintable(lQuery.DB->OpenedFilePath()), &lDB, SQLITE_OPEN_READONLY,
-                                    nullptr) != SQLITE_OK) {
+  // The key columns' collation and LIKE are the system's; without them the
+  // statements do not compile.
+  if (!lQuery.DB ||
+      sqlite3_open_v2(qPrintable(lQuery.DB->OpenedFilePath()), &lDB, SQLITE_OPEN_READONLY, nullptr) !=
+          SQLITE_OK ||
+      !SQLiteText::RegisterFunctions(lDB)) {
     sqlite3_close(lDB);
     state.SkipWithError("the floor's database does not open");
     return;
@@ -196,18 +200,13 @@ void BM_CompleteSearchTypeFloor(benchmark::State& state) {
   sqlite3_close(lDB);
 }
 
-void Types(benchmark::internal::Benchmark* b) {
-  for (TSearchResultType lType :
-       {rtArticles, rtArticlesDescriptions, rtDocuments, rtArticlesOld, rtCustomerArticles})
-    b->Arg(lType);
-}
+const std::pair<TSearchResultType, const char*> kTypes[] = {{rtArticles, "articles"},
+                                                            {rtArticlesDescriptions, "descriptions"},
+                                                            {rtDocuments, "documents"},
+                                                            {rtArticlesOld, "old_articles"},
+                                                            {rtCustomerArticles, "customer_articles"}};
 
-BENCHMARK(BM_CompleteSearchType)->Apply(Types)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
-BENCHMARK(BM_CompleteSearchTypeFloor)
-    ->Apply(Types)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5)
-    ->Repetitions(3);
+std::string Name(const char* pWhat, const char* pType) { return std::string(pWhat) + "_" + pType; }
 
 }  // namespace
 
@@ -216,8 +215,27 @@ int main(int argc, char** argv) {
   QCoreApplication lApp(argc, argv);
   SetTrimlibFolder(QFileInfo(QString::fromLocal8Bit(TRIMLIB_LIBRARY)).absolutePath());
   benchmark::Initialize(&argc, argv);
-  tRatioReporter lReporter("BM_CompleteSearchType", "BM_CompleteSearchTypeFloor",
-                           "complete search, one result type (all types)", true);
+  // Each type followed by its floor, with a ratio line of its own.
+  for (const auto& [lType, lName] : kTypes) {
+    const TSearchResultType t = lType;
+    benchmark::RegisterBenchmark(Name("BM_CompleteSearch", lName).c_str(),
+                                 [t](benchmark::State& s) { BM_CompleteSearchType(s, t); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark(Name("BM_CompleteSearchFloor", lName).c_str(),
+                                 [t](benchmark::State& s) { BM_CompleteSearchTypeFloor(s, t); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5)
+        ->Repetitions(3);
+  }
+  tRatioReporter lReporter(Name("BM_CompleteSearch", kTypes[0].second),
+                           Name("BM_CompleteSearchFloor", kTypes[0].second),
+                           std::string("complete search, ") + kTypes[0].second, true);
+  for (size_t i = 1; i < std::size(kTypes); ++i)
+    lReporter.AddRatio(Name("BM_CompleteSearch", kTypes[i].second),
+                       Name("BM_CompleteSearchFloor", kTypes[i].second),
+                       std::string("complete search, ") + kTypes[i].second);
   benchmark::RunSpecifiedBenchmarks(&lReporter);
   benchmark::Shutdown();
   return 0;

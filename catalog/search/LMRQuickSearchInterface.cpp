@@ -1,6 +1,7 @@
 #include "catalog/search/LMRQuickSearchInterface.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 
 #include "articles/PartNoNormalizer.h"
 #include "articles/PartNoPMDDataLoaderTemplate.h"
@@ -26,6 +27,7 @@ TLMRQuickSearchInterfaceGridView::TLMRQuickSearchInterfaceGridView(
     : TLMRQuickSearchInterface(pID),
       vGridViewController(pGridViewController),
       vSources(pSources),
+      vDataLanguage(pSources.DataLanguage),
       vNormalizer(std::make_unique<tPartNoNormalizer>()) {}
 
 TLMRQuickSearchInterfaceGridView::~TLMRQuickSearchInterfaceGridView() = default;
@@ -56,6 +58,47 @@ void TLMRQuickSearchInterfaceGridView::AddArticleGridFields() {
   AddSearchfield(QStringLiteral("ArticleTexts"), QStringLiteral("DescriptionSearch"), true, 20);
 }
 
+namespace {
+
+const QString kArticleTable = QStringLiteral("ArticleData");
+const QString kPartNoField = QStringLiteral("PartNo");
+const QString kSubqueryAlias = QStringLiteral("s");
+
+// The bounds of the texts that begin with pPrefix under the folding
+// collation of the key columns: [folded prefix, folded prefix with its last
+// character raised by one). False when the raised character would fold to
+// another one (the bound would no longer hold).
+bool PrefixRange(const QString& pPrefix, QString& pLow, QString& pHigh) {
+  QList<uint> lCodes = pPrefix.toUcs4();
+  for (uint& c : lCodes) c = QChar::toCaseFolded(char32_t(c));
+  if (lCodes.isEmpty()) return false;
+  const char32_t lNext = char32_t(lCodes.last() + 1);
+  if (lNext > 0x10FFFF || (lNext >= 0xD800 && lNext <= 0xDFFF) || QChar::toCaseFolded(lNext) != lNext)
+    return false;
+  pLow = QString::fromUcs4(reinterpret_cast<const char32_t*>(lCodes.constData()), lCodes.size());
+  lCodes.last() = lNext;
+  pHigh = QString::fromUcs4(reinterpret_cast<const char32_t*>(lCodes.constData()), lCodes.size());
+  return true;
+}
+
+// "column LIKE pattern"; with a literal start the pattern also gets the
+// range of that start, which the key columns' indexes can answer and which
+// rules out most rows without calling LIKE.
+TSQLCondition LikeCondition(const QString& pColumn, const QString& pPattern) {
+  const TSQLCondition lLike = TSQLCondition::Create(pColumn + QStringLiteral(" LIKE ?"), {pPattern});
+  qsizetype lEnd = 0;
+  while (lEnd < pPattern.size() && pPattern[lEnd] != QLatin1Char('%') && pPattern[lEnd] != QLatin1Char('_'))
+    ++lEnd;
+  QString lLow, lHigh;
+  if (lEnd == 0 || !PrefixRange(pPattern.left(lEnd), lLow, lHigh)) return lLike;
+  // The collation named, as LIKE ignores case also on columns declared without it.
+  return TSQLCondition::Create(pColumn + QStringLiteral(" >= ? COLLATE NOCASEU AND ") + pColumn +
+                                   QStringLiteral(" < ? COLLATE NOCASEU AND ") + lLike.Text,
+                               {lLow, lHigh, pPattern});
+}
+
+}  // namespace
+
 TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchFieldCondition(const TLMRSearchFieldEntry& pEntry,
                                                                         const QString& pValue,
                                                                         const QString& pTablePrefix) const {
@@ -71,33 +114,59 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchFieldCondition(const TL
   QString lValue = pValue;
   lValue.replace(QLatin1Char('*'), lWildcard);
 
+  const tDBPhysTableInfo lArticles = lBackend->GetPhysTableInfo(pTablePrefix + kArticleTable, 1);
+  const bool lOwnTable = pEntry.TableName.compare(kArticleTable, Qt::CaseInsensitive) == 0;
+  // A joined table's condition asks for the article numbers it holds, so
+  // that the article rows are ruled out before any join is made.
+  const bool lSubquery = vWholeCatalogue && !lOwnTable && lArticles.IsValid() && lArticles.DBHandler &&
+                         lTable.DBHandler->QuotedFieldName(lTable.TableName, kPartNoField).size() > 0;
   QString lColumn = lField;
-  if (pEntry.Flags & sgfUseTablenameInField) {
+  QString lRef;
+  if (lSubquery) {
+    lRef = lBackend->GetJoinTableRef(lArticles, lTable);
+    if (lRef.isEmpty()) return {};
+    lColumn = kSubqueryAlias + QLatin1Char('.') + lField;
+  } else if (pEntry.Flags & sgfUseTablenameInField) {
     // The article query names the table as its join does.
-    const tDBPhysTableInfo lArticles =
-        lBackend->GetPhysTableInfo(pTablePrefix + QStringLiteral("ArticleData"), 1);
-    const QString lRef = lArticles.IsValid() && lArticles.DBHandler
-                             ? lBackend->GetJoinTableRef(lArticles, lTable)
-                             : SQLTools::QuoteIdentifier(lTable.TableName);
+    lRef = lArticles.IsValid() && lArticles.DBHandler ? lBackend->GetJoinTableRef(lArticles, lTable)
+                                                      : SQLTools::QuoteIdentifier(lTable.TableName);
     if (lRef.isEmpty()) return {};
     lColumn = lRef + QLatin1Char('.') + lField;
   }
+  TSQLCondition lCondition;
   if (pEntry.Flags & sgfEqual) {
-    if (pEntry.Flags & sgfNeedTextDelimiter)
-      return TSQLCondition::Create(QStringLiteral("(") + lColumn + QStringLiteral(" = ?)"), {lValue});
-    bool lNumber = false;
-    const double lNumberValue = lValue.toDouble(&lNumber);
-    if (!lNumber) return {};
-    return TSQLCondition::Create(QStringLiteral("(") + lColumn + QStringLiteral(" = ?)"), {lNumberValue});
-  }
-  QString lPattern;
-  if (pEntry.Flags & sgfLikeFromStart)
-    lPattern = lValue + lWildcard;
-  else if (pEntry.Flags & sgfLike)
-    lPattern = lWildcard + lValue + lWildcard;
-  else
+    if (pEntry.Flags & sgfNeedTextDelimiter) {
+      lCondition = TSQLCondition::Create(lColumn + QStringLiteral(" = ?"), {lValue});
+    } else {
+      bool lNumber = false;
+      const double lNumberValue = lValue.toDouble(&lNumber);
+      if (!lNumber) return {};
+      lCondition = TSQLCondition::Create(lColumn + QStringLiteral(" = ?"), {lNumberValue});
+    }
+  } else if (pEntry.Flags & sgfLikeFromStart) {
+    lCondition = LikeCondition(lColumn, lValue + lWildcard);
+  } else if (pEntry.Flags & sgfLike) {
+    lCondition = LikeCondition(lColumn, lWildcard + lValue + lWildcard);
+  } else {
     return {};
-  return TSQLCondition::Create(QStringLiteral("(") + lColumn + QStringLiteral(" LIKE ?)"), {lPattern});
+  }
+  if (lSubquery) {
+    // A text table holds a row per language; only the shown language's counts.
+    const QString lLang = lTable.DBHandler->QuotedFieldName(lTable.TableName, QStringLiteral("LangISO"));
+    if (!lLang.isEmpty()) {
+      TSQLCondition lInLanguage = TSQLCondition::Create(
+          kSubqueryAlias + QLatin1Char('.') + lLang + QStringLiteral(" = ?"), {vDataLanguage});
+      lCondition = lInLanguage.AddAnd(lCondition);
+    }
+    lCondition = TSQLCondition::Create(
+        SQLTools::QuoteIdentifier(lArticles.TableName) + QLatin1Char('.') +
+            SQLTools::QuoteIdentifier(kPartNoField) + QStringLiteral(" IN (SELECT ") + kSubqueryAlias +
+            QLatin1Char('.') + SQLTools::QuoteIdentifier(kPartNoField) + QStringLiteral(" FROM ") + lRef +
+            QStringLiteral(" AS ") + kSubqueryAlias + QStringLiteral(" WHERE ") + lCondition.Text +
+            QLatin1Char(')'),
+        lCondition.Values);
+  }
+  return lCondition.Enclosed();
 }
 
 tPartNoRec TLMRQuickSearchInterfaceGridView::ReadableOf(const QString& pKey) {
@@ -128,9 +197,12 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchSQLWhere(const QString&
 
   QStringList lTexts;
   QVariantList lValues;
+  std::vector<TSQLCondition> lAdded;
   const auto Add = [&](const TLMRSearchFieldEntry& pEntry, const QString& pValue) {
     const TSQLCondition lCondition = GetSearchFieldCondition(pEntry, pValue, pTablePrefix);
-    if (lCondition.IsEmpty()) return;
+    // The same condition twice (the typed text is often the readable number) costs a second test per row.
+    if (lCondition.IsEmpty() || std::find(lAdded.begin(), lAdded.end(), lCondition) != lAdded.end()) return;
+    lAdded.push_back(lCondition);
     lTexts << lCondition.Text;
     lValues += lCondition.Values;
   };
@@ -152,7 +224,7 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchSQLWhere(const QString&
 }
 
 bool TLMRQuickSearchInterfaceGridView::Search(const QString& pKey, const QString& pLangISO) {
-  Q_UNUSED(pLangISO);
+  if (!pLangISO.isEmpty()) vDataLanguage = pLangISO;
   const QString lKey = PrepareSearchKey(pKey);
   TLMRGridDataViewController* lGrid = vGridViewController;
   if (!lGrid || !lGrid->CurrentTree() || !lGrid->CurrentNode() || !GetActive() || vSearchFields.empty())

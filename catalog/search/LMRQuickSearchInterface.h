@@ -72,6 +72,8 @@ struct TLMRSearchConditionSources {
   tDBBackend* DBBackend = nullptr;
   tXDSAnalyzer* XDSAnalyzer = nullptr;
   tPartNoPMDDataLoaderTpl* ArticleLoader = nullptr;
+  // The language of the texts the conditions look at (a search names its own).
+  QString DataLanguage = QStringLiteral("DE");
 };
 
 // Goes to the grid row of a key text; true when the row is there.
@@ -99,7 +101,11 @@ class TLMRQuickSearchInterfaceGridView : public TLMRQuickSearchInterface {
   void AddArticleGridFields();
 
   // The conditions for the key over the fields' tables of that prefix,
-  // joined by OR; empty when no field yields one.
+  // joined by OR; empty when no field yields one. For the whole catalogue a
+  // field of a joined table (texts, customer numbers) becomes a condition on
+  // the article's number, so that rows are ruled out before the joins; in a
+  // node's few rows the joined column is tested as it stands.
+  void SetWholeCatalogue(bool pValue) { vWholeCatalogue = pValue; }
   TSQLCondition GetSearchSQLWhere(const QString& pKey, const QString& pTablePrefix);
 
   // How the grid frame goes to a row (set by the window).
@@ -123,6 +129,8 @@ class TLMRQuickSearchInterfaceGridView : public TLMRQuickSearchInterface {
   bool vSearchDSOpen = false;
   QString vLastSearchSQL;
   QVariantList vLastSearchValues;
+  QString vDataLanguage;
+  bool vWholeCatalogue = false;
   std::unique_ptr<tPartNoNormalizer> vNormalizer;
 };
 

@@ -3,16 +3,19 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 
 #include "articles/PartNoNormalizer.h"
 #include "articles/PartNoPMDData.h"
 #include "articles/PartNoPMDDataLoaderTemplate.h"
 #include "articles/PartNoPMDSalesData.h"
 #include "articles/XDSDataController.h"
+#include "catalog/search/LMRSearchClassifiedRow.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/DBHandler.h"
+#include "foundation/db/SQLTools.h"
 #include "foundation/log/LogInfo.h"
 
 struct TLMRSearchController::TGridSpec {
@@ -47,6 +50,21 @@ QList<std::pair<QString, QString>> AttachedFilesOf(tDBHandler* pDB) {
 }
 
 }  // namespace
+
+TSQLCondition TLMRSearchController::ArticleSet(const TSQLCondition& pWhere, const QString& pPrefix) const {
+  if (pWhere.IsEmpty() || !vSources.DBBackend) return pWhere;
+  const tDBPhysTableInfo lArticles =
+      vSources.DBBackend->GetPhysTableInfo(pPrefix + QStringLiteral("ArticleData"), 1);
+  if (!lArticles.IsValid() || !lArticles.DBHandler) return pWhere;
+  // The conditions name the article table as the query does; inside the
+  // subquery that name is the subquery's own table.
+  const QString lTable = SQLTools::QuoteIdentifier(lArticles.TableName);
+  const QString lPartNo = lTable + QStringLiteral(".") + SQLTools::QuoteIdentifier(QStringLiteral("PartNo"));
+  return TSQLCondition::Create(lPartNo + QStringLiteral(" IN (SELECT ") + lPartNo + QStringLiteral(" FROM ") +
+                                   lTable + QStringLiteral(" WHERE ") + pWhere.Text + QStringLiteral(")"),
+                               pWhere.Values)
+      .Enclosed();
+}
 
 const TLMRSearchController::TGridSpec& TLMRSearchController::SpecOf(TSearchResultType pType) {
   static const TGridSpec kArticles{
@@ -104,6 +122,8 @@ TLMRSearchController::TLMRSearchController(const TLMRSearchSources& pSources,
           std::make_unique<TLMRGridQueryBuilder>(vSources.DBBackend), vSources.Definitions);
     vGrids[lType]->SetDataLanguage(vSources.DataLanguage);
   }
+  for (TSearchResultType lType : {rtArticles, rtArticlesDescriptions})
+    vGrids[lType]->OnGridSelectionChanged = [this, lType] { ShowArticleTreeNodes(lType); };
 }
 
 TLMRSearchController::~TLMRSearchController() {
@@ -132,7 +152,8 @@ bool TLMRSearchController::Init() {
     if (!vGrids[lType]->Init(lView, false)) return false;
     vGrids[lType]->SQLRetrieveCursorType = s.Documents ? rctUseClient : rctUseServer;
   }
-  const TLMRSearchConditionSources lSources{vSources.DBBackend, vSources.XDSAnalyzer, vSources.ArticleLoader};
+  const TLMRSearchConditionSources lSources{vSources.DBBackend, vSources.XDSAnalyzer, vSources.ArticleLoader,
+                                            vSources.DataLanguage};
   vPartNoSearchInterfacePartNo = std::make_unique<TLMRQuickSearchInterfaceGridViewEx>(
       QStringLiteral("A1"), vGrids[rtArticles].get(), lSources);
   vPartNoSearchInterfaceDescription = std::make_unique<TLMRQuickSearchInterfaceGridView>(
@@ -141,10 +162,13 @@ bool TLMRSearchController::Init() {
       QStringLiteral("A3"), vGrids[rtCustomerArticles].get(), lSources);
   vPartNoSearchInterfaceOldData = std::make_unique<TLMRQuickSearchInterfaceGridView>(
       QStringLiteral("A4"), vGrids[rtArticlesOld].get(), lSources);
-  vPartNoSearchInterfacePartNo->Init();
-  vPartNoSearchInterfaceDescription->Init();
-  vPartNoSearchInterfaceCustPartNo->Init();
-  vPartNoSearchInterfaceOldData->Init();
+  for (TLMRQuickSearchInterfaceGridView* lTarget :
+       {static_cast<TLMRQuickSearchInterfaceGridView*>(vPartNoSearchInterfacePartNo.get()),
+        vPartNoSearchInterfaceDescription.get(), vPartNoSearchInterfaceCustPartNo.get(),
+        vPartNoSearchInterfaceOldData.get()}) {
+    lTarget->Init();
+    lTarget->SetWholeCatalogue(true);
+  }
   const QString lData = QStringLiteral("ArticleData");
   auto& a1 = *vPartNoSearchInterfacePartNo;
   a1.AddSearchfield(lData, QStringLiteral("PartNo"), true, 226);
@@ -306,6 +330,12 @@ TLMRSearchController::TQueries TLMRSearchController::PrepareQueries(TSearchResul
                                           : vPartNoSearchInterfaceCustPartNo.get();
     if (!lTarget) return {};
     lWhere = lTarget->GetSearchSQLWhere(pSearchText, QString::fromLatin1(s.Prefix));
+    // Conditions only on other tables select by number already.
+    const auto& lFields = lTarget->SearchFields();
+    if (std::any_of(lFields.begin(), lFields.end(), [](const TLMRSearchFieldEntry& e) {
+          return e.TableName.compare(QLatin1String("ArticleData"), Qt::CaseInsensitive) == 0;
+        }))
+      lWhere = ArticleSet(lWhere, QString::fromLatin1(s.Prefix));
   }
   // Without a condition the query would list every row.
   if (lWhere.IsEmpty()) return {};
@@ -385,24 +415,19 @@ std::unique_ptr<TLMRGridRowStore> TLMRSearchController::MergeClassifiedRow(
 bool TLMRSearchController::AppendClassifiedPartNoRow(const tPartNoPMDRawData& pClassified,
                                                      const tPartNoPMDRawData& pBase,
                                                      TLMRGridRowStore& pRows) const {
-  QHash<QString, QVariant> lRow;
   const QString lNumber = vXDSController ? vXDSController->PartNoClassified().GetCompleteNumber()
                                          : pClassified.PartNo.GetCompleteNumber();
   if (lNumber.isEmpty()) return false;
+  const QString lBase = vXDSController ? vXDSController->PartNoBaseReadable().GetCompleteNumber()
+                                       : pBase.PartNo.GetCompleteNumber();
+  QHash<QString, QVariant> lRow =
+      ClassifiedPartNoRowValues(pClassified, pBase, lNumber, lBase, vSources.DataLanguage);
+  // Columns the result does not have stay out; the two marks join it.
+  for (auto it = lRow.begin(); it != lRow.end();) {
+    const bool lMark = it.key() == QLatin1String("ISDYNAMIC") || it.key() == QLatin1String("PARTNOBASE");
+    it = lMark || pRows.HasField(it.key()) ? std::next(it) : lRow.erase(it);
+  }
   lRow.insert(QStringLiteral("PARTNO"), lNumber);
-  const auto lText = [&](const QString& pField, const TAtomarString& pValue) {
-    if (pRows.HasField(pField) && !pValue.vValue.isEmpty()) lRow.insert(pField, pValue.vValue);
-  };
-  lText(QStringLiteral("PARTNOKMAT"), pBase.KMATReference);
-  lText(QStringLiteral("PRODUCTGROUP"), pClassified.ProductGroup);
-  lText(QStringLiteral("CNTUNIT"), pClassified.BaseQtyUnit);
-  lText(QStringLiteral("PRICEGROUP"), pClassified.Sales().PriceGroupRegional());
-  lText(QStringLiteral("EAN"), TAtomarString{pClassified.EANList().GetEAN(QStringLiteral("HE"))});
-  lText(QStringLiteral("UPC"), TAtomarString{pClassified.EANList().GetEAN(QStringLiteral("UC"))});
-  lRow.insert(QStringLiteral("ISDYNAMIC"), true);
-  lRow.insert(QStringLiteral("PARTNOBASE"), vXDSController
-                                                ? vXDSController->PartNoBaseReadable().GetCompleteNumber()
-                                                : pBase.PartNo.GetCompleteNumber());
   pRows.MergeRow(lRow, QStringLiteral("PartNo"));
   return true;
 }
@@ -424,6 +449,28 @@ void TLMRSearchController::ClearResults() {
 
 void TLMRSearchController::ShownCurrencyChanged() {
   for (TSearchResultType lType : kGridTypes) vGrids[lType]->Refresh();
+}
+
+TLMRArticleTreeRow TLMRSearchController::FocusedArticleRow(TSearchResultType pType) const {
+  const TLMRGridDataViewController* lGrid = Grid(pType);
+  const TLMRGridRowStore* lRows = lGrid ? lGrid->Rows() : nullptr;
+  const int lRow = lGrid ? lGrid->FocusedRow() : -1;
+  if (!lRows || lRow < 0 || lRow >= lRows->RowCount()) return {};
+  const auto lValue = [&](const QString& pField) {
+    return lRows->HasField(pField) ? lRows->Value(lRow, pField) : QVariant();
+  };
+  return {lValue(QStringLiteral("PartNo")).toString(), lValue(QStringLiteral("MasterNode")).toString(),
+          lValue(QStringLiteral("PartNoBase")).toString(), lValue(QStringLiteral("IsDynamic")).toBool()};
+}
+
+void TLMRSearchController::ShowArticleTreeNodes(TSearchResultType pType) {
+  if (!vView) return;
+  const TLMRArticleTreeRow lRow = FocusedArticleRow(pType);
+  TLMRSearchTreeResult lResult;
+  if (!lRow.PartNo.isEmpty() && vSources.TreeData)
+    ::ShowArticleTreeNodes(vSources.DBBackend, vSources.TreeData, lRow, vSources.DataLanguage,
+                           vSources.GUILanguage, lResult);
+  vView->SetArticleTreeSection(pType, lRow.PartNo, std::move(lResult));
 }
 
 void TLMRSearchController::JumpToArticle(const TLMRTreeNodeItemJumpInfo* pJumpInfo) {

@@ -57,6 +57,10 @@ class ILMRSearchResultView {
   // The grid of the type has new rows (or none).
   virtual void GridRowsChanged(TSearchResultType pType) = 0;
   virtual void SetTreeResult(TLMRSearchTreeResult pResult) = 0;
+  // The nodes of the article focused in the grid of the type (articles or
+  // descriptions), for the section below it; pPartNo as the row shows it.
+  virtual void SetArticleTreeSection(TSearchResultType pType, const QString& pPartNo,
+                                     TLMRSearchTreeResult pResult) = 0;
   // The question with Yes and No; true for Yes.
   virtual bool AskYesNo(const QString& pText) = 0;
   // A self-closing notice over the window.
@@ -144,6 +148,12 @@ class TLMRSearchController : public QObject {
                                  TLMRGridRowStore& pRows) const;
 
   TLMRGridDataViewController* Grid(TSearchResultType pType) const;
+  // The focused row of the grid of the type as the tree section reads it;
+  // empty without one.
+  TLMRArticleTreeRow FocusedArticleRow(TSearchResultType pType) const;
+  // Fills the tree section of the type for its focused article; the grids
+  // of articles and descriptions call it when their focus changes.
+  void ShowArticleTreeNodes(TSearchResultType pType);
   void JumpToArticle(const TLMRTreeNodeItemJumpInfo* pJumpInfo);
   std::function<bool(const TLMRTreeNodeItemJumpInfo& pJump)> OnJumpToArticle;
   // The search ended (its end step ran).
@@ -156,6 +166,11 @@ class TLMRSearchController : public QObject {
   struct TGridSpec;
   static const TGridSpec& SpecOf(TSearchResultType pType);
   QString Text(const QString& pKey, const QString& pDefault) const;
+  // The conditions as the set of article numbers they select: one pass
+  // over the article table in its stored order, then only the rows found
+  // are joined and sorted (the query's order would otherwise walk the whole
+  // table through its number index).
+  TSQLCondition ArticleSet(const TSQLCondition& pWhere, const QString& pPrefix) const;
   void StartCompleteSearch(const QString& pSearchText);
   void SearchStarted();
   void SearchFinished();

@@ -31,6 +31,11 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
   if (!lResult->DB) return nullptr;
   lResult->DB->SetReadOnly(true);
   if (!lResult->DB->OpenDatabase()) return nullptr;
+  // A fresh connection has an empty page cache: mapped, the pages the
+  // system has cached are read without a copy each (also of the files
+  // attached after this).
+  if (sqlite3* lDB = lResult->DB->SQLiteHandle())
+    sqlite3_exec(lDB, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
   for (const auto& [lFile, lSchema] : vAttachments) {
     const QString lAttached = lResult->DB->AttachDatabase(lFile);
     if (lAttached != lSchema) {

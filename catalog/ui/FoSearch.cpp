@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@ struct TFraSearchResult::TTab {
   QWidget* Page = nullptr;
   QLabel* Count = nullptr;
   TFraLMRGrid* Grid = nullptr;
+  TFraSearchResultTreeSection* Section = nullptr;
 };
 
 TFraSearchResult::TFraSearchResult(QWidget* pParent) : QWidget(pParent) {
@@ -44,6 +46,16 @@ TFraSearchResult::TFraSearchResult(QWidget* pParent) : QWidget(pParent) {
     if (t.Type == rtTreeNodes) {
       FraSearchTree = new TFraSearchTreeResult(t.Page);
       lPage->addWidget(FraSearchTree, 1);
+    } else if (t.Type == rtArticles || t.Type == rtArticlesDescriptions) {
+      // The nodes of the focused article below its grid.
+      auto* lSplitter = new QSplitter(Qt::Vertical, t.Page);
+      t.Grid = new TFraLMRGrid(lSplitter);
+      t.Section = new TFraSearchResultTreeSection(lSplitter);
+      lSplitter->addWidget(t.Grid);
+      lSplitter->addWidget(t.Section);
+      lSplitter->setStretchFactor(0, 3);
+      lSplitter->setStretchFactor(1, 1);
+      lPage->addWidget(lSplitter, 1);
     } else {
       t.Grid = new TFraLMRGrid(t.Page);
       lPage->addWidget(t.Grid, 1);
@@ -93,6 +105,11 @@ bool TFraSearchResult::ResultTypeOK(TSearchResultType pType) const {
 TFraLMRGrid* TFraSearchResult::GridFrame(TSearchResultType pType) const {
   const TTab* t = TabEntry(pType);
   return t ? t->Grid : nullptr;
+}
+
+TFraSearchResultTreeSection* TFraSearchResult::TreeSectionOf(TSearchResultType pType) const {
+  const TTab* t = TabEntry(pType);
+  return t ? t->Section : nullptr;
 }
 
 QWidget* TFraSearchResult::TabOf(TSearchResultType pType) const {

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TFraLMRGrid;
+class TFraSearchResultTreeSection;
 class TFraSearchTreeResult;
 class TfraProgress;
 
@@ -49,6 +50,8 @@ class TFraSearchResult : public QWidget {
 
   // The grid frame of a grid type; none for others.
   TFraLMRGrid* GridFrame(TSearchResultType pType) const;
+  // The tree section below the grid of the article and description tabs.
+  TFraSearchResultTreeSection* TreeSectionOf(TSearchResultType pType) const;
   QWidget* TabOf(TSearchResultType pType) const;
   QLabel* CountLabelOf(TSearchResultType pType) const;
   // The page control shows.

@@ -1,6 +1,7 @@
 #include "catalog/ui/LMRCatalogSearch.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "articles/PartNoPMDDataLoaderLMR.h"
@@ -77,14 +78,16 @@ bool TLMRCatalogSearch::Init() {
   const bool lOld = lBackend && lBackend->GetLogicalTableInfo(QStringLiteral("OldData_ArticleData"));
   if (!vFoSearch->Init(lRoot->LStringHook(), lCustomer, lOld)) return false;
   TFraSearchResult* lFrame = vFoSearch->FraSearchResult;
-  lFrame->FraSearchTree->FOnTreeNodeClick = [this](const TLMRTreeNodeItemJumpInfo* pJump) {
-    vController->JumpToArticle(pJump);
-  };
+  const auto lJump = [this](const TLMRTreeNodeItemJumpInfo* pJump) { vController->JumpToArticle(pJump); };
+  lFrame->FraSearchTree->FOnTreeNodeClick = lJump;
+  for (TSearchResultType lType : {rtArticles, rtArticlesDescriptions})
+    lFrame->TreeSectionOf(lType)->FOnTreeNodeClick = lJump;
   // The window's own targets come first, in the order they are asked.
   TFraLMRDataArea* lArea = vWindow->Form()->FraLMRDataArea;
   vController->AddQuickSearchInterface(
       std::make_unique<TLMRQuickSearchInterfaceWebBrowser>(QStringLiteral("WEB"), lArea->webLMData));
-  const TLMRSearchConditionSources lSources{lBackend, lRoot->XDSAnalyzer(), lRoot->XDSArticleLoader()};
+  const TLMRSearchConditionSources lSources{lBackend, lRoot->XDSAnalyzer(), lRoot->XDSArticleLoader(),
+                                            lRoot->CurrentDataLanguage()};
   int lIndex = 0;
   for (const char* lID : {"OD", "ODA"}) {
     TDataAreaGrid* lGrid = vWindow->Grid(lIndex++);
@@ -175,6 +178,20 @@ void TLMRCatalogSearch::GridRowsChanged(TSearchResultType pType) {
 }
 void TLMRCatalogSearch::SetTreeResult(TLMRSearchTreeResult pResult) {
   vFoSearch->FraSearchResult->FraSearchTree->SetResult(std::move(pResult));
+}
+
+void TLMRCatalogSearch::SetArticleTreeSection(TSearchResultType pType, const QString& pPartNo,
+                                              TLMRSearchTreeResult pResult) {
+  TFraSearchResultTreeSection* lSection = vFoSearch->FraSearchResult->TreeSectionOf(pType);
+  if (!lSection) return;
+  lSection->lblCaption->setText(
+      pPartNo.isEmpty()
+          ? QString()
+          : TFraSearchResultTreeSection::CaptionFor(HookText(vWindow->BaseDataController()->LStringHook(),
+                                                             TFraSearchResultTreeSection::kCaptionKey,
+                                                             TFraSearchResultTreeSection::kCaptionDefault),
+                                                    pPartNo));
+  lSection->SetResult(std::move(pResult));
 }
 
 bool TLMRCatalogSearch::AskYesNo(const QString& pText) {

@@ -43,6 +43,8 @@ class TLMRCatalogSearch : public ILMRCatalogSearch, public ILMRSearchResultView 
   bool SetResultArea(TSearchResultType pType, const QString& pSearchText, int pCount) override;
   void GridRowsChanged(TSearchResultType pType) override;
   void SetTreeResult(TLMRSearchTreeResult pResult) override;
+  void SetArticleTreeSection(TSearchResultType pType, const QString& pPartNo,
+                             TLMRSearchTreeResult pResult) override;
   bool AskYesNo(const QString& pText) override;
   void ShowNotice(const QString& pText) override;
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QChar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,14 @@ std::u32string Folded(QByteArrayView pText) {
   return lResult;
 }
 
-inline char32_t CharAt(const std::string& pText, size_t i) { return static_cast<unsigned char>(pText[i]); }
+// ASCII text folded as it is read, without a copy.
+struct tFoldedAscii {
+  QByteArrayView Text;
+  size_t size() const { return size_t(Text.size()); }
+};
+inline char32_t CharAt(const tFoldedAscii& pText, size_t i) {
+  return FoldAscii(static_cast<unsigned char>(pText.Text[qsizetype(i)]));
+}
 inline char32_t CharAt(const std::u32string& pText, size_t i) { return pText[i]; }
 
 struct tLikeToken {
@@ -125,6 +133,45 @@ QByteArrayView ValueText(sqlite3_value* pValue) {
   return QByteArrayView(lText, lText ? sqlite3_value_bytes(pValue) : 0);
 }
 
+// The pattern as tokens; false for a dangling escape, which matches nothing.
+bool CompileLike(QByteArrayView pPattern, std::optional<char32_t> pEscape, std::vector<tLikeToken>& pTokens) {
+  pTokens.clear();
+  pTokens.reserve(size_t(pPattern.size()));
+  for (qsizetype i = 0; i < pPattern.size();) {
+    // The escape compares unfolded, as written.
+    qsizetype lRaw = i;
+    const char32_t lRawCh = DecodeUtf8(pPattern, lRaw);
+    if (pEscape && lRawCh == *pEscape) {
+      if (lRaw >= pPattern.size()) return false;
+      i = lRaw;
+      pTokens.push_back({tLikeToken::lkLiteral, NextFolded(pPattern, i)});
+      continue;
+    }
+    const char32_t c = NextFolded(pPattern, i);
+    if (c == U'%') {
+      if (pTokens.empty() || pTokens.back().Kind != tLikeToken::lkAny)
+        pTokens.push_back({tLikeToken::lkAny, 0});
+    } else if (c == U'_') {
+      pTokens.push_back({tLikeToken::lkOne, 0});
+    } else {
+      pTokens.push_back({tLikeToken::lkLiteral, c});
+    }
+  }
+  return true;
+}
+
+bool MatchCompiled(const std::vector<tLikeToken>& pTokens, QByteArrayView pText) {
+  return IsAscii(pText) ? MatchTokens(pTokens, tFoldedAscii{pText}) : MatchTokens(pTokens, Folded(pText));
+}
+
+// A compiled pattern kept with the statement while its value stays.
+struct tCompiledLike {
+  std::vector<tLikeToken> Tokens;
+  bool Valid = false;
+};
+
+void FreeCompiledLike(void* pData) { delete static_cast<tCompiledLike*>(pData); }
+
 // like(pattern, text [, escape]), as SQLite calls it for "text LIKE pattern".
 void LikeFunction(sqlite3_context* pContext, int pArgc, sqlite3_value** pArgv) {
   for (int i = 0; i < pArgc; ++i)
@@ -141,7 +188,25 @@ void LikeFunction(sqlite3_context* pContext, int pArgc, sqlite3_value** pArgv) {
   }
   const QByteArrayView lPattern = ValueText(pArgv[0]);
   const QByteArrayView lText = ValueText(pArgv[1]);
-  sqlite3_result_int(pContext, LikeMatch(lPattern, lText, lEscape) ? 1 : 0);
+  if (lEscape) {
+    sqlite3_result_int(pContext, LikeMatch(lPattern, lText, lEscape) ? 1 : 0);
+    return;
+  }
+  // A search tests one pattern against every row: compiled once.
+  auto* lCompiled = static_cast<tCompiledLike*>(sqlite3_get_auxdata(pContext, 0));
+  if (!lCompiled) {
+    auto lNew = std::make_unique<tCompiledLike>();
+    lNew->Valid = CompileLike(lPattern, std::nullopt, lNew->Tokens);
+    lCompiled = lNew.release();
+    // SQLite owns it from here, also when it cannot keep it.
+    sqlite3_set_auxdata(pContext, 0, lCompiled, FreeCompiledLike);
+    lCompiled = static_cast<tCompiledLike*>(sqlite3_get_auxdata(pContext, 0));
+    if (!lCompiled) {
+      sqlite3_result_int(pContext, LikeMatch(lPattern, lText) ? 1 : 0);
+      return;
+    }
+  }
+  sqlite3_result_int(pContext, lCompiled->Valid && MatchCompiled(lCompiled->Tokens, lText) ? 1 : 0);
 }
 
 }  // namespace
@@ -160,32 +225,7 @@ int CompareNoCase(QByteArrayView pA, QByteArrayView pB) {
 
 bool LikeMatch(QByteArrayView pPattern, QByteArrayView pText, std::optional<char32_t> pEscape) {
   std::vector<tLikeToken> lTokens;
-  lTokens.reserve(pPattern.size());
-  for (qsizetype i = 0; i < pPattern.size();) {
-    // The escape compares unfolded, as written.
-    qsizetype lRaw = i;
-    const char32_t lRawCh = DecodeUtf8(pPattern, lRaw);
-    if (pEscape && lRawCh == *pEscape) {
-      if (lRaw >= pPattern.size()) return false;  // a dangling escape matches nothing
-      i = lRaw;
-      lTokens.push_back({tLikeToken::lkLiteral, NextFolded(pPattern, i)});
-      continue;
-    }
-    const char32_t c = NextFolded(pPattern, i);
-    if (c == U'%') {
-      if (lTokens.empty() || lTokens.back().Kind != tLikeToken::lkAny) lTokens.push_back({tLikeToken::lkAny, 0});
-    } else if (c == U'_') {
-      lTokens.push_back({tLikeToken::lkOne, 0});
-    } else {
-      lTokens.push_back({tLikeToken::lkLiteral, c});
-    }
-  }
-  if (IsAscii(pText)) {
-    std::string lAscii(pText.data(), size_t(pText.size()));
-    for (char& c : lAscii) c = char(FoldAscii(static_cast<unsigned char>(c)));
-    return MatchTokens(lTokens, lAscii);
-  }
-  return MatchTokens(lTokens, Folded(pText));
+  return CompileLike(pPattern, pEscape, lTokens) && MatchCompiled(lTokens, pText);
 }
 
 bool RegisterFunctions(sqlite3* pDB) {

@@ -59,6 +59,9 @@ class TRecordingView : public ILMRSearchResultView {
   }
   void GridRowsChanged(TSearchResultType) override {}
   void SetTreeResult(TLMRSearchTreeResult) override {}
+  void SetArticleTreeSection(TSearchResultType pType, const QString& pPartNo, TLMRSearchTreeResult) override {
+    Calls << QStringLiteral("section %1 '%2'").arg(int(pType)).arg(pPartNo);
+  }
   bool AskYesNo(const QString& pText) override {
     Calls << "ask " + pText;
     return Answer;
@@ -177,6 +180,39 @@ TEST(LMRSearchController, ProgressSharesFollowTheSearchOrder) {
     lLast = TLMRSearchController::ProgressPercentOf(lType);
   }
   EXPECT_EQ(lLast, 96);
+}
+
+// The tree section reads the focused row; a configured article's row names
+// its own number and carries its base for the node lookup.
+TEST(LMRSearchController, TheFocusedRowFeedsTheTreeSection) {
+  Fixture f(false, false, false);
+  auto lRows = std::make_unique<TLMRGridRowStore>(nullptr, 0);
+  lRows->MergeRow({{"PartNo", "7QX2 214-1KG40-0XB0"}, {"MasterNode", "0010001234"}}, "PartNo");
+  lRows->MergeRow(
+      {{"PartNo", "7QX2 214-1KG40-0XB0-Z A01"}, {"PARTNOBASE", "7QX2 214-1KG40-0XB0"}, {"ISDYNAMIC", true}},
+      "PartNo");
+  TLMRGridDataViewController* lGrid = f.search->Grid(rtArticles);
+  lGrid->LoadGridRows(std::move(lRows), nullptr);
+
+  lGrid->GridSelectionChanged(1);
+  const TLMRArticleTreeRow lConfigured = f.search->FocusedArticleRow(rtArticles);
+  EXPECT_EQ(lConfigured.PartNo, "7QX2 214-1KG40-0XB0-Z A01");
+  EXPECT_EQ(lConfigured.PartNoBase, "7QX2 214-1KG40-0XB0");
+  EXPECT_TRUE(lConfigured.IsDynamic);
+  EXPECT_EQ(f.view.Calls.last(), "section 1 '7QX2 214-1KG40-0XB0-Z A01'");
+
+  lGrid->GridSelectionChanged(0);
+  const TLMRArticleTreeRow lPlain = f.search->FocusedArticleRow(rtArticles);
+  EXPECT_EQ(lPlain.MasterNode, "0010001234");
+  EXPECT_FALSE(lPlain.IsDynamic);
+  EXPECT_EQ(f.view.Calls.last(), "section 1 '7QX2 214-1KG40-0XB0'");
+
+  // No focused row: an empty section.
+  lGrid->GridSelectionChanged(-1);
+  EXPECT_EQ(f.view.Calls.last(), "section 1 ''");
+  // The other grids have no section.
+  f.search->Grid(rtArticlesOld)->GridSelectionChanged(0);
+  EXPECT_EQ(f.view.Calls.last(), "section 1 ''");
 }
 
 }  // namespace

@@ -75,6 +75,16 @@ class SearchHarnessTest : public ::testing::Test {
     lFound.removeDuplicates();
     return lFound;
   }
+  // The values bound to the condition's LIKE placeholders, in order.
+  static QVariantList LikeValues(const TSQLCondition& pWhere) {
+    QVariantList lValues;
+    qsizetype lAt = -1;
+    for (const QVariant& lValue : pWhere.Values) {
+      lAt = pWhere.Text.indexOf('?', lAt + 1);
+      if (lAt >= 5 && pWhere.Text.mid(lAt - 5, 5) == "LIKE ") lValues << lValue;
+    }
+    return lValues;
+  }
   // The numbers of a leaf's order page that begin with the prefix, ordered.
   static QStringList NodeArticles(const QString& pNodeID, const QString& pPrefix) {
     const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo("Tree_ArticleReference", 1);
@@ -155,7 +165,7 @@ TEST_F(SearchHarnessTest, SearchConditionsOfASearchText) {
         << lWhere.Text.toStdString();
     EXPECT_EQ(lWhere.Text.count('?'), lWhere.Values.size()) << "every value bound";
     if (c.prefix != "Data_") {
-      EXPECT_EQ(lWhere.Values, QVariantList{c.key + "%"}) << lWhere.Text.toStdString();
+      EXPECT_EQ(LikeValues(lWhere), QVariantList{c.key + "%"}) << lWhere.Text.toStdString();
       EXPECT_FALSE(lWhere.Text.contains(" OR "));
       continue;
     }
@@ -169,20 +179,61 @@ TEST_F(SearchHarnessTest, SearchConditionsOfASearchText) {
   }
 }
 
+// Whatever form the conditions take (ranges beside LIKE, article numbers
+// from the text table), they find what a plain LIKE finds.
+TEST_F(SearchHarnessTest, ConditionsFindWhatPlainLikeFinds) {
+  auto lView = ArticleView();
+  tDBBackend* lBackend = root->DBBackend();
+  const tDBPhysTableInfo A = lBackend->GetPhysTableInfo("Data_ArticleData", 1);
+  const tDBPhysTableInfo X = lBackend->GetPhysTableInfo("Data_ArticleTexts", 1);
+  const QString a = A.DBHandler->QuotedTableName(A.TableName);
+  const QString x = lBackend->GetJoinTableRef(A, X);
+  struct Case {
+    const char* table;
+    const char* field;
+    unsigned flags;
+    QString key;
+    QString pattern;
+  };
+  const Case kCases[] = {
+      {"ArticleData", "PartNo", 82, "8kv1", "8kv1%"},
+      {"ArticleData", "PartNo", 82, "8KV1*0aa", "8KV1%0aa%"},
+      {"ArticleData", "PartNoSynonym1", 18, "kv-pk", "kv-pk%"},
+      {"ArticleTexts", "DescriptionSearch", 20, "prüf", "%prüf%"},
+      {"ArticleTexts", "DescriptionSearch", 18, "8kv1 100", "8kv1 100%"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.key.toStdString() + " in " + c.field);
+    TLMRQuickSearchInterfaceGridView lTarget("A", nullptr, Sources());
+    lTarget.AddSearchfield(c.table, c.field, true, c.flags);
+    const QStringList lFound = Found(*lView, lTarget.GetSearchSQLWhere(c.key, "Data_"));
+    const QString lColumn = (QLatin1String(c.table) == "ArticleData" ? a : x) + "." + c.field;
+    auto lDS = A.DBHandler->GetForwardDataset(
+        "SELECT DISTINCT " + a + ".PartNo FROM " + a + " JOIN " + x + " ON " + x + ".PartNo = " + a +
+            ".PartNo AND " + x + ".LangISO = ? WHERE " + lColumn + " LIKE ? ORDER BY " + a + ".PartNo",
+        dsSQL, {root->CurrentDataLanguage(), c.pattern});
+    QStringList lPlain;
+    for (; lDS && !lDS->Eof(); lDS->Next()) lPlain << lDS->AsString(0).value_or(QString());
+    ASSERT_TRUE(lDS && !lDS->Failed());
+    EXPECT_FALSE(lPlain.isEmpty()) << "the case finds something";
+    EXPECT_EQ(lFound, lPlain);
+  }
+}
+
 TEST_F(SearchHarnessTest, TheBoundValuesOfANumberWithZOptions) {
   TLMRQuickSearchInterfaceGridViewEx lTarget("A1", nullptr, Sources());
   lTarget.AddSearchfield("ArticleData", "PartNo", true, 226);
   // The readable number followed by its options without "+", the base
   // number, and the text as typed, upper-cased.
-  const TSQLCondition lZ = lTarget.GetSearchSQLWhere("8kv5212-0ab00-0ba0-z a01+b02", "Data_");
-  ASSERT_EQ(lZ.Values.size(), 3) << lZ.Text.toStdString();
-  EXPECT_EQ(lZ.Values[0].toString(), "8KV5212-0AB00-0BA0-ZA01B02%");
-  EXPECT_EQ(lZ.Values[1].toString(), QString::fromLatin1(kDemoCaseOptionBase) + "%");
-  EXPECT_EQ(lZ.Values[2].toString(), "8KV5212-0AB00-0BA0-Z A01+B02%");
+  const QVariantList lZ = LikeValues(lTarget.GetSearchSQLWhere("8kv5212-0ab00-0ba0-z a01+b02", "Data_"));
+  ASSERT_EQ(lZ.size(), 3);
+  EXPECT_EQ(lZ[0].toString(), "8KV5212-0AB00-0BA0-ZA01B02%");
+  EXPECT_EQ(lZ[1].toString(), QString::fromLatin1(kDemoCaseOptionBase) + "%");
+  EXPECT_EQ(lZ[2].toString(), "8KV5212-0AB00-0BA0-Z A01+B02%");
   // Without a base number the field searches the text as typed.
-  const TSQLCondition lText = lTarget.GetSearchSQLWhere("Klemme", "Data_");
-  ASSERT_FALSE(lText.Values.isEmpty());
-  EXPECT_EQ(lText.Values[0].toString(), "Klemme%");
+  const QVariantList lText = LikeValues(lTarget.GetSearchSQLWhere("Klemme", "Data_"));
+  ASSERT_FALSE(lText.isEmpty());
+  EXPECT_EQ(lText[0].toString(), "Klemme%");
 }
 
 TEST_F(SearchHarnessTest, OnlyAConfiguredNumberIsClassified) {
