@@ -9,6 +9,7 @@
 #include "DemoTestSupport.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoContent.h"
+#include "demo/DemoExportCases.h"
 #include "demo/DemoOptionKeys.h"
 
 using namespace demotest;
@@ -362,10 +363,14 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
   EXPECT_EQ(tDB.rows(QStringLiteral("SELECT OrgID_IN, OrgID_OUT FROM ORGID_Praef")),
             (QList<QStringList>{{kDemoOrgIDIn, kDemoOrgIDOut}}));
   const auto tMetal = tDB.rows(QStringLiteral("SELECT M_Key, ATZ1, ATZ2, ATZ3, ATZ82 FROM Init_MTab"));
-  ASSERT_EQ(tMetal.size(), 3);
+  ASSERT_EQ(tMetal.size(), 4);
   for (const QStringList& tRow : tMetal) {
     EXPECT_GT(tRow[0].toInt(), 0);
-    EXPECT_GT(tRow[2].toDouble(), 0.0);  // a step width of 0 cannot be computed with
+    // Only the export group's key has a step of width 0, which the loader refuses.
+    if (tRow[0].toInt() == kDemoExportWidthZeroKey)
+      EXPECT_EQ(tRow[2].toDouble(), 0.0);
+    else
+      EXPECT_GT(tRow[2].toDouble(), 0.0);
     EXPECT_FALSE(tRow[4].isEmpty());
   }
   EXPECT_GT(
