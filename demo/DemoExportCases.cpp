@@ -32,7 +32,6 @@ struct TExportCase {
   double weight;  // 0: none
   const char* weightUnit;
   const char* picture;
-  const char* ean;
   std::vector<TMetal> metals;
   TDemoText text;
 };
@@ -54,7 +53,6 @@ const std::vector<TExportCase>& Cases() {
        0.25,
        "KG",
        kUnderscorePicture,
-       "4012345000017",
        // The five metals; neodymium by the percent key of width 0.
        {{"RMatBase_CU", "RMatWeight_CU", "RMatPROZ_CU", 150.0, 0.285, 1},
         {"RMatBase_AG", "RMatWeight_AG", "RMatPROZ_AG", 1005.0, 0.002, 3},
@@ -72,7 +70,6 @@ const std::vector<TExportCase>& Cases() {
        0.25,
        "KG",
        nullptr,
-       nullptr,
        {},
        {S("Unterscheidet sich nur durch den Bindestrich"), S("Differs by the dash only")}},
       {"8KX1 200-0BB00",
@@ -84,7 +81,6 @@ const std::vector<TExportCase>& Cases() {
        0.5,
        "KG",
        kUnderscorePicture,
-       nullptr,
        {},
        {LongText(S("Zeile %1 der Beschreibung mit Zubehör\r\n"), 103),
         LongText(S("Line %1 of the description with accessories\r\n"), 103)}},
@@ -97,7 +93,6 @@ const std::vector<TExportCase>& Cases() {
        1.5,
        "",  // a weight without unit
        kJpegPicture,
-       nullptr,
        {{"RMatBase_CU", "RMatWeight_CU", "RMatPROZ_CU", 150.0, 0.5, 0}},
        {S("Sicherungslasttrennschaltergrundgeräte-Baugruppe für Sammelschienensysteme 60 mm"),
         S("Fuse-switch-disconnector-base-unit-assembly for busbar systems 60 mm")}},
@@ -110,7 +105,6 @@ const std::vector<TExportCase>& Cases() {
        0.25,
        "KG",
        nullptr,
-       nullptr,
        {},
        {S("Ohne Preis"), S("Without price")}},
       {"8KX1 500-0EE00",
@@ -121,7 +115,6 @@ const std::vector<TExportCase>& Cases() {
        100,
        12.5,
        "G",
-       nullptr,
        nullptr,
        {},
        {S("Kabel in Metern, Preis auf Anfrage"), S("Cable by the metre, price on request")}},
@@ -135,7 +128,6 @@ const std::vector<TExportCase>& Cases() {
        0.25,
        "KG",
        nullptr,
-       nullptr,
        {},
        {S("Teil mit offenen Optionen"), S("Part with open options")}},
       {"8KX1 700+ZX",
@@ -147,7 +139,6 @@ const std::vector<TExportCase>& Cases() {
        0.25,
        "KG",
        nullptr,
-       nullptr,
        {},
        {S("Teil mit Plus"), S("Part with plus")}},
       {"8KX1 800%",
@@ -158,7 +149,6 @@ const std::vector<TExportCase>& Cases() {
        1,
        0.25,
        "KG",
-       nullptr,
        nullptr,
        {},
        {S("Teil mit Prozent"), S("Part with percent")}},
@@ -192,7 +182,10 @@ const TExportPrice kPrices[] = {
 int DemoExportCaseArticleCount() { return int(Cases().size()); }
 
 void DemoWriteExportArticles(TDemoInserter& pIns) {
+  int lIndex = 0;
   for (const TExportCase& c : Cases()) {
+    // In-store EANs of a range no family or other case uses.
+    const QString lEan12 = QStringLiteral("2009991%1").arg(++lIndex, 5, 10, QLatin1Char('0'));
     pIns.set("PartNo", c.partNo)
         .set("PartNoGroup", "EXPORT")
         .set("PriceGroup", c.priceGroup)
@@ -217,7 +210,7 @@ void DemoWriteExportArticles(TDemoInserter& pIns) {
         .set("RPProd", false)
         .set("UseRMatData", !c.metals.empty())
         .set("Timestamp", kTimestamp);
-    if (c.ean) pIns.set("EAN", c.ean);
+    pIns.set("EAN", lEan12 + QString::number(DemoEanCheckDigit(lEan12)));
     if (!c.metals.empty()) pIns.set("RMatCode", "1").set("RMatAbs", true);
     for (const TMetal& m : c.metals) {
       pIns.set(m.baseColumn, m.base).set(m.weightColumn, m.weight);

@@ -75,8 +75,9 @@ TEST(DemoReleaseDatabases, PriceTableSplitOverBothDatabases) {
     tScales += qint64(a.listPrice.size());
     tLP1 += a.lp1 > 0;
   }
-  // The case articles ("8KV…") add rows of their own.
-  const QString tFamilyRows = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartNo NOT LIKE '8KV%'");
+  // The case articles ("8KV…", "8KX…") add rows of their own.
+  const QString tFamilyRows =
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartNo NOT LIKE '8KV%' AND PartNo NOT LIKE '8KX%'");
   EXPECT_EQ(tCatalog.value(tFamilyRows.arg(tPart1[0][1])).toLongLong(), tScales);
   EXPECT_EQ(tArticles.value(tFamilyRows.arg(tPart2[0][1])).toLongLong(), tLP1);
   EXPECT_GT(tLP1, 0);
