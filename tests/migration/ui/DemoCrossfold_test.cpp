@@ -290,16 +290,24 @@ TEST_F(DemoCrossfoldTest, TheOldInstallationIsTakenOver) {
                          "Orders/Auftraege/2019/Juni/Pumpstation Nord.order",
                          "Orders/Projects/2010/A_B_C.order", "Templates/Vorlagen/Standardschrank.template"}));
   const QStringList lAfter = CustomerDump();
-  // Customer numbers are not taken; part numbers, addresses and articles are.
-  const auto lRows = [](const QStringList& pDump, const QString& pPrefix) {
-    return pDump.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pPrefix)));
-  };
-  EXPECT_EQ(lRows(lAfter, "N "), lRows(lBefore, "N "));
-  EXPECT_GT(lRows(lAfter, "P ").size(), lRows(lBefore, "P ").size());
-  EXPECT_EQ(lRows(lAfter, "A " + QString::fromLatin1(kDemoCustomerNumber)).size() -
-                lRows(lBefore, "A " + QString::fromLatin1(kDemoCustomerNumber)).size(),
-            2);
-  EXPECT_GT(lRows(lAfter, "D ").size(), lRows(lBefore, "D ").size());
+  const QString lCustomer = QString::fromLatin1(kDemoCustomerNumber);
+  const QString lPlain = QString::fromLatin1(kDemoCasePlain);
+  const QString lMetal = QString::fromLatin1(kDemoCaseMetal);
+  // Customer numbers are not taken; part numbers, the addresses under the
+  // chosen number and the articles are, the catalogue's own article skipped.
+  QStringList lAdded = lAfter;
+  for (const QString& lRow : lBefore) lAdded.removeOne(lRow);
+  // The only row that goes: the article's own customer part number, which
+  // the old one replaces (an article keeps one; the overwrite box is off).
+  QStringList lGone = lBefore;
+  for (const QString& lRow : lAfter) lGone.removeOne(lRow);
+  EXPECT_EQ(lGone, QStringList{"P " + lPlain + " WERK-0815 Prüfklemme Werk 2"});
+  EXPECT_EQ(lAdded,
+            QStringList({"A " + lCustomer + " 1 Lindner Baustelle Kiel Kiel",
+                         "A " + lCustomer + " 2 Lindner Lager Hamburg", "D LA-EIGEN-01 1",
+                         "D LA-EIGEN-02 100", "D LA-EIGEN-03 25", "P " + lPlain + " LA-100 Schuetz Pumpe",
+                         "P " + lMetal + " LA-600 Kabel Cu", "T LA-EIGEN-01 DE Halter kurz",
+                         "T LA-EIGEN-02 DE Kabelkanal", "T LA-EIGEN-03 DE Schraube M4"}));
 
   // Every position of the migrated carts as the old database holds it.
   struct TMigrated {
