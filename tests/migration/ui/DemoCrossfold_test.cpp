@@ -297,17 +297,16 @@ TEST_F(DemoCrossfoldTest, TheOldInstallationIsTakenOver) {
   // chosen number and the articles are, the catalogue's own article skipped.
   QStringList lAdded = lAfter;
   for (const QString& lRow : lBefore) lAdded.removeOne(lRow);
-  // The only row that goes: the article's own customer part number, which
-  // the old one replaces (an article keeps one; the overwrite box is off).
+  // Nothing goes: the article's own customer part number stays (the
+  // overwrite box is off), the old one for it is not taken.
   QStringList lGone = lBefore;
   for (const QString& lRow : lAfter) lGone.removeOne(lRow);
-  EXPECT_EQ(lGone, QStringList{"P " + lPlain + " WERK-0815 Prüfklemme Werk 2"});
-  EXPECT_EQ(lAdded,
-            QStringList({"A " + lCustomer + " 1 Lindner Baustelle Kiel Kiel",
-                         "A " + lCustomer + " 2 Lindner Lager Hamburg", "D LA-EIGEN-01 1",
-                         "D LA-EIGEN-02 100", "D LA-EIGEN-03 25", "P " + lPlain + " LA-100 Schuetz Pumpe",
-                         "P " + lMetal + " LA-600 Kabel Cu", "T LA-EIGEN-01 DE Halter kurz",
-                         "T LA-EIGEN-02 DE Kabelkanal", "T LA-EIGEN-03 DE Schraube M4"}));
+  EXPECT_EQ(lGone, QStringList());
+  EXPECT_EQ(lAdded, QStringList({"A " + lCustomer + " 1 Lindner Baustelle Kiel Kiel",
+                                 "A " + lCustomer + " 2 Lindner Lager Hamburg", "D LA-EIGEN-01 1",
+                                 "D LA-EIGEN-02 100", "D LA-EIGEN-03 25", "P " + lMetal + " LA-600 Kabel Cu",
+                                 "T LA-EIGEN-01 DE Halter kurz", "T LA-EIGEN-02 DE Kabelkanal",
+                                 "T LA-EIGEN-03 DE Schraube M4"}));
 
   // Every position of the migrated carts as the old database holds it.
   struct TMigrated {
