@@ -45,6 +45,14 @@ std::unique_ptr<TSCPositionArticle> Position(const char* pNumber, const char* pT
   return lPosition;
 }
 
+// Numbered as the cart controller numbers an added article: the cart's
+// next free number, which a group with a range of its own moves into it.
+void AddNumbered(TSCPositionGroup& pGroup, std::unique_ptr<TSCPositionArticle> pPosition) {
+  TSCPositionGroup* lRoot = static_cast<TSCPositionGroup*>(pGroup.GetRoot());
+  pPosition->SetPosNumber(lRoot->GetNewValidPosNum());
+  pGroup.Append(std::move(pPosition));
+}
+
 TSCCartServices Services() {
   TSCCartServices lServices;
   lServices.DataLanguage = [] { return QStringLiteral("DE"); };
@@ -85,15 +93,15 @@ bool WriteOrder(TDemoContext& pCtx) {
   // The customer's maker contact, whose fax number the order fax prints.
   lHeader->KorvaneContact = DemoContactPartner(QString::fromLatin1(kDemoCustomerContact));
   TSCPositionGroup* lRoot = lOrder->Positions();
-  lRoot->Append(Position("7QX2 214-1KG40-0XB0", "Schütz 3-polig", 4, "25.00", "21.50"));
+  AddNumbered(*lRoot, Position("7QX2 214-1KG40-0XB0", "Schütz 3-polig", 4, "25.00", "21.50"));
   auto lNote = Position("7QX3 810-0AB00", "Hilfsschalter", 10, "4.20", "3.90");
   lNote->SetFreeText(TAtomarString::Create("Beschriftung:\r\nFeld 1 bis 4"));
-  lRoot->Append(std::move(lNote));
-  lRoot->Append(Position("7QX8 500-9ZZ00", "Sonderausführung", 1, "R", "R"));
+  AddNumbered(*lRoot, std::move(lNote));
+  AddNumbered(*lRoot, Position("7QX8 500-9ZZ00", "Sonderausführung", 1, "R", "R"));
   TSCPositionGroup* lGroup = lRoot->CreatePositionGroup(QStringLiteral("Schaltschrank 1"));
   if (!lGroup) return pCtx.fail(QStringLiteral("demo order: no group"));
   lGroup->SetPosNumberingSettings(1000, 1999, 10, false);
-  lGroup->Append(Position("7QX4 120-3CA10", "Leistungsschalter 16 A", 6, "38.00", "33.00"));
+  AddNumbered(*lGroup, Position("7QX4 120-3CA10", "Leistungsschalter 16 A", 6, "38.00", "33.00"));
   auto lManual = Position("7QX4 120-3CA20", "Leistungsschalter 25 A", 2, "42.00", "37.00");
   TLMRConditionData lCondition;
   lCondition.MANUAL = true;
@@ -101,7 +109,7 @@ bool WriteOrder(TDemoContext& pCtx) {
   lCondition.NetPrice = Amount("35.00");
   lCondition.CurrencyISO = TAtomarString::Create("EUR");
   lManual->SetManualCondition(lCondition);
-  lGroup->Append(std::move(lManual));
+  AddNumbered(*lGroup, std::move(lManual));
   const QString lFile = DemoCartsFolder(pCtx, "Orders") + QStringLiteral("/Halle Süd.order");
   // Three saves: the first two end up in the archive of the file.
   // Saving keeps the change count; reset here so closing writes nothing more.

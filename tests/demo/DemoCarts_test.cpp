@@ -53,9 +53,14 @@ TEST(DemoCarts, TheApprovedOrderHasEverythingTheWindowsShow) {
   bool tCRLF = false;
   bool tManual = false;
   bool tOnRequest = false;
+  QStringList tNumbers;
   const TSCPositionList& tFlat = tOrder->Positions()->FlatList();
   for (int i = 0; i < tFlat.Count(); ++i) {
     auto* tArticle = dynamic_cast<TSCPositionArticle*>(tFlat.Items(i));
+    tNumbers << QString::number(tArticle->PosNumber());
+    // What an EDIFACT send asks of each position.
+    EXPECT_EQ(tArticle->GetPosQtyUnit(), QStringLiteral("ST")) << i;
+    EXPECT_EQ(tArticle->GetPriceQty(11), 1) << i;
     tManual = tManual || tArticle->ManualCondition().MANUAL;
     tCRLF = tCRLF || tArticle->FreeText().vValue.contains(QStringLiteral("\r\n"));
     tOnRequest = tOnRequest || tArticle->GetPrice(2, 2).vOnRequest;
@@ -63,6 +68,8 @@ TEST(DemoCarts, TheApprovedOrderHasEverythingTheWindowsShow) {
   EXPECT_TRUE(tManual);
   EXPECT_TRUE(tCRLF);
   EXPECT_TRUE(tOnRequest);
+  // Numbered as the cart window numbers added articles, the group's in its range.
+  EXPECT_EQ(tNumbers.join(QLatin1Char(' ')), QStringLiteral("10 20 30 1000 1010"));
   ASSERT_TRUE(tCart.CloseCart());
   EXPECT_FALSE(IsCartInUse(tFile));
 }

@@ -143,10 +143,8 @@ TEST_F(CompleteExportTest, DatabaseTablesAndTheSecondOfOneName) {
   ASSERT_TRUE(lExport.Init(SettingsFolder()));
   ASSERT_TRUE(Run(lExport, "komplett", 2));
   EXPECT_EQ(Tables("komplett.MDB"), QStringList({"Kopf", "Positionen"}));
-  EXPECT_EQ(
-      Sqlite3(Dir.filePath("komplett.MDB"), "SELECT PosNr, Menge, Nettopreis FROM Positionen WHERE PosNr > 0")
-          .Output,
-      "10|10|0\n20|1|0\n1000|6|0\n1010|2|0\n");
+  EXPECT_EQ(Sqlite3(Dir.filePath("komplett.MDB"), "SELECT PosNr, Menge, Nettopreis FROM Positionen").Output,
+            "10|4|0\n20|10|0\n30|1|0\n1000|6|0\n1010|2|0\n");
 
   // Both catalogues name one table: the positions get "_2".
   const QString lSettings = Dir.filePath("same");

@@ -115,6 +115,9 @@ TEST_F(DemoOrderPrint, RowsShowPricesQuantitiesAndOnRequest) {
   EXPECT_EQ(lFirst[pcDiscount], "0,000 %");
   EXPECT_EQ(lFirst[pcQty], "4");
   EXPECT_EQ(lFirst[pcPosPrice], "86,00");
+  QStringList lNumbers;
+  for (const TSCPrintCells& lRow : lContent.Rows) lNumbers << lRow[pcPosNo];
+  EXPECT_EQ(lNumbers, QStringList({"10", "20", "30", "1000", "1010"}));
   // The free text of the second position belongs to the printed order.
   EXPECT_TRUE(lContent.Rows[1][pcArticle].contains("Feld 1 bis 4"));
   const TSCPrintCells& lOnRequest = lContent.Rows[2];
