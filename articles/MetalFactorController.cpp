@@ -136,7 +136,9 @@ TMetalNotation TMetalFactorController::GetNotationDataByString(const QString& pK
   return GetNotationData(GetMetalType(pKey));
 }
 
-TDateTime TMetalFactorController::Now() const { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+// UTC: only the age of the day prices is taken from it, and the local
+// clock would ask the time zone for every priced article.
+TDateTime TMetalFactorController::Now() const { return QDateTimeToDateTime(QDateTime::currentDateTimeUtc()); }
 
 bool TMetalFactorController::PartNoHasMetalSurcharge(const QString&, const QString&, const QString&,
                                                      const QString&, const QString&, const QString&,

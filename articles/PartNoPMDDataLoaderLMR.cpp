@@ -7,6 +7,7 @@
 
 #include "articles/PartNoNormalizer.h"
 #include "foundation/db/DBBackend.h"
+#include "foundation/db/DBDateText.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/log/LogInfo.h"
@@ -43,9 +44,12 @@ TAtomarFloat Float(const TPartNoDataRow& pRow, const QString& pField) {
   return lValue ? TAtomarFloat::Create(*lValue) : TAtomarFloat();
 }
 
+// The day number of the written date and time; no time zone is involved.
 TAtomarDateTime Date(const TPartNoDataRow& pRow, const QString& pField) {
-  const std::optional<QDateTime> lValue = DBValue::ToDateTime(pRow.Value(pField));
-  return lValue ? TAtomarDateTime::Create(QDateTimeToDateTime(*lValue)) : TAtomarDateTime();
+  const QVariant lValue = pRow.Value(pField);
+  if (lValue.typeId() != QMetaType::QString) return TAtomarDateTime();
+  const QDateTime lDate = DBValue::ParseDateTimeText(lValue.toString(), Qt::UTC);
+  return lDate.isValid() ? TAtomarDateTime::Create(QDateTimeToDateTime(lDate)) : TAtomarDateTime();
 }
 
 // An amount of the database; NULL is on request.

@@ -39,7 +39,12 @@ TLMRGridRowStore::TLMRGridRowStore(std::unique_ptr<tDBDataset> pDS, int pTotal)
 TLMRGridRowStore::~TLMRGridRowStore() = default;
 
 int TLMRGridRowStore::FieldIndex(const QString& pFieldName) const {
-  return vFieldIndex.value(pFieldName.toCaseFolded(), -1);
+  if (const auto lAsked = vAskedFieldIndex.constFind(pFieldName); lAsked != vAskedFieldIndex.cend())
+    return *lAsked;
+  // Only names found are kept: a missing one may be added later.
+  const int lIndex = vFieldIndex.value(pFieldName.toCaseFolded(), -1);
+  if (lIndex >= 0) vAskedFieldIndex.insert(pFieldName, lIndex);
+  return lIndex;
 }
 
 QVariant TLMRGridRowStore::Value(int pRow, const QString& pFieldName) const {

@@ -6,29 +6,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/db/DBDateText.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/log/LogInfo.h"
 
 namespace DBValue {
-
-static QDateTime ParseDateTimeText(QString pText) {
-  pText = pText.trimmed();
-  if (pText.size() < 10) return {};
-  const QDate lDate = QDate::fromString(pText.left(10), QStringLiteral("yyyy-MM-dd"));
-  if (!lDate.isValid()) return {};
-  if (pText.size() == 10) return QDateTime(lDate, QTime(0, 0));
-  if (pText[10] != QLatin1Char(' ') && pText[10] != QLatin1Char('T')) return {};
-  QString lTime = pText.mid(11);
-  const qsizetype lDot = lTime.indexOf(QLatin1Char('.'));
-  if (lDot >= 0) lTime = lTime.left(lDot + 4).leftJustified(lDot + 4, QLatin1Char('0'));  // milliseconds only
-  static const QString kFormats[] = {QStringLiteral("HH:mm:ss.zzz"), QStringLiteral("HH:mm:ss"),
-                                     QStringLiteral("HH:mm")};
-  for (const QString& lFormat : kFormats) {
-    const QTime t = QTime::fromString(lTime, lFormat);
-    if (t.isValid()) return QDateTime(lDate, t);
-  }
-  return {};
-}
 
 std::optional<QString> ToString(const QVariant& pValue) {
   switch (pValue.typeId()) {
@@ -101,7 +83,7 @@ std::optional<double> ToCurrency(const QVariant& pValue) {
 
 std::optional<QDateTime> ToDateTime(const QVariant& pValue) {
   if (pValue.typeId() != QMetaType::QString) return std::nullopt;
-  const QDateTime d = ParseDateTimeText(pValue.toString());
+  const QDateTime d = ParseDateTimeText(pValue.toString(), Qt::LocalTime);
   return d.isValid() ? std::optional<QDateTime>(d) : std::nullopt;
 }
 

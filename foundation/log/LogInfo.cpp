@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,19 @@ void deliver(const TProcAddLog& cb, quint64 generation, const QString& line) {
 
 }  // namespace
 
-QString TLogInfo::TimeText() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+QString TLogInfo::TimeText() {
+  // The local time asks the time zone on every call, which costs more than
+  // many a logged step; the text changes only with the second, so it is
+  // made once per second (per thread: workers log too).
+  thread_local qint64 tSecond = -1;
+  thread_local QString tText;
+  const qint64 lMSecs = QDateTime::currentMSecsSinceEpoch();
+  if (lMSecs / 1000 != tSecond) {
+    tSecond = lMSecs / 1000;
+    tText = QDateTime::fromMSecsSinceEpoch(lMSecs).time().toString(QStringLiteral("HH:mm:ss"));
+  }
+  return tText;
+}
 
 void TLogInfo::SetLogFile(const QString& pFName) {
   auto& s = state();

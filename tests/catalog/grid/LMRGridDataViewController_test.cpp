@@ -493,6 +493,7 @@ TEST(GridRowStore, MergesOneRowInItsPlaceWithoutLosingRows) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     TLMRGridRowStore lRows(lDB->GetForwardDataset(lSQL, dsSQL), c.total);
+    EXPECT_FALSE(lRows.HasField("IsDynamic")) << "not yet there";
     lRows.MergeRow({{"PartNo", QString::fromLatin1(c.key)}, {"ISDYNAMIC", true}, {"PartNoBase", "7QX2"}},
                    "PartNo");
     while (lRows.CanFetchMore()) lRows.FetchMore();
@@ -508,6 +509,7 @@ TEST(GridRowStore, MergesOneRowInItsPlaceWithoutLosingRows) {
     EXPECT_FALSE(lRows.Value(lOther, "IsDynamic").isValid());
     EXPECT_EQ(lRows.Value(c.place == 12000 ? 11999 : 12000, "PartNo").toString(), "7QX2 23998");
     EXPECT_TRUE(lRows.HasField("isdynamic"));
+    EXPECT_TRUE(lRows.HasField("IsDynamic")) << "found once added, though asked before";
   }
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "DBTestSupport.h"
+#include "foundation/db/DBDateText.h"
 
 namespace {
 
@@ -72,6 +73,34 @@ TEST(DBValue, DatesAreIsoTextInBothDirections) {
     EXPECT_FALSE(DBValue::ToDateTime(QVariant(lBad))) << lBad.toStdString();
   EXPECT_EQ(DBValue::DateTimeToText(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))), "2024-02-29 13:45:10");
   EXPECT_EQ(DBValue::DateTimeToText(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10, 5))), "2024-02-29 13:45:10.005");
+}
+
+// Read for the written date and time only: in UTC, so no zone can move a
+// time (02:30 falls in a daylight-saving gap in many zones).
+TEST(DBValue, DateTextsReadInUTCKeepTheWrittenTime) {
+  struct tCase {
+    QString Text;
+    QDate Date;
+    QTime Time;  // invalid: the text is no date
+  } const kCases[] = {
+      {"2024-03-31 02:30:00", {2024, 3, 31}, {2, 30}},
+      {" 2023-07-01 ", {2023, 7, 1}, {0, 0}},
+      {"2024-02-29T13:45", {2024, 2, 29}, {13, 45}},
+      {"2024-02-29 13:45:10.5", {2024, 2, 29}, {13, 45, 10, 500}},
+      {"2024-02-29 24:00:00", {}, {}},
+      {"2024-02-29 13:4x", {}, {}},
+      {"2024-0a-01", {}, {}},
+      {"0000-01-01", {}, {}},
+      {"2023-02-29", {}, {}},
+  };
+  for (const tCase& c : kCases) {
+    const QDateTime lValue = DBValue::ParseDateTimeText(c.Text, Qt::UTC);
+    EXPECT_EQ(lValue.isValid(), c.Time.isValid()) << c.Text.toStdString();
+    if (!c.Time.isValid()) continue;
+    EXPECT_EQ(lValue.date(), c.Date) << c.Text.toStdString();
+    EXPECT_EQ(lValue.time(), c.Time) << c.Text.toStdString();
+    EXPECT_EQ(lValue.timeSpec(), Qt::UTC);
+  }
 }
 
 TEST(DBValue, EightByteValuesKeepTheirBits) {

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTime>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -47,6 +48,18 @@ class LogInfoTest : public ::testing::Test {
 };
 
 const QRegularExpression kLine(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d: (.*)$"));
+
+// The text is kept for a second; it must still be the clock's second,
+// also after the clock has moved on.
+TEST_F(LogInfoTest, TimeTextIsTheClocksSecond) {
+  for (int i = 0; i < 2; ++i) {
+    const QString lBefore = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString lText = TLogInfo::TimeText();
+    const QString lAfter = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    EXPECT_TRUE(lText == lBefore || lText == lAfter) << lText.toStdString() << " " << lBefore.toStdString();
+    if (i == 0) QThread::msleep(1100);
+  }
+}
 
 TEST_F(LogInfoTest, DropsLinesUnlessStartedAndNotPaused) {
   int starts = 0, stops = 0;
