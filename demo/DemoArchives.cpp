@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "demo/DemoContent.h"
+#include "demo/DemoExportCases.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
 
@@ -116,6 +117,7 @@ std::vector<TDemoArchive> DemoDataArchives(const TDemoCatalog& pCatalog) {
         QStringLiteral("P_%1.jpg").arg(f.code),
         DemoPicture(TDemoPictureKind::Device, f.colour, 320, 240, int(f.code.size())));
   }
+  for (auto& tPicture : DemoExportCasePictures()) tProducts.entries.push_back(std::move(tPicture));
 
   TDemoArchive tNodes{QStringLiteral("Knotendaten01.zip"), {}};
   TDemoArchive tDocuments{QStringLiteral("Dokumente01.zip"), {}};

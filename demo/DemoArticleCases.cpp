@@ -6,6 +6,7 @@
 
 #include "articles/CryptEngineLMR.h"
 #include "demo/DemoContent.h"
+#include "demo/DemoExportCases.h"
 #include "demo/DemoInstallation.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
@@ -440,7 +441,7 @@ bool Exec(TDemoContext& pCtx, tDBHandler& pDB, const char* pSQL, const QVariantL
 
 }  // namespace
 
-int DemoCaseArticleCount() { return int(Cases().size()); }
+int DemoCaseArticleCount() { return int(Cases().size()) + DemoExportCaseArticleCount(); }
 
 int DemoCaseTecRowCount() { return int(TecRows().size()); }
 
@@ -453,12 +454,15 @@ void DemoWriteCaseRows(TDemoInserter& pIns, TDemoCaseTable pTable) {
   switch (pTable) {
     case TDemoCaseTable::ArticleData:
       for (const TCase& c : Cases()) WriteArticle(pIns, c);
+      DemoWriteExportArticles(pIns);
       break;
     case TDemoCaseTable::ArticleTexts:
       for (const TCase& c : Cases()) WriteTexts(pIns, c);
+      DemoWriteExportTexts(pIns);
       break;
     case TDemoCaseTable::Prices1:
       WritePrices(pIns, 1);
+      DemoWriteExportPrices(pIns);
       break;
     case TDemoCaseTable::Prices2:
       WritePrices(pIns, 2);
@@ -535,6 +539,11 @@ bool DemoWriteCustomerCases(TDemoContext& pCtx, tDBHandler& pDB) {
       // customer price in the grid is below the list price.
       {lCustomer, lNull, lNull, lNull, S("62A"), 1, 1, lNull, 12.0, lNull},
   };
+  // The rebates of the export group's price groups, for everyone.
+  for (const TDemoExportRebate& r : DemoExportRebates())
+    lOK = lOK && Exec(pCtx, lDB, kCondition,
+                      {lNull, lNull, lNull, lNull, S(r.priceGroup), 1, 1, lNull, r.first,
+                       r.second < 0 ? lNull : QVariant(r.second), lNull, false});
   for (const TCondition& c : kConditions)
     lOK = lOK && Exec(pCtx, lDB, kCondition,
                       {c.customer, c.group, c.partNo, c.basePart, c.pgr, c.scaleNo, c.scaleQty, c.net, c.c1,

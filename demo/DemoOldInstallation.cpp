@@ -56,7 +56,8 @@ TValues position(const QString& pID, int pKind, int pNumber, const QString& pPar
   if (!pMore.contains(QStringLiteral("PE"))) pMore.insert(QStringLiteral("PE"), 1);
   if (!pMore.contains(QStringLiteral("ListPrice")))
     pMore.insert(QStringLiteral("ListPrice"), 100.0 + pNumber);
-  pMore.insert(QStringLiteral("Beschreibung"), QStringLiteral("Artikel ") + pPartNo);
+  if (!pMore.contains(QStringLiteral("Beschreibung")))
+    pMore.insert(QStringLiteral("Beschreibung"), QStringLiteral("Artikel ") + pPartNo);
   pMore.insert(QStringLiteral("Lieferzeitklasse"), QStringLiteral("B"));
   pMore.insert(QStringLiteral("Gewicht"), 0.75);
   return pMore;
@@ -99,7 +100,9 @@ std::vector<TOldKDBTable> customerDatabase(int pKind) {
         position(tShared, 2, 20, tVariant, 1,
                  {{QStringLiteral("Rabatt1"), 10}, {QStringLiteral("Rabatt2"), 0}}),
         position(tShared, 2, 30, tMetal, 3, tGroupedCopper),
-        position(QStringLiteral("A/B:C"), 2, 10, tPlain, 1, {{QStringLiteral("PE"), 10}}),
+        position(QStringLiteral("A/B:C"), 2, 10, tPlain, 1,
+                 {{QStringLiteral("PE"), 10},
+                  {QStringLiteral("Beschreibung"), QStringLiteral("Schütz für Lüfter, Größe 2")}}),
         position(QStringLiteral("Altlast"), 7, 10, tPlain, 1),
         position(QStringLiteral("Standardschrank"), 3, 10, tVariant, 1)})
     tPositions.Rows << row(tPositions.Columns, tPosition);

@@ -7,6 +7,7 @@
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoConfigurators.h"
 #include "demo/DemoContent.h"
+#include "demo/DemoExportCases.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoOptionKeys.h"
 #include "demo/DemoPictures.h"
@@ -657,6 +658,7 @@ void writeNameTable(TDemoDatabase& pDB, const char* pTable, const TDemoCatalog& 
       pIns.set("PKey", tKey).set("LangISO", "DE").set("Text", QString::fromUtf8(pDe) + ' ' + tKey).insert();
       pIns.set("PKey", tKey).set("LangISO", "EN").set("Text", QString::fromUtf8(pEn) + ' ' + tKey).insert();
     }
+    if (QLatin1String(pTable) == QLatin1String("Init_PGNames")) DemoWriteExportPriceGroupNames(pIns);
   });
 }
 
@@ -674,7 +676,11 @@ bool writeCatalogSupportTables(TDemoDatabase& pDB, const TDemoCatalog& pCat) {
       double step;
       double percentPerStep;
     };
-    const TRow kRows[] = {{1, 150.0, 50.0, 0.6}, {2, 250.0, 25.0, 0.35}, {3, 500.0, 100.0, 1.2}};
+    // A step of width 0 the loader refuses, used by the export group.
+    const TRow kRows[] = {{1, 150.0, 50.0, 0.6},
+                          {2, 250.0, 25.0, 0.35},
+                          {3, 500.0, 100.0, 1.2},
+                          {kDemoExportWidthZeroKey, 80.0, 0.0, 0.5}};
     for (const TRow& tRow : kRows) {
       pIns.set("M_Key", tRow.key).set("ATZ1", tRow.base).set("ATZ2", tRow.step);
       for (int i = 1; i <= kMetalPercentSteps; ++i)

@@ -338,8 +338,11 @@ QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, 
                                                                : lNull;
     }
     case TExportDataType::dtCurrency: {
+      // Amounts come formatted with thousands separators ("1.234,57").
       Currency lAmount;
-      if (!TryStrToCurr(pText, lAmount, m_Env.UserFormat)) return lNull;
+      QString lText = pText;
+      lText.remove(m_Env.UserFormat.ThousandSeparator);
+      if (!TryStrToCurr(lText, lAmount, m_Env.UserFormat)) return lNull;
       if (m_Env.CurrencyConvert && !m_ConvertData.ExportCurrency.isEmpty())
         lAmount = m_Env.CurrencyConvert(lAmount, m_ConvertData.ExportCurrency);
       return QVariant::fromValue(lAmount);

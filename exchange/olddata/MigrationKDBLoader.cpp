@@ -694,7 +694,9 @@ bool TMigrationKDBLoader::MigrateCustomerPartNumbers(bool bOverwriteExisting) {
       if (bOverwriteExisting)
         lOk = lPartNos.RemoveCustomerPartNo(lData.PartNo, lData.CustomerPartNo) &&
               lPartNos.AddCustomerPartNo(lData);
-    } else {
+    } else if (bOverwriteExisting || !lPartNos.CustomerPartNoExists(lData.PartNo, QString())) {
+      // Storing replaces the article's number: another one already there
+      // stays unless the user asked to overwrite.
       lOk = lPartNos.AddCustomerPartNo(lData);
     }
     Progress();

@@ -29,6 +29,29 @@ TSCExportCartHead CartHead(const TSCTemplate& pCart) {
   }
   return lHead;
 }
+
+// Bound before an export's Init, which reads the catalogues' captions and
+// the Word export's texts.
+void BindHooks(TSCExport& pExport, TLMRBaseDataController& pBaseData) {
+  pExport.OnGetLString = pBaseData.LStringHook();
+  pExport.OnGetSettings = GetSettingsHookOf(pBaseData.SettingsController());
+  pExport.OnSetSettings = SaveSettingsHookOf(pBaseData.SettingsController());
+  TSWVarController* lParser = pBaseData.Parser();
+  pExport.OnParse = [lParser](const QString& pText, TSWVarEncodeType pEncode) {
+    return lParser ? lParser->Parse(pText, pEncode) : pText;
+  };
+}
+
+std::unique_ptr<TSCExport> TableExport(TSCExportKind pKind) {
+  switch (pKind) {
+    case sekListfile:
+      return std::make_unique<TSCExportListFile>();
+    case sekPosList:
+      return std::make_unique<TSCExportPosList>();
+    default:
+      return std::make_unique<TSCExportVSR>();
+  }
+}
 }  // namespace
 
 TSCCartExportUi::TSCCartExportUi(TSCExportKind pKind, TLMRBaseDataController* pBasedataController)
@@ -43,13 +66,11 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
   const QString lDataPath = vBasedataController->PathController()->DataPath();
   switch (vKind) {
     case sekListfile:
-      lExport = std::make_unique<TSCExportListFile>();
-      break;
     case sekPosList:
-      lExport = std::make_unique<TSCExportPosList>();
-      break;
     case sekVSR:
-      lExport = std::make_unique<TSCExportVSR>();
+      lExport = TableExport(vKind);
+      BindHooks(*lExport, *vBasedataController);
+      lExport->SetCart(pCart->Positions(), CartHead(*pCart));
       break;
     case sekComplete:
     case sekCustom: {
@@ -57,9 +78,12 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
       std::unique_ptr<TSCExportComplete> lComplete =
           vKind == sekCustom ? std::make_unique<TSCExportCustom>(std::make_unique<TFoSCExportCustom>(lOwner))
                              : std::make_unique<TSCExportComplete>();
+      BindHooks(*lComplete, *vBasedataController);
       lComplete->SetDocument(pCart);
       if (!lComplete->Init(WithTrailingSlash(lDataPath) + QStringLiteral("Settings/"))) {
-        TLogInfo::AddLog(QStringLiteral("carts: the complete export has no field catalogues"));
+        TLogInfo::AddLog(vKind == sekCustom
+                             ? QStringLiteral("carts: the custom export has no field catalogue")
+                             : QStringLiteral("carts: the complete export has no field catalogues"));
         return false;
       }
       lExport = std::move(lComplete);
@@ -68,6 +92,7 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
     case sekWord: {
       auto lWord = std::make_unique<TSCExportWord>();
       lWordUi = std::make_unique<TFoSCExportWordUi>(lOwner);
+      BindHooks(*lWord, *vBasedataController);
       lWord->SetDocument(pCart);
       lWord->SetUi(lWordUi.get());
       lWord->SetTemplateFolder(ResolveFileNoCase(lDataPath, QStringLiteral("Common/Templates/CartExport/")));
@@ -78,15 +103,6 @@ bool TSCCartExportUi::Go(QObject* pOwner, TSCTemplate* pCart, const QString& pDa
     default:
       return false;
   }
-  if (vKind != sekComplete && vKind != sekCustom && vKind != sekWord)
-    lExport->SetCart(pCart->Positions(), CartHead(*pCart));
-  lExport->OnGetLString = vBasedataController->LStringHook();
-  lExport->OnGetSettings = GetSettingsHookOf(vBasedataController->SettingsController());
-  lExport->OnSetSettings = SaveSettingsHookOf(vBasedataController->SettingsController());
-  TSWVarController* lParser = vBasedataController->Parser();
-  lExport->OnParse = [lParser](const QString& pText, TSWVarEncodeType pEncode) {
-    return lParser ? lParser->Parse(pText, pEncode) : pText;
-  };
   lExport->SetDataLanguageISO(pDataLanguageISO);
   lExport->SetTargetFilename(pTargetFilename);
   TFoCommonExportUi lUi(lOwner);

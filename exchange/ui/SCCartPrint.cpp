@@ -12,6 +12,9 @@ TLangStringHookFunc TextsOf(TLMRBaseDataController* pBaseData) {
   return pBaseData ? pBaseData->LStringHook() : TLangStringHookFunc();
 }
 
+// Without a window of its own the preview opens over the active one.
+QWidget* PreviewParent(QWidget* pParent) { return pParent ? pParent : QApplication::activeWindow(); }
+
 }  // namespace
 
 TSCBillOrderPrinter::TSCBillOrderPrinter(QWidget* pParent) : vParent(pParent) {}
@@ -21,9 +24,7 @@ bool TSCBillOrderPrinter::Fill(TSCPrintKind pKind, TSCOrder* pOrder, TLMRBaseDat
   return vForm.FillData(pKind, pOrder, pBaseData);
 }
 
-bool TSCBillOrderPrinter::Print() {
-  return vForm.LetsDoDaPrint(vParent ? vParent.data() : QApplication::activeWindow());
-}
+bool TSCBillOrderPrinter::Print() { return vForm.LetsDoDaPrint(PreviewParent(vParent)); }
 
 TSCOrderPrinterFactory SCOrderPrinterFactory() {
   return [] { return std::make_unique<TSCBillOrderPrinter>(); };
@@ -31,40 +32,51 @@ TSCOrderPrinterFactory SCOrderPrinterFactory() {
 
 namespace {
 
-// The cart window's print: an order with the bill printer, an offer or a
-// template with the offer printer; the viewer chooses the kind.
-class TSCCartPrinterUi : public ISCCartPrinter {
+// The cart window's print of an order: the bill, a test print before the
+// order is approved. Other kinds are refused.
+class TSCCartBillPrinterUi : public ISCCartPrinter {
  public:
-  TSCCartPrinterUi(QObject* pOwner, TLMRBaseDataController* pBaseData)
-      : vOwner(qobject_cast<QWidget*>(pOwner)), vBaseData(pBaseData) {
-    vBill.OnGetLString = TextsOf(pBaseData);
-    vOffer.OnGetLString = TextsOf(pBaseData);
+  TSCCartBillPrinterUi(QWidget* pOwner, TLMRBaseDataController* pBaseData)
+      : vPrinter(pOwner), vBaseData(pBaseData) {}
+  bool FillData(TSCTemplate* pCart, TSCCartPrintKind pKind) override {
+    if (!pCart || pKind == cpkOffer || pCart->OrderType() != kSCTypeOrder) return false;
+    return vPrinter.Fill(pKind == cpkOrderTest ? spkTest : spkOrder, static_cast<TSCOrder*>(pCart),
+                         vBaseData);
+  }
+  bool LetsDoDaPrint() override { return vPrinter.Print(); }
+
+ private:
+  TSCBillOrderPrinter vPrinter;
+  TLMRBaseDataController* vBaseData;
+};
+
+// The cart window's print of an offer or a template: the offer form. Other
+// kinds are refused.
+class TSCCartOfferPrinterUi : public ISCCartPrinter {
+ public:
+  TSCCartOfferPrinterUi(QWidget* pOwner, TLMRBaseDataController* pBaseData)
+      : vOwner(pOwner), vBaseData(pBaseData) {
+    vForm.OnGetLString = TextsOf(pBaseData);
   }
   bool FillData(TSCTemplate* pCart, TSCCartPrintKind pKind) override {
-    vKind = pKind;
-    if (!pCart) return false;
-    if (pKind == cpkOffer) return vOffer.FillData(pCart, vBaseData);
-    if (pCart->OrderType() != kSCTypeOrder) return false;
-    return vBill.FillData(pKind == cpkOrderTest ? spkTest : spkOrder, static_cast<TSCOrder*>(pCart),
-                          vBaseData);
+    return pCart && pKind == cpkOffer && vForm.FillData(pCart, vBaseData);
   }
-  bool LetsDoDaPrint() override {
-    QWidget* lParent = vOwner ? vOwner.data() : QApplication::activeWindow();
-    return vKind == cpkOffer ? vOffer.LetsDoDaPrint(lParent) : vBill.LetsDoDaPrint(lParent);
-  }
+  bool LetsDoDaPrint() override { return vForm.LetsDoDaPrint(PreviewParent(vOwner)); }
 
  private:
   QPointer<QWidget> vOwner;
   TLMRBaseDataController* vBaseData;
-  TSCCartPrintKind vKind = cpkOffer;
-  TFoShoppingCartBillPrinter vBill;
-  TFoShoppingCartOfferPrinter vOffer;
+  TFoShoppingCartOfferPrinter vForm;
 };
 
 }  // namespace
 
+// The viewer chooses the kind; only its form is built.
 void RegisterSCCartPrinters() {
-  SetSCPrinterFactory([](QObject* pOwner, TSCCartPrintKind, TLMRBaseDataController* pBaseData) {
-    return std::make_unique<TSCCartPrinterUi>(pOwner, pBaseData);
+  SetSCPrinterFactory([](QObject* pOwner, TSCCartPrintKind pKind,
+                         TLMRBaseDataController* pBaseData) -> std::unique_ptr<ISCCartPrinter> {
+    QWidget* lOwner = qobject_cast<QWidget*>(pOwner);
+    if (pKind == cpkOffer) return std::make_unique<TSCCartOfferPrinterUi>(lOwner, pBaseData);
+    return std::make_unique<TSCCartBillPrinterUi>(lOwner, pBaseData);
   });
 }

@@ -38,7 +38,6 @@ TFoMigrationDialog::TFoMigrationDialog(QWidget* pParent) : QDialog(pParent) {
   lPalette.setColor(QPalette::Window, Qt::white);
   setPalette(lPalette);
   setAutoFillBackground(true);
-  setProperty("helpContext", kHelpContext);
 
   auto* lLayout = new QVBoxLayout(this);
   lLayout->setContentsMargins(7, 0, 7, 0);

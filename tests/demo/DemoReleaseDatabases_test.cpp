@@ -9,6 +9,7 @@
 #include "DemoTestSupport.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoContent.h"
+#include "demo/DemoExportCases.h"
 #include "demo/DemoOptionKeys.h"
 
 using namespace demotest;
@@ -74,8 +75,9 @@ TEST(DemoReleaseDatabases, PriceTableSplitOverBothDatabases) {
     tScales += qint64(a.listPrice.size());
     tLP1 += a.lp1 > 0;
   }
-  // The case articles ("8KV…") add rows of their own.
-  const QString tFamilyRows = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartNo NOT LIKE '8KV%'");
+  // The case articles ("8KV…", "8KX…") add rows of their own.
+  const QString tFamilyRows =
+      QStringLiteral("SELECT COUNT(*) FROM %1 WHERE PartNo NOT LIKE '8KV%' AND PartNo NOT LIKE '8KX%'");
   EXPECT_EQ(tCatalog.value(tFamilyRows.arg(tPart1[0][1])).toLongLong(), tScales);
   EXPECT_EQ(tArticles.value(tFamilyRows.arg(tPart2[0][1])).toLongLong(), tLP1);
   EXPECT_GT(tLP1, 0);
@@ -362,10 +364,14 @@ TEST(DemoReleaseDatabases, OptionKeyAndMetalTables) {
   EXPECT_EQ(tDB.rows(QStringLiteral("SELECT OrgID_IN, OrgID_OUT FROM ORGID_Praef")),
             (QList<QStringList>{{kDemoOrgIDIn, kDemoOrgIDOut}}));
   const auto tMetal = tDB.rows(QStringLiteral("SELECT M_Key, ATZ1, ATZ2, ATZ3, ATZ82 FROM Init_MTab"));
-  ASSERT_EQ(tMetal.size(), 3);
+  ASSERT_EQ(tMetal.size(), 4);
   for (const QStringList& tRow : tMetal) {
     EXPECT_GT(tRow[0].toInt(), 0);
-    EXPECT_GT(tRow[2].toDouble(), 0.0);  // a step width of 0 cannot be computed with
+    // Only the export group's key has a step of width 0, which the loader refuses.
+    if (tRow[0].toInt() == kDemoExportWidthZeroKey)
+      EXPECT_EQ(tRow[2].toDouble(), 0.0);
+    else
+      EXPECT_GT(tRow[2].toDouble(), 0.0);
     EXPECT_FALSE(tRow[4].isEmpty());
   }
   EXPECT_GT(

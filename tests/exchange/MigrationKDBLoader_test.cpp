@@ -480,7 +480,7 @@ TEST_F(MigrationKDBLoaderTest, CustomerPartNumbersStoredReplacedOrSkipped) {
                                               {"PartNo", "CustPartNo", "CustText"},
                                               {{"7QX1 100", "C-1", "new text"},
                                                {"7QX1 200", "C-2", QVariant()},
-                                               {"7QX1 300", "C-3", "replaces C-9"}}}};
+                                               {"7QX1 300", "C-3", "replaces C-9 when overwriting"}}}};
   for (const bool lOverwrite : {false, true}) {
     SCOPED_TRACE(lOverwrite);
     ASSERT_TRUE(lPartNos.RemoveCustomerPartNo(QString(), QString()));
@@ -495,9 +495,10 @@ TEST_F(MigrationKDBLoaderTest, CustomerPartNumbersStoredReplacedOrSkipped) {
               lOverwrite ? QStringLiteral("new text") : QStringLiteral("old text"));
     EXPECT_EQ(lPartNos.GetCustomerPartNoRecord(QStringLiteral("7QX1 200"), QString()).CustomerPartNo,
               QStringLiteral("C-2"));
+    // Another number of the article is replaced only when overwriting.
     EXPECT_EQ(lPartNos.GetCustomerPartNoRecord(QStringLiteral("7QX1 300"), QString()).CustomerPartNo,
-              QStringLiteral("C-3"));
-    EXPECT_FALSE(lPartNos.CustomerPartNoExists(QStringLiteral("7QX1 300"), QStringLiteral("C-9")));
+              lOverwrite ? QStringLiteral("C-3") : QStringLiteral("C-9"));
+    EXPECT_NE(lPartNos.CustomerPartNoExists(QStringLiteral("7QX1 300"), QStringLiteral("C-9")), lOverwrite);
   }
 }
 

@@ -188,18 +188,11 @@ class TNavigationHarness : public QWidget {
 };
 
 // One demo installation and one started composition root for all cases.
-class NavigationHarnessTest : public ::testing::Test {
+class NavigationHarnessTest : public catalogtest::DemoRootSuite {
  protected:
   static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
+    StartSuiteRoot();
     ASSERT_NE(root, nullptr);
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
   }
   void SetUp() override {
     ASSERT_NE(root, nullptr);
@@ -251,13 +244,8 @@ class NavigationHarnessTest : public ::testing::Test {
     QCoreApplication::sendEvent(pTo, &lEvent);
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::unique_ptr<TNavigationHarness> harness;
 };
-
-QTemporaryDir* NavigationHarnessTest::dir = nullptr;
-TLMRBaseDataController* NavigationHarnessTest::root = nullptr;
 
 TEST_F(NavigationHarnessTest, TreeListComboAndBreadcrumbStayInStep) {
   EXPECT_EQ(harness->controller->CurrentNode(), Node("0010007509"));

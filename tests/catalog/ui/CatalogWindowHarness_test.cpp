@@ -67,18 +67,8 @@ QMenu* SubMenu(TLMRMenuController* pMenus, const QString& pKey) {
   return nullptr;
 }
 
-class CatalogWindowHarnessTest : public ::testing::Test {
+class CatalogWindowHarnessTest : public catalogtest::DemoRootSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
-  }
   void SetUp() override {
     ASSERT_NE(root, nullptr);
     TLMRSettingsController* lSettings = root->SettingsController();
@@ -167,13 +157,8 @@ class CatalogWindowHarnessTest : public ::testing::Test {
     EXPECT_TRUE(window->Form()->grab().save(testsupport::artefactDir() + "/" + pName));
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::unique_ptr<TLMRCatalogWindow> window;
 };
-
-QTemporaryDir* CatalogWindowHarnessTest::dir = nullptr;
-TLMRBaseDataController* CatalogWindowHarnessTest::root = nullptr;
 
 TEST_F(CatalogWindowHarnessTest, ExpandingToALeafShowsItsArticlesWithPrices) {
   Open();

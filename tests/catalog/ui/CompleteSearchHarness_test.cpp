@@ -44,18 +44,11 @@ bool ProcessUntil(const std::function<bool()>& pDone, int pLimitMs = 120000) {
   return QTest::qWaitFor(pDone, pLimitMs);
 }
 
-class CompleteSearchHarnessTest : public ::testing::Test {
+class CompleteSearchHarnessTest : public catalogtest::DemoRootSuite {
  protected:
   static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
     SetTrimlibFolder(QFileInfo(QString::fromLocal8Bit(TRIMLIB_LIBRARY)).absolutePath());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
+    StartSuiteRoot();
   }
   void SetUp() override {
     ASSERT_NE(root, nullptr);
@@ -105,14 +98,9 @@ class CompleteSearchHarnessTest : public ::testing::Test {
     return lDS && !lDS->Eof() ? lDS->Value(0).toInt() : -1;
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::unique_ptr<TLMRCatalogWindow> window;
   std::unique_ptr<TLMRCatalogSearch> search;
 };
-
-QTemporaryDir* CompleteSearchHarnessTest::dir = nullptr;
-TLMRBaseDataController* CompleteSearchHarnessTest::root = nullptr;
 
 TEST_F(CompleteSearchHarnessTest, EnterRunsTheCompleteSearchAndItsTabsShowFullCounts) {
   const QString lText = QString::fromLatin1(kDemoCaseCustomerArticle);

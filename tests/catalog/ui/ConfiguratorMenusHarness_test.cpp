@@ -62,21 +62,14 @@ QStringList Texts(const QMenu* pMenu) {
   return l;
 }
 
-class ConfiguratorMenusHarnessTest : public ::testing::Test {
+class ConfiguratorMenusHarnessTest : public catalogtest::DemoRootSuite {
  protected:
   static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
+    StartSuiteRoot();
     // As the program's start does, the online configurators only.
     ASSERT_NE(root, nullptr);
     ASSERT_TRUE(root->InitVEXEL(true));
     ASSERT_TRUE(root->InitConfigurators());
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
   }
   void Open(bool pOnline) {
     ASSERT_NE(root, nullptr);
@@ -98,14 +91,9 @@ class ConfiguratorMenusHarnessTest : public ::testing::Test {
                                                 : nullptr;
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::unique_ptr<TLMRCatalogWindow> window;
   TRecordingQuickorder quickorder;
 };
-
-QTemporaryDir* ConfiguratorMenusHarnessTest::dir = nullptr;
-TLMRBaseDataController* ConfiguratorMenusHarnessTest::root = nullptr;
 
 }  // namespace
 

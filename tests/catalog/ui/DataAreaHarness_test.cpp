@@ -30,18 +30,8 @@ namespace {
 
 const QString kProximity = QStringLiteral("0010103040");  // a leaf with articles and a product page
 
-class DataAreaHarnessTest : public ::testing::Test {
+class DataAreaHarnessTest : public catalogtest::DemoRootSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
-  }
   void SetUp() override {
     ASSERT_NE(root, nullptr);
     lang = root->CurrentDataLanguage();
@@ -88,17 +78,12 @@ class DataAreaHarnessTest : public ::testing::Test {
     EXPECT_TRUE(frame->grab().save(testsupport::artefactDir() + "/" + pName));
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   QString lang;
   std::unique_ptr<TFraLMRDataArea> frame;
   std::unique_ptr<TDataAreaControllerLMR> area;
   TLMRDataHTMLCreator pages;
   QStringList grids;
 };
-
-QTemporaryDir* DataAreaHarnessTest::dir = nullptr;
-TLMRBaseDataController* DataAreaHarnessTest::root = nullptr;
 
 TEST_F(DataAreaHarnessTest, ALeafWithOrderDataShowsItsTabsAndLoadsTheActiveOne) {
   const auto n = Node(0, kProximity);

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "ScratchBaseDataController.h"
 #include "TestSupport.h"
@@ -54,5 +55,26 @@ inline void StopDemoRoot(TLMRBaseDataController*& pRoot) {
   tAccessConverter::SetCacheFolder(QString());
   tAccessConverter::SetHelperPath(QString());
 }
+
+// A suite whose tests share one demo root in a scratch folder, started
+// before its first test and freed after its last.
+class DemoRootSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { StartSuiteRoot(); }
+  static void TearDownTestSuite() {
+    StopDemoRoot(root);
+    delete dir;
+    dir = nullptr;
+  }
+  // pGeneratorArgs: the demo generator's extra arguments.
+  static void StartSuiteRoot(const QStringList& pGeneratorArgs = {}) {
+    dir = new QTemporaryDir;
+    ASSERT_TRUE(dir->isValid());
+    root = StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/", pGeneratorArgs);
+  }
+
+  static inline QTemporaryDir* dir = nullptr;
+  static inline TLMRBaseDataController* root = nullptr;
+};
 
 }  // namespace catalogtest

@@ -133,18 +133,8 @@ class TGridHarness : public QWidget {
   int loads = 0;
 };
 
-class GridHarnessTest : public ::testing::Test {
+class GridHarnessTest : public catalogtest::DemoRootSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
-  }
   void SetUp() override { ASSERT_NE(root, nullptr); }
 
   static std::unique_ptr<TGridHarness> ArticleGrid() {
@@ -187,13 +177,8 @@ class GridHarnessTest : public ::testing::Test {
         .toInt();
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::vector<tLMRNodeDataItemPtr> nodeData;
 };
-
-QTemporaryDir* GridHarnessTest::dir = nullptr;
-TLMRBaseDataController* GridHarnessTest::root = nullptr;
 
 TEST_F(GridHarnessTest, OrderDataOfALeafWithPricesButtonsAndTheTextFilter) {
   auto h = ArticleGrid();
@@ -650,12 +635,7 @@ namespace {
 // rows, which are read as the view asks for them.
 class LargeGridHarnessTest : public GridHarnessTest {
  protected:
-  static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root =
-        catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/", {"--articles", "12000"});
-  }
+  static void SetUpTestSuite() { StartSuiteRoot({"--articles", "12000"}); }
 };
 
 TEST_F(LargeGridHarnessTest, MoreThan9999RowsAreFetchedOnDemand) {

@@ -40,18 +40,8 @@
 
 namespace {
 
-class ProductDetailsHarnessTest : public ::testing::Test {
+class ProductDetailsHarnessTest : public catalogtest::DemoRootSuite {
  protected:
-  static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
-  }
   void SetUp() override {
     ASSERT_NE(root, nullptr);
     window = TLMRCatalogWindow::Create(root);
@@ -96,14 +86,9 @@ class ProductDetailsHarnessTest : public ::testing::Test {
     EXPECT_TRUE(pWidget->grab().save(testsupport::artefactDir() + "/" + pName));
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::unique_ptr<TLMRCatalogWindow> window;
   std::unique_ptr<TLMRCatalogDetails> details;
 };
-
-QTemporaryDir* ProductDetailsHarnessTest::dir = nullptr;
-TLMRBaseDataController* ProductDetailsHarnessTest::root = nullptr;
 
 }  // namespace
 

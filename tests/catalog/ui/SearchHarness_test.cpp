@@ -36,18 +36,11 @@ namespace {
 const QString kContactors = QStringLiteral("0010101010");  // the contactor leaf
 const QString kRoot = QString::fromLatin1(kDemoProductRoot);
 
-class SearchHarnessTest : public ::testing::Test {
+class SearchHarnessTest : public catalogtest::DemoRootSuite {
  protected:
   static void SetUpTestSuite() {
-    dir = new QTemporaryDir;
-    ASSERT_TRUE(dir->isValid());
     SetTrimlibFolder(QFileInfo(QString::fromLocal8Bit(TRIMLIB_LIBRARY)).absolutePath());
-    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
-  }
-  static void TearDownTestSuite() {
-    catalogtest::StopDemoRoot(root);
-    delete dir;
-    dir = nullptr;
+    StartSuiteRoot();
   }
   void SetUp() override { ASSERT_NE(root, nullptr); }
 
@@ -99,13 +92,8 @@ class SearchHarnessTest : public ::testing::Test {
     return nullptr;
   }
 
-  static QTemporaryDir* dir;
-  static TLMRBaseDataController* root;
   std::vector<tLMRNodeDataItemPtr> nodeData;
 };
-
-QTemporaryDir* SearchHarnessTest::dir = nullptr;
-TLMRBaseDataController* SearchHarnessTest::root = nullptr;
 
 TEST_F(SearchHarnessTest, SearchConditionsOfASearchText) {
   auto lView = ArticleView();

@@ -349,6 +349,19 @@ TEST_F(ConvertExportTest, CustomerPricesAreCalculatedForTheChosenCustomer) {
   EXPECT_EQ(TextLines("out.txt").value(1), "1AB10\t9,99");
 }
 
+// The catalogue formats amounts with thousands separators.
+TEST_F(ConvertExportTest, AmountsWithThousandsSeparatorsKeepTheirValue) {
+  vArticles["1AB10"]["SALES.KOND.LP.1.KBETR"] = "1.234,57";
+  TConvertExportCustom lJob(Env());
+  TConvertData d = Choices(casProductGroup);
+  d.ProductGroups = {"F1"};
+  d.CustomExportFields = {{"", "MLFB", "MLFB", "TEXT", ""},
+                          {"", "P", "SALES.KOND.LP.1.KBETR", "CURRENCY", ""}};
+  ASSERT_TRUE(lJob.InitData(d));
+  lJob.StartExport();
+  EXPECT_EQ(TextLines("out.txt").value(1), "1AB10\t1234,57");
+}
+
 TEST_F(ConvertExportTest, OwnFormatColumns) {
   TConvertExportEnvironment lEnv = Env();
   lEnv.FindTree = [](int pType, double pVersion, QString& pKey) {

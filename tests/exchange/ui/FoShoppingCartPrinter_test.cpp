@@ -297,10 +297,19 @@ TEST_F(CartPrintTest, TheCartWindowsPrinterFollowsTheViewersKind) {
     EXPECT_FALSE(lPrinter->LetsDoDaPrint());
     EXPECT_TRUE(lPreviewed);
   }
-  // An offer with the offer printer, which answers true; a bill needs an order.
+  // A printer fills only the kind it was made for; a bill needs an order.
   auto lOffer = SmallCart<TSCOffer>("Pumpwerk", osNew, 1);
+  const struct {
+    TSCCartPrintKind Made, Filled;
+    TSCTemplate* Cart;
+  } kRefused[] = {{cpkOrderTest, cpkOffer, Order()},           {cpkOffer, cpkOrderTest, Order()},
+                  {cpkOffer, cpkOrderRequest, lOffer.get()},   {cpkOrderTest, cpkOrderTest, lOffer.get()},
+                  {cpkOrderRequest, cpkOrderRequest, nullptr}, {cpkOffer, cpkOffer, nullptr}};
+  for (const auto& c : kRefused)
+    EXPECT_FALSE(lFactory(nullptr, c.Made, nullptr)->FillData(c.Cart, c.Filled))
+        << int(c.Made) << " " << int(c.Filled);
+  // An offer with the offer printer, which answers true.
   std::unique_ptr<ISCCartPrinter> lPrinter = lFactory(nullptr, cpkOffer, nullptr);
-  EXPECT_FALSE(lPrinter->FillData(lOffer.get(), cpkOrderTest));
   ASSERT_TRUE(lPrinter->FillData(lOffer.get(), cpkOffer));
   WhenModal<QPrintPreviewDialog>([](QPrintPreviewDialog* pDialog) { pDialog->reject(); });
   EXPECT_TRUE(lPrinter->LetsDoDaPrint());

@@ -1,7 +1,8 @@
 // Crossfold on a generated demo installation: started as the program starts
 // it (its own composition root, the one release taken without a question,
 // the old folder from the registry), the demo's old customer database
-// migrated through the dialog, nothing lost, and a second run that adds and
+// migrated through the dialog, nothing lost (every position of the migrated
+// carts against the old row it came from), and a second run that adds and
 // changes nothing. Screenshots of the dialog, its progress, the final
 // message and the log window in artefacts/.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,9 +21,11 @@
 #include <QTreeView>
 #include <pugixml.hpp>
 
+#include "../carts/CartFileSupport.h"
 #include "ModalHelper.h"
 #include "ScratchBaseDataController.h"
 #include "TestSupport.h"
+#include "demo/DemoArticleCases.h"
 #include "demo/DemoInstallation.h"
 #include "demo/DemoOldInstallation.h"
 #include "foundation/catalog/LMRPreloadController.h"
@@ -33,10 +37,48 @@
 #include "migration/ui/FoLog.h"
 #include "migration/ui/FoMigrationDialog.h"
 
-// Readable test failures.
-inline void PrintTo(const QString& pText, std::ostream* pOut) { *pOut << '"' << pText.toStdString() << '"'; }
-
 namespace {
+
+// A number the same way from an old column and from a cart entry.
+QString Number(const QString& pText) {
+  return pText.isEmpty() ? QString() : QString::number(pText.toDouble(), 'g', 12);
+}
+
+// One line per article position of a cart document: group, number, part
+// number, quantity, text, price quantity, list price, rebates.
+QStringList CartPositions(const QByteArray& pDataXML) {
+  pugi::xml_document lDoc;
+  if (!lDoc.load_buffer(pDataXML.constData(), size_t(pDataXML.size())))
+    return {QStringLiteral("<not a cart document>")};
+  const auto lEntry = [](pugi::xml_node pNode, const char* pName) {
+    return pNode.find_child_by_attribute("entry", "name", pName);
+  };
+  const auto lText = [](pugi::xml_node pNode) { return QString::fromUtf8(pNode.text().get()); };
+  QStringList lRows;
+  for (const pugi::xpath_node& lHit : lDoc.select_nodes("//position[@type='article']")) {
+    const pugi::xml_node lPos = lHit.node();
+    const pugi::xml_node lGroup = lPos.parent().parent();
+    const pugi::xml_node lRebates = lEntry(lPos, "manualcondition");
+    const pugi::xml_node lListPrice =
+        lPos.select_node(
+                "entry[@name='prices']/list/entry[entry[@name='pricetype']='LP2']/list/entry"
+                "/entry[@name='value']")
+            .node();
+    lRows << QStringList{lText(lEntry(lGroup, "groupname")),
+                         Number(QString::fromUtf8(lPos.attribute("number").value())),
+                         lText(lEntry(lPos, "partno").child("value")),
+                         Number(QString::fromUtf8(lPos.attribute("quantity").value())),
+                         lText(lEntry(lPos, "description").child("entry")),
+                         Number(lText(lEntry(lPos, "priceqty"))),
+                         Number(lText(lListPrice)),
+                         lRebates ? Number(lText(lEntry(lRebates, "condition1"))) + QLatin1Char('/') +
+                                        Number(lText(lEntry(lRebates, "condition2")))
+                                  : QString()}
+                 .join(QStringLiteral(" | "));
+  }
+  lRows.sort();
+  return lRows;
+}
 
 class DemoCrossfoldTest : public ::testing::Test {
  protected:
@@ -64,16 +106,20 @@ class DemoCrossfoldTest : public ::testing::Test {
     tAccessConverter::SetHelperPath(QString());
   }
 
-  void Start() {
+  // Crossfold's windows and root on the scratch folder; a release list is
+  // answered with pAnswer (-1: cancelled).
+  TMigrationMainHooks Hooks(int pAnswer) {
     TMigrationMainHooks lHooks;
     lHooks.CreateDialog = [this] {
       auto lDialog = std::make_unique<TFoMigrationDialog>();
       vDialog = lDialog.get();
       return lDialog;
     };
-    lHooks.ChooseRelease = [this](const QStringList&, int, const QString&, const QString&, const QString&) {
+    lHooks.ChooseRelease = [this, pAnswer](const QStringList& pTitles, int, const QString&, const QString&,
+                                           const QString&) {
       ++vChooserCalls;
-      return 0;
+      vOfferedReleases = pTitles;
+      return pAnswer;
     };
     lHooks.OnLogLine = [this](const QString& pText) { vLog.AddLine(pText); };
     lHooks.ShowLog = [this] { vLog.show(); };
@@ -91,12 +137,27 @@ class DemoCrossfoldTest : public ::testing::Test {
       return lRoot;
     };
     lHooks.RegistryFile = vScratch + QStringLiteral("/Registry.ini");
+    return lHooks;
+  }
+
+  void Start() {
     vMain = std::make_unique<TMigrationMainController>(
-        QStringList{QStringLiteral("PATH=") + vLayout->programDir, QStringLiteral("DEBUG")},
-        std::move(lHooks));
+        QStringList{QStringLiteral("PATH=") + vLayout->programDir, QStringLiteral("DEBUG")}, Hooks(0));
     ASSERT_TRUE(vMain->Init());
     ASSERT_NE(vDialog, nullptr);
     QApplication::processEvents();
+  }
+
+  // The search warm-up works on the root's data until it is done.
+  void WaitForWarmUp() {
+    TLMRPreloadController* lPreload = vMain->BaseDataController()->PreloadController();
+    QElapsedTimer lWait;
+    lWait.start();
+    while (lPreload && lPreload->PreloadActive() && lWait.elapsed() < 120000) {
+      QApplication::processEvents();
+      QThread::msleep(10);
+    }
+    ASSERT_FALSE(lPreload && lPreload->PreloadActive());
   }
 
   QString Carts() const { return vMain->BaseDataController()->PathController()->ShoppingCartsBasePath(); }
@@ -137,6 +198,35 @@ class DemoCrossfoldTest : public ::testing::Test {
     return lRows;
   }
 
+  // The old database's positions of one cart in the lines of CartPositions;
+  // rebates only where the old row has one (as a cart keeps them).
+  QStringList OldPositions(const QString& pID, int pKind) const {
+    tDBHandler lDB(vOld + QStringLiteral("kdb.mdb"), dtADOACC);
+    EXPECT_TRUE(lDB.OpenDatabase());
+    auto lDS =
+        lDB.GetDataset(QStringLiteral("SELECT Grouping, Positionsnummer, MLFB, Menge, Beschreibung, PE, "
+                                      "ListPrice, Rabatt1, Rabatt2 FROM Auftragspositionen "
+                                      "WHERE ID = ? AND Typ = ?"),
+                       dsSQL, {pID, pKind});
+    EXPECT_NE(lDS, nullptr);
+    QStringList lRows;
+    for (; lDS && !lDS->Eof(); lDS->Next()) {
+      const auto lText = [&](int pIndex) { return lDS->AsString(pIndex).value_or(QString()); };
+      const bool lRebates = !lText(7).isEmpty() || !lText(8).isEmpty();
+      lRows << QStringList{lText(0),
+                           Number(lText(1)),
+                           lText(2),
+                           Number(lText(3)),
+                           lText(4),
+                           Number(lText(5)),
+                           Number(lText(6)),
+                           lRebates ? Number(lText(7)) + QLatin1Char('/') + Number(lText(8)) : QString()}
+                   .join(QStringLiteral(" | "));
+    }
+    lRows.sort();
+    return lRows;
+  }
+
   // Runs the migration and answers the final message; its text.
   QString Run(bool pScreenshots) {
     QString lMessage;
@@ -162,6 +252,7 @@ class DemoCrossfoldTest : public ::testing::Test {
   TFoMigrationDialog* vDialog = nullptr;
   std::unique_ptr<TMigrationMainController> vMain;
   int vChooserCalls = 0;
+  QStringList vOfferedReleases;
   int vQuits = 0;
 };
 
@@ -199,21 +290,62 @@ TEST_F(DemoCrossfoldTest, TheOldInstallationIsTakenOver) {
                          "Orders/Auftraege/2019/Juni/Pumpstation Nord.order",
                          "Orders/Projects/2010/A_B_C.order", "Templates/Vorlagen/Standardschrank.template"}));
   const QStringList lAfter = CustomerDump();
-  // Customer numbers are not taken; part numbers, addresses and articles are.
-  const auto lRows = [](const QStringList& pDump, const QString& pPrefix) {
-    return pDump.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(pPrefix)));
-  };
-  EXPECT_EQ(lRows(lAfter, "N "), lRows(lBefore, "N "));
-  EXPECT_GT(lRows(lAfter, "P ").size(), lRows(lBefore, "P ").size());
-  EXPECT_EQ(lRows(lAfter, "A " + QString::fromLatin1(kDemoCustomerNumber)).size() -
-                lRows(lBefore, "A " + QString::fromLatin1(kDemoCustomerNumber)).size(),
-            2);
-  EXPECT_GT(lRows(lAfter, "D ").size(), lRows(lBefore, "D ").size());
+  const QString lCustomer = QString::fromLatin1(kDemoCustomerNumber);
+  const QString lPlain = QString::fromLatin1(kDemoCasePlain);
+  const QString lMetal = QString::fromLatin1(kDemoCaseMetal);
+  // Customer numbers are not taken; part numbers, the addresses under the
+  // chosen number and the articles are, the catalogue's own article skipped.
+  QStringList lAdded = lAfter;
+  for (const QString& lRow : lBefore) lAdded.removeOne(lRow);
+  // Nothing goes: the article's own customer part number stays (the
+  // overwrite box is off), the old one for it is not taken.
+  QStringList lGone = lBefore;
+  for (const QString& lRow : lAfter) lGone.removeOne(lRow);
+  EXPECT_EQ(lGone, QStringList());
+  EXPECT_EQ(lAdded, QStringList({"A " + lCustomer + " 1 Lindner Baustelle Kiel Kiel",
+                                 "A " + lCustomer + " 2 Lindner Lager Hamburg", "D LA-EIGEN-01 1",
+                                 "D LA-EIGEN-02 100", "D LA-EIGEN-03 25", "P " + lMetal + " LA-600 Kabel Cu",
+                                 "T LA-EIGEN-01 DE Halter kurz", "T LA-EIGEN-02 DE Kabelkanal",
+                                 "T LA-EIGEN-03 DE Schraube M4"}));
+
+  // Every position of the migrated carts as the old database holds it.
+  struct TMigrated {
+    const char* File;
+    const char* ID;
+    int Kind;
+  } const lMigrated[] = {{"Offers/Angebote/2019/Pumpstation Nord.offer", kDemoOldSharedCartID, 1},
+                         {"Orders/Auftraege/2019/Juni/Pumpstation Nord.order", kDemoOldSharedCartID, 2},
+                         {"Orders/Projects/2010/A_B_C.order", "A/B:C", 2},
+                         {"Templates/Vorlagen/Standardschrank.template", "Standardschrank", 3}};
+  QMap<QString, QByteArray> lFirstRun;
+  for (const TMigrated& c : lMigrated) {
+    SCOPED_TRACE(c.File);
+    const QString lFile = Carts() + QString::fromUtf8(c.File);
+    const QByteArray lDataXML = carttest::EntryBytes(lFile, QStringLiteral("Data.XML"));
+    lFirstRun.insert(lFile, lDataXML);
+    const QStringList lOld = OldPositions(QString::fromUtf8(c.ID), c.Kind);
+    EXPECT_FALSE(lOld.isEmpty());
+    EXPECT_EQ(CartPositions(lDataXML), lOld);
+  }
+  // One of them written out, so that both sides reading alike cannot hide a loss.
+  EXPECT_EQ(CartPositions(lFirstRun.value(Carts() + QStringLiteral("Orders/Projects/2010/A_B_C.order"))),
+            QStringList{QStringLiteral(" | 10 | ") + QLatin1String(kDemoCasePlain) +
+                        QStringLiteral(" | 1 | Schütz für Lüfter, Größe 2 | 10 | 110 | ")});
 
   // A second run with the same choices adds no cart file and changes no row.
   EXPECT_TRUE(Run(false).contains(QStringLiteral("Warenkörbe mit Fehlern: 1")));
   EXPECT_EQ(CartFiles().size(), lFilesBefore.size() + 4);
   EXPECT_EQ(CustomerDump(), lAfter);
+  // Each cart's document is the first run's; that one is kept in the archive.
+  for (auto lIt = lFirstRun.cbegin(); lIt != lFirstRun.cend(); ++lIt) {
+    SCOPED_TRACE(lIt.key().toStdString());
+    EXPECT_EQ(carttest::EntryBytes(lIt.key(), QStringLiteral("Data.XML")).toStdString(),
+              lIt.value().toStdString());
+    const QStringList lArchived =
+        carttest::EntryNames(lIt.key()).filter(QRegularExpression(QStringLiteral("^Archive/Data\\.XML\\.")));
+    ASSERT_EQ(lArchived.size(), 1);
+    EXPECT_EQ(carttest::EntryBytes(lIt.key(), lArchived.first()).toStdString(), lIt.value().toStdString());
+  }
   // The old file is never written.
   EXPECT_EQ(testsupport::readFile(vOld + QStringLiteral("kdb.mdb")), lOldBytes);
 
@@ -228,17 +360,60 @@ TEST_F(DemoCrossfoldTest, TheOldInstallationIsTakenOver) {
   EXPECT_EQ(CustomerDump(), lAfter);
 
   // Closing ends the program, once the search warm-up is done.
-  TLMRPreloadController* lPreload = vMain->BaseDataController()->PreloadController();
-  QElapsedTimer lWait;
-  lWait.start();
-  while (lPreload && lPreload->PreloadActive() && lWait.elapsed() < 120000) {
-    QApplication::processEvents();
-    QThread::msleep(10);
-  }
-  ASSERT_FALSE(lPreload && lPreload->PreloadActive());
+  WaitForWarmUp();
   vDialog->btnClose->click();
   EXPECT_FALSE(vDialog->isVisible());
   EXPECT_EQ(vQuits, 1);
+}
+
+TEST_F(DemoCrossfoldTest, TheReleaseIsGivenTakenOrChosen) {
+  // A second release beside the demo's: the user chooses unless the command
+  // line names one. Cancelled, the start goes on without a release and the
+  // base data decides; the demo's needs its release, so the program ends.
+  ASSERT_TRUE(testsupport::writeFile(vLayout->dataDir + QStringLiteral("/KV2601/Version.ini"),
+                                     "[Global]\r\nVersion=KV2601\r\nName=Katalog 2026\r\n"));
+  struct TCase {
+    const char* Argument;
+    int Answer;
+    int Asked;
+    const char* Release;
+    bool Started;
+  } const lCases[] = {
+      {"RELEASE=KV2501", 1, 0, "KV2501", true},
+      {nullptr, 0, 1, "KV2501", true},
+      {nullptr, 1, 1, "KV2601", false},
+      {nullptr, -1, 1, "", false},
+  };
+  for (const TCase& c : lCases) {
+    SCOPED_TRACE(c.Answer);
+    vChooserCalls = 0;
+    vOfferedReleases.clear();
+    vLog.lbLog->clear();
+    vDialog = nullptr;
+    TMigrationMainHooks lHooks = Hooks(c.Answer);
+    QStringList lArguments{QStringLiteral("PATH=") + vLayout->programDir, QStringLiteral("DEBUG")};
+    if (c.Argument) lArguments << QString::fromLatin1(c.Argument);
+    vMain = std::make_unique<TMigrationMainController>(lArguments, std::move(lHooks));
+    EXPECT_EQ(vMain->Init(), c.Started);
+    EXPECT_EQ(vChooserCalls, c.Asked);
+    if (c.Asked) {
+      EXPECT_EQ(vOfferedReleases,
+                QStringList({QString::fromUtf8(kDemoReleaseTitle), QStringLiteral("Katalog 2026")}));
+    }
+    EXPECT_EQ(vMain->Release(), QString::fromLatin1(c.Release));
+    // The data start ran with the release taken, or none (lines after their time).
+    QStringList lLines;
+    for (int i = 0; i < vLog.lbLog->count(); ++i) lLines << vLog.lbLog->item(i)->text();
+    EXPECT_EQ(lLines
+                  .filter(QRegularExpression(QStringLiteral(": SYSLOG Data release: ") +
+                                             QRegularExpression::escape(QString::fromLatin1(c.Release)) +
+                                             QLatin1Char('$')))
+                  .size(),
+              1);
+    EXPECT_EQ(vDialog && vDialog->isVisible(), c.Started);
+    if (c.Started) WaitForWarmUp();
+    vMain.reset();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The migration dialog and the log window offscreen: texts without a lookup,
 // the file field's reload, the Start check, closing refused while the owner
-// says no, and the log list starting anew.
+// says no, the help button's topic, and the log list starting anew.
 #include "migration/ui/FoMigrationDialog.h"
 
 #include <gtest/gtest.h>
@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
+#include "TestSupport.h"
+#include "foundation/files/HelpController.h"
 #include "migration/MigrationCartTreeModel.h"
 #include "migration/ui/FoLog.h"
 
@@ -120,6 +123,37 @@ TEST(FoMigrationDialog, ClosingAsksTheOwner) {
   EXPECT_FALSE(lDialog.isVisible());
   EXPECT_EQ(lClosed, 1);
   EXPECT_EQ(lShown, 1);
+}
+
+// The help controller is process-wide: its page opener records and is
+// removed again whatever the test's end.
+class FoMigrationDialogHelp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(vDir.isValid());
+    vHelp = vDir.path() + QStringLiteral("/Help/");
+    tHelpController::SetOpenURL([this](const QUrl& pURL) {
+      vOpened << pURL.toLocalFile();
+      return true;
+    });
+  }
+  void TearDown() override {
+    tHelpController::SetOpenURL(nullptr);
+    tHelpController::SetHelpFile(QString());
+  }
+  QTemporaryDir vDir;
+  QString vHelp;
+  QStringList vOpened;
+};
+
+TEST_F(FoMigrationDialogHelp, TheHelpButtonOpensTheMigrationTopic) {
+  // The old-cart import's neighbouring topic lies beside it and is not taken.
+  for (const char* lPage : {"Inhalt.html", "3060.html", "3061.html"})
+    ASSERT_TRUE(testsupport::writeFile(vHelp + QLatin1String(lPage), "<html></html>"));
+  tHelpController::SetHelpFile(vHelp + QStringLiteral("Inhalt.html"));
+  TFoMigrationDialog lDialog;
+  lDialog.btnHelp->click();
+  EXPECT_EQ(vOpened, QStringList{vHelp + QStringLiteral("3061.html")});
 }
 
 TEST(FoLog, StartsAnewAfterMoreThan5000Lines) {

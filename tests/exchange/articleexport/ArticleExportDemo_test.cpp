@@ -1,0 +1,161 @@
+// The demo's export product group through the composition root at a fixed
+// clock: the Datanorm 4 set, the Datanorm 5 set with pictures and raw
+// material records, the own-format text file and the info files, each equal
+// to its golden file and sound for the independent checker, alike under a
+// German and an English locale (process format settings and default locale).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "DatanormChecker.h"
+#include "TestSupport.h"
+#include "demo/DemoExportCases.h"
+#include "exchange/articleexport/ConvertExportCustom.h"
+#include "exchange/articleexport/ConvertExportDatanorm.h"
+#include "exchange/articleexport/ConvertExportEnvironmentLMR.h"
+#include "foundation/values/ValueConversion.h"
+#include "tests/catalog/ui/DemoRootFixture.h"
+
+using testsupport::readFile;
+using testsupport::testDataDir;
+using testsupport::writeFile;
+
+namespace {
+
+struct LocaleCase {
+  const char* Name;
+  QLocale::Language Language;
+  QLocale::Country Country;
+};
+
+class ArticleExportDemo : public ::testing::TestWithParam<LocaleCase> {
+ protected:
+  static void SetUpTestSuite() {
+    dir = new QTemporaryDir();
+    root = catalogtest::StartDemoRoot(QFileInfo(dir->path()).canonicalFilePath() + "/");
+  }
+  static void TearDownTestSuite() {
+    catalogtest::StopDemoRoot(root);
+    delete dir;
+  }
+  void SetUp() override {
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(vOut.isValid());
+    const QLocale lLocale(GetParam().Language, GetParam().Country);
+    QLocale::setDefault(lLocale);
+    InitFormatSettings(lLocale);
+  }
+  void TearDown() override {
+    QLocale::setDefault(QLocale::c());
+    InitFormatSettings(QLocale::system());
+  }
+  static TConvertExportEnvironment Env() {
+    TConvertExportEnvironment lEnv = ConvertExportEnvironmentOf(*root);
+    lEnv.UserFormat = FormatSettings();
+    lEnv.ProcessEvents = [] {};
+    lEnv.Now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0, 7), Qt::UTC); };
+    lEnv.PriceListVersion = [] { return QString("KV2501 (Demo)"); };
+    return lEnv;
+  }
+  // Runs the job on the export group into pTarget; the events as text.
+  QStringList Run(TConvertExport& pJob, TConvertData pData, const QString& pTarget) {
+    QStringList lEvents;
+    pJob.OnFinished = [&](TConvertExport*, qint32 pCount) { lEvents << QString("finished %1").arg(pCount); };
+    pJob.OnError = [&](TConvertExport*, const QString& c, const QString& m) { lEvents << "error " + c + m; };
+    pJob.OnCancelled = [&](TConvertExport*) { lEvents << "cancelled"; };
+    QDir().mkpath(QFileInfo(vOut.filePath(pTarget)).absolutePath());
+    pData.ArticleSource = casProductGroup;
+    pData.ProductGroups = {QString::fromLatin1(kDemoExportProductGroup)};
+    pData.ExportCurrency = "EUR";
+    pData.CreateInfoFile = true;
+    pData.ExportTargetFilename = vOut.filePath(pTarget);
+    EXPECT_TRUE(pJob.InitData(pData));
+    pJob.StartExport();
+    return lEvents;
+  }
+  // The file equals its golden file (written anew with LUMORA_WRITE_GOLDENS
+  // set); the output folder reads "SCRATCH".
+  void Golden(const QString& pFile, const QString& pGolden) {
+    const QByteArray lBytes = readFile(vOut.filePath(pFile)).replace(vOut.path().toUtf8(), "SCRATCH");
+    const QString lPath = testDataDir() + "/exchange/articleexport/demo/" + pGolden;
+    if (qEnvironmentVariableIsSet("LUMORA_WRITE_GOLDENS")) writeFile(lPath, lBytes);
+    EXPECT_EQ(lBytes, readFile(lPath)) << pFile.toStdString();
+  }
+  static TConvertData Datanorm(TConvertExportFormat pFormat) {
+    TConvertData d;
+    d.ExportFormat = pFormat;
+    d.DatanormPriceOptions = cdpoWithListPrice;
+    d.DatanormRebateGroup = cdrgPriceGroup;
+    d.DatanormConformArticleField = true;
+    return d;
+  }
+  bool German() const { return QString(GetParam().Name) == "de_DE"; }
+
+  static inline QTemporaryDir* dir = nullptr;
+  static inline TLMRBaseDataController* root = nullptr;
+  QTemporaryDir vOut;
+};
+
+}  // namespace
+
+// Three articles: the dash twin is one, the article parts stay out, the
+// unpriced and the on-request article leave every file.
+TEST_P(ArticleExportDemo, Datanorm4Set) {
+  TConvertExportDatanorm lJob(Env());
+  EXPECT_EQ(Run(lJob, Datanorm(cefDatanorm4), "dn4/DATANORM.001"), QStringList{"finished 3"});
+  Golden("dn4/DATANORM.001", "dn4_DATANORM.001");
+  Golden("dn4/DATANORM.RAB", "dn4_DATANORM.RAB");
+  Golden("dn4/DATANORM.WRG", "dn4_DATANORM.WRG");
+  EXPECT_EQ(datanormcheck::CheckArticles4(readFile(vOut.filePath("dn4/DATANORM.001"))), QStringList());
+  EXPECT_EQ(datanormcheck::CheckGroupFile(readFile(vOut.filePath("dn4/DATANORM.RAB")), 4, 'R'),
+            QStringList());
+  EXPECT_EQ(datanormcheck::CheckGroupFile(readFile(vOut.filePath("dn4/DATANORM.WRG")), 4, 'S'),
+            QStringList());
+  if (German()) Golden("dn4/DATANORM.info.txt", "dn4_DATANORM.info.txt");
+}
+
+TEST_P(ArticleExportDemo, Datanorm5SetWithPicturesAndRawMaterials) {
+  TConvertExportDatanorm lJob(Env());
+  TConvertData d = Datanorm(cefDatanorm5);
+  d.Datanorm5WithImages = true;
+  d.DatanormWithMetalData = true;
+  d.DatanormWithRareEarthElements = true;
+  d.DatanormSetPriceTagInMetalData = true;
+  EXPECT_EQ(Run(lJob, d, "dn5/DATANORM.001"), QStringList{"finished 5"});
+  Golden("dn5/DATANORM.001", "dn5_DATANORM.001");
+  Golden("dn5/DATANORM.RAB", "dn5_DATANORM.RAB");
+  Golden("dn5/DATANORM.WRG", "dn5_DATANORM.WRG");
+  EXPECT_EQ(datanormcheck::CheckArticles5(readFile(vOut.filePath("dn5/DATANORM.001"))), QStringList());
+  EXPECT_EQ(datanormcheck::CheckGroupFile(readFile(vOut.filePath("dn5/DATANORM.RAB")), 5, 'R'),
+            QStringList());
+  EXPECT_EQ(datanormcheck::CheckGroupFile(readFile(vOut.filePath("dn5/DATANORM.WRG")), 5, 'S'),
+            QStringList());
+  // The underscore picture once for its two articles; a four-letter
+  // extension (".jpeg") gives no picture.
+  EXPECT_EQ(QDir(vOut.filePath("dn5/D5BILD")).entryList(QDir::Files),
+            QStringList({"00000001.JPG"}));
+}
+
+TEST_P(ArticleExportDemo, OwnFormatTextFileWithArticleParts) {
+  TConvertExportCustom lJob(Env());
+  TConvertData d;
+  d.ExportFormat = cefCustom;
+  d.ExportWithArticlePart = true;
+  d.ArticleNoPrefix = "K-";
+  d.CustomExportFields = {{"Bestellnummer", "PartNo", "MLFB", "TEXT", ""},
+                          {"Text", "Text", "SALES.TEXT.0001.[DataLanguage].TDLINE", "MEMO", ""},
+                          {"Preis", "Price", "SALES.KOND.LP2.1.KBETR", "CURRENCY", ""},
+                          {"Gewicht", "Weight", "BRGEW", "FLOAT", ""},
+                          {"Kupfer", "Copper", "LOGISTICS.ZDXG_ROHPROZ_CU", "INTEGER", ""}};
+  EXPECT_EQ(Run(lJob, d, "own/articles.txt"), QStringList{"finished 9"});
+  Golden("own/articles.txt", German() ? "own_articles_de.txt" : "own_articles_en.txt");
+  if (German()) Golden("own/articles.info.txt", "own_articles.info.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ArticleExportDemo,
+                         ::testing::Values(LocaleCase{"de_DE", QLocale::German, QLocale::Germany},
+                                           LocaleCase{"en_US", QLocale::English, QLocale::UnitedStates}),
+                         [](const auto& pInfo) { return std::string(pInfo.param.Name); });
