@@ -26,7 +26,7 @@ QString UpperAscii(const QString& pText) {
 
 QString WithoutThousandSeparator(const QString& pText) {
   const QChar lSeparator = FormatSettings().ThousandSeparator;
-  if (lSeparator.isNull()) return pText;
+  if (lSeparator.isNull() || !pText.contains(lSeparator)) return pText;
   QString lText = pText;
   lText.remove(lSeparator);
   return lText;
@@ -42,7 +42,10 @@ TCommonImportField TCommonImportField::Create(const QString& pFieldname) {
 
 QString TCommonImportField::AsString() const {
   if (VarIsNull(Value) || VarIsEmpty(Value)) return QString();
-  return TrimBlanks(VarToStr(Value)).toString();
+  const QString lText = Value.typeId() == QMetaType::QString ? Value.toString() : VarToStr(Value);
+  const QStringView lTrimmed = TrimBlanks(lText);
+  // The text rows are trimmed already: most values come back without a copy.
+  return lTrimmed.size() == lText.size() ? lText : lTrimmed.toString();
 }
 
 qint32 TCommonImportField::AsInteger() const {

@@ -2,12 +2,32 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// In the order of the columns' enumeration.
+constexpr const char* kColumnNames[] = {"MLFB",    "EAN",  "KEZ",     "KDNR",    "KDPG",    "RUMPF",
+                                        "LKZ_FDB", "FAGR", "PGRUPPE", "RABATT1", "RABATT2", "CURRENCY"};
+
+}  // namespace
+
 QString TLMRConditionImportINT::Column(const QString& pName) const {
   return LString(QStringLiteral("CondImpField_") + pName, pName);
 }
 
-TCommonImportField TLMRConditionImportINT::Field(const QString& pName) const {
-  return vDataHandle->ValueByName(Column(pName));
+TCommonImportField TLMRConditionImportINT::Field(TColumn pColumn) const {
+  return vDataHandle->ValueByIndex(vColumns[pColumn]);
+}
+
+void TLMRConditionImportINT::FindColumns() {
+  static_assert(std::size(kColumnNames) == icCount);
+  for (int c = 0; c < icCount; ++c)
+    vColumns[c] = vDataHandle->GetFieldIndex(Column(QLatin1String(kColumnNames[c])));
+  const QString lQty = Column(QStringLiteral("STAFFEL"));
+  const QString lPrice = Column(QStringLiteral("LPREIS"));
+  for (int n = 1; n <= kScales; ++n) {
+    vQtyColumns[n - 1] = vDataHandle->GetFieldIndex(lQty + QString::number(n));
+    vPriceColumns[n - 1] = vDataHandle->GetFieldIndex(lPrice + QString::number(n));
+  }
 }
 
 bool TLMRConditionImportINT::InitDataHandle(const QString& pFName, const QString&, const QString&, bool) {
@@ -37,6 +57,7 @@ bool TLMRConditionImportINT::Import() {
     vDataHandle->Close();
     return false;
   }
+  FindColumns();
   DoClearConditions(true, true);
   BeginNormalizer();
   ProgressStart();
@@ -54,19 +75,19 @@ bool TLMRConditionImportINT::Import() {
 
 bool TLMRConditionImportINT::ImportRow() {
   ++vLines;
-  const auto lText = [this](const char* pName) { return Field(QLatin1String(pName)).AsString(); };
+  const auto lText = [this](TColumn pColumn) { return Field(pColumn).AsString(); };
   TLMRConditionData lData;
-  const QString lEAN = lText("EAN");
-  const QString lKEZ = lText("KEZ");
-  lData.CustomerNumber = TAtomarString::Create(lText("KDNR"));
-  lData.CustomerPriceGroup = TAtomarString::Create(lText("KDPG"));
-  lData.PartNoBasePart = TAtomarString::Create(lText("RUMPF"));
-  lData.ListCode = TAtomarString::Create(lText("LKZ_FDB"));
-  lData.ProductGroup = TAtomarString::Create(lText("FAGR"));
-  lData.PriceGroup = TAtomarString::Create(lText("PGRUPPE"));
-  lData.Condition1 = TAtomarFloat::Create(Field(QStringLiteral("RABATT1")).AsFloat());
-  lData.Condition2 = TAtomarFloat::Create(Field(QStringLiteral("RABATT2")).AsFloat());
-  QString lPartNo = lText("MLFB");
+  const QString lEAN = lText(icEAN);
+  const QString lKEZ = lText(icKEZ);
+  lData.CustomerNumber = TAtomarString::Create(lText(icKDNR));
+  lData.CustomerPriceGroup = TAtomarString::Create(lText(icKDPG));
+  lData.PartNoBasePart = TAtomarString::Create(lText(icRUMPF));
+  lData.ListCode = TAtomarString::Create(lText(icLKZ_FDB));
+  lData.ProductGroup = TAtomarString::Create(lText(icFAGR));
+  lData.PriceGroup = TAtomarString::Create(lText(icPGRUPPE));
+  lData.Condition1 = TAtomarFloat::Create(Field(icRABATT1).AsFloat());
+  lData.Condition2 = TAtomarFloat::Create(Field(icRABATT2).AsFloat());
+  QString lPartNo = lText(icMLFB);
   if (lPartNo.isEmpty()) {
     if (!lEAN.isEmpty())
       lPartNo = DoFindPartNo(lEAN, true, false);
@@ -97,14 +118,12 @@ bool TLMRConditionImportINT::ImportRow() {
   }
   HandleMissingPartNo(lPartNo);
   if (vSettings.testFlag(cisAddCustPartNo) && !lKEZ.isEmpty()) DoAddCustPartNo(lPartNo, lKEZ);
-  lData.CurrencyISO = TAtomarString::Create(lText("CURRENCY"));
-  const QString lQtyColumn = Column(QStringLiteral("STAFFEL"));
-  const QString lPriceColumn = Column(QStringLiteral("LPREIS"));
+  lData.CurrencyISO = TAtomarString::Create(lText(icCURRENCY));
   bool lOk = false;
   for (int n = 1; n <= kScales; ++n) {
-    qint32 lQty = vDataHandle->ValueByName(lQtyColumn + QString::number(n)).AsInteger();
+    qint32 lQty = vDataHandle->ValueByIndex(vQtyColumns[n - 1]).AsInteger();
     if (n == 1 && lQty == 0) lQty = 1;
-    const Currency lPrice = vDataHandle->ValueByName(lPriceColumn + QString::number(n)).AsCurrency();
+    const Currency lPrice = vDataHandle->ValueByIndex(vPriceColumns[n - 1]).AsCurrency();
     if (lQty < 1 || lPrice == Currency()) break;
     lData.ScaleNo = TAtomarInteger::Create(qint32(n));
     lData.ScaleQty = TAtomarInteger::Create(lQty);

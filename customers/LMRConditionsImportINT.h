@@ -3,6 +3,8 @@
 // "CondImpField_<column>", so translations may rename them), as a text file
 // (";" for .csv, a tab for .txt) or the workbook sheet "Import". Net prices
 // per article in up to ten scales, or rebates by group.
+#include <array>
+
 #include "customers/LMRConditionsImport.h"
 
 class TLMRConditionImportINT : public TLMRConditionImport {
@@ -18,7 +20,29 @@ class TLMRConditionImportINT : public TLMRConditionImport {
   QString Column(const QString& pName) const;
 
  private:
+  enum TColumn {
+    icMLFB,
+    icEAN,
+    icKEZ,
+    icKDNR,
+    icKDPG,
+    icRUMPF,
+    icLKZ_FDB,
+    icFAGR,
+    icPGRUPPE,
+    icRABATT1,
+    icRABATT2,
+    icCURRENCY,
+    icCount
+  };
+
   bool IsIntFile() const;
+  // Every row reads the same columns: their positions are looked up once per file.
+  void FindColumns();
   bool ImportRow();
-  TCommonImportField Field(const QString& pName) const;
+  TCommonImportField Field(TColumn pColumn) const;
+
+  std::array<int, icCount> vColumns{};
+  std::array<int, kScales> vQtyColumns{};
+  std::array<int, kScales> vPriceColumns{};
 };

@@ -203,6 +203,7 @@ bool TLMRConditionsImportController::AddCondition(const TLMRConditionData& pData
   if (!lInsert) return false;
   const bool lNetPrice =
       pData.NetPrice.vAssigned && !pData.NetPrice.vOnRequest && pData.NetPrice.vValue > Currency();
+  // With IsHidden last, dropped when the table has no such column: one list, no growing.
   QVariantList lValues = {
       TextOrNull(pData.ProjectNumber),
       TextOrNull(pData.CustomerPriceGroup),
@@ -220,8 +221,9 @@ bool TLMRConditionsImportController::AddCondition(const TLMRConditionData& pData
       !pData.IsHidden && pData.Condition2.vAssigned ? QVariant(pData.Condition2.vValue) : VarNull(),
       // The cipher's eight bytes as they are: a double could change them.
       pData.IsHidden && !pData.HiddenRebate.isEmpty() ? QVariant(pData.HiddenRebate) : VarNull(),
+      pData.IsHidden,
   };
-  if (vWithIsHidden) lValues << pData.IsHidden;
+  if (!vWithIsHidden) lValues.removeLast();
   const bool lOk = lInsert->Requery(lValues) && !lInsert->Failed();
   lInsert->Close();
   return lOk;

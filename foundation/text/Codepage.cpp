@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <cstring>
 
 namespace {
 
@@ -130,7 +131,16 @@ void TTextEncodingDetector::Add(const char* pData, qsizetype pSize) {
       vHigh = 0xBF;
       continue;
     }
-    if (b < 0x80) continue;
+    if (b < 0x80) {
+      // Runs of ASCII, most of a file, eight bytes at a time.
+      qsizetype j = i + 1;
+      quint64 lWord = 0;
+      while (j + 8 <= pSize && (std::memcpy(&lWord, pData + j, 8), (lWord & 0x8080808080808080ULL) == 0))
+        j += 8;
+      vSeen += j - 1 - i;
+      i = j - 1;
+      continue;
+    }
     vNonAscii = true;
     if (b >= 0xC2 && b <= 0xDF) {
       vPending = 1;

@@ -84,6 +84,13 @@ TEST(Codepage, ImportFilesAreUtf8OnlyWhenValid) {
       {"surrogate", "\xED\xA0\x80", TTextEncoding::Windows1252, false},
       {"beyond U+10FFFF", "\xF4\x90\x80\x80", TTextEncoding::Windows1252, false},
       {"valid start, invalid later", "\xC3\xA4 ... \xE4", TTextEncoding::Windows1252, false},
+      // Long ASCII runs are skipped in words: the byte after one still counts.
+      {"UTF-8 after a long ASCII line", "MLFB;KDNR;CURRENCY;RABATT1\r\nGr\xC3\xBC\xC3\x9F", TTextEncoding::UTF8,
+       false},
+      {"one Windows-1252 byte amid long ASCII runs", "MLFB;KDNR;CURRENCY;\xE4;RABATT1;STAFFEL1;LPREIS1",
+       TTextEncoding::Windows1252, false},
+      {"a sequence cut off by a long ASCII run", "\xC3" "MLFB;KDNR;CURRENCY;RABATT1", TTextEncoding::Windows1252,
+       false},
   };
   for (const TCase& c : lCases) {
     SCOPED_TRACE(c.vName);
