@@ -132,8 +132,9 @@ bool WriteOffer(TDemoContext& pCtx) {
   FillHeader(*lOffer->OfferHeader());
   lOffer->OfferHeader()->AdditionalCalculationFactor = TAtomarFloat::Create(10.0);
   lOffer->OfferHeader()->ProjectID.SetValue(QStringLiteral("Pumpwerk Nord"));
-  lOffer->Positions()->Append(Position("7QX6 200-1BB00", "Frequenzumrichter 4 kW", 2, "640.00", "560.00"));
-  lOffer->Positions()->Append(Position("7QX6 900-0AA00", "Bedienfeld", 2, "95.00", "88.00"));
+  AddNumbered(*lOffer->Positions(),
+              Position("7QX6 200-1BB00", "Frequenzumrichter 4 kW", 2, "640.00", "560.00"));
+  AddNumbered(*lOffer->Positions(), Position("7QX6 900-0AA00", "Bedienfeld", 2, "95.00", "88.00"));
   const QString lFile = DemoCartsFolder(pCtx, "Offers") + QStringLiteral("/Projekte/Angebot Pumpwerk.offer");
   if (!lCart.SaveCart(lFile) || !lCart.CloseCart())
     return pCtx.fail(QStringLiteral("demo offer not written"));
@@ -143,8 +144,9 @@ bool WriteOffer(TDemoContext& pCtx) {
 bool WriteTemplate(TDemoContext& pCtx) {
   TShoppingCart lCart(Services());
   if (!lCart.CreateCart(kSCTypeTemplate)) return pCtx.fail(QStringLiteral("demo template: no document"));
-  lCart.SCData()->Positions()->Append(Position("7QX2 214-1KG40-0XB0", "Schütz 3-polig", 1, "25.00", "21.50"));
-  lCart.SCData()->Positions()->Append(Position("7QX3 810-0AB00", "Hilfsschalter", 2, "4.20", "3.90"));
+  AddNumbered(*lCart.SCData()->Positions(),
+              Position("7QX2 214-1KG40-0XB0", "Schütz 3-polig", 1, "25.00", "21.50"));
+  AddNumbered(*lCart.SCData()->Positions(), Position("7QX3 810-0AB00", "Hilfsschalter", 2, "4.20", "3.90"));
   const QString lFile = DemoCartsFolder(pCtx, "Templates") + QStringLiteral("/Motorabzweig.template");
   if (!lCart.SaveCart(lFile) || !lCart.CloseCart())
     return pCtx.fail(QStringLiteral("demo template not written"));
@@ -162,7 +164,8 @@ bool WriteCustomerFolderOrders(TDemoContext& pCtx) {
     FillHeader(*lOrder->OrderHeader());
     lOrder->OrderHeader()->CustomerContact.Firstname = QStringLiteral("Jonas");
     lOrder->OrderHeader()->CustomerContact.Lastname = QStringLiteral("Brandt");
-    lOrder->Positions()->Append(Position("7QX3 810-0AB00", "Hilfsschalter", lSent ? 20 : 5, "4.20", "3.90"));
+    AddNumbered(*lOrder->Positions(),
+                Position("7QX3 810-0AB00", "Hilfsschalter", lSent ? 20 : 5, "4.20", "3.90"));
     if (lSent) lOrder->OrderHeader()->State->SetValue(osSent);
     const QString lFile =
         lFolder + (lSent ? QStringLiteral("/Werkstatt 2025.order") : QStringLiteral("/Werkstatt 2026.order"));
@@ -190,25 +193,25 @@ bool WriteOrderWithProblems(TDemoContext& pCtx) {
   TSCPositionGroup* lRoot = lOrder->Positions();
   auto lMinimum = Position("7QX9 310-4DF00", "Klemmenblock 6-fach", 7, "3.10", "2.80");
   lMinimum->SetMinOrderQty(TAtomarInteger::Create(5));
-  lRoot->Append(std::move(lMinimum));
+  AddNumbered(*lRoot, std::move(lMinimum));
   auto lEarly = Position("7QX9 420-1GH00", "Motorschutzrelais", 1, "56.00", "49.00");
   lEarly->SetDeliveryTime(TAtomarInteger::Create(10));
   lEarly->SetReqDeliveryDate(TAtomarDateTime::Create(DateToDateTime(QDate(2025, 1, 2))));
-  lRoot->Append(std::move(lEarly));
+  AddNumbered(*lRoot, std::move(lEarly));
   auto lOld = Position("7QX9 530-7KL00", "Sanftanlaufgerät", 1, "210.00", "188.00");
   lOld->SetCatalogRelease(QString::fromLatin1(kDemoRelease), 0.5);
-  lRoot->Append(std::move(lOld));
+  AddNumbered(*lRoot, std::move(lOld));
   for (const qint32 lQty : {2, 3}) {
     auto lSame = Position("7QX9 640-2MN00", "Signalsäule", lQty, "74.00", "66.00");
     lSame->SetPartNo(tPartNoRec::Create(QStringLiteral("7QX9 640-2MN00-Z"), QStringLiteral("B02+R11"),
                                         QStringLiteral("F2")));
     lSame->SetFreeText(TAtomarString::Create("Schrank 2"));
-    lRoot->Append(std::move(lSame));
+    AddNumbered(*lRoot, std::move(lSame));
   }
   for (int i = 0; i < 2; ++i) {
     auto lMany = Position("7QX9 750-0PQ00", "Aderendhülse 1,5 mm²", 6000, "0.04", "0.03");
     lMany->SetMinOrderQty(TAtomarInteger::Create(100));
-    lRoot->Append(std::move(lMany));
+    AddNumbered(*lRoot, std::move(lMany));
   }
   const QString lFile = DemoCartsFolder(pCtx, "Orders") + QStringLiteral("/Prüfauftrag.order");
   if (!lCart.SaveCart(lFile)) return pCtx.fail(QStringLiteral("demo order not written"));

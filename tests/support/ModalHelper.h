@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -44,19 +45,21 @@ void WhenModal(std::type_identity_t<std::function<void(Dialog*)>> pAction, int p
 }
 
 // For a test that expects no dialog: closes one that appears within the
-// limit and sets pOpened, so the test can fail without blocking.
+// limit and sets pOpened, so the test can fail without blocking. The watch
+// ends with the returned handle at the latest: left running, a slow machine
+// let it reach the next test's dialog and write to a finished test's flag.
 template <class Dialog = QDialog>
-void CloseIfModal(bool& pOpened, int pLimitMs) {
-  auto* lTimer = new QTimer();
-  auto lTries = std::make_shared<int>(0);
-  QObject::connect(lTimer, &QTimer::timeout, [lTimer, lTries, lMaxTries = pLimitMs / 10, &pOpened] {
+[[nodiscard]] std::unique_ptr<QTimer> CloseIfModal(bool& pOpened, int pLimitMs) {
+  auto lTimer = std::make_unique<QTimer>();
+  QTimer* lRaw = lTimer.get();
+  QObject::connect(lRaw, &QTimer::timeout, [lRaw, lDeadline = QDeadlineTimer(pLimitMs), &pOpened] {
     auto* lDialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!lDialog && ++*lTries < lMaxTries) return;
-    lTimer->stop();
-    lTimer->deleteLater();
+    if (!lDialog && !lDeadline.hasExpired()) return;
+    lRaw->stop();
     if (!lDialog) return;
     pOpened = true;
     lDialog->reject();
   });
   lTimer->start(10);
+  return lTimer;
 }

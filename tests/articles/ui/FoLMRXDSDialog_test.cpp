@@ -85,7 +85,7 @@ struct TView {
 
 TEST_F(FoLMRXDSDialogTest, APlainNumberLoadsWithoutADialog) {
   bool lOpened = false;
-  CloseIfModal(lOpened, 300);
+  const auto lWatch = CloseIfModal(lOpened, 300);
   ASSERT_TRUE(vController->LoadPartNoWithDialog(S("3qc5 015 1je51"), &vOwner));
   QTest::qWait(350);
   EXPECT_FALSE(lOpened);
@@ -94,7 +94,7 @@ TEST_F(FoLMRXDSDialogTest, APlainNumberLoadsWithoutADialog) {
 
   // A number the option keys do not know shows nothing.
   TFoLMRXDSDialog lDialog(&vOwner);
-  CloseIfModal(lOpened, 300);
+  const auto lWatchUnknown = CloseIfModal(lOpened, 300);
   EXPECT_FALSE(
       lDialog.ClassifyPartNo(0, 0, true, "LP2", "DE", vXDS.get(), tPartNoRec::Create(S(kDemoCasePlain))));
   QTest::qWait(350);

@@ -56,7 +56,7 @@ TEST_F(FoSCPositionDetailsTest, APositionWithoutOrderNumberOpensNothing) {
   TSCPositionArticle lEmpty;
   TFoSCPositionDetails lDialog;
   bool lOpened = false;
-  CloseIfModal<TFoSCPositionDetails>(lOpened, 300);
+  const auto lWatch = CloseIfModal<TFoSCPositionDetails>(lOpened, 300);
   bool lMoved = true;
   EXPECT_FALSE(lDialog.Edit(&lEmpty, nullptr, lMoved));
   QTest::qWait(350);

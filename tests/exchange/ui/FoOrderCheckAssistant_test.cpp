@@ -342,7 +342,7 @@ TEST(FoOrderCheckAssistant, CleanCartPassesTheAssistantWithoutAWindow) {
   lAssistant.OnGetSetting = [](const QString&, const QString& pDefault) { return pDefault; };
   ASSERT_TRUE(lAssistant.Init(nullptr));
   bool lOpened = false;
-  CloseIfModal<TFoOrderCheckAssistant>(lOpened, 300);
+  const auto lWatch = CloseIfModal<TFoOrderCheckAssistant>(lOpened, 300);
   EXPECT_TRUE(lAssistant.Check(lCart.Order.get(), false, true));
   QTest::qWait(400);
   EXPECT_FALSE(lOpened);

@@ -258,7 +258,7 @@ TEST_F(CartPrintTest, APositionThatCannotBeReadPrintsNothing) {
   TPdfPrinter lPdf(lFile);
   EXPECT_FALSE(lForm.PaintOn(&lPdf.Printer));
   bool lOpened = false;
-  CloseIfModal(lOpened, 300);
+  const auto lWatch = CloseIfModal(lOpened, 300);
   EXPECT_FALSE(lForm.LetsDoDaPrint(nullptr));
   // The guard ends within its limit; it must not reach a later test's dialog.
   QTest::qWait(400);

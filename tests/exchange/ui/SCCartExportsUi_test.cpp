@@ -138,7 +138,7 @@ TEST_F(CartExportUiTest, RefusalsLogAndOpenNoDialog) {
     SCOPED_TRACE(testing::Message() << int(c.Kind) << " cart " << c.WithCart << " root " << c.WithRoot);
     TLogCapture lLog;
     bool lOpened = false;
-    CloseIfModal(lOpened, 300);
+    const auto lWatch = CloseIfModal(lOpened, 300);
     QString lTarget = QStringLiteral("Umbau");
     EXPECT_FALSE(CreateSCCartExport(c.Kind, c.WithRoot ? Root.get() : nullptr)
                      ->Go(nullptr, c.WithCart ? Cart.get() : nullptr, QStringLiteral("DE"), lTarget));

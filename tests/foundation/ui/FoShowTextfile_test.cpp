@@ -25,7 +25,7 @@ class FoShowTextfileTest : public ::testing::Test {
 TEST_F(FoShowTextfileTest, MissingFileOpensNoWindow) {
   TFoShowTextfile dlg;
   bool opened = false;
-  CloseIfModal<TFoShowTextfile>(opened, 200);
+  const auto watch = CloseIfModal<TFoShowTextfile>(opened, 200);
   EXPECT_FALSE(
       dlg.GO(QStringLiteral("Info"), QStringLiteral("Schließen"), tmp.path() + QStringLiteral("/none.txt")));
   QCoreApplication::processEvents();
