@@ -151,10 +151,10 @@ void TLMRCatalogSearch::SetGridMenus(TSearchResultType pType) {
     if (!lView->DoMenuAction(pAction, lFrame->FocusedRow())) vWindow->Handle()->DoMenuAction(pAction);
   };
   lFrame->SetMenus(lMenus.get(), TLMRSearchController::ContextMenuOf(pType));
-  TLMRMenuController* m = lMenus.get();
-  lView->OnMenuState = [m](const TLMRGridMenuState& pState) {
-    if (pState.Enabled) m->SetMenueEnabled(pState.Key, *pState.Enabled);
-    if (pState.Visible) m->SetMenueVisible(pState.Key, *pState.Visible);
+  TLMRMenuController* lEntries = lMenus.get();
+  lView->OnMenuState = [lEntries](const TLMRGridMenuState& pState) {
+    if (pState.Enabled) lEntries->SetMenueEnabled(pState.Key, *pState.Enabled);
+    if (pState.Visible) lEntries->SetMenueVisible(pState.Key, *pState.Visible);
   };
   vGridMenus[pType] = std::move(lMenus);
 }
