@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "exchange/articleexport/ConvertArticleAccess.h"
 #include "exchange/articleexport/ConvertData.h"
@@ -132,4 +133,10 @@ class TConvertExport {
   bool m_ErrorExport = false;
   std::unique_ptr<TConvertArticleAccess> m_Article;
   TLMRDBUtils m_DBUtil;
+  // The target's columns with their upper-cased keys, for the run.
+  struct TColumn {
+    TExportColumnDefinitionEntry Entry;
+    QString Key;
+  };
+  std::vector<TColumn> m_Columns;
 };

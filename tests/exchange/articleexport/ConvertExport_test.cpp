@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <map>
@@ -242,6 +243,7 @@ TEST_F(ConvertExportTest, PartNumberFileSourceAndItsFaults) {
 
 TEST_F(ConvertExportTest, AFinishedRunReportsEachArticleAndEndsOnce) {
   vArticles.erase("4GH");  // cannot be loaded: skipped silently
+  TLogCapture lLog;
   TConvertExportCustom lJob(Env());
   Bind(lJob);
   ASSERT_TRUE(lJob.InitData(Choices(casComplete)));
@@ -250,6 +252,26 @@ TEST_F(ConvertExportTest, AFinishedRunReportsEachArticleAndEndsOnce) {
   EXPECT_EQ(vTrace, QStringList({"export mode on", "dropped 1AB10", "dropped 1AB11", "export mode off"}));
   EXPECT_EQ(TextLines("out.txt"), QStringList({"PartNo", "1AB10", "1AB11"}));
   EXPECT_GE(vPumps, 2 * 3 + 2);
+  // A time line per article, the steps' durations per written one.
+  const QString lTime = QStringLiteral("\\d\\d:[0-5]\\d:[0-5]\\d\\.\\d{3}");
+  const QRegularExpression lEach("^" + lTime + "Convert: Add record$");
+  const QRegularExpression lSteps(
+      "^Convert: Add record\\tRecordIndex: (\\d)\\tLoadPartNoWithoutPriceCalculation: " + lTime +
+      "\\tCalculatePrices: " + lTime + "\\tAddColData\\+WriteColData: " + lTime +
+      "\\tRemoveFromCache: " + lTime + "$");
+  QStringList lIndexes;
+  int lEachCount = 0;
+  for (const QString& lLine : lLog.With("Convert: Add record")) {
+    if (lEach.match(lLine).hasMatch()) {
+      ++lEachCount;
+    } else {
+      const QRegularExpressionMatch lMatch = lSteps.match(lLine);
+      EXPECT_TRUE(lMatch.hasMatch()) << lLine.toStdString();
+      lIndexes << lMatch.captured(1);
+    }
+  }
+  EXPECT_EQ(lEachCount, 3);
+  EXPECT_EQ(lIndexes, QStringList({"1", "2"}));
 }
 
 TEST_F(ConvertExportTest, ACancelEndsAfterTheCurrentArticle) {
