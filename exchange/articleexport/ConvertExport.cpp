@@ -240,13 +240,17 @@ void TConvertExport::StartExport() {
         if (OnProgress) OnProgress(this, m_ArticleCount, m_CurArticleIndex);
         Pump();
         lCatalogLocks.Tick();
+        if (m_Article && lRow % kPreloadCount == 0) m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
         ExportArticle(m_SourceDS[lRow]);
         m_RecordsWritten = m_FormatConverter->RecordsWritten();
         TLogInfo::AddLog(NowText() + QStringLiteral("Convert: Add record"));
         Pump();
       }
     }
-    if (m_Article) m_Article->SetExportMode(false);
+    if (m_Article) {
+      m_Article->DropPreloaded();
+      m_Article->SetExportMode(false);
+    }
     FinishExport();
     if (m_ErrorExport) {
       if (OnError) OnError(this, QString(), QString());
@@ -257,7 +261,10 @@ void TConvertExport::StartExport() {
     }
     Pump();
   } catch (const std::exception& e) {
-    if (m_Article) m_Article->SetExportMode(false);
+    if (m_Article) {
+      m_Article->DropPreloaded();
+      m_Article->SetExportMode(false);
+    }
     const QString lMessage = QString::fromLocal8Bit(e.what());
     TLogInfo::AddLog(
         QStringLiteral(

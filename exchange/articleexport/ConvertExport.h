@@ -64,6 +64,10 @@ struct TConvertExportEnvironment {
 
 class TConvertExport {
  public:
+  // Articles read ahead at once: a statement per table for them all
+  // instead of several per article; no more than the loader's cache keeps.
+  static constexpr int kPreloadCount = 500;
+
   explicit TConvertExport(TConvertExportEnvironment pEnvironment);
   virtual ~TConvertExport();
   TConvertExport(const TConvertExport&) = delete;
