@@ -1,7 +1,9 @@
 #include "articles/PartNoPMDDataLoaderLMR.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -123,6 +125,21 @@ QString SelectByKey(tDBHandler* pDB, const QString& pTable, const QString& pColu
   return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(lColumn, lTable, lKey) + pTail;
 }
 
+// True when pKey was not in pSeen (it is now).
+bool FirstTime(QSet<QString>& pSeen, const QString& pKey) {
+  const qsizetype lBefore = pSeen.size();
+  pSeen.insert(pKey);
+  return pSeen.size() > lBefore;
+}
+
+// "?, ?, …" for pCount values.
+QString InList(int pCount) {
+  QString lList;
+  lList.reserve(pCount * 3);
+  for (int i = 0; i < pCount; ++i) lList += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  return lList;
+}
+
 bool Usable(const tDBPhysTableInfo& pInfo) {
   return pInfo.IsValid() && pInfo.DBHandler &&
          (pInfo.DBHandler->DatabaseActive() || pInfo.DBHandler->OpenDatabase());
@@ -178,53 +195,106 @@ QString TPartNoPriceLoader::KeyOf(const tDBPhysTableInfo& pPhysTableInfo) {
   return lPath + QLatin1Char(' ') + pPhysTableInfo.TableName;
 }
 
+bool TPartNoPriceLoader::ReadRows(tDBDataset& pDS, TPartNoPriceRows* pRows,
+                                  TPartNoPriceRowsByKey* pByKey) const {
+  const int lKey = pDS.FieldIndex(vKeyFieldName);
+  const int lType = pDS.FieldIndex(QStringLiteral("PriceType"));
+  const int lCurrency = pDS.FieldIndex(QStringLiteral("PCurrency"));
+  const int lScaleNo = pDS.FieldIndex(QStringLiteral("ScaleNo"));
+  const int lScale = pDS.FieldIndex(QStringLiteral("PriceScale"));
+  const int lPrice = pDS.FieldIndex(QStringLiteral("Price"));
+  const int lNet = pDS.FieldIndex(QStringLiteral("IsNetprice"));
+  const int lHidden = pDS.FieldIndex(QStringLiteral("Encrypted"));
+  TPartNoPriceRows* lRows = pRows;
+  QString lLastKey;
+  for (; !pDS.Eof(); pDS.Next()) {
+    const QString lRowCurrency = pDS.AsString(lCurrency).value_or(QString());
+    if (lRowCurrency.toUpper() != vBaseCurrency) continue;
+    if (pByKey) {
+      const QString lRowKey = pDS.AsString(lKey).value_or(QString()).toCaseFolded();
+      if (!lRows || lRowKey != lLastKey) lRows = &(*pByKey)[lRowKey];
+      lLastKey = lRowKey;
+    }
+    TPartNoPriceRow lRow;
+    lRow.vHidden = lHidden >= 0 && pDS.AsBoolean(lHidden).value_or(false);
+    lRow.vPriceType = pDS.AsString(lType).value_or(QString());
+    lRow.vScaleNo = pDS.AsInteger(lScaleNo);
+    lRow.vQty = pDS.AsInteger(lScale);
+    if (lRow.vHidden) {
+      // The bytes are no amount: on request until deciphered.
+      lRow.vAmount.vAssigned = true;
+      lRow.vAmount.vOnRequest = true;
+      lRow.vData = pDS.AsBytes(lPrice).value_or(QByteArray());
+    } else {
+      lRow.vAmount = Amount(pDS, lPrice);
+    }
+    lRow.vNet = lNet >= 0 && pDS.AsBoolean(lNet).value_or(false);
+    lRows->push_back(std::move(lRow));
+  }
+  return !pDS.Failed();
+}
+
+void TPartNoPriceLoader::Apply(TPartNoPriceRows pRows, TPartNoPriceTypesLMR& pData,
+                               TPartNoHiddenPrices* pHidden) const {
+  // By scale number, rows of one scale in the order read (no number first,
+  // as SQL sorts NULL), so that a key read alone or among many gives the
+  // same types in the same order.
+  const auto lOrder = [](const TPartNoPriceRow& r) {
+    return std::pair(r.vScaleNo.has_value(), r.vScaleNo.value_or(0));
+  };
+  std::stable_sort(pRows.begin(), pRows.end(),
+                   [&](const TPartNoPriceRow& a, const TPartNoPriceRow& b) { return lOrder(a) < lOrder(b); });
+  for (TPartNoPriceRow& lRow : pRows) {
+    const TAtomarInteger lScaleNo =
+        lRow.vScaleNo ? TAtomarInteger::Create(qint32(*lRow.vScaleNo)) : TAtomarInteger();
+    const TAtomarInteger lQty = lRow.vQty ? TAtomarInteger::Create(qint32(*lRow.vQty)) : TAtomarInteger();
+    if (lRow.vHidden && pHidden && lRow.vScaleNo)
+      pHidden->push_back({lRow.vPriceType, int(*lRow.vScaleNo), std::move(lRow.vData)});
+    // The code as the base currency writes it, whichever case the row has.
+    pData.CreatePriceData(lRow.vPriceType, TAtomarString::Create(vBaseCurrency), TAtomarInteger(),
+                          TAtomarString(), false, lScaleNo, lQty, lRow.vAmount, lRow.vNet, lRow.vHidden);
+  }
+}
+
 bool TPartNoPriceLoader::Load(const QString& pKey, TPartNoPriceTypesLMR& pData,
                               TPartNoHiddenPrices* pHidden) {
   if (!vDB) return true;
   try {
     tDBDataset* lDS = vStatement.Open(
-        vKey, vDB,
-        [this]() -> QString {
-          const QString lScaleNo = vDB->QuotedFieldName(vTableName, QStringLiteral("ScaleNo"));
-          return SelectByKey(vDB, vTableName, QStringLiteral("*"), vKeyFieldName,
-                             lScaleNo.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + lScaleNo);
-        },
+        vKey, vDB, [this] { return SelectByKey(vDB, vTableName, QStringLiteral("*"), vKeyFieldName); },
         {pKey});
     // Without the table (or its key column) there is nothing to read.
     if (!lDS) return !vDB->TableExists(vTableName);
     const tDBCloseAfterRead lClose(lDS);
-    const int lType = lDS->FieldIndex(QStringLiteral("PriceType"));
-    const int lCurrency = lDS->FieldIndex(QStringLiteral("PCurrency"));
-    const int lScaleNo = lDS->FieldIndex(QStringLiteral("ScaleNo"));
-    const int lScale = lDS->FieldIndex(QStringLiteral("PriceScale"));
-    const int lPrice = lDS->FieldIndex(QStringLiteral("Price"));
-    const int lNet = lDS->FieldIndex(QStringLiteral("IsNetprice"));
-    const int lHidden = lDS->FieldIndex(QStringLiteral("Encrypted"));
-    for (; !lDS->Eof(); lDS->Next()) {
-      const QString lRowCurrency = lDS->AsString(lCurrency).value_or(QString());
-      if (lRowCurrency.toUpper() != vBaseCurrency) continue;
-      const bool lIsHidden = lHidden >= 0 && lDS->AsBoolean(lHidden).value_or(false);
-      const QString lPriceType = lDS->AsString(lType).value_or(QString());
-      const std::optional<qint64> lNo = lDS->AsInteger(lScaleNo);
-      const std::optional<qint64> lQty = lDS->AsInteger(lScale);
-      const TAtomarInteger lScaleNoValue = lNo ? TAtomarInteger::Create(qint32(*lNo)) : TAtomarInteger();
-      const TAtomarInteger lQtyValue = lQty ? TAtomarInteger::Create(qint32(*lQty)) : TAtomarInteger();
-      TAtomarCurrency lAmount;
-      if (lIsHidden) {
-        // The bytes are no amount: on request until deciphered.
-        lAmount.vAssigned = true;
-        lAmount.vOnRequest = true;
-        if (pHidden && lNo)
-          pHidden->push_back({lPriceType, int(*lNo), lDS->AsBytes(lPrice).value_or(QByteArray())});
-      } else {
-        lAmount = Amount(*lDS, lPrice);
-      }
-      // The code as the base currency writes it, whichever case the row has.
-      pData.CreatePriceData(lPriceType, TAtomarString::Create(vBaseCurrency), TAtomarInteger(),
-                            TAtomarString(), false, lScaleNoValue, lQtyValue, lAmount,
-                            lNet >= 0 && lDS->AsBoolean(lNet).value_or(false), lIsHidden);
+    TPartNoPriceRows lRows;
+    if (!ReadRows(*lDS, &lRows, nullptr)) return false;
+    Apply(std::move(lRows), pData, pHidden);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TPartNoPriceLoader::ReadMany(const QStringList& pKeys, int pChunk, TPartNoPriceRowsByKey& pRows) {
+  if (!vDB) return true;
+  try {
+    for (qsizetype lFirst = 0; lFirst < pKeys.size(); lFirst += pChunk) {
+      const QStringList lKeys = pKeys.mid(lFirst, pChunk);
+      const QString lList = InList(int(lKeys.size()));
+      tDBDataset* lDS = vStatement.Open(
+          vKey + QLatin1Char('|') + QString::number(lKeys.size()), vDB,
+          [&]() -> QString {
+            const QString lTable = vDB->QuotedTableName(vTableName);
+            const QString lKey = vDB->QuotedFieldName(vTableName, vKeyFieldName);
+            if (lTable.isEmpty() || lKey.isEmpty()) return QString();
+            return QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(lTable, lKey, lList);
+          },
+          QVariantList(lKeys.cbegin(), lKeys.cend()));
+      if (!lDS) return !vDB->TableExists(vTableName);
+      const tDBCloseAfterRead lClose(lDS);
+      if (!ReadRows(*lDS, nullptr, &pRows)) return false;
     }
-    return !lDS->Failed();
+    return true;
   } catch (const std::exception&) {
     return false;
   }
@@ -241,6 +311,38 @@ bool TPartNoPriceLoaders::Add(const tDBLogicalTableInfo& pLogTableInfo, const QS
   try {
     for (int lCount = 1; lCount <= pLogTableInfo.PhysTableCount(); ++lCount)
       Add(pLogTableInfo.GetPhysTableInfo(lCount), pKeyFieldName, pBaseCurrency);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TPartNoPriceLoaders::LoadPricesMany(const tDBLogicalTableInfo& pLogTableInfo,
+                                         const QString& pKeyFieldName, const QStringList& pKeys, int pChunk,
+                                         const QString& pBaseCurrency, const TPriceTarget& pTarget) {
+  try {
+    for (const QString& lKey : pKeys) {
+      TPartNoHiddenPrices* lHidden = nullptr;
+      if (TPartNoPriceTypesLMR* lTypes = pTarget(lKey, lHidden)) lTypes->vKEY = TAtomarString::Create(lKey);
+    }
+    // Table by table, as a single load merges them.
+    for (int lCount = 1; lCount <= pLogTableInfo.PhysTableCount(); ++lCount) {
+      const tDBPhysTableInfo lInfo = pLogTableInfo.GetPhysTableInfo(lCount);
+      if (!lInfo.IsValid()) continue;
+      TPartNoPriceLoader* lLoader = Find(TPartNoPriceLoader::KeyOf(lInfo));
+      if (!lLoader) lLoader = vList[size_t(Add(lInfo, pKeyFieldName, pBaseCurrency))].get();
+      lLoader->SetDBHandler(lInfo.DBHandler);
+      TPartNoPriceRowsByKey lRows;
+      if (!lLoader->ReadMany(pKeys, pChunk, lRows)) return false;
+      for (const QString& lKey : pKeys) {
+        const auto lFound = lRows.find(lKey.toCaseFolded());
+        if (lFound == lRows.end()) continue;
+        TPartNoHiddenPrices* lHidden = nullptr;
+        TPartNoPriceTypesLMR* lTypes = pTarget(lKey, lHidden);
+        // Two spellings of one key share the rows; each takes a copy.
+        if (lTypes) lLoader->Apply(*lFound, *lTypes, lHidden);
+      }
+    }
     return true;
   } catch (const std::exception&) {
     return false;
@@ -447,17 +549,29 @@ bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPM
   qint64 lSteps[5] = {0, 0, 0, 0, 0};
   bool lResult = true;
   try {
-    const TPartNoLMRLocation lLocation = pPType == pmdtPartNo ? PartNoExistsIn(pNumber) : locNone;
-    const tTables lTables = tTables::For(pPType, lLocation);
+    // Where the number is matters only for a step that still reads its
+    // family's tables: a cached record that lacks nothing is not looked up.
+    TPartNoLMRLocation lLocation = locNone;
+    tTables lTables = tTables::For(pPType, lLocation);
+    bool lLocated = pPType != pmdtPartNo;
+    const auto Locate = [&]() -> const tTables& {
+      if (!lLocated) {
+        lLocation = PartNoExistsIn(pNumber);
+        lTables = tTables::For(pPType, lLocation);
+        lLocated = true;
+      }
+      return lTables;
+    };
     bool lBaseLoaded = true;
     const bool lAll = pParts.Has(pnlALL);
     QElapsedTimer lStep;
     if (!lTables.vArticleData.isEmpty()) {
       if (pParts.HasAny(pnlALL, pnlBaseData)) {
         lStep.start();
-        if (!lRecord->LOADED)
-          lResult =
-              LoadArticleData(pNumber, lTables.vKeyField, *lRecord, lTables.vArticleData, lLocation, pPType);
+        if (!lRecord->LOADED) {
+          const QString lArticleTable = Locate().vArticleData;
+          lResult = LoadArticleData(pNumber, lTables.vKeyField, *lRecord, lArticleTable, lLocation, pPType);
+        }
         if (lRecord->LoadedBy != lbDatabase)
           lResult =
               LoadClassification(pNumber, lTables.vKeyField, *lRecord, lTables.vClassification) && lResult;
@@ -472,17 +586,17 @@ bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPM
       if (lBaseLoaded && lAll && !lRecord->ImageSmall().LOADED && !vExportMode &&
           !lRecord->ImageLink.vValue.isEmpty()) {
         lStep.start();
-        LoadArticleImage(lRecord->ImageLink.vValue, *lRecord, lTables.vPictures);
+        LoadArticleImage(lRecord->ImageLink.vValue, *lRecord, Locate().vPictures);
         lSteps[2] = lStep.nsecsElapsed();
       }
       if (lBaseLoaded && pParts.HasAny(pnlALL, pnlSalesTexts) && !lRecord->Sales().Texts().Loaded) {
         lStep.start();
-        lResult = LoadArticleTexts(pNumber, lTables.vKeyField, *lRecord, lTables.vTexts, pPType) && lResult;
+        lResult = LoadArticleTexts(pNumber, lTables.vKeyField, *lRecord, Locate().vTexts, pPType) && lResult;
         lSteps[3] = lStep.nsecsElapsed();
       }
       if (lBaseLoaded && pParts.HasAny(pnlALL, pnlSalesPrices) && !lRecord->Sales().PriceTypes().vLoaded) {
         lStep.start();
-        lResult = LoadArticlePrices(lTables.vKeyField, pNumber, *lRecord, lTables.vPrices) && lResult;
+        lResult = LoadArticlePrices(lTables.vKeyField, pNumber, *lRecord, Locate().vPrices) && lResult;
         lSteps[4] = lStep.nsecsElapsed();
       }
       if (lBaseLoaded && lResult)
@@ -506,6 +620,41 @@ bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPM
   return lResult;
 }
 
+QString tPartNoPMDDataLoaderLMR::ArticleSQL(const tDBPhysTableInfo& pTable, const QString& pKeyFieldName,
+                                            bool pWithJoins, const QString& pCondition) {
+  tDBHandler* lDB = pTable.DBHandler;
+  const QString lName = lDB->QuotedTableName(pTable.TableName);
+  const QString lKey = lDB->QuotedFieldName(pTable.TableName, pKeyFieldName);
+  if (lName.isEmpty() || lKey.isEmpty()) return QString();
+  QStringList lColumns{lName + QStringLiteral(".*")};
+  QString lFrom = lName;
+  if (pWithJoins) {
+    // Only columns the article table lacks, so that none is ambiguous.
+    const QStringList lOwn = lDB->GetFieldNames(pTable.TableName);
+    const auto lJoin = [&](const QString& pOtherTable, const QString& pOtherKey,
+                           const QStringList& pColumns) {
+      const tDBPhysTableInfo lOther = DBBackend()->GetPhysTableInfo(pOtherTable, 1);
+      if (!Usable(lOther)) return;
+      for (const QString& lColumn : pColumns)
+        if (lOwn.contains(lColumn, Qt::CaseInsensitive) ||
+            lOther.DBHandler->QuotedFieldName(lOther.TableName, lColumn).isEmpty())
+          return;
+      QString lJoined = lFrom == lName ? QString() : QLatin1Char('(') + lFrom + QLatin1Char(')');
+      if (!DBBackend()->GetJoinTableString(pTable, lOther, lJoined, lFrom == lName, mjtLeft, pKeyFieldName,
+                                           pOtherKey))
+        return;
+      lFrom = lJoined;
+      for (const QString& lColumn : pColumns) lColumns << Q(lColumn);
+    };
+    lJoin(kSuccessors, pKeyFieldName,
+          {QStringLiteral("PartNoSuccessorType"), QStringLiteral("PartNoSuccessor")});
+    lJoin(kCustomerPartNo, kPartNo, {QStringLiteral("CustPartNo")});
+  }
+  return QStringLiteral("SELECT %1 FROM %2 WHERE %3.%4 ")
+             .arg(lColumns.join(QStringLiteral(", ")), lFrom, lName, lKey) +
+         pCondition;
+}
+
 bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QString& pKeyFieldName,
                                               tPartNoPMDRawDataLMR& pRecord, const QString& pArticleTable,
                                               TPartNoLMRLocation pLocation, tPartNoPMDType pPType) {
@@ -516,39 +665,7 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QStr
     const bool lWithJoins = pPType == pmdtPartNo;
     tDBDataset* lDS = OpenStatement(
         QStringLiteral("article ") + pKeyFieldName + (lWithJoins ? QStringLiteral(" joined") : QString()), lA,
-        [&]() -> QString {
-          tDBHandler* lDB = lA.DBHandler;
-          const QString lName = lDB->QuotedTableName(lA.TableName);
-          const QString lKey = lDB->QuotedFieldName(lA.TableName, pKeyFieldName);
-          if (lName.isEmpty() || lKey.isEmpty()) return QString();
-          QStringList lColumns{lName + QStringLiteral(".*")};
-          QString lFrom = lName;
-          if (lWithJoins) {
-            // Only columns the article table lacks, so that none is ambiguous.
-            const QStringList lOwn = lDB->GetFieldNames(lA.TableName);
-            const auto lJoin = [&](const QString& pTable, const QString& pOtherKey,
-                                   const QStringList& pColumns) {
-              const tDBPhysTableInfo lOther = DBBackend()->GetPhysTableInfo(pTable, 1);
-              if (!Usable(lOther)) return;
-              for (const QString& lColumn : pColumns)
-                if (lOwn.contains(lColumn, Qt::CaseInsensitive) ||
-                    lOther.DBHandler->QuotedFieldName(lOther.TableName, lColumn).isEmpty())
-                  return;
-              QString lJoined = lFrom == lName ? QString() : QLatin1Char('(') + lFrom + QLatin1Char(')');
-              if (!DBBackend()->GetJoinTableString(lA, lOther, lJoined, lFrom == lName, mjtLeft,
-                                                   pKeyFieldName, pOtherKey))
-                return;
-              lFrom = lJoined;
-              for (const QString& lColumn : pColumns) lColumns << Q(lColumn);
-            };
-            lJoin(kSuccessors, pKeyFieldName,
-                  {QStringLiteral("PartNoSuccessorType"), QStringLiteral("PartNoSuccessor")});
-            lJoin(kCustomerPartNo, kPartNo, {QStringLiteral("CustPartNo")});
-          }
-          return QStringLiteral("SELECT %1 FROM %2 WHERE %3.%4 = ?")
-              .arg(lColumns.join(QStringLiteral(", ")), lFrom, lName, lKey);
-        },
-        {pNumber});
+        [&] { return ArticleSQL(lA, pKeyFieldName, lWithJoins, QStringLiteral("= ?")); }, {pNumber});
     if (!lDS) return false;
     const tDBCloseAfterRead lClose(lDS);
     // No row: nothing to read, the record stays unloaded.
@@ -775,10 +892,19 @@ bool tPartNoPMDDataLoaderLMR::LoadArticlePrices(const QString& pKeyFieldName, co
     if (const tDBLogicalTableInfo* lTable =
             DBBackend() ? DBBackend()->GetLogicalTableInfo(pPricesTable) : nullptr)
       lResult = vPriceLoaders.LoadPrices(*lTable, pKeyFieldName, pNumber, lTypes, vBaseCurrency, &lHidden);
-    if (!lResult) return false;
+    return lResult && FinishPrices(pNumber, pRecord, lHidden);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool tPartNoPMDDataLoaderLMR::FinishPrices(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
+                                           const TPartNoHiddenPrices& pHidden) {
+  try {
+    TPartNoPriceTypesLMR& lTypes = pRecord.Sales().PriceTypes();
     // Deciphered before the types are completed, so that an MC type taking
     // the place of a list price carries its deciphered amounts along.
-    for (const TPartNoHiddenPrice& lPrice : lHidden) {
+    for (const TPartNoHiddenPrice& lPrice : pHidden) {
       TPartNoPriceTypeLMR* lType = lTypes.GetPartNoPriceType(lPrice.vPriceType);
       if (!lType || !lType->IsHidden) continue;
       const TDeciphered<Currency> lValue = vEncrypter->DecryptPartNoPrice(pNumber, lPrice.vData);
@@ -860,20 +986,8 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleTexts(const QString& pNumber, const QSt
         lParams);
     const tDBCloseAfterRead lClose(lDS);
     const QString lTextKey = pPType == pmdtOption ? QStringLiteral("ZD01") : QStringLiteral("0001");
-    if (lDS) {
-      const int lLang = lDS->FieldIndex(kLangISO);
-      const int lText = lDS->FieldIndex(QStringLiteral("DescriptionLong"));
-      const int lSubtitle = lDS->FieldIndex(QStringLiteral("ImageSubTitle"));
-      for (; !lDS->Eof(); lDS->Next()) {
-        const QString lRowLang = lDS->AsString(lLang).value_or(QString());
-        const std::optional<QString> lLong = lDS->AsString(lText);
-        pRecord.Sales().Texts().CreateText(lTextKey, TAtomarString::Create(lRowLang),
-                                           lLong ? TAtomarString::Create(*lLong) : TAtomarString(),
-                                           TAtomarDateTime());
-        const std::optional<QString> lSub = lDS->AsString(lSubtitle);
-        pRecord.ImageSubtitle().SetLangText(lRowLang, lSub ? TAtomarString::Create(*lSub) : TAtomarString());
-      }
-    }
+    if (lDS)
+      for (; !lDS->Eof(); lDS->Next()) AddText(pRecord, *lDS, lTextKey);
     pRecord.Sales().Texts().Loaded = true;
   } catch (const std::exception&) {
   }
@@ -1002,15 +1116,270 @@ bool tPartNoPMDDataLoaderLMR::LoadClassification(const QString& pNumber, const Q
     const tDBCloseAfterRead lClose(lDS);
     // A record read again does not list its numbers twice.
     pRecord.ClassificationNumbers().Clear();
-    const int lKey = lDS->FieldIndex(QStringLiteral("ClassificationKey"));
-    const int lType = lDS->FieldIndex(QStringLiteral("Type"));
-    const int lVersion = lDS->FieldIndex(QStringLiteral("Version"));
-    for (; !lDS->Eof(); lDS->Next())
-      pRecord.ClassificationNumbers().AddNumber(
-          tPartNoClassificationNumberType(lDS->AsInteger(lType).value_or(0)),
-          float(lDS->AsFloat(lVersion).value_or(0)), lDS->AsString(lKey).value_or(QString()));
+    for (; !lDS->Eof(); lDS->Next()) AddClassification(pRecord, *lDS);
     return !lDS->Failed();
   } catch (const std::exception&) {
     return false;
   }
+}
+
+void tPartNoPMDDataLoaderLMR::AddClassification(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS) {
+  pRecord.ClassificationNumbers().AddNumber(
+      tPartNoClassificationNumberType(pDS.AsInteger(QStringLiteral("Type")).value_or(0)),
+      float(pDS.AsFloat(QStringLiteral("Version")).value_or(0)),
+      pDS.AsString(QStringLiteral("ClassificationKey")).value_or(QString()));
+}
+
+void tPartNoPMDDataLoaderLMR::AddText(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS,
+                                      const QString& pTextKey) {
+  const QString lRowLang = pDS.AsString(kLangISO).value_or(QString());
+  const std::optional<QString> lLong = pDS.AsString(QStringLiteral("DescriptionLong"));
+  pRecord.Sales().Texts().CreateText(pTextKey, TAtomarString::Create(lRowLang),
+                                     lLong ? TAtomarString::Create(*lLong) : TAtomarString(),
+                                     TAtomarDateTime());
+  const std::optional<QString> lSub = pDS.AsString(QStringLiteral("ImageSubTitle"));
+  pRecord.ImageSubtitle().SetLangText(lRowLang, lSub ? TAtomarString::Create(*lSub) : TAtomarString());
+}
+
+// ---- preloading many numbers ----------------------------------------------------------------
+
+bool tPartNoPMDDataLoaderLMR::ReadInChunks(const QString& pPurpose, const tDBPhysTableInfo& pTable,
+                                           const QStringList& pKeys,
+                                           const std::function<QString(const QString& pList)>& pMakeSQL,
+                                           const QVariantList& pMore,
+                                           const std::function<void(const tDBDataset& pDS)>& pOnRow) {
+  for (qsizetype lFirst = 0; lFirst < pKeys.size(); lFirst += kPreloadChunk) {
+    const QStringList lKeys = pKeys.mid(lFirst, kPreloadChunk);
+    const QString lList = InList(int(lKeys.size()));
+    QVariantList lParams(lKeys.cbegin(), lKeys.cend());
+    lParams << pMore;
+    tDBDataset* lDS = OpenStatement(
+        pPurpose + QLatin1Char(' ') + QString::number(lKeys.size()), pTable, [&] { return pMakeSQL(lList); },
+        lParams);
+    if (!lDS) return false;
+    const tDBCloseAfterRead lClose(lDS);
+    for (; !lDS->Eof(); lDS->Next()) pOnRow(*lDS);
+    if (lDS->Failed()) return false;
+  }
+  return true;
+}
+
+bool tPartNoPMDDataLoaderLMR::KeepCached(const QString& pNumber, tPartNoPMDType pPType) {
+  const QString lKey = tPartNoPMDRawData::BuildCacheKey(pNumber, pPType);
+  tDataCacheItemPtr lItem = DataCache().Item(lKey);
+  if (!lItem) return false;
+  DataCache().Remove(lKey);
+  DataCache().Add(std::move(lItem));
+  return true;
+}
+
+void tPartNoPMDDataLoaderLMR::PreloadArticleRows(const QStringList& pNumbers, TPreloaded& pRecords,
+                                                 TPartNoLMRLocation pLocation) {
+  const tDBPhysTableInfo lA =
+      DBBackend()->GetPhysTableInfo(Prefix(pLocation) + QStringLiteral("ArticleData"), 1);
+  if (!lA.IsValid()) return;
+  QSet<QString> lRead;
+  ReadInChunks(
+      QStringLiteral("preload article"), lA, pNumbers,
+      [&](const QString& pList) {
+        return ArticleSQL(lA, kPartNo, true, QStringLiteral("IN (") + pList + QLatin1Char(')'));
+      },
+      {},
+      [&](const tDBDataset& pDS) {
+        // The first row of a number, as its own load reads it.
+        const QString lKey = pDS.AsString(kPartNo).value_or(QString()).toCaseFolded();
+        tPartNoPMDRawDataLMR* lRecord = pRecords.value(lKey);
+        if (!lRecord || lRead.contains(lKey)) return;
+        lRead.insert(lKey);
+        if (!ReadArticleRecord(kPartNo, pmdtPartNo, *lRecord, TPartNoDatasetRow(&pDS), pLocation))
+          lRecord->LOADED = false;
+      });
+}
+
+bool tPartNoPMDDataLoaderLMR::PreloadClassification(const QStringList& pNumbers, TPreloaded& pRecords) {
+  const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(kClassification, 1);
+  if (!Usable(lTable)) return true;
+  for (tPartNoPMDRawDataLMR* lRecord : pRecords) lRecord->ClassificationNumbers().Clear();
+  return ReadInChunks(
+      QStringLiteral("preload classification"), lTable, pNumbers,
+      [&](const QString& pList) {
+        const QString lName = lTable.DBHandler->QuotedTableName(lTable.TableName);
+        const QString lKey = lTable.DBHandler->QuotedFieldName(lTable.TableName, kPartNo);
+        if (lName.isEmpty() || lKey.isEmpty()) return QString();
+        return QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(lName, lKey, pList);
+      },
+      {},
+      [&](const tDBDataset& pDS) {
+        if (tPartNoPMDRawDataLMR* lRecord =
+                pRecords.value(pDS.AsString(kPartNo).value_or(QString()).toCaseFolded()))
+          AddClassification(*lRecord, pDS);
+      });
+}
+
+void tPartNoPMDDataLoaderLMR::PreloadTexts(const QStringList& pNumbers, TPreloaded& pRecords,
+                                           const QString& pTextsTable) {
+  const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pTextsTable, 1);
+  const QString lLanguage = DataLanguage();
+  if (Usable(lTable))
+    ReadInChunks(
+        QStringLiteral("preload texts") + (lLanguage.isEmpty() ? QString() : QStringLiteral(" language")),
+        lTable, pNumbers,
+        [&](const QString& pList) -> QString {
+          tDBHandler* lDB = lTable.DBHandler;
+          const QString lName = lDB->QuotedTableName(lTable.TableName);
+          const QString lKey = lDB->QuotedFieldName(lTable.TableName, kPartNo);
+          const QString lLang = lDB->QuotedFieldName(lTable.TableName, kLangISO);
+          if (lName.isEmpty() || lKey.isEmpty() || (!lLanguage.isEmpty() && lLang.isEmpty()))
+            return QString();
+          QString lSQL = QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)").arg(lName, lKey, pList);
+          if (!lLanguage.isEmpty()) lSQL += QStringLiteral(" AND %1 = ?").arg(lLang);
+          return lSQL;
+        },
+        lLanguage.isEmpty() ? QVariantList() : QVariantList{lLanguage},
+        [&](const tDBDataset& pDS) {
+          if (tPartNoPMDRawDataLMR* lRecord =
+                  pRecords.value(pDS.AsString(kPartNo).value_or(QString()).toCaseFolded()))
+            AddText(*lRecord, pDS, QStringLiteral("0001"));
+        });
+  // As a single load: the texts count as read, found or not.
+  for (tPartNoPMDRawDataLMR* lRecord : pRecords) lRecord->Sales().Texts().Loaded = true;
+}
+
+bool tPartNoPMDDataLoaderLMR::PreloadPrices(const QStringList& pNumbers, TPreloaded& pRecords,
+                                            const QString& pPricesTable) {
+  QHash<QString, TPartNoHiddenPrices> lHidden;
+  for (tPartNoPMDRawDataLMR* lRecord : pRecords) {
+    lRecord->Sales().PriceTypes().Clear();
+    lRecord->UsedConditions().Clear();
+  }
+  const tDBLogicalTableInfo* lTable = DBBackend()->GetLogicalTableInfo(pPricesTable);
+  if (lTable && !vPriceLoaders.LoadPricesMany(*lTable, kPartNo, pNumbers, kPreloadChunk, vBaseCurrency,
+                                              [&](const QString& pKey, TPartNoHiddenPrices*& pHidden) {
+                                                const QString lKey = pKey.toCaseFolded();
+                                                tPartNoPMDRawDataLMR* lRecord = pRecords.value(lKey);
+                                                pHidden = lRecord ? &lHidden[lKey] : nullptr;
+                                                return lRecord ? &lRecord->Sales().PriceTypes() : nullptr;
+                                              }))
+    return false;
+  for (auto lIt = pRecords.begin(); lIt != pRecords.end();) {
+    if (FinishPrices(lIt.value()->Key.GetCompleteNumber(), *lIt.value(), lHidden.value(lIt.key()))) {
+      ++lIt;
+    } else {
+      lIt = pRecords.erase(lIt);
+    }
+  }
+  return true;
+}
+
+int tPartNoPMDDataLoaderLMR::PreloadPartNos(const QStringList& pNumbers, tPartNoLoaderParts pParts) {
+  if (!DBBackend() || !DataCache().UseCache() || !pParts.HasAny(pnlALL, pnlBaseData)) return 0;
+  int lCached = 0;
+  try {
+    // Each number once (the cache does not tell case apart), no more than
+    // the cache keeps, or the first would be dropped for the last.
+    QStringList lToRead;
+    QSet<QString> lSeen;
+    for (const QString& lNumber : pNumbers) {
+      if (lNumber.isEmpty() || lSeen.size() >= DataCache().MaxCacheCapacity()) continue;
+      if (!FirstTime(lSeen, lNumber.toCaseFolded())) continue;
+      if (KeepCached(lNumber, pmdtPartNo))
+        ++lCached;
+      else
+        lToRead << lNumber;
+    }
+    // Where the numbers are, family by family in the order of a single look-up.
+    std::vector<std::pair<TPartNoLMRLocation, QStringList>> lFamilies;
+    QStringList lLeft = lToRead;
+    for (TPartNoLMRLocation lLocation : {locPartNoData, locCustomerPartNoData, locOldData}) {
+      if (lLeft.isEmpty()) break;
+      const tDBPhysTableInfo lTable =
+          DBBackend()->GetPhysTableInfo(Prefix(lLocation) + QStringLiteral("ArticleData"), 1);
+      if (!Usable(lTable)) continue;
+      QSet<QString> lFound;
+      const bool lOK = ReadInChunks(
+          QStringLiteral("preload exists"), lTable, lLeft,
+          [&](const QString& pList) -> QString {
+            const QString lName = lTable.DBHandler->QuotedTableName(lTable.TableName);
+            const QString lKey = lTable.DBHandler->QuotedFieldName(lTable.TableName, kPartNo);
+            if (lName.isEmpty() || lKey.isEmpty()) return QString();
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)").arg(lKey, lName, pList);
+          },
+          {},
+          [&](const tDBDataset& pDS) { lFound.insert(pDS.AsString(0).value_or(QString()).toCaseFolded()); });
+      // A family that cannot be read is left to the single loads.
+      if (!lOK) break;
+      QStringList lHere;
+      QStringList lRest;
+      for (const QString& lNumber : lLeft)
+        (lFound.contains(lNumber.toCaseFolded()) ? lHere : lRest) << lNumber;
+      if (!lHere.isEmpty()) lFamilies.emplace_back(lLocation, lHere);
+      lLeft = lRest;
+    }
+    for (const auto& [lLocation, lNumbers] : lFamilies) {
+      const tTables lTables = tTables::For(pmdtPartNo, lLocation);
+      std::vector<std::unique_ptr<tPartNoPMDRawDataLMR>> lOwned;
+      TPreloaded lRecords;
+      for (const QString& lNumber : lNumbers) {
+        auto lRecord = std::make_unique<tPartNoPMDRawDataLMR>(pmdtPartNo);
+        lRecord->Key = tPartNoRec::Create(lNumber);
+        lRecords.insert(lNumber.toCaseFolded(), lRecord.get());
+        lOwned.push_back(std::move(lRecord));
+      }
+      PreloadArticleRows(lNumbers, lRecords, lLocation);
+      for (auto lIt = lRecords.begin(); lIt != lRecords.end();)
+        lIt = lIt.value()->LOADED ? std::next(lIt) : lRecords.erase(lIt);
+      if (!PreloadClassification(lNumbers, lRecords)) continue;
+      if (pParts.HasAny(pnlALL, pnlSalesTexts)) PreloadTexts(lNumbers, lRecords, lTables.vTexts);
+      if (pParts.HasAny(pnlALL, pnlSalesPrices) && !PreloadPrices(lNumbers, lRecords, lTables.vPrices))
+        continue;
+      for (std::unique_ptr<tPartNoPMDRawDataLMR>& lRecord : lOwned) {
+        if (!lRecords.contains(lRecord->Key.GetCompleteNumber().toCaseFolded())) continue;
+        lRecord->LoadedBy = lbDatabase;
+        AddToCache(std::move(lRecord));
+        ++lCached;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return lCached;
+}
+
+int tPartNoPMDDataLoaderLMR::PreloadRows(const std::vector<const TPartNoDataRow*>& pRows,
+                                         const QString& pKeyFieldName, TPartNoLMRLocation pLocation) {
+  if (!DBBackend() || !DataCache().UseCache()) return 0;
+  int lCached = 0;
+  try {
+    const tTables lTables = tTables::For(pmdtPartNo, pLocation);
+    std::vector<std::unique_ptr<tPartNoPMDRawDataLMR>> lOwned;
+    TPreloaded lRecords;
+    QStringList lNumbers;
+    QSet<QString> lSeen;
+    for (const TPartNoDataRow* lRow : pRows) {
+      const QString lNumber = lRow ? lRow->AsString(pKeyFieldName).value_or(QString()) : QString();
+      if (lNumber.isEmpty() || lSeen.size() >= DataCache().MaxCacheCapacity()) continue;
+      if (!FirstTime(lSeen, lNumber.toCaseFolded())) continue;
+      if (KeepCached(lNumber, pmdtPartNo)) {
+        ++lCached;
+        continue;
+      }
+      // The article from its row, as a load of the row reads it.
+      auto lRecord = std::make_unique<tPartNoPMDRawDataLMR>(pmdtPartNo);
+      lRecord->Key = tPartNoRec::Create(lNumber);
+      if (!ReadArticleRecord(lTables.vKeyField, pmdtPartNo, *lRecord, *lRow, pLocation)) continue;
+      lRecords.insert(lNumber.toCaseFolded(), lRecord.get());
+      lNumbers << lNumber;
+      lOwned.push_back(std::move(lRecord));
+    }
+    if (lNumbers.isEmpty() || !PreloadPrices(lNumbers, lRecords, lTables.vPrices)) return lCached;
+    for (std::unique_ptr<tPartNoPMDRawDataLMR>& lRecord : lOwned) {
+      const QString lNumber = lRecord->Key.GetCompleteNumber();
+      if (!lRecords.contains(lNumber.toCaseFolded())) continue;
+      lRecord->LoadedBy = lbGrid;
+      TLogInfo::AddLog(QStringLiteral("PARTNO ") + lNumber + QStringLiteral(" added to Cache"));
+      AddToCache(std::move(lRecord));
+      ++lCached;
+    }
+  } catch (const std::exception&) {
+  }
+  return lCached;
 }

@@ -11,13 +11,18 @@
 // Speed: every statement is prepared once per physical table and kept for
 // the run (tDBStatementCache); a price load is one indexed read per
 // physical price table, the rows of all of them merged into the record's
-// price types. Values are always bound, never pasted into the SQL.
+// price types. Values are always bound, never pasted into the SQL. A
+// caller that knows many numbers ahead (a grid page, an export chunk)
+// preloads them: each table is read once per chunk of numbers, and the
+// loads that follow find their records in the cache.
 //
 // Hidden (enciphered) prices stay bytes until they are deciphered with the
 // installation's key; one that cannot be deciphered, or deciphers to no
 // possible amount, is on request and never its stored bytes read as money.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <memory>
@@ -72,6 +77,20 @@ struct TPartNoHiddenPrice {
 };
 using TPartNoHiddenPrices = std::vector<TPartNoHiddenPrice>;
 
+// One row of a price table in the base currency, as read.
+struct TPartNoPriceRow {
+  QString vPriceType;
+  std::optional<qint64> vScaleNo;
+  std::optional<qint64> vQty;
+  TAtomarCurrency vAmount;
+  bool vNet = false;
+  bool vHidden = false;
+  QByteArray vData;  // the enciphered bytes of a hidden price
+};
+using TPartNoPriceRows = std::vector<TPartNoPriceRow>;
+// Rows by case-folded key (the key columns compare without case).
+using TPartNoPriceRowsByKey = QHash<QString, TPartNoPriceRows>;
+
 // The prices of one physical price table: one kept statement that reads the
 // rows of a number in the loader's base currency, ordered by scale number.
 class TPartNoPriceLoader {
@@ -89,6 +108,10 @@ class TPartNoPriceLoader {
   // given) and their scales stay on request. True when there is no such
   // table or no row; false on a read error.
   bool Load(const QString& pKey, TPartNoPriceTypesLMR& pData, TPartNoHiddenPrices* pHidden = nullptr);
+  // The rows of many keys, read in chunks of pChunk; false on a read error.
+  bool ReadMany(const QStringList& pKeys, int pChunk, TPartNoPriceRowsByKey& pRows);
+  // Adds the rows of one key, ordered by scale number (stable), to pData.
+  void Apply(TPartNoPriceRows pRows, TPartNoPriceTypesLMR& pData, TPartNoHiddenPrices* pHidden) const;
   // The table's handle as the backend has it now (a release opened again
   // brings new handles).
   void SetDBHandler(tDBHandler* pDB) { vDB = pDB; }
@@ -98,6 +121,9 @@ class TPartNoPriceLoader {
   QString vBaseCurrency;
   QString vKeyFieldName;
   QString vTableName;
+  // Reads the rows of the opened statement into pRows (by key when pByKey).
+  bool ReadRows(tDBDataset& pDS, TPartNoPriceRows* pRows, TPartNoPriceRowsByKey* pByKey) const;
+
   tDBHandler* vDB;
   tDBStatementCache vStatement;
 };
@@ -118,6 +144,13 @@ class TPartNoPriceLoaders {
   bool LoadPrices(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName, const QString& pKey,
                   TPartNoPriceTypesLMR& pData, const QString& pBaseCurrency,
                   TPartNoHiddenPrices* pHidden = nullptr);
+  // LoadPrices for many keys: pTarget gives the price types (and hidden
+  // prices) of a key; every physical table is read once per chunk.
+  using TPriceTarget =
+      std::function<TPartNoPriceTypesLMR*(const QString& pKey, TPartNoHiddenPrices*& pHidden)>;
+  bool LoadPricesMany(const tDBLogicalTableInfo& pLogTableInfo, const QString& pKeyFieldName,
+                      const QStringList& pKeys, int pChunk, const QString& pBaseCurrency,
+                      const TPriceTarget& pTarget);
   int Count() const { return int(vList.size()); }
   // By Key; the first match wins. None when absent.
   TPartNoPriceLoader* Find(const QString& pKey) const;
@@ -145,6 +178,20 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
 
   std::unique_ptr<tPartNoPMDRawData> GetNewDataObj(tPartNoPMDType pPType) const override;
   using tPartNoPMDDataLoaderTpl::GetNewDataObj;
+
+  // Numbers read together per statement ("IN (?, …)").
+  static constexpr int kPreloadChunk = 500;
+  // Reads the article records of many numbers into the cache, each table
+  // once per chunk: the records Load(number, pmdtPartNo, …, pParts) gives,
+  // so that those loads find them there (technical data and picture stay
+  // with the loads). At most the cache's capacity of numbers; numbers
+  // cached already are kept (moved to the front), unknown ones left to
+  // their loads. Needs pnlALL or pnlBaseData. The numbers now cached.
+  int PreloadPartNos(const QStringList& pNumbers, tPartNoLoaderParts pParts);
+  // The same for rows of a grid, as Load with a row fills them: each
+  // article from its row, the prices of all of them read together.
+  int PreloadRows(const std::vector<const TPartNoDataRow*>& pRows, const QString& pKeyFieldName,
+                  TPartNoLMRLocation pLocation);
 
   // The first family that holds the number: "Data_", "CustData_", "OldData_".
   TPartNoLMRLocation PartNoExistsIn(const QString& pPartNo);
@@ -199,6 +246,27 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   void ReadMetalData(tPartNoPMDRawDataLMR& pRecord, const TPartNoDataRow& pRow);
   bool LoadArticlePrices(const QString& pKeyFieldName, const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
                          const QString& pPricesTable);
+  // Deciphers, completes and fills the price types read into pRecord.
+  bool FinishPrices(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
+                    const TPartNoHiddenPrices& pHidden);
+  // The SQL of the article row (with its joins for order numbers) where
+  // the key field meets pCondition ("= ?" or "IN (…)"); empty on an error.
+  QString ArticleSQL(const tDBPhysTableInfo& pTable, const QString& pKeyFieldName, bool pWithJoins,
+                     const QString& pCondition);
+  // Reads pKeys in chunks through the statement pMakeSQL makes for a key
+  // list ("?, ?, …"), pMore bound after the keys; pOnRow for every row.
+  // False when a statement fails.
+  bool ReadInChunks(const QString& pPurpose, const tDBPhysTableInfo& pTable, const QStringList& pKeys,
+                    const std::function<QString(const QString& pList)>& pMakeSQL, const QVariantList& pMore,
+                    const std::function<void(const tDBDataset& pDS)>& pOnRow);
+  // Batch steps on records of one family, by case-folded number.
+  using TPreloaded = QHash<QString, tPartNoPMDRawDataLMR*>;
+  void PreloadArticleRows(const QStringList& pNumbers, TPreloaded& pRecords, TPartNoLMRLocation pLocation);
+  bool PreloadClassification(const QStringList& pNumbers, TPreloaded& pRecords);
+  void PreloadTexts(const QStringList& pNumbers, TPreloaded& pRecords, const QString& pTextsTable);
+  bool PreloadPrices(const QStringList& pNumbers, TPreloaded& pRecords, const QString& pPricesTable);
+  // Moves a cached record to the front; false when there is none.
+  bool KeepCached(const QString& pNumber, tPartNoPMDType pPType);
   bool CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord);
   bool LoadArticleTexts(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                         const QString& pTextsTable, tPartNoPMDType pPType);
@@ -207,6 +275,8 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
                         const QString& pPictureTable);
   bool LoadClassification(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                           const QString& pClassificationTable);
+  static void AddClassification(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS);
+  static void AddText(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS, const QString& pTextKey);
   // The first value of pResultField in the first row of pLogicalTable
   // whose pField equals pValue; empty when none or on an error.
   QString LookUp(const QString& pLogicalTable, const QString& pField, const QString& pValue,

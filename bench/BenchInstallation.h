@@ -19,6 +19,14 @@
 namespace bench {
 
 inline constexpr int kArticles = 200000;
+
+// The demo's size: kArticles, or LUMORA_BENCH_ARTICLES for a short run.
+inline int ArticleCount() {
+  static const int sCount = qEnvironmentVariableIntValue("LUMORA_BENCH_ARTICLES") > 0
+                                ? qEnvironmentVariableIntValue("LUMORA_BENCH_ARTICLES")
+                                : kArticles;
+  return sCount;
+}
 inline constexpr char kRelease[] = "KV2501";
 
 struct TInstallation {
@@ -36,7 +44,7 @@ inline const TInstallation& Installation() {
     QProcess lGen;
     lGen.setProcessChannelMode(QProcess::ForwardedChannels);
     lGen.start(QStringLiteral(LUMORA_DEMO_GEN),
-               {lInst->root, QStringLiteral("--articles"), QString::number(kArticles)});
+               {lInst->root, QStringLiteral("--articles"), QString::number(ArticleCount())});
     lInst->ok = lGen.waitForFinished(-1) && lGen.exitStatus() == QProcess::NormalExit && lGen.exitCode() == 0;
     lInst->program = lInst->root + QStringLiteral("/Program/");
     lInst->special.vLocalAppData = lInst->dir.path() + QStringLiteral("/local/");

@@ -114,7 +114,7 @@ void BM_FloorSqliteShellCSV(benchmark::State& pState) {
       break;
     }
   }
-  pState.SetItemsProcessed(int64_t(pState.iterations()) * kArticles);
+  pState.SetItemsProcessed(int64_t(pState.iterations()) * ArticleCount());
 }
 
 BENCHMARK(BM_Datanorm5WithMetalData)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);

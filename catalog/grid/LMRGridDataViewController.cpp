@@ -273,14 +273,21 @@ void TLMRGridDataViewController::PriceRows(int pFirst, int pLast) {
   pFirst = std::max(pFirst, 0);
   // No more than the cache keeps, or the first rows would go again.
   pLast = std::min({pLast, vRows->RowCount() - 1, pFirst + vPricedRows.Capacity() - 1});
-  std::optional<TLMRGridReadScope> lScope;
+  std::vector<TLMRGridStoreRow> lRows;
+  std::vector<std::pair<QString, const TPartNoDataRow*>> lKeys;
+  lRows.reserve(size_t(std::max(0, pLast - pFirst + 1)));
   for (int lRow = pFirst; lRow <= pLast; ++lRow) {
     const QString lKey = vGridController.GetPKeyStrFromGridRow(lRow);
     if (lKey.isEmpty() || vPricedRows.Contains(lKey)) continue;
-    // Only when there is something to read.
-    if (!lScope) lScope.emplace(vQueryBuilder->DBBackend());
-    vPricedRows.Get(lKey, TLMRGridStoreRow(*vRows, lRow));
+    lRows.emplace_back(*vRows, lRow);
+    lKeys.emplace_back(lKey, &lRows.back());
   }
+  // Only when there is something to read.
+  if (lKeys.empty()) return;
+  const TLMRGridReadScope lScope(vQueryBuilder->DBBackend());
+  // The articles of all the rows read together, then priced one by one.
+  vPricedRows.Prepare(lKeys);
+  for (const auto& [lKey, lRow] : lKeys) vPricedRows.Get(lKey, *lRow);
 }
 
 void TLMRGridDataViewController::CloseGridData() {

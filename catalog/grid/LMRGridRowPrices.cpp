@@ -122,6 +122,18 @@ bool TLMRGridLoaderArticleSource::CalculatePrices(tPartNoPMDRawDataLMR& pRecord)
   return lOK;
 }
 
+void TLMRGridLoaderArticleSource::PrepareArticles(const std::vector<const TPartNoDataRow*>& pRows) {
+  if (vLoader) vLoader->PreloadRows(pRows, QStringLiteral("PartNo"), vLocation);
+}
+
+void TLMRGridPricedRows::Prepare(const std::vector<std::pair<QString, const TPartNoDataRow*>>& pRows) {
+  if (!vSource) return;
+  std::vector<const TPartNoDataRow*> lRows;
+  for (const auto& [lKey, lRow] : pRows)
+    if (!lKey.isEmpty() && !Contains(lKey)) lRows.push_back(lRow);
+  if (!lRows.empty()) vSource->PrepareArticles(lRows);
+}
+
 const tPartNoPMDRawDataLMR* TLMRGridPricedRows::Get(const QString& pKey, const TPartNoDataRow& pRow) {
   if (pKey.isEmpty() || !vSource) return nullptr;
   const QString lKey = pKey.toCaseFolded();

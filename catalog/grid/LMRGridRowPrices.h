@@ -11,6 +11,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
@@ -29,6 +31,9 @@ class TLMRGridArticleSource {
   virtual bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) = 0;
   // Prices pRecord with the customer's conditions.
   virtual bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) = 0;
+  // The rows' articles are about to be loaded one by one: a source that
+  // can reads them all at once now.
+  virtual void PrepareArticles(const std::vector<const TPartNoDataRow*>& pRows) { Q_UNUSED(pRows); }
 };
 
 // The catalogue's loader and pricing: the customer price, then the metal
@@ -43,6 +48,8 @@ class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
       : vLoader(pLoader), vPricing(pPricing), vMetalFactor(pMetalFactor), vLocation(pLocation) {}
   bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override;
   bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) override;
+  // Into the loader's cache, prices read together.
+  void PrepareArticles(const std::vector<const TPartNoDataRow*>& pRows) override;
 
   QString CustomerNumber;
   QString CustomerPriceGroup;
@@ -68,6 +75,9 @@ class TLMRGridPricedRows {
   // None for an empty key or when the article cannot be loaded.
   const tPartNoPMDRawDataLMR* Get(const QString& pKey, const TPartNoDataRow& pRow);
   void Clear();
+  // Hands the rows whose keys are not priced yet to the source ahead of
+  // their Get (pRows: key and row).
+  void Prepare(const std::vector<std::pair<QString, const TPartNoDataRow*>>& pRows);
   int Count() const { return int(vRecords.size()); }
   int Capacity() const { return vCapacity; }
   bool Contains(const QString& pKey) const { return vRecords.contains(pKey.toCaseFolded()); }

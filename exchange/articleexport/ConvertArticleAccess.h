@@ -1,9 +1,11 @@
 #pragma once
 // The article an export job is working on: loaded by its number, priced
 // for a customer, asked for its values, and dropped from the loader's cache
-// when done, so that one article at a time is in memory. The catalogue's
+// when done, so that no more than a chunk of articles read ahead is in
+// memory. The catalogue's
 // form works through the part-number controller (ConvertArticleAccessLMR.h).
 #include <QString>
+#include <QStringList>
 
 class TConvertArticleAccess {
  public:
@@ -11,6 +13,11 @@ class TConvertArticleAccess {
 
   // The loader's export mode: nothing kept beyond the article in work.
   virtual void SetExportMode(bool pOn) = 0;
+  // Reads the articles of the numbers ahead of their loads, all at once;
+  // they wait in the loader's cache until loaded and dropped.
+  virtual void Preload(const QStringList& pPartNos) = 0;
+  // Drops what Preload read and no load took.
+  virtual void DropPreloaded() = 0;
   // Loads the article without prices; false when there is none.
   virtual bool Load(const QString& pPartNo) = 0;
   // The prices of the customer or customer price group ("CP").

@@ -16,6 +16,23 @@ void TConvertArticleAccessLMR::SetExportMode(bool pOn) {
   if (tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader()) lLoader->SetExportMode(pOn);
 }
 
+void TConvertArticleAccessLMR::Preload(const QStringList& pPartNos) {
+  DropPreloaded();
+  tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader();
+  if (!lLoader) return;
+  // The parts the loads ask for, so that they find everything cached.
+  lLoader->PreloadPartNos(pPartNos, {pnlALL});
+  vPreloaded = pPartNos;
+}
+
+void TConvertArticleAccessLMR::DropPreloaded() {
+  tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader();
+  if (lLoader)
+    for (const QString& lPartNo : vPreloaded)
+      lLoader->RemoveFromCache(tPartNoPMDRawData::BuildCacheKey(lPartNo, pmdtPartNo));
+  vPreloaded.clear();
+}
+
 bool TConvertArticleAccessLMR::Load(const QString& pPartNo) {
   return vPartNoController->LoadPartNoWithoutPriceCalculation(tPartNoRec::Create(pPartNo), QString());
 }

@@ -16,6 +16,8 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   ~TConvertArticleAccessLMR() override;
 
   void SetExportMode(bool pOn) override;
+  void Preload(const QStringList& pPartNos) override;
+  void DropPreloaded() override;
   bool Load(const QString& pPartNo) override;
   bool CalculatePrices(const QString& pCustomerNumber, const QString& pCustomerPriceGroup) override;
   QString CompletePartNo() const override;
@@ -32,4 +34,5 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   TPartNoControllerBaseData& vBaseData;
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;
   std::unique_ptr<TPartNoControllerLMR> vPartNoController;
+  QStringList vPreloaded;
 };

@@ -1,6 +1,7 @@
 #include "exchange/articleexport/ConvertExport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTime>
 #include <exception>
@@ -8,13 +9,31 @@
 #include "articles/PMDValue.h"
 #include "exchange/articleexport/ConvertExportInfoFile.h"
 #include "exchange/articleexport/PartNoFileReader.h"
+#include "exchange/articleexport/ReadLockHold.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {
 
-QString Duration(qint64 pMilliseconds) {
-  return QTime(0, 0).addMSecs(int(pMilliseconds)).toString("hh:mm:ss.zzz");
+// "hh:mm:ss.zzz" of a time of day; written out, since the format parser
+// costs more than an article's records.
+QString TimeText(const QTime& pTime) {
+  return QString::asprintf("%02d:%02d:%02d.%03d", pTime.hour(), pTime.minute(), pTime.second(), pTime.msec());
+}
+
+QString Duration(qint64 pMilliseconds) { return TimeText(QTime(0, 0).addMSecs(int(pMilliseconds))); }
+
+// The local time of day as "hh:mm:ss.zzz". The local time asks the time
+// zone, which costs more than an article: asked once per second.
+QString NowText() {
+  thread_local qint64 tSecond = -1;
+  thread_local QString tText;
+  const qint64 lMSecs = QDateTime::currentMSecsSinceEpoch();
+  if (lMSecs / 1000 != tSecond) {
+    tSecond = lMSecs / 1000;
+    tText = TimeText(QDateTime::fromMSecsSinceEpoch(tSecond * 1000).time()).left(8);
+  }
+  return tText + QString::asprintf(".%03d", int(lMSecs % 1000));
 }
 
 // "?, ?, ?" with the values appended to pParams.
@@ -183,6 +202,7 @@ void TConvertExport::CancelExport() {
 }
 
 void TConvertExport::StartExport() {
+  m_Columns.clear();
   m_CurArticleIndex = 0;
   m_CancelExport = false;
   m_ErrorExport = false;
@@ -205,16 +225,32 @@ void TConvertExport::StartExport() {
       return;
     }
     if (m_Article) m_Article->SetExportMode(true);
-    for (qsizetype lRow = 0; lRow < m_SourceDS.size() && !m_CancelExport && !m_ErrorExport; ++lRow) {
-      ++m_CurArticleIndex;
-      if (OnProgress) OnProgress(this, m_ArticleCount, m_CurArticleIndex);
-      Pump();
-      ExportArticle(m_SourceDS[lRow]);
-      m_RecordsWritten = m_FormatConverter->RecordsWritten();
-      TLogInfo::AddLog(QTime::currentTime().toString("hh:mm:ss.zzz") + QStringLiteral("Convert: Add record"));
-      Pump();
+    {
+      // The catalogue's files stay locked for reading; the user's never.
+      TReadLockHold lCatalogLocks(
+          m_Env.Backend,
+          {QStringLiteral("Data_ArticleData"), QStringLiteral("Data_ArticleTexts"),
+           QStringLiteral("Data_ArticlePrices"), QStringLiteral("Data_ArticleClassification"),
+           QStringLiteral("Data_ArticleSuccessors"), QStringLiteral("OldData_ArticleData"),
+           QStringLiteral("OldData_ArticleTexts"), QStringLiteral("OldData_ArticlePrices")},
+          {QStringLiteral("CustData_ArticleData"), QStringLiteral("CustomerPartNo"),
+           QStringLiteral("Conditions")});
+      for (qsizetype lRow = 0; lRow < m_SourceDS.size() && !m_CancelExport && !m_ErrorExport; ++lRow) {
+        ++m_CurArticleIndex;
+        if (OnProgress) OnProgress(this, m_ArticleCount, m_CurArticleIndex);
+        Pump();
+        lCatalogLocks.Tick();
+        if (m_Article && lRow % kPreloadCount == 0) m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
+        ExportArticle(m_SourceDS[lRow]);
+        m_RecordsWritten = m_FormatConverter->RecordsWritten();
+        TLogInfo::AddLog(NowText() + QStringLiteral("Convert: Add record"));
+        Pump();
+      }
     }
-    if (m_Article) m_Article->SetExportMode(false);
+    if (m_Article) {
+      m_Article->DropPreloaded();
+      m_Article->SetExportMode(false);
+    }
     FinishExport();
     if (m_ErrorExport) {
       if (OnError) OnError(this, QString(), QString());
@@ -225,7 +261,10 @@ void TConvertExport::StartExport() {
     }
     Pump();
   } catch (const std::exception& e) {
-    if (m_Article) m_Article->SetExportMode(false);
+    if (m_Article) {
+      m_Article->DropPreloaded();
+      m_Article->SetExportMode(false);
+    }
     const QString lMessage = QString::fromLocal8Bit(e.what());
     TLogInfo::AddLog(
         QStringLiteral(
@@ -357,10 +396,18 @@ QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, 
 bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
   try {
     m_FormatConverter->ClearData();
-    for (int i = 0; i < m_FormatConverter->ColCount(); ++i) {
-      const TExportColumnDefinitionEntry lColumn = m_FormatConverter->GetColumnDefinitionEntry(i);
-      m_FormatConverter->SetDataAt(i, CellValue(lColumn, ColumnText(pArticle, lColumn.Key.toUpper())));
+    // The columns stay during a run: taken once, not per article.
+    if (m_Columns.size() != size_t(m_FormatConverter->ColCount())) {
+      m_Columns.clear();
+      for (int i = 0; i < m_FormatConverter->ColCount(); ++i) {
+        TExportColumnDefinitionEntry lColumn = m_FormatConverter->GetColumnDefinitionEntry(i);
+        const QString lKey = lColumn.Key.toUpper();
+        m_Columns.push_back({std::move(lColumn), lKey});
+      }
     }
+    for (size_t i = 0; i < m_Columns.size(); ++i)
+      m_FormatConverter->SetDataAt(int(i),
+                                   CellValue(m_Columns[i].Entry, ColumnText(pArticle, m_Columns[i].Key)));
     return true;
   } catch (const std::exception&) {
     return false;

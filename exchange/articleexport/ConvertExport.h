@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "exchange/articleexport/ConvertArticleAccess.h"
 #include "exchange/articleexport/ConvertData.h"
@@ -63,6 +64,10 @@ struct TConvertExportEnvironment {
 
 class TConvertExport {
  public:
+  // Articles read ahead at once: a statement per table for them all
+  // instead of several per article; no more than the loader's cache keeps.
+  static constexpr int kPreloadCount = 500;
+
   explicit TConvertExport(TConvertExportEnvironment pEnvironment);
   virtual ~TConvertExport();
   TConvertExport(const TConvertExport&) = delete;
@@ -132,4 +137,10 @@ class TConvertExport {
   bool m_ErrorExport = false;
   std::unique_ptr<TConvertArticleAccess> m_Article;
   TLMRDBUtils m_DBUtil;
+  // The target's columns with their upper-cased keys, for the run.
+  struct TColumn {
+    TExportColumnDefinitionEntry Entry;
+    QString Key;
+  };
+  std::vector<TColumn> m_Columns;
 };

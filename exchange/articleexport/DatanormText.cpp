@@ -72,7 +72,10 @@ std::vector<QByteArray> SplitLines(const QByteArray& pText, int pMax) {
 }
 
 QByteArray Record(const std::vector<QByteArray>& pFields) {
+  qsizetype lSize = 2;
+  for (const QByteArray& lField : pFields) lSize += lField.size() + 1;
   QByteArray lLine;
+  lLine.reserve(lSize);
   for (const QByteArray& lField : pFields) {
     lLine += lField;
     lLine += ';';

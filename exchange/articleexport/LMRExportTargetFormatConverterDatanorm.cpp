@@ -113,6 +113,7 @@ QByteArray TLMRExportTargetFormatConverterDatanorm::GetPartNoText() const {
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetArticleNo() const {
+  if (m_Row) return m_Row->ArticleNo;
   QString lText;
   if (!CellText(QStringLiteral("MLFB"), lText)) return {};
   QByteArray lField = CleanField(lText.remove(QChar('-')));
@@ -128,6 +129,7 @@ QByteArray TLMRExportTargetFormatConverterDatanorm::GetLongText() const {
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetShortText() const { return CutAtWord(GetLongText()); }
 
 std::vector<QByteArray> TLMRExportTargetFormatConverterDatanorm::GetTextLines() const {
+  if (m_Row) return m_Row->TextLines;
   return SplitLines(GetLongText());
 }
 
@@ -252,6 +254,7 @@ qint64 TLMRExportTargetFormatConverterDatanorm::CombinedRebate(const QVariant& p
 bool TLMRExportTargetFormatConverterDatanorm::StartExport() {
   if (!TExportTargetFormatConverter::StartExport()) return false;
   m_PriceGroups.clear();
+  m_PriceGroupSet.clear();
   m_PrevPartNo.clear();
   vWriteFailed = false;
   const QDir lFolder(ArticleFolder());
@@ -261,6 +264,8 @@ bool TLMRExportTargetFormatConverterDatanorm::StartExport() {
       return false;
     }
   }
+  vPending.clear();
+  vPending.reserve(kFlushSize + (1 << 14));
   vTargetDS = std::make_unique<tNewFileBeside>(TargetPath());
   if (!vTargetDS->IsOpen() || !WriteArticleLines(GetArticleFileHeader())) {
     TLogInfo::AddLog(QStringLiteral("Datanorm: the article file %1 cannot be written").arg(TargetPath()));
@@ -272,12 +277,17 @@ bool TLMRExportTargetFormatConverterDatanorm::StartExport() {
 
 bool TLMRExportTargetFormatConverterDatanorm::WriteArticleLines(const QByteArray& pLines) {
   if (!vTargetDS || !vTargetDS->IsOpen()) return false;
-  if (pLines.isEmpty()) return true;
-  if (!vTargetDS->Write(pLines)) {
-    vWriteFailed = true;
-    return false;
-  }
-  return true;
+  // Lines gather in a buffer: a write per article costs more than its records.
+  vPending += pLines;
+  return vPending.size() < kFlushSize || FlushArticleLines();
+}
+
+bool TLMRExportTargetFormatConverterDatanorm::FlushArticleLines() {
+  if (!vTargetDS || !vTargetDS->IsOpen()) return false;
+  const bool lWritten = vPending.isEmpty() || vTargetDS->Write(vPending);
+  vPending.truncate(0);  // keeps the buffer's room
+  if (!lWritten) vWriteFailed = true;
+  return lWritten;
 }
 
 bool TLMRExportTargetFormatConverterDatanorm::WriteArticle() {
@@ -285,12 +295,21 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteArticle() {
   // Numbers that coincide after dashes are removed or the cut: one article.
   if (lArticleNo == m_PrevPartNo) return true;
   m_PrevPartNo = lArticleNo;
+  // The records ask for the number and the text lines many times: made once.
+  m_Row = TRowFields{lArticleNo, SplitLines(GetLongText())};
+  const struct TRowEnd {
+    std::optional<TRowFields>& Row;
+    ~TRowEnd() { Row.reset(); }
+  } lRowEnd{m_Row};
   const bool lResult = WriteImageRecords() && WriteArticleRecord() && WriteAdditionalRecord() &&
                        WriteLongTextRecords() && WriteMetalRecords() && WriteWeightRecords();
   if (lResult) CountRecord();
   if (m_DatanormRebateClass == drcPriceGroup) {
     const QString lGroup = QString::fromLatin1(GetPriceGroup());
-    if (!lGroup.isEmpty() && !m_PriceGroups.contains(lGroup)) m_PriceGroups << lGroup;
+    if (!lGroup.isEmpty() && !m_PriceGroupSet.contains(lGroup)) {
+      m_PriceGroupSet.insert(lGroup);
+      m_PriceGroups << lGroup;
+    }
   }
   return lResult;
 }
@@ -299,7 +318,7 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteColData() { return WriteArtic
 
 bool TLMRExportTargetFormatConverterDatanorm::EndExport() {
   if (!vTargetDS) return false;
-  bool lResult = WriteEndRecord();
+  bool lResult = WriteEndRecord() && FlushArticleLines();
   // A write that failed on the way leaves a file with a gap: it gets no name.
   lResult = lResult && !vWriteFailed && vTargetDS->Commit();
   if (!lResult)

@@ -11,10 +11,12 @@
 // that dies leaves nothing under a Datanorm name.
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "exchange/articleexport/LMRDBUtils.h"
@@ -138,6 +140,8 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
 
   // Lines into the open article file; false when it is closed or the write fails.
   bool WriteArticleLines(const QByteArray& pLines);
+  // The buffered lines to the file; false when the write fails.
+  bool FlushArticleLines();
   // The common per-article sequence, for the versions' WriteColData.
   bool WriteArticle();
   // The cell of the current row as trimmed text; false for Null or no cell.
@@ -175,9 +179,18 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   bool m_WithImages = false;
   bool m_ChangeSupply = false;
   QByteArray m_PrevPartNo;
-  QStringList m_PriceGroups;
+  // Fields of the article being written, while WriteArticle runs.
+  struct TRowFields {
+    QByteArray ArticleNo;
+    std::vector<QByteArray> TextLines;
+  };
+  std::optional<TRowFields> m_Row;
+  QStringList m_PriceGroups;  // in the order met
+  QSet<QString> m_PriceGroupSet;
   TLMRDBUtils m_DBUtil;
   QString m_TargetCurrencyISO;
+  static constexpr qsizetype kFlushSize = 1 << 18;
   std::unique_ptr<tNewFileBeside> vTargetDS;
+  QByteArray vPending;  // article lines not yet written
   bool vWriteFailed = false;
 };

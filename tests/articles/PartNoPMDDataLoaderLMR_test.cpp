@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "DemoCatalogFixture.h"
@@ -9,6 +10,7 @@
 #include "TestSupport.h"
 #include "articles/LMRMetalFactorController.h"
 #include "articles/LMRMetalFactorLoader.h"
+#include "articles/PMDValueNames.h"
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoOptionKeys.h"
 #include "demo/DemoServices.h"
@@ -424,6 +426,228 @@ TEST_F(ArticleLoaderTest, ARowOfAGridLoadsWithItsPrices) {
   ASSERT_TRUE(loader->Load(pmdtPartNo, &lOld, false, TPartNoDatasetRow(lDS.get()), "PartNo", locOldData));
   EXPECT_FALSE(lOld.CanOrder);
   EXPECT_EQ(lOld.PartNoType, lmrPartNoOlddata);
+}
+
+// What a load gives, as text: the record's fields the loader fills, every
+// price type in its order with its scales, texts, classification.
+QStringList Fingerprint(const tPartNoPMDRawDataLMR& r) {
+  QStringList l;
+  l << QStringLiteral("loaded %1 by %2 order %3 type %4")
+           .arg(r.LOADED)
+           .arg(int(r.LoadedBy))
+           .arg(r.CanOrder)
+           .arg(int(r.PartNoType));
+  l << r.PartNo.GetCompleteNumber() + "|" + r.CustPartNo.vValue + "|" + r.SuccessorAttribABK.vValue + "|" +
+           r.SubstTypeProdBusiness.vValue + "|" + r.ProductNumberSort.vValue + "|" + r.MFN.vValue + "|" +
+           r.NetWeight().GetAsText() + "|" + PMDDay(r.Logistics().RoHS) + "|" + PMDText(r.PriceQty) + "|" +
+           r.Sales().PriceGroupRegional().vValue + "|" + QString::number(r.Logistics().MetalData().Count());
+  const TPartNoPriceTypesLMR& lTypes = r.Sales().PriceTypes();
+  l << QStringLiteral("prices loaded %1 key %2 mc %3")
+           .arg(lTypes.vLoaded)
+           .arg(lTypes.vKEY.vValue)
+           .arg(r.UseMCLogic());
+  for (int n = 0; n < lTypes.PriceTypeCount(); ++n) {
+    const TPartNoPriceTypeLMR* t = lTypes.GetPartNoPriceTypeNr(n);
+    QString lType = t->PType() + " " + t->PCur.vValue + " " + PMDText(t->PriceQty) + " " + t->QtyUnit.vValue +
+                    QStringLiteral(" net %1 hidden %2:").arg(t->IsNetprice).arg(t->IsHidden);
+    for (int i = 1; i <= t->PriceScaleCount(); ++i) {
+      const tPartNoPrice p = t->GetPriceForScaleNo(i);
+      lType +=
+          " " + PMDText(p.Scale) + "=" + (p.Price.vOnRequest ? QStringLiteral("?") : p.Price.GetAsString());
+    }
+    l << lType;
+  }
+  l << QStringLiteral("texts loaded %1").arg(r.Sales().Texts().Loaded);
+  for (const char* lLang : {"DE", "EN"}) {
+    const tPartNoSalesText* lText = r.Sales().Texts().GetPartNoSalesText("0001");
+    const TLangText* lLong = lText ? lText->Text().GetAsLangText(lLang) : nullptr;
+    const TLangText* lSub = r.ImageSubtitle().GetAsLangText(lLang);
+    l << QString::fromLatin1(lLang) + " " + (lLong ? lLong->Text().vValue : "-") + " / " +
+             (lSub ? lSub->Text().vValue : "-");
+  }
+  for (int i = 0; i < r.ClassificationNumbers().Count(); ++i) {
+    const tPartNoPMDClassificationNumber* c = r.ClassificationNumbers().Items(i);
+    l << QStringLiteral("class %1 %2 %3").arg(int(c->CType())).arg(c->Version()).arg(c->Number());
+  }
+  return l;
+}
+
+// The loader's log lines without their times, in a stable order, as one
+// text (the database's own lines about statements it prepares are left out).
+std::string Untimed(const QStringList& pLines) {
+  QStringList l;
+  for (QString lLine : pLines)
+    if (!lLine.startsWith(QLatin1String("ADO ")) && !lLine.startsWith(QLatin1String("End GetDataset")))
+      l << lLine.remove(QRegularExpression(QStringLiteral(" \\d+ mSec$")));
+  l.sort();
+  return l.join(QLatin1Char('\n')).toStdString();
+}
+
+// Numbers read together give the records, log lines and cache of loads one
+// by one: every kind of article, both databases, a number in other case,
+// an unknown one; for each set of parts a load asks.
+TEST_F(ArticleLoaderTest, PreloadedNumbersLoadAsTheyDoOneByOne) {
+  const QStringList lNumbers{S(kDemoCasePlain),
+                             S(kDemoCaseVariant),
+                             S(kDemoCaseBase),
+                             S(kDemoCaseHidden),
+                             S(kDemoCaseHiddenBroken),
+                             S(kDemoCaseNetPrice),
+                             S(kDemoCaseNetCondition),
+                             S(kDemoCaseGroupScales),
+                             S(kDemoCaseMetal),
+                             S(kDemoCaseOnRequest),
+                             S(kDemoCaseOld),
+                             S(kDemoCaseCustomerArticle),
+                             kUnknown,
+                             S(kDemoCaseVariant).toLower()};
+  struct Case {
+    const char* vName;
+    tPartNoLoaderParts vParts;
+    bool vExport;
+  };
+  const Case kCases[] = {{"all", kAll, false},
+                         {"export", kAll, true},
+                         {"base data", {pnlBaseData}, false},
+                         {"base data and prices", {pnlBaseData, pnlSalesPrices}, false}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.vName);
+    auto lSingle = Make();
+    auto lBatch = Make();
+    lSingle->SetExportMode(k.vExport);
+    lBatch->SetExportMode(k.vExport);
+    // The unknown number and the second spelling of one are not read ahead.
+    EXPECT_EQ(lBatch->PreloadPartNos(lNumbers, k.vParts), lNumbers.size() - 2);
+    for (const QString& lNumber : lNumbers) {
+      SCOPED_TRACE(lNumber.toStdString());
+      tPartNoPMDRawDataLMR a(pmdtNone);
+      tPartNoPMDRawDataLMR b(pmdtNone);
+      QStringList lSingleLog;
+      QStringList lBatchLog;
+      bool lSingleOK = false;
+      bool lBatchOK = false;
+      {
+        TLogCapture lLog;
+        lSingleOK = lSingle->Load(lNumber, pmdtPartNo, &a, k.vParts);
+        lSingleLog = lLog.Lines();
+      }
+      {
+        TLogCapture lLog;
+        lBatchOK = lBatch->Load(lNumber, pmdtPartNo, &b, k.vParts);
+        lBatchLog = lLog.Lines();
+      }
+      EXPECT_EQ(lBatchOK, lSingleOK);
+      EXPECT_EQ(Fingerprint(b).join("\n").toStdString(), Fingerprint(a).join("\n").toStdString());
+      EXPECT_EQ(b.TecData().Count(), a.TecData().Count());
+      EXPECT_EQ(b.ImageSmall().DataString, a.ImageSmall().DataString);
+      EXPECT_EQ(Untimed(lBatchLog), Untimed(lSingleLog));
+    }
+    EXPECT_EQ(lBatch->DataCache().Count(), lSingle->DataCache().Count());
+  }
+  // Without the record's base the parts are left to the loads.
+  EXPECT_EQ(Make()->PreloadPartNos(lNumbers, tPartNoLoaderParts{pnlSalesPrices}), 0);
+}
+
+// The loads take the preloaded records: prices changed after the preload
+// are not seen. No more numbers than the cache holds are read, and the
+// numbers cached already stay (moved to the front), so that none of the
+// numbers asked for is dropped for another of them.
+TEST_F(ArticleLoaderTest, PreloadingServesTheLoadsAndKeepsToTheCacheSize) {
+  const QString lNumber = S(kDemoCaseNetCondition);
+  tDBHandler lDB(DemoCatalog().ReleaseDB(kDemoCatalogDB), dtADOACC);
+  ASSERT_TRUE(lDB.OpenDatabase());
+  const auto SetPrice = [&](double pPrice) {
+    ASSERT_TRUE(lDB.SQLExecute(
+        QStringLiteral("UPDATE Data_ArticlePrices1 SET Price = ? WHERE PartNo = ? AND ScaleNo = 1"),
+        {pPrice, lNumber}));
+  };
+  EXPECT_EQ(loader->PreloadPartNos({lNumber}, kAll), 1);
+  SetPrice(53.0);
+  const TPartNoPriceTypeLMR* lType = Load(lNumber).Sales().PriceTypes().GetPartNoPriceType("LP2");
+  SetPrice(50.0);
+  ASSERT_NE(lType, nullptr);
+  EXPECT_EQ(
+      Load(lNumber).Sales().PriceTypes().GetPartNoPriceType("LP2")->GetPriceForScaleNo(1).Price.GetAsString(),
+      S("50"));
+
+  auto lSmall = Make(3);
+  const auto Cached = [&](const char* pNumber) {
+    return lSmall->DataCache().Item(tPartNoPMDRawData::BuildCacheKey(S(pNumber), pmdtPartNo)) != nullptr;
+  };
+  tPartNoPMDRawDataLMR r(pmdtNone);
+  ASSERT_TRUE(lSmall->Load(S(kDemoCasePlain), pmdtPartNo, &r, kAll));
+  ASSERT_TRUE(lSmall->Load(S(kDemoCaseVariant), pmdtPartNo, &r, kAll));
+  ASSERT_TRUE(lSmall->Load(S(kDemoCaseBase), pmdtPartNo, &r, kAll));
+  // The plain article is the oldest in the cache; the page asks for it first.
+  EXPECT_EQ(lSmall->PreloadPartNos(
+                {S(kDemoCasePlain), S(kDemoCaseMetal), S(kDemoCaseOld), S(kDemoCaseHidden)}, kAll),
+            3);
+  EXPECT_EQ(lSmall->DataCache().Count(), 3);
+  EXPECT_TRUE(Cached(kDemoCasePlain));
+  EXPECT_TRUE(Cached(kDemoCaseMetal));
+  EXPECT_TRUE(Cached(kDemoCaseOld));
+  EXPECT_FALSE(Cached(kDemoCaseHidden)) << "beyond the cache's size";
+}
+
+// A grid's rows read together: the records and log lines of loading the
+// rows one by one, in each table family.
+TEST_F(ArticleLoaderTest, PreloadedGridRowsLoadAsTheyDoOneByOne) {
+  // A row of its own values, as a grid keeps them.
+  struct TRow : TPartNoDataRow {
+    QHash<QString, QVariant> vValues;  // upper-case names
+    QVariant Value(const QString& pField) const override { return vValues.value(pField.toUpper()); }
+  };
+  struct Case {
+    const char* vTable;
+    TPartNoLMRLocation vLocation;
+    QStringList vNumbers;
+  };
+  const Case kCases[] = {
+      {"Data_ArticleData",
+       locPartNoData,
+       {S(kDemoCasePlain), S(kDemoCaseVariant), S(kDemoCaseHidden), S(kDemoCaseMetal), S(kDemoCaseNetPrice),
+        S(kDemoCaseOnRequest)}},
+      {"CustData_ArticleData", locCustomerPartNoData, {S(kDemoCaseCustomerArticle)}},
+      {"OldData_ArticleData", locOldData, {S(kDemoCaseOld)}},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.vTable);
+    const tDBPhysTableInfo lTable = DemoCatalog().vBackend->GetPhysTableInfo(S(k.vTable), 1);
+    ASSERT_NE(lTable.DBHandler, nullptr);
+    std::vector<TRow> lRows;
+    for (const QString& lNumber : k.vNumbers) {
+      auto lDS = lTable.DBHandler->GetDataset(
+          QStringLiteral("SELECT * FROM %1 WHERE PartNo = ?").arg(lTable.TableName), dsSQL, {lNumber});
+      ASSERT_TRUE(lDS && !lDS->Eof()) << lNumber.toStdString();
+      TRow lRow;
+      for (int i = 0; i < lDS->FieldCount(); ++i)
+        lRow.vValues.insert(lDS->FieldName(i).toUpper(), lDS->Value(i));
+      lRows.push_back(lRow);
+    }
+    // The same row twice is read once.
+    std::vector<const TPartNoDataRow*> lPointers{&lRows.front()};
+    for (const TRow& lRow : lRows) lPointers.push_back(&lRow);
+
+    auto lSingle = Make();
+    auto lBatch = Make();
+    TLogCapture lSingleLog;
+    std::vector<QStringList> lExpected;
+    for (const TRow& lRow : lRows) {
+      tPartNoPMDRawDataLMR r(pmdtNone);
+      ASSERT_TRUE(lSingle->Load(pmdtPartNo, &r, true, lRow, "PartNo", k.vLocation));
+      lExpected.push_back(Fingerprint(r));
+    }
+    const QStringList lSingleLines = lSingleLog.Lines();
+    TLogCapture lBatchLog;
+    EXPECT_EQ(lBatch->PreloadRows(lPointers, "PartNo", k.vLocation), int(lRows.size()));
+    for (size_t i = 0; i < lRows.size(); ++i) {
+      tPartNoPMDRawDataLMR r(pmdtNone);
+      ASSERT_TRUE(lBatch->Load(pmdtPartNo, &r, true, lRows[i], "PartNo", k.vLocation));
+      EXPECT_EQ(Fingerprint(r).join("\n").toStdString(), lExpected[i].join("\n").toStdString());
+    }
+    EXPECT_EQ(Untimed(lBatchLog.Lines()), Untimed(lSingleLines));
+    EXPECT_EQ(lBatch->DataCache().Count(), lSingle->DataCache().Count());
+  }
 }
 
 // Option keys and short data have records of their own tables: the

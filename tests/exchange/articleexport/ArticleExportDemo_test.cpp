@@ -12,6 +12,7 @@
 
 #include "DatanormChecker.h"
 #include "TestSupport.h"
+#include "articles/PartNoPMDDataLoaderLMR.h"
 #include "demo/DemoExportCases.h"
 #include "exchange/articleexport/ConvertExportCustom.h"
 #include "exchange/articleexport/ConvertExportDatanorm.h"
@@ -135,8 +136,7 @@ TEST_P(ArticleExportDemo, Datanorm5SetWithPicturesAndRawMaterials) {
             QStringList());
   // The underscore picture once for its two articles; a four-letter
   // extension (".jpeg") gives no picture.
-  EXPECT_EQ(QDir(vOut.filePath("dn5/D5BILD")).entryList(QDir::Files),
-            QStringList({"00000001.JPG"}));
+  EXPECT_EQ(QDir(vOut.filePath("dn5/D5BILD")).entryList(QDir::Files), QStringList({"00000001.JPG"}));
 }
 
 TEST_P(ArticleExportDemo, OwnFormatTextFileWithArticleParts) {
@@ -153,6 +153,23 @@ TEST_P(ArticleExportDemo, OwnFormatTextFileWithArticleParts) {
   EXPECT_EQ(Run(lJob, d, "own/articles.txt"), QStringList{"finished 9"});
   Golden("own/articles.txt", German() ? "own_articles_de.txt" : "own_articles_en.txt");
   if (German()) Golden("own/articles.info.txt", "own_articles.info.txt");
+}
+
+// The articles read ahead wait in the loader's cache only until loaded:
+// a cancel leaves none of them there.
+TEST_P(ArticleExportDemo, ACancelledRunLeavesNoArticleReadAhead) {
+  TConvertExportDatanorm lJob(Env());
+  QStringList lSource;
+  lJob.OnStart = [&](TConvertExport* pJob) { lSource = pJob->SourcePartNos(); };
+  lJob.OnProgress = [](TConvertExport* pJob, double, double pVal) {
+    if (pVal == 2) pJob->CancelExport();
+  };
+  EXPECT_EQ(Run(lJob, Datanorm(cefDatanorm5), "cancel/DATANORM.001"), QStringList{"cancelled"});
+  ASSERT_GT(lSource.size(), 3);
+  tPartNoDataCache& lCache = root->PartNoPMDDataLoaderLMR()->DataCache();
+  for (const QString& lPartNo : lSource)
+    EXPECT_EQ(lCache.Item(tPartNoPMDRawData::BuildCacheKey(lPartNo, pmdtPartNo)), nullptr)
+        << lPartNo.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ArticleExportDemo,

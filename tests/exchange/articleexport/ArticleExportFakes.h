@@ -18,6 +18,8 @@ class TFakeArticles : public TConvertArticleAccess {
   explicit TFakeArticles(std::map<QString, Values>* pArticles, QStringList* pTrace)
       : vArticles(pArticles), vTrace(pTrace) {}
   void SetExportMode(bool pOn) override { *vTrace << (pOn ? "export mode on" : "export mode off"); }
+  void Preload(const QStringList& pPartNos) override { *vTrace << "preload " + pPartNos.join(','); }
+  void DropPreloaded() override { *vTrace << "drop preloaded"; }
   bool Load(const QString& pPartNo) override {
     const auto lFound = vArticles->find(pPartNo);
     vCurrent = lFound == vArticles->end() ? nullptr : &lFound->second;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <map>
@@ -242,14 +243,53 @@ TEST_F(ConvertExportTest, PartNumberFileSourceAndItsFaults) {
 
 TEST_F(ConvertExportTest, AFinishedRunReportsEachArticleAndEndsOnce) {
   vArticles.erase("4GH");  // cannot be loaded: skipped silently
+  TLogCapture lLog;
   TConvertExportCustom lJob(Env());
   Bind(lJob);
   ASSERT_TRUE(lJob.InitData(Choices(casComplete)));
   lJob.StartExport();
   EXPECT_EQ(vEvents, QStringList({"start", "progress 1/3", "progress 2/3", "progress 3/3", "finished 2"}));
-  EXPECT_EQ(vTrace, QStringList({"export mode on", "dropped 1AB10", "dropped 1AB11", "export mode off"}));
+  EXPECT_EQ(vTrace, QStringList({"export mode on", "preload 1AB10,1AB11,4GH", "dropped 1AB10",
+                                 "dropped 1AB11", "drop preloaded", "export mode off"}));
   EXPECT_EQ(TextLines("out.txt"), QStringList({"PartNo", "1AB10", "1AB11"}));
   EXPECT_GE(vPumps, 2 * 3 + 2);
+  // A time line per article, the steps' durations per written one.
+  const QString lTime = QStringLiteral("\\d\\d:[0-5]\\d:[0-5]\\d\\.\\d{3}");
+  const QRegularExpression lEach("^" + lTime + "Convert: Add record$");
+  const QRegularExpression lSteps(
+      "^Convert: Add record\\tRecordIndex: (\\d)\\tLoadPartNoWithoutPriceCalculation: " + lTime +
+      "\\tCalculatePrices: " + lTime + "\\tAddColData\\+WriteColData: " + lTime +
+      "\\tRemoveFromCache: " + lTime + "$");
+  QStringList lIndexes;
+  int lEachCount = 0;
+  for (const QString& lLine : lLog.With("Convert: Add record")) {
+    if (lEach.match(lLine).hasMatch()) {
+      ++lEachCount;
+    } else {
+      const QRegularExpressionMatch lMatch = lSteps.match(lLine);
+      EXPECT_TRUE(lMatch.hasMatch()) << lLine.toStdString();
+      lIndexes << lMatch.captured(1);
+    }
+  }
+  EXPECT_EQ(lEachCount, 3);
+  EXPECT_EQ(lIndexes, QStringList({"1", "2"}));
+}
+
+// Articles are read ahead a chunk at a time; what is left is dropped at the end.
+TEST_F(ConvertExportTest, ArticlesAreReadAheadInChunks) {
+  QStringList lNumbers;
+  for (int i = 0; i <= 2 * TConvertExport::kPreloadCount; ++i) lNumbers << QString::asprintf("7QX%04d", i);
+  ASSERT_TRUE(writeFile(vDir.filePath("numbers.txt"), lNumbers.join("\r\n").toLatin1()));
+  TConvertExportCustom lJob(Env());
+  TConvertData d = Choices(casFile);
+  d.ImportFile = vDir.filePath("numbers.txt");
+  ASSERT_TRUE(lJob.InitData(d));
+  lJob.StartExport();
+  const int n = TConvertExport::kPreloadCount;
+  EXPECT_EQ(vTrace,
+            QStringList({"export mode on", "preload " + lNumbers.mid(0, n).join(','),
+                         "preload " + lNumbers.mid(n, n).join(','),
+                         "preload " + lNumbers.mid(2 * n).join(','), "drop preloaded", "export mode off"}));
 }
 
 TEST_F(ConvertExportTest, ACancelEndsAfterTheCurrentArticle) {
@@ -264,6 +304,7 @@ TEST_F(ConvertExportTest, ACancelEndsAfterTheCurrentArticle) {
   };
   lJob.StartExport();
   EXPECT_EQ(vEvents, QStringList({"start", "progress 1", "progress 2", "cancel", "cancelled"}));
+  EXPECT_EQ(vTrace.mid(vTrace.size() - 2), QStringList({"drop preloaded", "export mode off"}));
   // The file is closed and holds what was written.
   EXPECT_EQ(TextLines("out.txt"), QStringList({"PartNo", "1AB10", "1AB11"}));
   EXPECT_EQ(lJob.RecordsWritten(), 2);
