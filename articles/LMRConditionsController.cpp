@@ -225,37 +225,50 @@ bool TLMRConditionController::SetPriorityList(const QString& pPriorityList) {
   return true;
 }
 
+void TLMRConditionController::WhereTerms(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
+                                         const TAtomarString& pListCode, const TAtomarString& pProductGroup,
+                                         QVariantList& pParams, QStringList* pTerms) const {
+  // Without pTerms only the values are bound: the text is the same for
+  // every article of one shape (which values are empty).
+  const auto lAdd = [pTerms](const auto& pMakeTerm) {
+    if (pTerms) *pTerms << pMakeTerm();
+  };
+  // NULL binds every value; a column is compared only when there is a value
+  // to compare with.
+  const auto lNullOrEqual = [&](const QString& pColumn, const QString& pValue) {
+    if (pValue.isEmpty()) return lAdd([&] { return Q(pColumn) + QStringLiteral(" IS NULL"); });
+    pParams << pValue;
+    lAdd([&] { return QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(Q(pColumn)); });
+  };
+  // The row's value begins pValue, taken as text: no character of the row
+  // acts as a pattern.
+  const auto lNullOrPrefix = [&](const QString& pColumn, const QString& pValue) {
+    pParams << pValue;
+    lAdd([&] { return QStringLiteral("(%1 IS NULL OR substr(?, 1, length(%1)) = %1)").arg(Q(pColumn)); });
+  };
+  lNullOrEqual(kProjectNumber, vUsedProjectNumber);
+  lNullOrEqual(kCustomerPriceGroup, vUsedCustomerPriceGroup);
+  lNullOrEqual(kCustomerNumber, vUsedCustomerNumber);
+  // Most rows bind no part number, so its index finds nearly the whole
+  // table; "+" keeps SQLite to the customer's or price group's index.
+  pParams << pPartNo.vValue;
+  lAdd([] { return QStringLiteral("(+%1 IS NULL OR +%1 = ?)").arg(Q(kPartNo)); });
+  lNullOrPrefix(kPartNoBasePart, pPartNo.vValue);
+  lNullOrEqual(kPGR, pPriceGroup.vValue);
+  if (pListCode.vValue.isEmpty())
+    lAdd([] { return Q(kLKZ) + QStringLiteral(" IS NULL"); });
+  else
+    lNullOrPrefix(kLKZ, pListCode.vValue);
+  lNullOrEqual(kFAGR, pProductGroup.vValue);
+}
+
 QString TLMRConditionController::BuildWhereClause(const TAtomarString& pPartNo,
                                                   const TAtomarString& pPriceGroup,
                                                   const TAtomarString& pListCode,
                                                   const TAtomarString& pProductGroup,
                                                   QVariantList& pParams) const {
-  // NULL binds every value; a column is compared only when there is a value
-  // to compare with.
-  const auto lNullOrEqual = [&pParams](const QString& pColumn, const QString& pValue) {
-    if (pValue.isEmpty()) return Q(pColumn) + QStringLiteral(" IS NULL");
-    pParams << pValue;
-    return QStringLiteral("(%1 IS NULL OR %1 = ?)").arg(Q(pColumn));
-  };
-  // The row's value begins pValue, taken as text: no character of the row
-  // acts as a pattern.
-  const auto lNullOrPrefix = [&pParams](const QString& pColumn, const QString& pValue) {
-    pParams << pValue;
-    return QStringLiteral("(%1 IS NULL OR substr(?, 1, length(%1)) = %1)").arg(Q(pColumn));
-  };
   QStringList lTerms;
-  lTerms << lNullOrEqual(kProjectNumber, vUsedProjectNumber);
-  lTerms << lNullOrEqual(kCustomerPriceGroup, vUsedCustomerPriceGroup);
-  lTerms << lNullOrEqual(kCustomerNumber, vUsedCustomerNumber);
-  // Most rows bind no part number, so its index finds nearly the whole
-  // table; "+" keeps SQLite to the customer's or price group's index.
-  pParams << pPartNo.vValue;
-  lTerms << QStringLiteral("(+%1 IS NULL OR +%1 = ?)").arg(Q(kPartNo));
-  lTerms << lNullOrPrefix(kPartNoBasePart, pPartNo.vValue);
-  lTerms << lNullOrEqual(kPGR, pPriceGroup.vValue);
-  lTerms << (pListCode.vValue.isEmpty() ? Q(kLKZ) + QStringLiteral(" IS NULL")
-                                        : lNullOrPrefix(kLKZ, pListCode.vValue));
-  lTerms << lNullOrEqual(kFAGR, pProductGroup.vValue);
+  WhereTerms(pPartNo, pPriceGroup, pListCode, pProductGroup, pParams, &lTerms);
   return lTerms.join(QStringLiteral(" AND "));
 }
 
@@ -280,9 +293,25 @@ QString TLMRConditionController::BuildSelectSQL(const TAtomarString& pPartNo,
     }
     lOrder << Q(kScaleNo) + QStringLiteral(" ASC");
     vOrderBy = lOrder.join(QStringLiteral(", "));
+    vSelectByShape.clear();
   }
-  return QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
-      .arg(lTable, BuildWhereClause(pPartNo, pPriceGroup, pListCode, pProductGroup, pParams), vOrderBy);
+  // Which of the values are empty decides the text.
+  const int lShape = int(vUsedProjectNumber.isEmpty()) | int(vUsedCustomerPriceGroup.isEmpty()) << 1 |
+                     int(vUsedCustomerNumber.isEmpty()) << 2 | int(pPriceGroup.vValue.isEmpty()) << 3 |
+                     int(pListCode.vValue.isEmpty()) << 4 | int(pProductGroup.vValue.isEmpty()) << 5;
+  if (vSelectTable != lTable) {
+    vSelectByShape.clear();
+    vSelectTable = lTable;
+  }
+  if (const auto lFound = vSelectByShape.constFind(lShape); lFound != vSelectByShape.cend()) {
+    WhereTerms(pPartNo, pPriceGroup, pListCode, pProductGroup, pParams, nullptr);
+    return *lFound;
+  }
+  const QString lSQL =
+      QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY %3")
+          .arg(lTable, BuildWhereClause(pPartNo, pPriceGroup, pListCode, pProductGroup, pParams), vOrderBy);
+  vSelectByShape.insert(lShape, lSQL);
+  return lSQL;
 }
 
 bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
@@ -296,8 +325,9 @@ bool TLMRConditionController::LoadConditions(const TAtomarString& pPartNo, const
   try {
     QVariantList lParams;
     const QString lSQL = BuildSelectSQL(pPartNo, pPriceGroup, pListCode, pProductGroup, lParams);
-    tDBDataset* lDS =
-        lSQL.isEmpty() ? nullptr : vStatements.Open(lSQL, vDBHandler, [&lSQL] { return lSQL; }, lParams);
+    tDBDataset* lDS = lSQL.isEmpty() ? nullptr
+                                     : vStatements.Open(
+                                           lSQL, vDBHandler, [&lSQL] { return lSQL; }, lParams);
     const tDBCloseAfterRead lClose(lDS);
     if (lDS) {
       lResult = !lDS->Eof();

@@ -12,7 +12,9 @@
 // hidden condition is on request until DecipherRebate turns it into a
 // possible number.
 #include <QByteArray>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <array>
 
@@ -157,6 +159,11 @@ class TLMRConditionController {
                                  QVariantList& pParams) const;
 
  private:
+  // The filter's terms (none when pTerms is null) and, in their order, its values.
+  void WhereTerms(const TAtomarString& pPartNo, const TAtomarString& pPriceGroup,
+                  const TAtomarString& pListCode, const TAtomarString& pProductGroup, QVariantList& pParams,
+                  QStringList* pTerms) const;
+
   tDBHandler* vDBHandler = nullptr;
   QString vTableName;
   QString vUsedCustomerNumber;
@@ -167,5 +174,9 @@ class TLMRConditionController {
   QString vPriorityList = kDefaultPriorityList;
   // The ORDER BY of the table and priority list; empty until checked.
   mutable QString vOrderBy;
+  // The query text by shape (which filter values are empty), for the table
+  // it was made for.
+  mutable QHash<int, QString> vSelectByShape;
+  mutable QString vSelectTable;
   tDBStatementCache vStatements;
 };

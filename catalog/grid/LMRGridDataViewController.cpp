@@ -41,9 +41,10 @@ TLMRGridRowStore::~TLMRGridRowStore() = default;
 int TLMRGridRowStore::FieldIndex(const QString& pFieldName) const {
   if (const auto lAsked = vAskedFieldIndex.constFind(pFieldName); lAsked != vAskedFieldIndex.cend())
     return *lAsked;
-  // Only names found are kept: a missing one may be added later.
+  // Missing names are kept too (the article loader asks for many fields a
+  // grid lacks, for every row); a field added later clears them.
   const int lIndex = vFieldIndex.value(pFieldName.toCaseFolded(), -1);
-  if (lIndex >= 0) vAskedFieldIndex.insert(pFieldName, lIndex);
+  vAskedFieldIndex.insert(pFieldName, lIndex);
   return lIndex;
 }
 
@@ -59,6 +60,7 @@ void TLMRGridRowStore::AddField(const QString& pFieldName) {
   if (FieldIndex(pFieldName) >= 0) return;
   vFieldIndex.insert(pFieldName.toCaseFolded(), int(vFieldNames.size()));
   vFieldNames << pFieldName;
+  vAskedFieldIndex.clear();
 }
 
 void TLMRGridRowStore::MergeRow(const QHash<QString, QVariant>& pValues, const QString& pSortField) {

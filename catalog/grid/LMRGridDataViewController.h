@@ -65,8 +65,8 @@ class TLMRGridRowStore : public TLMRGridRows {
   QStringList vFieldNames;
   int vDSFields = 0;                // the data set's own, first in vFieldNames
   QHash<QString, int> vFieldIndex;  // case-folded
-  // The names as asked, found before: folding the name on every cell asked
-  // costs more than the lookup.
+  // The names as asked (-1: missing, until a field is added): folding the
+  // name on every cell asked costs more than the lookup.
   mutable QHash<QString, int> vAskedFieldIndex;
   std::vector<QVariantList> vRows;
   int vTotal;

@@ -298,8 +298,14 @@ TEST_F(GridDataViewTest, PricesRowsTogetherInOneReadTransaction) {
           inside += backend->DBList(i)->TransactionActive() ? 1 : -100;
       return TCountingSource::LoadArticle(pRow, pRecord);
     }
+    void PrepareArticles(const std::vector<const TPartNoDataRow*>& pRows) override {
+      QStringList lNumbers;
+      for (const TPartNoDataRow* lRow : pRows) lNumbers << lRow->AsString("PartNo").value_or(QString());
+      prepared << lNumbers.join(' ');
+    }
     tDBBackend* backend = nullptr;
     int inside = 0;
+    QStringList prepared;  // the numbers of each PrepareArticles
   } lSource;
   lSource.backend = &backend;
   lView.SetArticleSource(&lSource);
@@ -313,11 +319,18 @@ TEST_F(GridDataViewTest, PricesRowsTogetherInOneReadTransaction) {
   };
   lView.PriceRows(1, 2);
   EXPECT_EQ(lSource.loads, 2);
+  // The rows' articles are handed on together before they are loaded.
+  EXPECT_EQ(lSource.prepared, QStringList{kN1[1] + ' ' + kN1[2]});
   EXPECT_GT(lSource.inside, 0);
   EXPECT_FALSE(AnyTransaction());
   // A range beyond the rows is cut to them; rows 1 and 2 are not read again.
   lView.PriceRows(-5, 100);
   EXPECT_EQ(lSource.loads, kN1.size());
+  QStringList lRest = kN1;
+  lRest.removeAt(2);
+  lRest.removeAt(1);
+  ASSERT_EQ(lSource.prepared.size(), 2);
+  EXPECT_EQ(lSource.prepared[1], lRest.join(' '));
   EXPECT_FALSE(AnyTransaction());
   for (int lRow = 0; lRow < kN1.size(); ++lRow)
     EXPECT_EQ(lView.GridController().GetCellText(1, lRow), "12,00 EUR\r\n**");
