@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QChar>
 #include <QString>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -179,25 +180,39 @@ const std::vector<QByteArray>& FoldingToAscii() {
   return sForms;
 }
 
-// Position of the folded ASCII pNeedle in pText at or after pFrom, or -1.
-qsizetype FindFolded(QByteArrayView pText, qsizetype pFrom, const QByteArray& pNeedle) {
-  const qsizetype lLast = pText.size() - pNeedle.size();
-  const char lFirst = pNeedle[0];
-  const char lFirstUpper = (lFirst >= 'a' && lFirst <= 'z') ? char(lFirst - ('a' - 'A')) : lFirst;
-  for (qsizetype i = pFrom; i <= lLast; ++i) {
-    if (pText[i] != lFirst && pText[i] != lFirstUpper) continue;
-    qsizetype j = 1;
-    while (j < pNeedle.size() && char(FoldAscii(static_cast<unsigned char>(pText[i + j]))) == pNeedle[j]) ++j;
-    if (j == pNeedle.size()) return i;
-  }
-  return -1;
-}
-
 bool EqualFolded(QByteArrayView pText, qsizetype pAt, const QByteArray& pNeedle) {
   for (qsizetype j = 0; j < pNeedle.size(); ++j)
     if (char(FoldAscii(static_cast<unsigned char>(pText[pAt + j]))) != pNeedle[j]) return false;
   return true;
 }
+
+// Next start of pByte in [pFrom, pEnd), or none.
+inline const char* Next(const char* pFrom, const char* pEnd, char pByte) {
+  return pFrom < pEnd ? static_cast<const char*>(memchr(pFrom, pByte, size_t(pEnd - pFrom))) : nullptr;
+}
+
+// Position of the folded ASCII pNeedle in pText at or after pFrom, or -1.
+// The first character's places are found with memchr, for a letter in
+// both cases.
+qsizetype FindFolded(QByteArrayView pText, qsizetype pFrom, const QByteArray& pNeedle) {
+  if (pFrom + pNeedle.size() > pText.size()) return -1;
+  const char* lText = pText.data();
+  const char* lEnd = lText + (pText.size() - pNeedle.size() + 1);  // past the last possible start
+  const char lLower = pNeedle[0];
+  const char lUpper = (lLower >= 'a' && lLower <= 'z') ? char(lLower - ('a' - 'A')) : lLower;
+  const char* a = Next(lText + pFrom, lEnd, lLower);
+  const char* b = lUpper != lLower ? Next(lText + pFrom, lEnd, lUpper) : nullptr;
+  while (a || b) {
+    const char* c = (!b || (a && a < b)) ? a : b;
+    if (EqualFolded(pText, c - lText, pNeedle)) return c - lText;
+    if (c == a)
+      a = Next(a + 1, lEnd, lLower);
+    else
+      b = Next(b + 1, lEnd, lUpper);
+  }
+  return -1;
+}
+
 
 // A pattern of ASCII literals and "%" only (the search's "%word%"), matched
 // on the bytes: an ASCII character is one byte in UTF-8 and no other byte
@@ -229,9 +244,9 @@ struct tLiteralRuns {
 
   // Empty: the text must be judged character by character.
   std::optional<bool> Match(QByteArrayView pText) const {
-    if (!IsAscii(pText))
-      for (const QByteArray& lForm : FoldingToAscii())
-        if (pText.indexOf(lForm) >= 0) return std::nullopt;
+    for (const QByteArray& lForm : FoldingToAscii())
+      if (memmem(pText.data(), size_t(pText.size()), lForm.constData(), size_t(lForm.size())))
+        return std::nullopt;
     if (Runs.empty()) return AnyBefore || pText.isEmpty();
     const qsizetype n = pText.size();
     qsizetype lPos = 0;
