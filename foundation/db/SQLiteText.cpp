@@ -213,7 +213,6 @@ qsizetype FindFolded(QByteArrayView pText, qsizetype pFrom, const QByteArray& pN
   return -1;
 }
 
-
 // A pattern of ASCII literals and "%" only (the search's "%word%"), matched
 // on the bytes: an ASCII character is one byte in UTF-8 and no other byte
 // of a text equals it, so leftmost literal runs in order decide.
