@@ -58,10 +58,13 @@ endfunction()
 # another compiler, so clang++ builds the program straight from its sources
 # (ARGS before them, LIBS after). Each run starts from the committed seeds,
 # which are only read; new inputs go to a fresh folder in the build tree, a
-# crashing input beside it. LIMIT bounds the run ("-runs=N"). Without
-# clang++ the test is reported as skipped.
+# crashing input beside it. LIMIT bounds the run ("-runs=N"). SOURCES may
+# repeat a file (the foundation's lists, see foundation/CMakeLists.txt).
+# Without clang++ the test is reported as skipped.
 function(lumora_fuzz_test name)
   cmake_parse_arguments(ARG "" "LABEL;CORPUS;LIMIT" "SOURCES;DEPENDS;ARGS;LIBS" ${ARGN})
+  # The foundation's shared lists overlap; a unit compiled twice would not link.
+  list(REMOVE_DUPLICATES ARG_SOURCES)
   find_program(LUMORA_CLANGXX NAMES clang++ clang++-14)
   if(NOT LUMORA_CLANGXX)
     message(STATUS "clang++ not found: the fuzz test ${name} will be skipped")

@@ -5,19 +5,20 @@
 #include <tuple>
 
 #include "articles/CryptEngineLMR.h"
+#include "demo/DemoArticleRow.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoExportCases.h"
 #include "demo/DemoInstallation.h"
 #include "demo/DemoLayout.h"
 #include "demo/DemoPictures.h"
 #include "demo/DemoSqlite.h"
+#include "demo/DemoUtf8.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/settings/DeploymentSettings.h"
 
 namespace {
 
 const char kCasePicture[] = "T_8KV";
-const char kTimestamp[] = "2025-01-10T06:30:00";
 
 struct TCase {
   const char* partNo;
@@ -30,8 +31,6 @@ struct TCase {
   const char* unit;
   TDemoText text;
 };
-
-QString S(const char* pText) { return QString::fromUtf8(pText); }
 
 const std::vector<TCase>& Cases() {
   static const std::vector<TCase> kCases = {
@@ -353,43 +352,23 @@ TPictureCase Pictures(const TCase& c) {
 }
 
 void WriteArticle(TDemoInserter& pIns, const TCase& c) {
-  pIns.set("PartNo", c.partNo)
-      .setText("PartNoNormalized", c.normalized ? QString::fromLatin1(c.normalized) : QString())
-      .setText("PartNoKMat", c.kmat ? QString::fromLatin1(c.kmat) : QString())
-      .set("MasterNode", "8KV-T0")
-      .set("PartNoGroup", "CASES")
-      .set("PriceGroup", c.priceGroup)
-      .set("HeadOfficePriceGroup", c.priceGroup)
-      .set("ListCode", "8")
-      .set("ProductGroup", "F8K")
-      .set("GCK", "G8K")
-      .set("Divers1", S("Demo-Fall"))
-      .set("CntUnit", c.unit)
-      .set("PriceQty", c.priceQtyCode)
-      .set("PriceQtyUnit", c.unit)
-      .set("MinOrderQty", c.minOrderQty)
-      .set("PackingQty", 10)
-      .set("ProducingCountry", "DE")
-      .set("CommodityCode", "85369010")
-      .set("ECCN", "N")
-      .set("AL", "N")
-      .set("DeliveryClass", c.delivery)
-      .set("Weight", Weight(c).value)
-      .set("GrossWeight", Weight(c).value * 1.12)
-      .set("WeightUnit", Weight(c).unit)
-      .setText("ImageLink", Pictures(c).thumbnail)
-      .setText("ImageLinkLarge", Pictures(c).large)
-      .set("RoHs", "2023-07-01")
-      .set("RPProd", false)
-      .set("SizeLength", 60.0)
-      .set("SizeHeight", 45.0)
-      .set("SizeWidth", 6.2)
-      .set("SizeUnit", "MM")
-      .set("Timestamp", kTimestamp);
+  const TWeightCase lWeight = Weight(c);
   // In-store EANs of a range no family uses.
   const QString lEan12 = QStringLiteral("2009990%1")
                              .arg(DemoHash(qHash(QLatin1String(c.partNo))) % 100000, 5, 10, QLatin1Char('0'));
-  pIns.set("EAN", lEan12 + QString::number(DemoEanCheckDigit(lEan12)));
+  DemoSetArticleRow(pIns, {c.partNo, "CASES", c.priceGroup, "8", "F8K", "G8K", c.unit, c.priceQtyCode,
+                           c.minOrderQty, 10, "85369010", c.delivery, lWeight.value, lWeight.value * 1.12,
+                           S(lWeight.unit), Pictures(c).large, lEan12});
+  pIns.setText("PartNoNormalized", c.normalized ? QString::fromLatin1(c.normalized) : QString())
+      .setText("PartNoKMat", c.kmat ? QString::fromLatin1(c.kmat) : QString())
+      .set("MasterNode", "8KV-T0")
+      .set("Divers1", S("Demo-Fall"))
+      .setText("ImageLink", Pictures(c).thumbnail)
+      .set("RoHs", "2023-07-01")
+      .set("SizeLength", 60.0)
+      .set("SizeHeight", 45.0)
+      .set("SizeWidth", 6.2)
+      .set("SizeUnit", "MM");
   if (QLatin1String(c.partNo) == QLatin1String(kDemoCasePlain))
     pIns.set("UPC", "400999000107").set("PartNoSynonym1", "KV-PK4-G");
   // Copper by weight in one piece, silver by the percent table of key 3.

@@ -3,13 +3,15 @@
 #include <cmath>
 #include <numeric>
 
+#include "demo/DemoUtf8.h"
+
 namespace {
 
 using TValues = std::vector<TDemoText>;
 
-TDemoText T(const char* pDe, const char* pEn) { return {QString::fromUtf8(pDe), QString::fromUtf8(pEn)}; }
-// A value that reads the same in both languages.
-TDemoText S(const char* pBoth) { return {QString::fromUtf8(pBoth), QString::fromUtf8(pBoth)}; }
+TDemoText T(const char* pDe, const char* pEn) { return {S(pDe), S(pEn)}; }
+// A value that reads the same in both languages (B for both).
+TDemoText B(const char* pBoth) { return {S(pBoth), S(pBoth)}; }
 
 double round2(double pValue) { return std::round(pValue * 100.0) / 100.0; }
 double round3(double pValue) { return std::round(pValue * 1000.0) / 1000.0; }
@@ -181,9 +183,9 @@ void setCommercial(TDemoFamily& pF, const TCommercial& pC) {
 
 std::vector<TDemoFamily> makeFamilies() {
   std::vector<TDemoFamily> tOut;
-  const TValues tSizes = {S("1"), S("2"), S("3"), S("4")};
-  const TValues tCoils = {S("230 V AC"), S("24 V DC"),  S("110 V AC"), S("24 V AC"),
-                          S("48 V DC"),  S("220 V DC"), S("400 V AC")};
+  const TValues tSizes = {B("1"), B("2"), B("3"), B("4")};
+  const TValues tCoils = {B("230 V AC"), B("24 V DC"),  B("110 V AC"), B("24 V AC"),
+                          B("48 V DC"),  B("220 V DC"), B("400 V AC")};
   const TValues tTerminals = {
       T("Schraubanschluss", "screw terminal"), T("Federzuganschluss", "spring-loaded terminal"),
       T("Ringkabelschuhanschluss", "ring cable lug connection"), T("Steckanschluss", "plug-in terminal")};
@@ -226,11 +228,11 @@ std::vector<TDemoFamily> makeFamilies() {
                {{T("Baugröße", "Size"), 0, tSizes},
                 {T("Einstellbereich", "Setting range"),
                  2,
-                 {S("0,11…0,16 A"), S("0,14…0,2 A"), S("0,35…0,5 A"), S("0,7…1 A"), S("1,1…1,6 A"),
-                  S("1,8…2,5 A"), S("2,8…4 A"), S("5,5…8 A"), S("9…12,5 A"), S("14…20 A")}},
+                 {B("0,11…0,16 A"), B("0,14…0,2 A"), B("0,35…0,5 A"), B("0,7…1 A"), B("1,1…1,6 A"),
+                  B("1,8…2,5 A"), B("2,8…4 A"), B("5,5…8 A"), B("9…12,5 A"), B("14…20 A")}},
                 {T("Auslöseklasse", "Trip class"),
                  3,
-                 {S("CLASS 10"), S("CLASS 10E"), S("CLASS 20"), S("CLASS 20E")}},
+                 {B("CLASS 10"), B("CLASS 10E"), B("CLASS 20"), B("CLASS 20E")}},
                 {T("Anschlussart", "Connection type"), 4, tTerminals}});
     for (TDemoText& tValue : f.attributes[1].values) tValue.en.replace(QLatin1Char(','), QLatin1Char('.'));
     setCommercial(f, {45.6, 0.15, "3612", "41B", "A", "KP42", "85364900", "DE", "27-37-15-01", 0x4f7f9f});
@@ -263,9 +265,9 @@ std::vector<TDemoFamily> makeFamilies() {
           {T("1-polig", "1-pole"), T("2-polig", "2-pole"), T("3-polig", "3-pole"), T("4-polig", "4-pole")}},
          {T("Bemessungsstrom", "Rated current"),
           2,
-          {S("10 A"), S("13 A"), S("20 A"), S("25 A"), S("32 A"), S("40 A"), S("16 A"), S("50 A"), S("63 A"),
-           S("6 A")}},
-         {T("Auslösecharakteristik", "Tripping characteristic"), 3, {S("A"), S("C"), S("B"), S("D")}}});
+          {B("10 A"), B("13 A"), B("20 A"), B("25 A"), B("32 A"), B("40 A"), B("16 A"), B("50 A"), B("63 A"),
+           B("6 A")}},
+         {T("Auslösecharakteristik", "Tripping characteristic"), 3, {B("A"), B("C"), B("B"), B("D")}}});
     setCommercial(f, {7.45, 0.125, "3720", "52A", "B", "KL11", "85362010", "DE", "27-14-19-01", 0x5a5a5a});
     f.priceScales = true;
     f.metalPercentKey = 1;
@@ -282,11 +284,11 @@ std::vector<TDemoFamily> makeFamilies() {
           {T("2-polig", "2-pole"), T("4-polig", "4-pole"), T("2-polig", "2-pole"), T("4-polig", "4-pole")}},
          {T("Bemessungsfehlerstrom", "Rated residual current"),
           1,
-          {S("10 mA"), S("30 mA"), S("100 mA"), S("300 mA"), S("500 mA"), S("30 mA")}},
+          {B("10 mA"), B("30 mA"), B("100 mA"), B("300 mA"), B("500 mA"), B("30 mA")}},
          {T("Bemessungsstrom", "Rated current"),
           2,
-          {S("16 A"), S("25 A"), S("40 A"), S("63 A"), S("80 A"), S("100 A"), S("125 A"), S("25 A"),
-           S("40 A"), S("63 A")}},
+          {B("16 A"), B("25 A"), B("40 A"), B("63 A"), B("80 A"), B("100 A"), B("125 A"), B("25 A"),
+           B("40 A"), B("63 A")}},
          {T("Typ", "Type"),
           3,
           {T("Typ A", "type A"), T("Typ AC", "type AC"), T("Typ F", "type F"), T("Typ B", "type B"),
@@ -307,8 +309,8 @@ std::vector<TDemoFamily> makeFamilies() {
                   T("Typ 3", "type 3"), T("Typ 2", "type 2")}},
                 {T("Höchste Dauerspannung", "Maximum continuous voltage"),
                  1,
-                 {S("275 V"), S("320 V"), S("385 V"), S("440 V"), S("275 V"), S("335 V"), S("75 V"),
-                  S("150 V"), S("275 V"), S("600 V")}}});
+                 {B("275 V"), B("320 V"), B("385 V"), B("440 V"), B("275 V"), B("335 V"), B("75 V"),
+                  B("150 V"), B("275 V"), B("600 V")}}});
     setCommercial(f, {118.0, 0.3, "3725", "52C", "B", "KL15", "85354000", "AT", "27-17-08-01", 0xb04a2a});
     tOut.push_back(f);
   }
@@ -324,8 +326,8 @@ std::vector<TDemoFamily> makeFamilies() {
           {T("Basis", "basic"), T("Basis", "basic"), T("Erweitert", "advanced"), T("Erweitert", "advanced")}},
          {T("Zentralbaugruppe", "CPU"),
           1,
-          {S("CPU Q10"), S("CPU Q11"), S("CPU Q12"), S("CPU Q13"), S("CPU Q14"), S("CPU Q15"), S("CPU Q17"),
-           S("CPU Q12F"), S("CPU Q14F"), S("CPU Q15F")}},
+          {B("CPU Q10"), B("CPU Q11"), B("CPU Q12"), B("CPU Q13"), B("CPU Q14"), B("CPU Q15"), B("CPU Q17"),
+           B("CPU Q12F"), B("CPU Q14F"), B("CPU Q15F")}},
          {T("Versorgung und Ausgänge", "Supply and outputs"),
           3,
           {T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
@@ -336,7 +338,7 @@ std::vector<TDemoFamily> makeFamilies() {
            T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
            T("24 V DC, Transistorausgänge", "24 V DC, transistor outputs"),
            T("24 V DC, Relaisausgänge", "24 V DC, relay outputs")}},
-         {T("Arbeitsspeicher", "Work memory"), 5, {S("64 KB"), S("128 KB")}}});
+         {T("Arbeitsspeicher", "Work memory"), 5, {B("64 KB"), B("128 KB")}}});
     setCommercial(f, {289.0, 0.42, "4410", "61A", "C", "AS21", "85371091", "DE", "27-24-22-02", 0x1f5f8f});
     tOut.push_back(f);
   }
@@ -353,8 +355,8 @@ std::vector<TDemoFamily> makeFamilies() {
                   T("4 AA", "4 AQ"), T("4 AE/2 AA", "4 AI/2 AQ")}},
                 {T("Spannung", "Voltage"),
                  3,
-                 {S("24 V DC"), S("230 V AC"), S("5…30 V DC"), S("120/230 V AC"), S("24 V DC"), S("48 V DC"),
-                  S("24 V DC")}}});
+                 {B("24 V DC"), B("230 V AC"), B("5…30 V DC"), B("120/230 V AC"), B("24 V DC"), B("48 V DC"),
+                  B("24 V DC")}}});
     setCommercial(f, {118.0, 0.2, "4420", "61B", "C", "AS22", "85389091", "DE", "27-24-26-01", 0x2f6f9f});
     tOut.push_back(f);
   }
@@ -365,11 +367,11 @@ std::vector<TDemoFamily> makeFamilies() {
                            T("Bediengerät, %1 Touch-Display, %2", "Operator panel, %1 touch display, %2"),
                            {{T("Bildschirmdiagonale", "Screen diagonal"),
                              2,
-                             {S("4\""), S("7\""), S("9\""), S("12\""), S("15\""), S("19\""), S("22\""),
-                              S("7\""), S("9\""), S("12\"")}},
+                             {B("4\""), B("7\""), B("9\""), B("12\""), B("15\""), B("19\""), B("22\""),
+                              B("7\""), B("9\""), B("12\"")}},
                             {T("Schnittstelle", "Interface"),
                              4,
-                             {S("Ethernet"), S("RS-485"), S("Ethernet/RS-485"), S("Ethernet/CAN")}}});
+                             {B("Ethernet"), B("RS-485"), B("Ethernet/RS-485"), B("Ethernet/CAN")}}});
     setCommercial(f, {649.0, 1.2, "4430", "61C", "C", "AS31", "85371091", "DE", "27-24-09-01", 0x2a2a6a});
     tOut.push_back(f);
   }
@@ -387,13 +389,13 @@ std::vector<TDemoFamily> makeFamilies() {
                 // Distances in the order of their numbers, not of their texts.
                 {T("Schaltabstand", "Switching distance"),
                  2,
-                 {T("1,5 mm", "1.5 mm"), S("2 mm"), S("4 mm"), S("10 mm")}},
+                 {T("1,5 mm", "1.5 mm"), B("2 mm"), B("4 mm"), B("10 mm")}},
                 {T("Bauform", "Design"),
                  3,
-                 {S("M8"), S("M12"), S("M18"), S("M30"), T("Quader 40 x 40", "block 40 x 40"), S("M12"),
-                  S("M18"), S("M8"), S("M30"), S("M12")}},
+                 {B("M8"), B("M12"), B("M18"), B("M30"), T("Quader 40 x 40", "block 40 x 40"), B("M12"),
+                  B("M18"), B("M8"), B("M30"), B("M12")}},
                 // One value for every article: a filter that offers nothing to choose.
-                {T("Schutzart", "Degree of protection"), 0, {S("IP67")}}});
+                {T("Schutzart", "Degree of protection"), 0, {B("IP67")}}});
     setCommercial(f, {54.0, 0.06, "4510", "62A", "C", "SN11", "85365080", "CN", "27-27-01-01", 0xd08a1a});
     tOut.push_back(f);
   }
@@ -407,12 +409,12 @@ std::vector<TDemoFamily> makeFamilies() {
                T("Frequenzumrichter %1, %3, Baugröße %2", "Frequency converter %1, %3, frame size %2"),
                {{T("Leistung", "Power"),
                  2,
-                 {S("0,37 kW"), S("0,55 kW"), S("0,75 kW"), S("1,1 kW"), S("1,5 kW"), S("2,2 kW"), S("3 kW"),
-                  S("4 kW"), S("5,5 kW"), S("7,5 kW")}},
-                {T("Baugröße", "Frame size"), 3, {S("A"), S("B"), S("C"), S("D"), S("E"), S("F"), S("G")}},
+                 {B("0,37 kW"), B("0,55 kW"), B("0,75 kW"), B("1,1 kW"), B("1,5 kW"), B("2,2 kW"), B("3 kW"),
+                  B("4 kW"), B("5,5 kW"), B("7,5 kW")}},
+                {T("Baugröße", "Frame size"), 3, {B("A"), B("B"), B("C"), B("D"), B("E"), B("F"), B("G")}},
                 {T("Netzspannung", "Line voltage"),
                  4,
-                 {S("1 AC 200…240 V"), S("3 AC 200…240 V"), S("3 AC 380…480 V"), S("3 AC 500…690 V")}}});
+                 {B("1 AC 200…240 V"), B("3 AC 200…240 V"), B("3 AC 380…480 V"), B("3 AC 500…690 V")}}});
     for (TDemoText& tValue : f.attributes[0].values) tValue.en.replace(QLatin1Char(','), QLatin1Char('.'));
     setCommercial(f, {412.0, 2.6, "5210", "71A", "D", "DR11", "85044084", "DE", "27-02-31-01", 0x3a8aa0});
     tOut.push_back(f);
@@ -432,7 +434,7 @@ std::vector<TDemoFamily> makeFamilies() {
                  3,
                  {T("2-polig", "2-pole"), T("4-polig", "4-pole"), T("6-polig", "6-pole"),
                   T("4-polig", "4-pole"), T("2-polig", "2-pole"), T("4-polig", "4-pole")}},
-                {T("Wirkungsgradklasse", "Efficiency class"), 4, {S("IE2"), S("IE3"), S("IE4"), S("IE3")}},
+                {T("Wirkungsgradklasse", "Efficiency class"), 4, {B("IE2"), B("IE3"), B("IE4"), B("IE3")}},
                 {T("Baugröße", "Frame size"),
                  6,
                  {T("Baugröße 63", "frame size 63"), T("Baugröße 71", "frame size 71"),
@@ -459,11 +461,11 @@ std::vector<TDemoFamily> makeFamilies() {
            T("4 G 4 mm²", "4 G 4 mm²"), T("5 G 6 mm²", "5 G 6 mm²")}},
          {T("Mantelwerkstoff", "Sheath material"),
           3,
-          {S("PVC"), S("PUR"), T("halogenfrei", "halogen-free"), S("PVC"), S("PUR"),
-           T("halogenfrei", "halogen-free"), S("PVC"), S("PVC"), S("PUR"), S("PVC")}},
+          {B("PVC"), B("PUR"), T("halogenfrei", "halogen-free"), B("PVC"), B("PUR"),
+           T("halogenfrei", "halogen-free"), B("PVC"), B("PVC"), B("PUR"), B("PVC")}},
          {T("Farbe", "Colour"),
           4,
-          {T("grau", "grey"), T("schwarz", "black"), S("orange"), T("blau", "blue"), T("grau", "grey"),
+          {T("grau", "grey"), T("schwarz", "black"), B("orange"), T("blau", "blue"), T("grau", "grey"),
            T("schwarz", "black"), T("grau", "grey"), T("grau", "grey"), T("schwarz", "black"),
            T("grau", "grey")}},
          {T("Schirmung", "Shielding"), 5, {T("geschirmt", "shielded"), T("ungeschirmt", "unshielded")}}});
@@ -480,7 +482,7 @@ std::vector<TDemoFamily> makeFamilies() {
     TDemoFamily f = family(
         "CONNECTOR", 4, "0010105020", kAppProcess, {"M{0-2}{0-9}{A-F}-{0-9}{0-9}{0-9}{0-9}"}, "",
         T("Steckverbinder", "Connector"), T("Steckverbinder %1, %2, %3", "Connector %1, %2, %3"),
-        {{T("Gewinde", "Thread"), 0, {S("M8"), S("M12"), S("M23")}},
+        {{T("Gewinde", "Thread"), 0, {B("M8"), B("M12"), B("M23")}},
          {T("Ausführung", "Version"),
           2,
           {T("Buchse, gerade", "female, straight"), T("Stecker, gerade", "male, straight"),
@@ -510,7 +512,7 @@ std::vector<TDemoFamily> makeFamilies() {
                  1,
                  {T("M12 x 1,5", "M12 x 1.5"), T("M16 x 1,5", "M16 x 1.5"), T("M20 x 1,5", "M20 x 1.5"),
                   T("M25 x 1,5", "M25 x 1.5"), T("M32 x 1,5", "M32 x 1.5"), T("M40 x 1,5", "M40 x 1.5"),
-                  T("M50 x 1,5", "M50 x 1.5"), T("M63 x 1,5", "M63 x 1.5"), S("PG 9"), S("PG 11")}}});
+                  T("M50 x 1,5", "M50 x 1.5"), T("M63 x 1,5", "M63 x 1.5"), B("PG 9"), B("PG 11")}}});
     setCommercial(f, {18.5, 0.5, "6310", "82B", "E", "KB31", "39269097", "CN", "27-40-07-01", 0x909090});
     f.priceQtyCode = 2;
     f.minOrderQty = 10;

@@ -1,16 +1,15 @@
 #include "demo/DemoExportCases.h"
 
+#include "demo/DemoArticleRow.h"
 #include "demo/DemoContent.h"
 #include "demo/DemoPictures.h"
 #include "demo/DemoSqlite.h"
+#include "demo/DemoUtf8.h"
 
 namespace {
 
-const char kTimestamp[] = "2025-01-10T06:30:00";
 const char kUnderscorePicture[] = "X_8kx_front_links.jpg";
 const char kJpegPicture[] = "X8KX_schalter.jpeg";
-
-QString S(const char* pText) { return QString::fromUtf8(pText); }
 
 // A metal's columns, base notation, weight and percent key (0: none).
 struct TMetal {
@@ -186,31 +185,10 @@ void DemoWriteExportArticles(TDemoInserter& pIns) {
   for (const TExportCase& c : Cases()) {
     // In-store EANs of a range no family or other case uses.
     const QString lEan12 = QStringLiteral("2009991%1").arg(++lIndex, 5, 10, QLatin1Char('0'));
-    pIns.set("PartNo", c.partNo)
-        .set("PartNoGroup", "EXPORT")
-        .set("PriceGroup", c.priceGroup)
-        .set("HeadOfficePriceGroup", c.priceGroup)
-        .set("ListCode", c.listCode)
-        .set("ProductGroup", kDemoExportProductGroup)
-        .set("GCK", "G8X")
-        .set("CntUnit", c.unit)
-        .set("PriceQty", c.priceQtyCode)
-        .set("PriceQtyUnit", c.unit)
-        .set("MinOrderQty", c.minOrderQty)
-        .set("PackingQty", 1)
-        .set("ProducingCountry", "DE")
-        .set("CommodityCode", "85364900")
-        .set("ECCN", "N")
-        .set("AL", "N")
-        .set("DeliveryClass", "B")
-        .set("Weight", c.weight)
-        .set("GrossWeight", c.weight * 1.2)
-        .setText("WeightUnit", S(c.weightUnit))
-        .setText("ImageLinkLarge", c.picture ? S(c.picture) : QString())
-        .set("RPProd", false)
-        .set("UseRMatData", !c.metals.empty())
-        .set("Timestamp", kTimestamp);
-    pIns.set("EAN", lEan12 + QString::number(DemoEanCheckDigit(lEan12)));
+    DemoSetArticleRow(pIns, {c.partNo, "EXPORT", c.priceGroup, c.listCode, kDemoExportProductGroup, "G8X",
+                             c.unit, c.priceQtyCode, c.minOrderQty, 1, "85364900", "B", c.weight,
+                             c.weight * 1.2, S(c.weightUnit), c.picture ? S(c.picture) : QString(), lEan12});
+    pIns.set("UseRMatData", !c.metals.empty());
     if (!c.metals.empty()) pIns.set("RMatCode", "1").set("RMatAbs", true);
     for (const TMetal& m : c.metals) {
       pIns.set(m.baseColumn, m.base).set(m.weightColumn, m.weight);

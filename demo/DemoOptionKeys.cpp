@@ -2,6 +2,7 @@
 
 #include "demo/DemoArticleCases.h"
 #include "demo/DemoReleaseDatabases.h"
+#include "demo/DemoUtf8.h"
 
 namespace {
 
@@ -10,7 +11,6 @@ using K = TDemoColumnKind;
 const char* const kPositionColumns[] = {"ABD", "ABE", "ABF", "ABG", "ABH", "ABJ", "ABK",
                                         "ABL", "ABM", "ABN", "ABP", "ABQ", "ABR", "ABZ"};
 
-QString S(const char* pText) { return QString::fromUtf8(pText); }
 TDemoText T(const char* pDe, const char* pEn) { return {S(pDe), S(pEn)}; }
 
 // An ABX row: the base number and its position columns (attribute and

@@ -24,6 +24,7 @@ struct TLMRSearchController::TGridSpec {
   TLMRTablesForSQL Tables;
   const char* Target = nullptr;
   const char* Prefix = nullptr;
+  const char* ContextMenu = "ARTICLESEARCHGRID_CONTEXT";
 };
 
 namespace {
@@ -81,7 +82,8 @@ const TLMRSearchController::TGridSpec& TLMRSearchController::SpecOf(TSearchResul
                               "OldData_"};
   static const TGridSpec kCustomer{false, 2.0f, TLMRTablesForSQL{tsaArticleTexts, tsaArticleCustomerNumber},
                                    "A3", "CustData_"};
-  static const TGridSpec kDocuments{true, 0, TLMRTablesForSQL{}, nullptr, nullptr};
+  static const TGridSpec kDocuments{true,    0,       TLMRTablesForSQL{},
+                                    nullptr, nullptr, "DOCUMENTSEARCHGRID_CONTEXT"};
   switch (pType) {
     case rtArticlesDescriptions:
       return kDescriptions;
@@ -215,6 +217,14 @@ TLMRQuickSearchInterface* TLMRSearchController::GetQuickSearchInterface(const QS
 
 TLMRGridDataViewController* TLMRSearchController::Grid(TSearchResultType pType) const {
   return pType > rtNONE && pType < rtTreeNodes ? vGrids[pType].get() : nullptr;
+}
+
+QString TLMRSearchController::ContextMenuOf(TSearchResultType pType) {
+  return pType > rtNONE && pType < rtTreeNodes ? QString::fromLatin1(SpecOf(pType).ContextMenu) : QString();
+}
+
+void TLMRSearchController::SetOnMenuActionEvent(const TLMRMenuActionEvent& pEvent) {
+  for (TSearchResultType lType : kGridTypes) vGrids[lType]->OnMenuActionEvent = pEvent;
 }
 
 bool TLMRSearchController::StartSearch(TLMRSearchTypes pSearchTypes, const QString& pSearchString) {

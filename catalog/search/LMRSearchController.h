@@ -151,6 +151,10 @@ class TLMRSearchController : public QObject {
                                  TLMRGridRowStore& pRows) const;
 
   TLMRGridDataViewController* Grid(TSearchResultType pType) const;
+  // The pop-up menu of the type's result grid; empty for a type without one.
+  static QString ContextMenuOf(TSearchResultType pType);
+  // The grids' actions with the values of their focused row, from all five grids.
+  void SetOnMenuActionEvent(const TLMRMenuActionEvent& pEvent);
   // The focused row of the grid of the type as the tree section reads it;
   // empty without one.
   TLMRArticleTreeRow FocusedArticleRow(TSearchResultType pType) const;

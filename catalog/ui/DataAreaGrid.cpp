@@ -1,53 +1,28 @@
 #include "catalog/ui/DataAreaGrid.h"
 
-#include "articles/LMRCountryCurrencyController.h"
-#include "catalog/grid/DataViewFormatter.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/ui/FraGridFilterLMRDefault.h"
 #include "catalog/ui/FraGridFilterLMRTecData.h"
 #include "catalog/ui/FraLMRGrid.h"
+#include "catalog/ui/LMRGridEnvironment.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/nodedata/LMRNodeData.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsController.h"
-#include "foundation/text/SWVarsController.h"
-#include "foundation/ui/MenuController.h"
 
 TDataAreaGrid::TDataAreaGrid(TLMRBaseDataController* pRoot, TFraLMRGrid* pFrame,
                              TfraGridFilterLMRDefault* pTextFilter, TfraGridFilterLMRTecData* pTecFilter)
     : vRoot(pRoot), vFrame(pFrame), vTextFilter(pTextFilter), vTecFilter(pTecFilter) {
   vView = std::make_unique<TLMRGridDataViewController>(
       std::make_unique<TLMRGridQueryBuilder>(pRoot->DBBackend()), pRoot->LMRGridDefinitions());
-  vSource = std::make_unique<TLMRGridLoaderArticleSource>(pRoot->PartNoPMDDataLoaderLMR(),
-                                                          pRoot->PricingController(), locPartNoData,
-                                                          pRoot->MetalFactorController());
-  vFormatter = std::make_unique<TDataViewFormatter>(pRoot->LStringHook());
+  vEnvironment = std::make_unique<TLMRGridEnvironment>(pRoot);
 }
 
 TDataAreaGrid::~TDataAreaGrid() { DeInit(); }
 
 bool TDataAreaGrid::Init(const QString& pGridDef, TLMRMenuController* pMenus) {
   TLMRBaseDataController* lRoot = vRoot;
-  TLMRCountryCurrencyController* lCurrencies = lRoot->LMRCountryCurrencyController();
-  vView->SetArticleSource(vSource.get());
-  vView->SetDataLanguage(lRoot->CurrentDataLanguage());
-  vView->SetURLData(lRoot->URLData());
-  vView->OnIsOnline = [lRoot] { return lRoot->CatalogHasInternetAccess(); };
-  vView->OnProgramVar = [lRoot](TSWVarName pName, const QString& pParam) {
-    return lRoot->GetVarFromName(pName, pParam);
-  };
-  TLMRGridCalcEnv& lEnv = vView->CalcEnv();
-  lEnv.Formatter = vFormatter.get();
-  lEnv.Lang = lRoot->LStringHook();
-  lEnv.Parser = [lRoot](const QString& pText) { return lRoot->Parser()->Parse(pText, sweNone); };
-  lEnv.ToShown = [lCurrencies](const TAtomarCurrency& pAmount, const QString& pFrom) {
-    return lCurrencies->CurrencyConvert(pAmount, pFrom, lCurrencies->ShownCurrency());
-  };
-  vView->GridController().ONLangISOHook = lRoot->LStringHook();
-  vView->GridController().OnGridTextFormatter = [this](const QString&, const QString& pValue,
-                                                       const QString& pMask) {
-    return vFormatter->Format(pValue, pMask);
-  };
+  vEnvironment->Attach(vView.get());
   if (!vView->Init(pGridDef, true)) {
     TLogInfo::AddLog(QStringLiteral("Data area: the grid view %1 could not be used").arg(pGridDef));
     return false;
@@ -58,16 +33,8 @@ bool TDataAreaGrid::Init(const QString& pGridDef, TLMRMenuController* pMenus) {
     if (!vView->DoMenuAction(pAction, vFrame->FocusedRow()) && OnWindowMenuAction)
       OnWindowMenuAction(pAction);
   };
-  if (pMenus) {
-    const auto lGridAction = [this](QObject*, const QString& pKey, bool& pDone) {
-      vFrame->OnMenuAction(pKey);
-      pDone = true;
-    };
-    vFrame->SetMenue(gmtPartNoContext,
-                     pMenus->CreatePopup(QStringLiteral("DATAGRID_CONTEXT"), vFrame, lGridAction));
-    vFrame->SetMenue(gmtMultiselectButton,
-                     pMenus->CreatePopup(QStringLiteral("DATAGRID_SELECTIONBUTTON"), vFrame, lGridAction));
-  }
+  if (pMenus)
+    vFrame->SetMenus(pMenus, QStringLiteral("DATAGRID_CONTEXT"), QStringLiteral("DATAGRID_SELECTIONBUTTON"));
   const auto lTree = [this] { return vTree; };
   const auto lPage = [this] { return Page(); };
   const auto lFilterChanged = [this](QObject*) { Requery(); };
@@ -138,12 +105,7 @@ bool TDataAreaGrid::Requery() {
 
 void TDataAreaGrid::UpdatePriceContext() {
   const auto lCustomer = OnCustomer ? OnCustomer() : std::pair<QString, QString>();
-  vSource->CustomerNumber = lCustomer.first;
-  vSource->CustomerPriceGroup = lCustomer.second;
-  vSource->SourcePriceType = vRoot->CurrentPriceTypeStr();
-  TLMRCountryCurrencyController* lCurrencies = vRoot->LMRCountryCurrencyController();
-  const TLMRCurrencyEntry* lShown = lCurrencies->GetCurrencyData(lCurrencies->ShownCurrency());
-  vView->CalcEnv().ShownCurrencySign = lShown ? lShown->CurrencyStr() : lCurrencies->ShownCurrency();
+  vEnvironment->SetPriceContext(lCustomer.first, lCustomer.second);
 }
 
 void TDataAreaGrid::Close() {

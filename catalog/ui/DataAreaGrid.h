@@ -1,7 +1,8 @@
 #pragma once
 // One article grid of the data area with its filters: the view over the
-// composition root's backend, definitions, article loader and pricing, the
-// grid frame, the text filter and (order data only) the tech-data filter.
+// composition root's backend and definitions with the window's grid
+// environment (prices, texts, links), the grid frame, the text filter and
+// (order data only) the tech-data filter.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -11,8 +12,7 @@
 
 class TFraLMRGrid;
 class TLMRBaseDataController;
-class TLMRGridLoaderArticleSource;
-class TDataViewFormatter;
+class TLMRGridEnvironment;
 class TLMRMenuController;
 class TLMRTreeType;
 class TfraGridFilterLMRDefault;
@@ -62,8 +62,7 @@ class TDataAreaGrid {
   TfraGridFilterLMRDefault* vTextFilter;
   TfraGridFilterLMRTecData* vTecFilter;
   std::unique_ptr<TLMRGridDataViewController> vView;
-  std::unique_ptr<TLMRGridLoaderArticleSource> vSource;
-  std::unique_ptr<TDataViewFormatter> vFormatter;
+  std::unique_ptr<TLMRGridEnvironment> vEnvironment;
   TLMRTreeType* vTree = nullptr;
   tLMRNodeDataItemPtr vNodeData;
   tLMRNodeDataPageItem* vPage = nullptr;

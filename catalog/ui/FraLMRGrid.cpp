@@ -17,6 +17,7 @@
 
 #include "foundation/log/LogInfo.h"
 #include "foundation/settings/SettingsController.h"
+#include "foundation/ui/MenuController.h"
 #include "foundation/ui/MenueLoader.h"
 #include "foundation/values/ToolFunctions.h"
 
@@ -636,6 +637,17 @@ void TFraLMRGrid::SetMenue(TLMRGridMenuType pType, QMenu* pMenu) {
     connect(vcxGrid, &QTableView::customContextMenuRequested, this,
             [this](const QPoint& pAt) { vAdvGridPopup->popup(vcxGrid->viewport()->mapToGlobal(pAt)); });
   }
+}
+
+void TFraLMRGrid::SetMenus(TLMRMenuController* pMenus, const QString& pPopupName,
+                           const QString& pSelectionPopupName) {
+  const auto lAction = [this](QObject*, const QString& pKey, bool& pDone) {
+    if (OnMenuAction) OnMenuAction(pKey);
+    pDone = true;
+  };
+  SetMenue(gmtPartNoContext, pMenus->CreatePopup(pPopupName, this, lAction));
+  if (!pSelectionPopupName.isEmpty())
+    SetMenue(gmtMultiselectButton, pMenus->CreatePopup(pSelectionPopupName, this, lAction));
 }
 
 void TFraLMRGrid::SetArticleSelectionButton() {

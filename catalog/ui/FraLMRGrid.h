@@ -20,6 +20,7 @@
 #include "catalog/grid/LMRGridDataViewController.h"
 
 class QLabel;
+class TLMRMenuController;
 class TLMRSettingsController;
 class QMenu;
 class QToolButton;
@@ -135,6 +136,10 @@ class TFraLMRGrid : public QFrame {
   void RowsChanged();
   // The pop-up menu of the grid, or the selection button's drop-down (taken over).
   void SetMenue(TLMRGridMenuType pType, QMenu* pMenu);
+  // Both menus built by pMenus from the menu definitions (the selection
+  // button's only when named); their entries go to OnMenuAction.
+  void SetMenus(TLMRMenuController* pMenus, const QString& pPopupName,
+                const QString& pSelectionPopupName = {});
   void SetArticleSelectionButton();
   bool ButtonAreaVisible() const;
   void SetButtonAreaVisible(bool pValue);

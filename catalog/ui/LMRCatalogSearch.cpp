@@ -15,7 +15,9 @@
 #include "catalog/ui/FraSearchTreeResult.h"
 #include "catalog/ui/LMRCatalogDesktop.h"
 #include "catalog/ui/LMRCatalogWindow.h"
+#include "catalog/ui/LMRGridEnvironment.h"
 #include "catalog/ui/LMRQuickSearchInterfaceWebBrowser.h"
+#include "foundation/catalog/LMRMenuActions.h"
 #include "foundation/catalog/LMRPreloadController.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/files/HelpController.h"
@@ -23,6 +25,12 @@
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/SettingsHookFunc.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/MenuController.h"
+
+namespace {
+constexpr TSearchResultType kResultGridTypes[] = {rtArticles, rtArticlesDescriptions, rtArticlesOld,
+                                                  rtCustomerArticles, rtDocuments};
+}  // namespace
 
 std::unique_ptr<TLMRCatalogSearch> TLMRCatalogSearch::Create(TLMRCatalogWindow* pWindow) {
   auto lSearch = std::make_unique<TLMRCatalogSearch>(pWindow);
@@ -35,6 +43,7 @@ std::unique_ptr<TLMRCatalogSearch> TLMRCatalogSearch::Create(TLMRCatalogWindow* 
 
 TLMRCatalogSearch::TLMRCatalogSearch(TLMRCatalogWindow* pWindow) : vWindow(pWindow) {
   TLMRBaseDataController* lRoot = pWindow->BaseDataController();
+  vGridEnvironment = std::make_unique<TLMRGridEnvironment>(lRoot);
   TLMRSearchSources s;
   s.DBBackend = lRoot->DBBackend();
   s.XDSAnalyzer = lRoot->XDSAnalyzer();
@@ -60,6 +69,10 @@ TLMRCatalogSearch::TLMRCatalogSearch(TLMRCatalogWindow* pWindow) : vWindow(pWind
   vController->OnJumpToArticle = [this](const TLMRTreeNodeItemJumpInfo& pJump) {
     return vWindow->JumpToArticle(pJump);
   };
+  vController->SetOnMenuActionEvent([this](const QString& pAction, const QStringList& pParams) {
+    vWindow->Handle()->DoParamMenuAction(TLMRMenuActionTranslate::ActionFromString(pAction.toUpper()),
+                                         pParams);
+  });
   // A window of its own: it closes with the search, not with the form.
   vFoSearch = std::make_unique<TFoSearch>();
   vFoSearch->OnShowHelp = [](int pContext) { tHelpController::ShowHelp(pContext); };
@@ -100,17 +113,16 @@ bool TLMRCatalogSearch::Init() {
   }
   vController->AddQuickSearchInterface(
       std::make_unique<TLMRQuickSearchInterfaceTree>(QStringLiteral("TREE"), vWindow->TreeController()));
-  // Column captions and texts in the interface language, as in the data area.
-  for (TSearchResultType lType :
-       {rtArticles, rtArticlesDescriptions, rtArticlesOld, rtCustomerArticles, rtDocuments})
-    vController->Grid(lType)->GridController().ONLangISOHook = lRoot->LStringHook();
+  // Prices, texts and links as in the data area's grids.
+  for (TSearchResultType lType : kResultGridTypes) vGridEnvironment->Attach(vController->Grid(lType));
+  UpdatePriceContext();
   if (!vController->Init()) return false;
-  for (TSearchResultType lType :
-       {rtArticles, rtArticlesDescriptions, rtArticlesOld, rtCustomerArticles, rtDocuments}) {
+  for (TSearchResultType lType : kResultGridTypes) {
     TFraLMRGrid* lGrid = lFrame->GridFrame(lType);
     lGrid->Init(vController->Grid(lType), lRoot->LStringHook());
     lGrid->LoadDBGridView(lType != rtDocuments && lType != rtArticlesOld);
     if (lType == rtDocuments) lGrid->SetGridRowHeight(-1);
+    SetGridMenus(lType);
   }
   // The result list command follows the results.
   vController->OnSearchFinished = [this] { vWindow->Handle()->SetMenues(); };
@@ -125,9 +137,40 @@ void TLMRCatalogSearch::DeInit() {
   vController->DeInit();
   vFoSearch->hide();
   TFraSearchResult* lFrame = vFoSearch->FraSearchResult;
-  for (TSearchResultType lType :
-       {rtArticles, rtArticlesDescriptions, rtArticlesOld, rtCustomerArticles, rtDocuments})
-    lFrame->GridFrame(lType)->DeInit();
+  for (TSearchResultType lType : kResultGridTypes) lFrame->GridFrame(lType)->DeInit();
+}
+
+void TLMRCatalogSearch::SetGridMenus(TSearchResultType pType) {
+  TLMRBaseDataController* lRoot = vWindow->BaseDataController();
+  auto lMenus = std::make_unique<TLMRMenuController>(lRoot->MenuData());
+  lMenus->SetONLangISOHook(lRoot->LStringHook());
+  TFraLMRGrid* lFrame = vFoSearch->FraSearchResult->GridFrame(pType);
+  TLMRGridDataViewController* lView = vController->Grid(pType);
+  // The grid's own actions first; the rest are the window's.
+  lFrame->OnMenuAction = [this, lFrame, lView](const QString& pAction) {
+    if (!lView->DoMenuAction(pAction, lFrame->FocusedRow())) vWindow->Handle()->DoMenuAction(pAction);
+  };
+  lFrame->SetMenus(lMenus.get(), TLMRSearchController::ContextMenuOf(pType));
+  TLMRMenuController* lEntries = lMenus.get();
+  lView->OnMenuState = [lEntries](const TLMRGridMenuState& pState) {
+    if (pState.Enabled) lEntries->SetMenueEnabled(pState.Key, *pState.Enabled);
+    if (pState.Visible) lEntries->SetMenueVisible(pState.Key, *pState.Visible);
+  };
+  vGridMenus[pType] = std::move(lMenus);
+}
+
+TLMRMenuController* TLMRCatalogSearch::GridMenus(TSearchResultType pType) const {
+  return pType > rtNONE && pType < rtTreeNodes ? vGridMenus[pType].get() : nullptr;
+}
+
+void TLMRCatalogSearch::UpdatePriceContext() {
+  const auto [lNumber, lPriceGroup] = vWindow->PriceCustomer();
+  vGridEnvironment->SetPriceContext(lNumber, lPriceGroup);
+}
+
+void TLMRCatalogSearch::ShownCurrencyChanged() {
+  UpdatePriceContext();
+  vController->ShownCurrencyChanged();
 }
 
 QString TLMRCatalogSearch::SearchText() const { return vWindow->Form()->cxCoSearch->currentText(); }
@@ -139,6 +182,8 @@ void TLMRCatalogSearch::QuickAndCompleteSearch(const QString& pText) {
 void TLMRCatalogSearch::CompleteSearch() { Search(SearchTypeBit(stCompleteSearch), QString()); }
 
 void TLMRCatalogSearch::Search(TLMRSearchTypes pTypes, const QString& pText) {
+  // The customer may have changed since the last results were priced.
+  UpdatePriceContext();
   vController->LookupList().SetText(SearchText());
   vController->StartSearch(pTypes, pText);
   FillSearchBox();

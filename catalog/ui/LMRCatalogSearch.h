@@ -3,6 +3,7 @@
 // the window's quick-search targets (product page, both article grids,
 // product tree), the search window, and the search box's history. The
 // program plugs it into the window with SetSearch.
+#include <array>
 #include <memory>
 
 #include "catalog/LMRCatalogTargets.h"
@@ -10,6 +11,8 @@
 
 class TFoSearch;
 class TLMRCatalogWindow;
+class TLMRGridEnvironment;
+class TLMRMenuController;
 
 class TLMRCatalogSearch : public ILMRCatalogSearch, public ILMRSearchResultView {
  public:
@@ -22,7 +25,8 @@ class TLMRCatalogSearch : public ILMRCatalogSearch, public ILMRSearchResultView 
   bool Init();
   // Saves the history.
   void DeInit();
-  void ShownCurrencyChanged() { vController->ShownCurrencyChanged(); }
+  // Customer, conditions or shown currency changed: the result grids' prices anew.
+  void ShownCurrencyChanged();
 
   // ILMRCatalogSearch
   QString SearchText() const override;
@@ -50,13 +54,23 @@ class TLMRCatalogSearch : public ILMRCatalogSearch, public ILMRSearchResultView 
 
   TLMRSearchController* Controller() const { return vController.get(); }
   TFoSearch* SearchForm() const { return vFoSearch.get(); }
+  // The menu entries of the type's result grid; none for a type without a grid.
+  TLMRMenuController* GridMenus(TSearchResultType pType) const;
 
  private:
   void Search(TLMRSearchTypes pTypes, const QString& pText);
   // The search box's list from the history.
   void FillSearchBox();
+  // The result grids price for the window's customer in the shown currency.
+  void UpdatePriceContext();
+  // The type's grid frame: its pop-up menu, the actions of its entries and
+  // the entries' states as the focused row changes.
+  void SetGridMenus(TSearchResultType pType);
 
   TLMRCatalogWindow* vWindow;
+  std::unique_ptr<TLMRGridEnvironment> vGridEnvironment;
   std::unique_ptr<TLMRSearchController> vController;
   std::unique_ptr<TFoSearch> vFoSearch;
+  // Each grid its own, so that one grid's entry states leave the others alone.
+  std::array<std::unique_ptr<TLMRMenuController>, 7> vGridMenus;
 };

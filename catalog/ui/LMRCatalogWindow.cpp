@@ -153,9 +153,7 @@ TLMRCatalogWindow::TLMRCatalogWindow(TLMRBaseDataController* pRoot)
   vGrids[1] = std::make_unique<TDataAreaGrid>(vRoot, lFrame->FraLMRGridOrderDataAccessoires,
                                               lFrame->fraGridFilterLMRDefaultODA, nullptr);
   for (auto& lGrid : vGrids) {
-    lGrid->OnCustomer = [this] {
-      return std::pair{Customers()->ActiveCustomerNumber(), Customers()->ActiveCustomerPriceGroup()};
-    };
+    lGrid->OnCustomer = [this] { return PriceCustomer(); };
     lGrid->OnWindowMenuAction = [this](const QString& pAction) { vHandle->DoMenuAction(pAction); };
     lGrid->View()->OnMenuActionEvent = [this](const QString& pAction, const QStringList& pParams) {
       vHandle->DoParamMenuAction(TLMRMenuActionTranslate::ActionFromString(pAction.toUpper()), pParams);
@@ -278,6 +276,10 @@ QString TLMRCatalogWindow::Text(const char* pKey, const QString& pDefault) const
 ILMRCatalogSearch* TLMRCatalogWindow::Search() const { return vHandle->Targets().Search; }
 ILMRCatalogCarts* TLMRCatalogWindow::Carts() const { return vHandle->Targets().Carts; }
 ILMRCatalogCustomers* TLMRCatalogWindow::Customers() const { return vHandle->Targets().Customers; }
+
+std::pair<QString, QString> TLMRCatalogWindow::PriceCustomer() const {
+  return {Customers()->ActiveCustomerNumber(), Customers()->ActiveCustomerPriceGroup()};
+}
 ILMRCatalogDetails* TLMRCatalogWindow::Details() const { return vHandle->Targets().Details; }
 ILMRCatalogQuickorder* TLMRCatalogWindow::Quickorder() const { return vHandle->Targets().Quickorder; }
 
@@ -448,6 +450,11 @@ bool TLMRCatalogWindow::GotoNode(TLMRTreeNodeItem* pNode) {
 
 void TLMRCatalogWindow::NodeChanged() {
   TLMRTreeNodeItem* lNode = vTree->CurrentNode();
+  // The node shown already keeps its grids: the data area would not load it again.
+  if (lNode && lNode->Key().GetKeyStr() == vDataArea->CurrentNodeKey()) {
+    SetMenues();
+    return;
+  }
   TDataAreaControllerLMR::TNode n;
   if (lNode) {
     n.Key = lNode->Key().GetKeyStr();

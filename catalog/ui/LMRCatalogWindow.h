@@ -7,6 +7,7 @@
 #include <QSize>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "catalog/LMRCatalog.h"
 #include "foundation/text/SWVarsController.h"
@@ -82,6 +83,9 @@ class TLMRCatalogWindow : public QObject {
   // quick order (False); others False.
   bool DoCartMenuAction(int pAction, const QStringList& pParams);
 
+  // The active customer's number and price group, whose conditions price
+  // the window's grids.
+  std::pair<QString, QString> PriceCustomer() const;
   // The grid of the active tab (order data or accessories), else none.
   TDataAreaGrid* GetCurrentDataViewController() const;
   TDataAreaGrid* Grid(int pIndex) const;

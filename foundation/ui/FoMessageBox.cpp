@@ -96,6 +96,7 @@ void TFoMessageBox::Prepare(const QString& pMessage, const QString& pTitle, TMsg
                                {mbtOK, mrOk, true, false},
                                {mbtCancel, mrCancel, false, true}};
   int used = 0;
+  bool defaultSet = false;
   for (const Kind& k : kinds) {
     if (!pButtons.testFlag(k.button)) continue;
     if (used >= 3) break;  // a fourth kind has no button
@@ -104,7 +105,13 @@ void TFoMessageBox::Prepare(const QString& pMessage, const QString& pTitle, TMsg
     b->show();
     const int result = k.result;
     connect(b, &QPushButton::clicked, this, [this, result] { done(result); });
-    if (k.isDefault) b->setDefault(true);
+    // Only the first: Qt keeps one default per dialog, so marking OK after
+    // Yes made OK the default until the shown box took focus on Yes, and
+    // Enter answered OK or Yes depending on when it came.
+    if (k.isDefault && !defaultSet) {
+      b->setDefault(true);
+      defaultSet = true;
+    }
     if (k.isEscape) vEscapeButton = b;
     ++used;
   }

@@ -109,6 +109,8 @@ TEST(DemoDefinitions, MenusTheWindowsAskFor) {
                                    "POPUP ARTICLEDETAILS_IMAGE",
                                    "POPUP DATAGRID_CONTEXT",
                                    "POPUP DATAGRID_SELECTIONBUTTON",
+                                   "POPUP ARTICLESEARCHGRID_CONTEXT",
+                                   "POPUP DOCUMENTSEARCHGRID_CONTEXT",
                                    "TOOLBAR SHOPPINGCART_ORDER_MAIN",
                                    "TOOLBAR SHOPPINGCART_OFFER_MAIN",
                                    "TOOLBAR SHOPPINGCART_TEMPLATE_MAIN",

@@ -16,9 +16,20 @@
 constexpr int kModalAppearLimitMs = 5000;
 constexpr int kModalCloseLimitMs = 2000;
 
+// Every watch of the running test hangs on this object, which the test main
+// deletes when the test ends: a test that returned before its dialog came
+// leaves no watch that could drive a later test's dialog with references to
+// its finished locals, nor report into a later test.
+QObject* ModalWatchScope();
+// Ends the running test's watches; the test main calls it after each test.
+void EndModalWatches();
+// Installs the listener that calls EndModalWatches after each test.
+void InstallModalWatchEnd();
+
 template <class Dialog = QDialog>
-void WhenModal(std::type_identity_t<std::function<void(Dialog*)>> pAction, int pAppearLimitMs = kModalAppearLimitMs) {
-  auto* lTimer = new QTimer();
+void WhenModal(std::type_identity_t<std::function<void(Dialog*)>> pAction,
+               int pAppearLimitMs = kModalAppearLimitMs) {
+  auto* lTimer = new QTimer(ModalWatchScope());
   auto lTries = std::make_shared<int>(0);
   const int lMaxTries = pAppearLimitMs / 10;
   QObject::connect(lTimer, &QTimer::timeout, [lTimer, lTries, lMaxTries, pAction] {
@@ -32,7 +43,7 @@ void WhenModal(std::type_identity_t<std::function<void(Dialog*)>> pAction, int p
     }
     QPointer<QWidget> lGuard(lDialog);
     pAction(lDialog);
-    QTimer::singleShot(kModalCloseLimitMs, [lGuard] {
+    QTimer::singleShot(kModalCloseLimitMs, ModalWatchScope(), [lGuard] {
       if (!lGuard || !lGuard->isVisible()) return;
       ADD_FAILURE() << "the modal dialog was still open after the test's action";
       if (auto* lAsDialog = qobject_cast<QDialog*>(lGuard.data()))

@@ -10,6 +10,8 @@
 #include <clocale>
 #include <cstdlib>
 
+#include "ModalHelper.h"
+
 int main(int argc, char** argv) {
   setenv("LC_ALL", "de_DE.UTF-8", 1);
   setenv("LANG", "de_DE.UTF-8", 1);
@@ -25,5 +27,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   ::testing::InitGoogleTest(&argc, argv);
+  InstallModalWatchEnd();
   return RUN_ALL_TESTS();
 }

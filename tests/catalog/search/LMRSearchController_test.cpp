@@ -215,4 +215,39 @@ TEST(LMRSearchController, TheFocusedRowFeedsTheTreeSection) {
   EXPECT_EQ(f.view.Calls.last(), "section 1 ''");
 }
 
+TEST(LMRSearchController, EveryResultGridHasItsMenuAndRaisesThroughTheOneEvent) {
+  Fixture f(false, false, false);
+  QStringList lRaised;
+  f.search->SetOnMenuActionEvent([&lRaised](const QString& pAction, const QStringList& pParams) {
+    lRaised << pAction + "/" + QString::number(pParams.size());
+  });
+  struct Case {
+    TSearchResultType type;
+    const char* menu;
+    const char* action;
+    const char* raised;  // the action with its parameter count
+  };
+  const Case kCases[] = {
+      {rtArticles, "ARTICLESEARCHGRID_CONTEXT", "MNUPOP_DGS_SHOWCURRENTARTICLE",
+       "MNUPOP_DGS_SHOWCURRENTARTICLE/1"},
+      {rtArticlesDescriptions, "ARTICLESEARCHGRID_CONTEXT", "mnupop_dgs_articleintocart",
+       "MNUPOP_DGS_ARTICLEINTOCART/1"},
+      {rtArticlesOld, "ARTICLESEARCHGRID_CONTEXT", "MNUPOP_DGS_GotoMasternode",
+       "MNUPOP_DGS_GotoMasternode/2"},
+      {rtCustomerArticles, "ARTICLESEARCHGRID_CONTEXT", "MNUPOP_DGS_ARTICLEINTOQO",
+       "MNUPOP_DGS_ARTICLEINTOQO/1"},
+      // Tree type, version and node of the focused document.
+      {rtDocuments, "DOCUMENTSEARCHGRID_CONTEXT", "MNUPOP_DRL_GOTONODE", "MNUPOP_DRL_GOTONODE/3"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(int(c.type));
+    EXPECT_EQ(TLMRSearchController::ContextMenuOf(c.type), c.menu);
+    lRaised.clear();
+    EXPECT_TRUE(f.search->Grid(c.type)->DoMenuAction(c.action, -1));
+    EXPECT_EQ(lRaised, QStringList{c.raised});
+  }
+  EXPECT_TRUE(TLMRSearchController::ContextMenuOf(rtTreeNodes).isEmpty());
+  EXPECT_TRUE(TLMRSearchController::ContextMenuOf(rtNONE).isEmpty());
+}
+
 }  // namespace

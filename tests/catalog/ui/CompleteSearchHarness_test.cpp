@@ -4,6 +4,7 @@
 // while the search runs.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -22,6 +23,9 @@
 #include "catalog/LMRCatalog.h"
 #include "catalog/search/LMRSearchController.h"
 #include "catalog/tree/LMRTreeController.h"
+#include "catalog/tree/LMRTreeData.h"
+#include "catalog/ui/DataAreaControllerLMR.h"
+#include "catalog/ui/DataAreaGrid.h"
 #include "catalog/ui/FoLMRCatalog.h"
 #include "catalog/ui/FoSearch.h"
 #include "catalog/ui/FraLMRGrid.h"
@@ -29,19 +33,58 @@
 #include "catalog/ui/LMRCatalogSearch.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "demo/DemoArticleCases.h"
+#include "demo/DemoInstallation.h"
 #include "foundation/catalog/LMRPreloadController.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/DBHandler.h"
+#include "foundation/files/HelpController.h"
 #include "foundation/settings/SettingsController.h"
 #include "foundation/ui/FoMessageBox.h"
 #include "foundation/ui/FoShowAsyncTimedInfo.h"
+#include "foundation/ui/MenuController.h"
 #include "tests/foundation/ui/WebEngineAsan.h"
 
 namespace {
 
 bool ProcessUntil(const std::function<bool()>& pDone, int pLimitMs = 120000) {
   return QTest::qWaitFor(pDone, pLimitMs);
+}
+
+const QString kProximity = QStringLiteral("0010103040");  // a leaf whose articles have a condition
+
+// The demo customer as the active one.
+class TDemoCustomer : public ILMRCatalogCustomers {
+ public:
+  QString ActiveCustomerNumber() const override { return QString::fromLatin1(kDemoCustomerNumber); }
+  QString ActiveCustomerPriceGroup() const override { return QString::fromLatin1(kDemoCustomerPriceGroup); }
+  QString ActivePricingType() const override { return {}; }
+  QString CurrentProjectId() const override { return {}; }
+  bool RunCustomerAction(int, const QStringList&) override { return false; }
+};
+
+// The column of a definition column's tag.
+int ColumnOf(TFraLMRGrid* pFrame, TLMRGridDataViewController* pView, const char* pTag) {
+  const tLMRViewDefinition& lDefinition = pView->GridController().GridDef();
+  for (int i = 0; i < lDefinition.ColCount(); ++i)
+    if (lDefinition.GetLMRViewColumnDefinition(i).TAG == QLatin1String(pTag))
+      return pFrame->Model()->ColumnOfTag(i);
+  return -1;
+}
+
+QString Cell(TFraLMRGrid* pFrame, TLMRGridDataViewController* pView, int pRow, const char* pTag) {
+  const auto* lModel = pFrame->Model();
+  return lModel->data(lModel->index(pRow, ColumnOf(pFrame, pView, pTag)), Qt::DisplayRole).toString();
+}
+
+// The row of the key field's value; -1 without one.
+int RowOf(TLMRGridDataViewController* pView, const QString& pField, const QString& pValue) {
+  TLMRGridRowStore* lRows = pView->Rows();
+  if (!lRows) return -1;
+  while (lRows->CanFetchMore()) lRows->FetchMore();
+  for (int i = 0; i < lRows->RowCount(); ++i)
+    if (lRows->Value(i, pField).toString() == pValue) return i;
+  return -1;
 }
 
 class CompleteSearchHarnessTest : public catalogtest::DemoRootSuite {
@@ -88,6 +131,21 @@ class CompleteSearchHarnessTest : public catalogtest::DemoRootSuite {
   bool TabEnabled(TSearchResultType pType) const {
     return Frame()->apcData->isTabEnabled(Frame()->apcData->indexOf(Frame()->TabOf(pType)));
   }
+  void SearchComplete(const QString& pText) {
+    window->Form()->cxCoSearch->setEditText(pText);
+    window->Handle()->DoMenuAction("mnusearch_complete");
+  }
+  // The first value of the column in the first physical table of a logical one.
+  static QString FirstValue(const QString& pTable, const QString& pColumn, const QString& pWhere = "1 = 1",
+                            const QVariantList& pValues = {}) {
+    const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo(pTable, 1);
+    if (!lInfo.DBHandler) return QString();
+    auto lDS = lInfo.DBHandler->GetForwardDataset("SELECT " + pColumn + " FROM " +
+                                                      lInfo.DBHandler->QuotedTableName(lInfo.TableName) +
+                                                      " WHERE " + pWhere + " LIMIT 1",
+                                                  dsSQL, pValues);
+    return lDS && !lDS->Eof() ? lDS->Value(0).toString() : QString();
+  }
   // A plain count on the first physical table of a logical one.
   static int PlainCount(const QString& pTable, const QString& pWhere, const QVariantList& pValues) {
     const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo(pTable, 1);
@@ -98,6 +156,8 @@ class CompleteSearchHarnessTest : public catalogtest::DemoRootSuite {
     return lDS && !lDS->Eof() ? lDS->Value(0).toInt() : -1;
   }
 
+  // Before the window, which may still ask for it while it goes.
+  TDemoCustomer customer;
   std::unique_ptr<TLMRCatalogWindow> window;
   std::unique_ptr<TLMRCatalogSearch> search;
 };
@@ -132,16 +192,8 @@ TEST_F(CompleteSearchHarnessTest, EnterRunsTheCompleteSearchAndItsTabsShowFullCo
 TEST_F(CompleteSearchHarnessTest, TabsCountWhatTheirQueriesFindInFull) {
   // Texts taken from the data: the start of an old article's number and
   // the first word of a document.
-  const auto First = [](const QString& pTable, const QString& pColumn) {
-    const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo(pTable, 1);
-    if (!lInfo.DBHandler) return QString();
-    auto lDS = lInfo.DBHandler->GetForwardDataset(
-        "SELECT " + pColumn + " FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) + " LIMIT 1",
-        dsSQL);
-    return lDS && !lDS->Eof() ? lDS->Value(0).toString() : QString();
-  };
-  const QString lOld = First("OldData_ArticleData", "PartNo").left(4);
-  const QString lDocument = First("Tree_DocumentIndex", "Text").section(' ', 0, 0).remove('.');
+  const QString lOld = FirstValue("OldData_ArticleData", "PartNo").left(4);
+  const QString lDocument = FirstValue("Tree_DocumentIndex", "Text").section(' ', 0, 0).remove('.');
   ASSERT_FALSE(lOld.isEmpty());
   ASSERT_FALSE(lDocument.isEmpty());
   struct Case {
@@ -287,6 +339,139 @@ TEST_F(CompleteSearchHarnessTest, ClosingTheCatalogueWhileTheSearchRunsEndsIt) {
   window.reset();
   QCoreApplication::processEvents();
   SUCCEED() << "freed without hanging";
+}
+
+TEST_F(CompleteSearchHarnessTest, ResultGridsPriceAsTheDataAreaForTheSameCustomer) {
+  window->SetCustomers(&customer);
+  TLMRTreeNodeItem* lLeaf = window->TreeController()->FindNode(TLMRTreeKey::Create(0, 1.0f, kProximity));
+  ASSERT_NE(lLeaf, nullptr);
+  ASSERT_TRUE(window->GotoNode(lLeaf));
+  window->DataAreaController()->SetCurrentTab(0);
+  QCoreApplication::processEvents();
+  TDataAreaGrid* lArea = window->Grid(0);
+  ASSERT_NE(lArea->View()->Rows(), nullptr);
+  ASSERT_GT(lArea->View()->Rows()->RowCount(), 0);
+  const QString lPartNo = lArea->View()->Rows()->Value(0, "PartNo").toString();
+
+  SearchComplete(lPartNo);
+  ASSERT_TRUE(WaitForSearch());
+  TFraLMRGrid* lFrame = Frame()->GridFrame(rtArticles);
+  TLMRGridDataViewController* lView = Controller()->Grid(rtArticles);
+  const int lRow = RowOf(lView, "PartNo", lPartNo);
+  ASSERT_GE(lRow, 0) << lPartNo.toStdString();
+  const QString lSign = lArea->View()->CalcEnv().ShownCurrencySign;
+  for (const char* lTag : {"listprice", "customerprice"}) {
+    SCOPED_TRACE(lTag);
+    const QString lExpected = Cell(lArea->Frame(), lArea->View(), 0, lTag);
+    EXPECT_TRUE(lExpected.contains(lSign)) << lExpected.toStdString();
+    EXPECT_EQ(Cell(lFrame, lView, lRow, lTag), lExpected);
+  }
+
+  // Another customer (here none) prices the shown results anew, as the
+  // program tells the search when the active customer changes.
+  const QString lWithCondition = Cell(lFrame, lView, lRow, "customerprice");
+  window->SetCustomers(nullptr);
+  root->PartNoPMDDataLoaderLMR()->ClearCalculatedDataFromCache();
+  window->ConditionsChanged();
+  search->ShownCurrencyChanged();
+  EXPECT_NE(Cell(lFrame, lView, lRow, "customerprice"), lWithCondition);
+  EXPECT_EQ(Cell(lFrame, lView, lRow, "customerprice"),
+            Cell(lArea->Frame(), lArea->View(), 0, "customerprice"));
+}
+
+TEST_F(CompleteSearchHarnessTest, EachResultGridHasItsContextMenu) {
+  struct Case {
+    TSearchResultType type;
+    const char* defaultEntry;
+  };
+  const Case kCases[] = {{rtArticles, "MNUPOP_DGS_SHOWCURRENTARTICLE"},
+                         {rtArticlesDescriptions, "MNUPOP_DGS_SHOWCURRENTARTICLE"},
+                         {rtArticlesOld, "MNUPOP_DGS_SHOWCURRENTARTICLE"},
+                         {rtCustomerArticles, "MNUPOP_DGS_SHOWCURRENTARTICLE"},
+                         {rtDocuments, "MNUPOP_DRL_GOTONODE"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(int(c.type));
+    TLMRMenuController* lMenus = search->GridMenus(c.type);
+    ASSERT_NE(lMenus, nullptr);
+    EXPECT_EQ(lMenus->GetLMRMenuEntryKeyCount(c.defaultEntry), 1);
+    // The document grid's menu has nothing of articles.
+    EXPECT_EQ(lMenus->GetLMRMenuEntryKeyCount("MNUPOP_DGS_GotoMasternode"), c.type == rtDocuments ? 0 : 1);
+    EXPECT_EQ(Frame()->GridFrame(c.type)->vcxGrid->contextMenuPolicy(), Qt::CustomContextMenu);
+  }
+  EXPECT_EQ(search->GridMenus(rtTreeNodes), nullptr);
+}
+
+TEST_F(CompleteSearchHarnessTest, TheArticleMenuGoesToTheMasterNodeOfTheFocusedRow) {
+  // The master node is shown already: going there again keeps its articles.
+  ASSERT_TRUE(window->GotoNode(window->TreeController()->FindNode(TLMRTreeKey::Create(0, 1.0f, kProximity))));
+  window->DataAreaController()->SetCurrentTab(0);
+  ASSERT_GT(window->Grid(0)->Frame()->Model()->rowCount(), 0);
+  const QString lPartNo = FirstValue("Data_ArticleData", "PartNo", "MasterNode = ?", {kProximity});
+  ASSERT_FALSE(lPartNo.isEmpty());
+  SearchComplete(lPartNo);
+  ASSERT_TRUE(WaitForSearch());
+  TFraLMRGrid* lFrame = Frame()->GridFrame(rtArticles);
+  const int lRow = RowOf(Controller()->Grid(rtArticles), "PartNo", lPartNo);
+  ASSERT_GE(lRow, 0);
+  lFrame->vcxGrid->setCurrentIndex(lFrame->Model()->index(lRow, 0));
+  TLMRMenuController* lMenus = search->GridMenus(rtArticles);
+  EXPECT_TRUE(lMenus->GetMenueEnabled("MNUPOP_DGS_GotoMasternode"));
+  auto* lEntry =
+      qobject_cast<QAction*>(lMenus->GetLMRMenuEntryFromFromKey("MNUPOP_DGS_GotoMasternode", 0)->MenuObj());
+  ASSERT_NE(lEntry, nullptr);
+  lEntry->trigger();
+  QCoreApplication::processEvents();
+  const TLMRTreeNodeItem* lNode = window->TreeController()->CurrentNode();
+  ASSERT_NE(lNode, nullptr);
+  EXPECT_EQ(lNode->Key().NodeID, kProximity);
+  ASSERT_NE(window->GetCurrentDataViewController(), nullptr);
+  EXPECT_EQ(window->GetCurrentDataViewController()->FocusedValue("PartNo"), lPartNo);
+}
+
+TEST_F(CompleteSearchHarnessTest, DoubleClickOnADocumentShowsItsNode) {
+  // The start of one node's document: few rows, in view without scrolling.
+  SearchComplete(FirstValue("Tree_DocumentIndex", "Text", "TreeType = 0 ORDER BY NodeID DESC").left(40));
+  ASSERT_TRUE(WaitForSearch());
+  TLMRGridDataViewController* lView = Controller()->Grid(rtDocuments);
+  // A document of the product tree the window shows.
+  const int lRow = RowOf(lView, "TreeType", "0");
+  ASSERT_GE(lRow, 0);
+  const QString lNodeID = lView->Rows()->Value(lRow, "NodeID").toString();
+  Frame()->apcData->setCurrentWidget(Frame()->TabOf(rtDocuments));
+  QCoreApplication::processEvents();
+  TFraLMRGrid* lFrame = Frame()->GridFrame(rtDocuments);
+  int lColumn = 0;
+  while (lFrame->vcxGrid->isColumnHidden(lColumn)) ++lColumn;
+  const QModelIndex lCell = lFrame->Model()->index(lRow, lColumn);
+  lFrame->vcxGrid->setCurrentIndex(lCell);
+  const QPoint lAt = lFrame->vcxGrid->visualRect(lCell).center();
+  QTest::mouseClick(lFrame->vcxGrid->viewport(), Qt::LeftButton, {}, lAt);
+  QTest::mouseDClick(lFrame->vcxGrid->viewport(), Qt::LeftButton, {}, lAt);
+  QCoreApplication::processEvents();
+  const TLMRTreeNodeItem* lNode = window->TreeController()->CurrentNode();
+  ASSERT_NE(lNode, nullptr);
+  EXPECT_EQ(lNode->Key().NodeID, lNodeID);
+  EXPECT_EQ(window->DataAreaController()->GetCurrentTab(), 2);
+}
+
+TEST_F(CompleteSearchHarnessTest, TheHelpButtonOpensTheSearchTopic) {
+  QTemporaryDir lDir;
+  ASSERT_TRUE(lDir.isValid());
+  // The neighbouring topic lies beside it and is not taken.
+  const QString lHelp = lDir.path() + "/Help/";
+  for (const char* lPage : {"Inhalt.html", "3002.html", "3003.html"})
+    ASSERT_TRUE(testsupport::writeFile(lHelp + QLatin1String(lPage), "<html></html>"));
+  const QString lBefore = tHelpController::HelpFile();
+  tHelpController::SetHelpFile(lHelp + "Inhalt.html");
+  QStringList lOpened;
+  tHelpController::SetOpenURL([&lOpened](const QUrl& pURL) {
+    lOpened << pURL.toLocalFile();
+    return true;
+  });
+  search->SearchForm()->btHelp->click();
+  tHelpController::SetOpenURL(nullptr);
+  tHelpController::SetHelpFile(lBefore);
+  EXPECT_EQ(lOpened, QStringList{lHelp + "3002.html"});
 }
 
 TEST(FoSearchTest, TheTabsFollowTheCatalogueTables) {

@@ -85,6 +85,12 @@ TEST(FoMessageBoxTest, ButtonsCaptionsAndResults) {
        mrNo,
        {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("OK")}},
       {"frame close of Yes/No", mbtYes | mbtNo, yesNo, Act::CloseFrame, mrCancel, yesNo},
+      {"Yes stays the default beside OK",
+       mbtYes | mbtNo | mbtOK,
+       {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("OK")},
+       Act::Enter,
+       mrYes,
+       {QStringLiteral("Ja"), QStringLiteral("Nein"), QStringLiteral("OK")}},
   };
   for (const BoxCase& c : cases) {
     TFoMessageBox box;
