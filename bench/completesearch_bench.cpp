@@ -5,8 +5,9 @@
 // article's number, a customer article and a document word come from the
 // data.
 //
-// The floor is plain SQLite on one connection: the same count and grid
-// statements with the same values, the grid's first page of rows stepped.
+// The floor is plain SQLite on one connection: the same statements with
+// the same values (the hits into their temporary table, the count, the
+// grid's first page of rows stepped, the table dropped).
 // Printed: the time per type, the floor's and their ratio (goal: under
 // 200 ms per type).
 #include <benchmark/benchmark.h>
@@ -121,7 +122,8 @@ void BM_CompleteSearchType(benchmark::State& state, TSearchResultType lType) {
   state.counters["total"] = lStore ? lStore->TotalCount() : 0;
 }
 
-// Steps a statement with its values; up to pLimit rows (-1: the first column's value).
+// Steps a statement with its values; up to pLimit rows (-1: the first
+// column's value; 0: a statement without rows, run to its end).
 qint64 Step(sqlite3* pDB, const TSQLCondition& pSQL, int pLimit) {
   sqlite3_stmt* lStmt = nullptr;
   const QByteArray lText = pSQL.Text.toUtf8();
@@ -131,7 +133,9 @@ qint64 Step(sqlite3* pDB, const TSQLCondition& pSQL, int pLimit) {
     sqlite3_bind_text(lStmt, v + 1, lValue.constData(), int(lValue.size()), SQLITE_TRANSIENT);
   }
   qint64 lResult = 0;
-  if (pLimit < 0) {
+  if (pLimit == 0) {
+    lResult = sqlite3_step(lStmt) == SQLITE_DONE ? 0 : -1;
+  } else if (pLimit < 0) {
     lResult = sqlite3_step(lStmt) == SQLITE_ROW ? sqlite3_column_int64(lStmt, 0) : -1;
   } else {
     const int lColumns = sqlite3_column_count(lStmt);
@@ -160,13 +164,22 @@ void BM_CompleteSearchTypeFloor(benchmark::State& state, TSearchResultType lType
   const TLMRSearchController::TQueries lQueries = lRun.vSearch->PrepareQueries(lType, lRun.vTexts[lType]);
   const TLMRGridQuery& lQuery = lQueries.Grid;
   const TLMRGridQuery& lCount = lQueries.Count;
+  // The job's table of hits, filled and dropped as the job's connection does.
+  TSQLCondition lHits = lQueries.Hits.SQL;
+  if (!lHits.IsEmpty())
+    lHits.Text = QStringLiteral("CREATE TEMP TABLE %1 AS %2")
+                     .arg(QLatin1String(TLMRSearchSQLJob::kHitsTable), lHits.Text);
+  const TSQLCondition lDropHits = TSQLCondition::Create(
+      QStringLiteral("DROP TABLE temp.%1").arg(QLatin1String(TLMRSearchSQLJob::kHitsTable)));
   sqlite3* lDB = nullptr;
   // The key columns' collation and LIKE are the system's; without them the
-  // statements do not compile.
+  // statements do not compile. The hits stay in memory, as on the job's
+  // connection.
   if (!lQuery.DB ||
       sqlite3_open_v2(qPrintable(lQuery.DB->OpenedFilePath()), &lDB, SQLITE_OPEN_READONLY, nullptr) !=
           SQLITE_OK ||
-      !SQLiteText::RegisterFunctions(lDB)) {
+      !SQLiteText::RegisterFunctions(lDB) ||
+      sqlite3_exec(lDB, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close(lDB);
     state.SkipWithError("the floor's database does not open");
     return;
@@ -188,15 +201,17 @@ void BM_CompleteSearchTypeFloor(benchmark::State& state, TSearchResultType lType
     }
     sqlite3_finalize(lList);
   }
-  if (Step(lDB, lCount.SQL, -1) < 0) {
+  const auto lFloor = [&] {
+    if (!lHits.IsEmpty() && Step(lDB, lHits, 0) < 0) return false;
+    const bool lOK = Step(lDB, lCount.SQL, -1) >= 0 && Step(lDB, lQuery.SQL, lFirstPage) >= 0;
+    return (lHits.IsEmpty() || Step(lDB, lDropHits, 0) >= 0) && lOK;
+  };
+  if (!lFloor()) {
     sqlite3_close(lDB);
     state.SkipWithError("the floor's statements do not run");
     return;
   }
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(Step(lDB, lCount.SQL, -1));
-    benchmark::DoNotOptimize(Step(lDB, lQuery.SQL, lFirstPage));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(lFloor());
   sqlite3_close(lDB);
 }
 

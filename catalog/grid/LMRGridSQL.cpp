@@ -252,6 +252,7 @@ TLMRGridQuery TLMRGridQueryBuilder::GetSQLForPartNoGrid(const TLMRGridQueryInput
       lSelect = QStringLiteral("COUNT(") + lPartNo + QStringLiteral(") AS NCount");
       break;
     case srtSearch:
+    case srtKeys:
       lSelect = lPartNo;
       break;
     case srtGRID: {
@@ -272,7 +273,8 @@ TLMRGridQuery TLMRGridQueryBuilder::GetSQLForPartNoGrid(const TLMRGridQueryInput
   }
   lQuery.SQL.Text = QStringLiteral("SELECT ") + lSelect + QStringLiteral(" FROM ") + lSource;
   if (!lWhere.IsEmpty()) lQuery.SQL.Text += QStringLiteral(" WHERE ") + lWhere.Text;
-  if (pInput.ResultType != srtCount) lQuery.SQL.Text += QStringLiteral(" ORDER BY ") + lPartNo;
+  if (pInput.ResultType != srtCount && pInput.ResultType != srtKeys)
+    lQuery.SQL.Text += QStringLiteral(" ORDER BY ") + lPartNo;
   lQuery.SQL.Values = lJoinValues + lWhere.Values;
   return lQuery;
 }

@@ -26,7 +26,8 @@ enum TLMRTableForSQLAllowed {
   tsaArticleCustomerNumber,
   tsaArticleSuccessor
 };
-enum TLMRSQLResultType { srtGRID, srtCount, srtSearch };
+// srtKeys: the article number of every row the count counts, unordered.
+enum TLMRSQLResultType { srtGRID, srtCount, srtSearch, srtKeys };
 enum TLMRSQLRetrieveCursorType { rctAutomatic, rctUseServer, rctUseClient };
 // Which filter frame narrows the grid.
 enum TLMRGridFilterKind { gfkNone, gfkText, gfkTecData };

@@ -52,14 +52,19 @@ QList<std::pair<QString, QString>> AttachedFilesOf(tDBHandler* pDB) {
 
 }  // namespace
 
-TSQLCondition TLMRSearchController::ArticleSet(const TSQLCondition& pWhere, const QString& pPrefix) const {
-  if (pWhere.IsEmpty() || !vSources.DBBackend) return pWhere;
+QString TLMRSearchController::ArticleTable(const QString& pPrefix) const {
+  if (!vSources.DBBackend) return {};
   const tDBPhysTableInfo lArticles =
       vSources.DBBackend->GetPhysTableInfo(pPrefix + QStringLiteral("ArticleData"), 1);
-  if (!lArticles.IsValid() || !lArticles.DBHandler) return pWhere;
+  if (!lArticles.IsValid() || !lArticles.DBHandler) return {};
+  return SQLTools::QuoteIdentifier(lArticles.TableName);
+}
+
+TSQLCondition TLMRSearchController::ArticleSet(const TSQLCondition& pWhere, const QString& pPrefix) const {
+  const QString lTable = ArticleTable(pPrefix);
+  if (pWhere.IsEmpty() || lTable.isEmpty()) return pWhere;
   // The conditions name the article table as the query does; inside the
   // subquery that name is the subquery's own table.
-  const QString lTable = SQLTools::QuoteIdentifier(lArticles.TableName);
   const QString lPartNo = lTable + QStringLiteral(".") + SQLTools::QuoteIdentifier(QStringLiteral("PartNo"));
   return TSQLCondition::Create(lPartNo + QStringLiteral(" IN (SELECT ") + lPartNo + QStringLiteral(" FROM ") +
                                    lTable + QStringLiteral(" WHERE ") + pWhere.Text + QStringLiteral(")"),
@@ -313,6 +318,7 @@ std::unique_ptr<TLMRSearchJob> TLMRSearchController::PrepareJob(TSearchResultTyp
   auto lJob = TLMRSearchSQLJob::FromQuery(pType, lQueries.Grid.DB->DatabasePath(), lQueries.Grid.DB->DBType(),
                                           lQueries.Grid.SQL);
   if (!lJob) return nullptr;
+  if (!lQueries.Hits.IsEmpty()) lJob->SetHitsQuery(lQueries.Hits.SQL);
   if (!lQueries.Count.IsEmpty()) lJob->SetCountQuery(lQueries.Count.SQL);
   lJob->SetAttachments(AttachedFilesOf(lQueries.Grid.DB));
   return lJob;
@@ -350,8 +356,25 @@ TLMRSearchController::TQueries TLMRSearchController::PrepareQueries(TSearchResul
   // Without a condition the query would list every row.
   if (lWhere.IsEmpty()) return {};
   const TLMRTablesForSQL lTables = s.Documents ? TLMRTablesForSQL::All() : s.Tables;
-  return {lGrid->GetSQLForPartNoGrid(lTree, nullptr, lWhere, srtGRID, lTables),
-          lGrid->GetSQLForPartNoGrid(lTree, nullptr, lWhere, srtCount, lTables)};
+  const QString lArticles = s.Documents ? QString() : ArticleTable(QString::fromLatin1(s.Prefix));
+  if (lArticles.isEmpty())
+    return {lGrid->GetSQLForPartNoGrid(lTree, nullptr, lWhere, srtGRID, lTables),
+            lGrid->GetSQLForPartNoGrid(lTree, nullptr, lWhere, srtCount, lTables)};
+  // The conditions search the tables once, for the hits' numbers; the count
+  // is their number and the grid joins only them. The grid's rows are those
+  // of the conditions, which select by number alone.
+  TQueries lQueries;
+  lQueries.Hits = lGrid->GetSQLForPartNoGrid(lTree, nullptr, lWhere, srtKeys, lTables);
+  const QString lHits = QStringLiteral("temp.") + QLatin1String(TLMRSearchSQLJob::kHitsTable);
+  const QString lPartNo = SQLTools::QuoteIdentifier(QStringLiteral("PartNo"));
+  lQueries.Grid = lGrid->GetSQLForPartNoGrid(
+      lTree, nullptr,
+      TSQLCondition::Create(lArticles + QStringLiteral(".") + lPartNo + QStringLiteral(" IN (SELECT ") +
+                            lPartNo + QStringLiteral(" FROM ") + lHits + QStringLiteral(")")),
+      srtGRID, lTables);
+  lQueries.Count.DB = lQueries.Hits.DB;
+  lQueries.Count.SQL = TSQLCondition::Create(QStringLiteral("SELECT COUNT(*) AS NCount FROM ") + lHits);
+  return lQueries;
 }
 
 void TLMRSearchController::SearchStarted() {

@@ -134,9 +134,12 @@ class TLMRSearchController : public QObject {
 
   // The statements of one result type for the text: its rows and their
   // count; empty when the type has no query.
+  // Hits (when set) runs first and fills the job's table of hits, which
+  // Count and Grid then read.
   struct TQueries {
     TLMRGridQuery Grid;
     TLMRGridQuery Count;
+    TLMRGridQuery Hits;
   };
   TQueries PrepareQueries(TSearchResultType pType, const QString& pSearchText);
   // The job of one result type for the text; none when it has no query.
@@ -175,6 +178,8 @@ class TLMRSearchController : public QObject {
   // are joined and sorted (the query's order would otherwise walk the whole
   // table through its number index).
   TSQLCondition ArticleSet(const TSQLCondition& pWhere, const QString& pPrefix) const;
+  // The article table of the prefix, quoted; empty when it does not resolve.
+  QString ArticleTable(const QString& pPrefix) const;
   void StartCompleteSearch(const QString& pSearchText);
   void SearchStarted();
   void SearchFinished();

@@ -31,11 +31,11 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
   if (!lResult->DB) return nullptr;
   lResult->DB->SetReadOnly(true);
   if (!lResult->DB->OpenDatabase()) return nullptr;
-  // A fresh connection has an empty page cache: mapped, the pages the
-  // system has cached are read without a copy each (also of the files
-  // attached after this).
+  // The pages are read, not mapped: a fresh mapping per search faults in
+  // every page of a scanned table again and costs more than the copy. The
+  // table of hits stays in memory.
   if (sqlite3* lDB = lResult->DB->SQLiteHandle())
-    sqlite3_exec(lDB, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    sqlite3_exec(lDB, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
   for (const auto& [lFile, lSchema] : vAttachments) {
     const QString lAttached = lResult->DB->AttachDatabase(lFile);
     if (lAttached != lSchema) {
@@ -51,6 +51,12 @@ TLMRSearchResultPtr TLMRSearchSQLJob::Run(TLMRSearchJobContext& pContext) {
       ~TRunning() { Context.SetRunningConnection(nullptr); }
     } lRunning{pContext};
     pContext.SetRunningConnection(lResult->DB->SQLiteHandle());
+    if (!vHits.IsEmpty()) {
+      // The temporary schema is the connection's own, writable also read-only.
+      const QString lCreate = QStringLiteral("CREATE TEMP TABLE ") + QLatin1String(kHitsTable) +
+                              QStringLiteral(" AS ") + vHits.Text;
+      if (!lResult->DB->SQLExecute(lCreate, vHits.Values) || pContext.Terminated()) return nullptr;
+    }
     if (!vCount.IsEmpty()) {
       std::unique_ptr<tDBDataset> lCount = lResult->DB->GetForwardDataset(vCount.Text, dsSQL, vCount.Values);
       if (!lCount || lCount->Failed() || pContext.Terminated()) return nullptr;

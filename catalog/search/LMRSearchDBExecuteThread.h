@@ -71,8 +71,14 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   // query's database; none for an empty query.
   static std::unique_ptr<TLMRSearchSQLJob> FromQuery(TSearchResultType pType, const QString& pDBPath,
                                                      edbDatabaseType pDBType, const TSQLCondition& pSQL);
+  // The temporary table the hits statement fills (column PartNo).
+  static constexpr char kHitsTable[] = "SearchHits";
+  // A statement listing the result's article numbers, one per row; it runs
+  // first on the same connection, into temp.kHitsTable, so that the count
+  // and the rows read that set instead of searching the tables twice.
+  void SetHitsQuery(const TSQLCondition& pSQL) { vHits = pSQL; }
   // A statement whose first column gives the whole result's row count; it
-  // runs first on the same connection.
+  // runs before the statement on the same connection.
   void SetCountQuery(const TSQLCondition& pSQL) { vCount = pSQL; }
   // Files the statements read under these schema names, attached in this
   // order (as the query's own handle has them).
@@ -86,6 +92,7 @@ class TLMRSearchSQLJob : public TLMRSearchJob {
   edbDatabaseType vDBType;
   QString vSQL;
   QVariantList vValues;
+  TSQLCondition vHits;
   TSQLCondition vCount;
   QList<std::pair<QString, QString>> vAttachments;
 };

@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <QByteArray>
 #include <QChar>
+#include <QString>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,10 +167,127 @@ bool MatchCompiled(const std::vector<tLikeToken>& pTokens, QByteArrayView pText)
   return IsAscii(pText) ? MatchTokens(pTokens, tFoldedAscii{pText}) : MatchTokens(pTokens, Folded(pText));
 }
 
+// The UTF-8 forms of the characters beyond ASCII that fold to an ASCII one
+// (KELVIN SIGN to "k", LONG S to "s"): only they let a text beyond ASCII
+// match an ASCII pattern other than byte by byte.
+const std::vector<QByteArray>& FoldingToAscii() {
+  static const std::vector<QByteArray> sForms = [] {
+    std::vector<QByteArray> lForms;
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c)
+      if (QChar::toCaseFolded(c) < 0x80) lForms.push_back(QString::fromUcs4(&c, 1).toUtf8());
+    return lForms;
+  }();
+  return sForms;
+}
+
+bool EqualFolded(QByteArrayView pText, qsizetype pAt, const QByteArray& pNeedle) {
+  for (qsizetype j = 0; j < pNeedle.size(); ++j)
+    if (char(FoldAscii(static_cast<unsigned char>(pText[pAt + j]))) != pNeedle[j]) return false;
+  return true;
+}
+
+// Next start of pByte in [pFrom, pEnd), or none.
+inline const char* Next(const char* pFrom, const char* pEnd, char pByte) {
+  return pFrom < pEnd ? static_cast<const char*>(memchr(pFrom, pByte, size_t(pEnd - pFrom))) : nullptr;
+}
+
+// Position of the folded ASCII pNeedle in pText at or after pFrom, or -1.
+// The first character's places are found with memchr, for a letter in
+// both cases.
+qsizetype FindFolded(QByteArrayView pText, qsizetype pFrom, const QByteArray& pNeedle) {
+  if (pFrom + pNeedle.size() > pText.size()) return -1;
+  const char* lText = pText.data();
+  const char* lEnd = lText + (pText.size() - pNeedle.size() + 1);  // past the last possible start
+  const char lLower = pNeedle[0];
+  const char lUpper = (lLower >= 'a' && lLower <= 'z') ? char(lLower - ('a' - 'A')) : lLower;
+  const char* a = Next(lText + pFrom, lEnd, lLower);
+  const char* b = lUpper != lLower ? Next(lText + pFrom, lEnd, lUpper) : nullptr;
+  while (a || b) {
+    const char* c = (!b || (a && a < b)) ? a : b;
+    if (EqualFolded(pText, c - lText, pNeedle)) return c - lText;
+    if (c == a)
+      a = Next(a + 1, lEnd, lLower);
+    else
+      b = Next(b + 1, lEnd, lUpper);
+  }
+  return -1;
+}
+
+// A pattern of ASCII literals and "%" only (the search's "%word%"), matched
+// on the bytes: an ASCII character is one byte in UTF-8 and no other byte
+// of a text equals it, so leftmost literal runs in order decide.
+struct tLiteralRuns {
+  std::vector<QByteArray> Runs;  // folded, none empty
+  bool AnyBefore = false;        // a "%" before the first run
+  bool AnyAfter = false;         // a "%" after the last run
+
+  // False when the tokens are not of that kind.
+  bool Compile(const std::vector<tLikeToken>& pTokens) {
+    Runs.clear();
+    bool lAfterAny = false;
+    for (const tLikeToken& t : pTokens) {
+      if (t.Kind == tLikeToken::lkOne || (t.Kind == tLikeToken::lkLiteral && t.Ch >= 0x80)) return false;
+      if (t.Kind == tLikeToken::lkAny) {
+        if (Runs.empty()) AnyBefore = true;
+        lAfterAny = true;
+        continue;
+      }
+      if (lAfterAny || Runs.empty()) Runs.emplace_back();
+      lAfterAny = false;
+      Runs.back().append(char(t.Ch));
+    }
+    AnyAfter = lAfterAny && !Runs.empty();
+    if (Runs.empty()) AnyAfter = AnyBefore;
+    return true;
+  }
+
+  // Empty: the text must be judged character by character.
+  std::optional<bool> Match(QByteArrayView pText) const {
+    for (const QByteArray& lForm : FoldingToAscii())
+      if (memmem(pText.data(), size_t(pText.size()), lForm.constData(), size_t(lForm.size())))
+        return std::nullopt;
+    if (Runs.empty()) return AnyBefore || pText.isEmpty();
+    const qsizetype n = pText.size();
+    qsizetype lPos = 0;
+    for (size_t r = 0; r < Runs.size(); ++r) {
+      const QByteArray& lRun = Runs[r];
+      const bool lFirst = r == 0, lLast = r + 1 == Runs.size();
+      if (lLast && !AnyAfter) {
+        // Ends the text, behind what the runs before took.
+        const qsizetype lAt = n - lRun.size();
+        if (lAt < lPos || (lFirst && !AnyBefore && lAt != 0)) return false;
+        return EqualFolded(pText, lAt, lRun);
+      }
+      if (lFirst && !AnyBefore) {
+        if (lRun.size() > n || !EqualFolded(pText, 0, lRun)) return false;
+        lPos = lRun.size();
+        continue;
+      }
+      const qsizetype lAt = FindFolded(pText, lPos, lRun);
+      if (lAt < 0) return false;
+      lPos = lAt + lRun.size();
+    }
+    return true;
+  }
+};
+
 // A compiled pattern kept with the statement while its value stays.
 struct tCompiledLike {
   std::vector<tLikeToken> Tokens;
   bool Valid = false;
+  bool HasRuns = false;
+  tLiteralRuns Runs;
+
+  void Compile(QByteArrayView pPattern, std::optional<char32_t> pEscape) {
+    Valid = CompileLike(pPattern, pEscape, Tokens);
+    HasRuns = Valid && Runs.Compile(Tokens);
+  }
+  bool Match(QByteArrayView pText) const {
+    if (!Valid) return false;
+    if (HasRuns)
+      if (const std::optional<bool> lMatch = Runs.Match(pText)) return *lMatch;
+    return MatchCompiled(Tokens, pText);
+  }
 };
 
 void FreeCompiledLike(void* pData) { delete static_cast<tCompiledLike*>(pData); }
@@ -196,7 +316,7 @@ void LikeFunction(sqlite3_context* pContext, int pArgc, sqlite3_value** pArgv) {
   auto* lCompiled = static_cast<tCompiledLike*>(sqlite3_get_auxdata(pContext, 0));
   if (!lCompiled) {
     auto lNew = std::make_unique<tCompiledLike>();
-    lNew->Valid = CompileLike(lPattern, std::nullopt, lNew->Tokens);
+    lNew->Compile(lPattern, std::nullopt);
     lCompiled = lNew.release();
     // SQLite owns it from here, also when it cannot keep it.
     sqlite3_set_auxdata(pContext, 0, lCompiled, FreeCompiledLike);
@@ -206,7 +326,7 @@ void LikeFunction(sqlite3_context* pContext, int pArgc, sqlite3_value** pArgv) {
       return;
     }
   }
-  sqlite3_result_int(pContext, lCompiled->Valid && MatchCompiled(lCompiled->Tokens, lText) ? 1 : 0);
+  sqlite3_result_int(pContext, lCompiled->Match(lText) ? 1 : 0);
 }
 
 }  // namespace
@@ -224,16 +344,19 @@ int CompareNoCase(QByteArrayView pA, QByteArrayView pB) {
 }
 
 bool LikeMatch(QByteArrayView pPattern, QByteArrayView pText, std::optional<char32_t> pEscape) {
-  std::vector<tLikeToken> lTokens;
-  return CompileLike(pPattern, pEscape, lTokens) && MatchCompiled(lTokens, pText);
+  tCompiledLike lLike;
+  lLike.Compile(pPattern, pEscape);
+  return lLike.Match(pText);
 }
 
 bool RegisterFunctions(sqlite3* pDB) {
   if (!pDB) return false;
   const int lFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
   return sqlite3_create_collation(pDB, kCollationName, SQLITE_UTF8, nullptr, &CollateNoCase) == SQLITE_OK &&
-         sqlite3_create_function(pDB, "like", 2, lFlags, nullptr, &LikeFunction, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_create_function(pDB, "like", 3, lFlags, nullptr, &LikeFunction, nullptr, nullptr) == SQLITE_OK;
+         sqlite3_create_function(pDB, "like", 2, lFlags, nullptr, &LikeFunction, nullptr, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_create_function(pDB, "like", 3, lFlags, nullptr, &LikeFunction, nullptr, nullptr) ==
+             SQLITE_OK;
 }
 
 }  // namespace SQLiteText

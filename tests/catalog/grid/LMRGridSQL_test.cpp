@@ -194,6 +194,13 @@ TEST_F(GridSQLTest, NodePagesFiltersAndConditions) {
               QStringList{QString::number(c.rows.size())});
     lInput.ResultType = srtSearch;
     EXPECT_EQ(Run(builder.GetSQLForPartNoGrid(lInput)), c.rows);
+    // The same numbers, in no particular order.
+    lInput.ResultType = srtKeys;
+    QStringList lKeys = Run(builder.GetSQLForPartNoGrid(lInput));
+    lKeys.sort();
+    QStringList lSorted = c.rows;
+    lSorted.sort();
+    EXPECT_EQ(lKeys, lSorted);
   }
 }
 

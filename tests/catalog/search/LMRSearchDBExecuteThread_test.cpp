@@ -10,6 +10,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
@@ -258,6 +259,61 @@ TEST_F(SlowQueryTest, TheCountQueryGivesTheWholeResultsTotal) {
     ASSERT_TRUE(ProcessUntil([&] { return Ended(lTrace); }));
     EXPECT_EQ(lTotal, c.total);
   }
+}
+
+TEST_F(SlowQueryTest, TheHitsFillATableOfTheJobThatTheCountAndTheRowsRead) {
+  {
+    tDBHandler lDB(path, dtADOACC);
+    ASSERT_TRUE(lDB.OpenDatabase());
+    ASSERT_TRUE(lDB.SQLExecute(
+        QStringLiteral("INSERT INTO A VALUES ('7QX3 100'), ('7QX2 102'), ('8KV1 100'), ('7QX2 101');")));
+  }
+  const QString lHits = QStringLiteral("temp.") + QLatin1String(TLMRSearchSQLJob::kHitsTable);
+  struct Case {
+    TSearchResultType type;
+    const char* pattern;  // empty: the hits statement fails
+    QStringList rows;
+  };
+  const Case kCases[] = {{rtArticles, "7QX2%", {"7QX2 100", "7QX2 101", "7QX2 102"}},
+                         {rtArticlesDescriptions, "8KV%", {"8KV1 100"}},
+                         {rtArticlesOld, "9%", {}},
+                         {rtCustomerArticles, "", {}}};
+  TTrace lTrace;
+  QObject lOwner;
+  TLMRSearchDBExecuteThread lThread(&lOwner);
+  Wire(lThread, lTrace);
+  std::map<TSearchResultType, std::pair<int, QStringList>> lResults;
+  lThread.OnDataWriter = [&](TSearchResultType pType, const QString&, TLMRSearchResultPtr pResult) {
+    auto& [lTotal, lRows] = lResults[pType];
+    lTotal = pResult->Total;
+    for (; !pResult->DS->Eof(); pResult->DS->Next())
+      lRows << pResult->DS->AsString(QStringLiteral("PartNo")).value_or(QString());
+  };
+  // Jobs of one search each have their table, on their own connection.
+  for (const Case& c : kCases) {
+    auto lJob = std::make_unique<TLMRSearchSQLJob>(
+        c.type, path, dtADOACC,
+        QStringLiteral("SELECT PartNo FROM A WHERE PartNo IN (SELECT PartNo FROM %1) ORDER BY PartNo").arg(lHits),
+        QVariantList{});
+    lJob->SetHitsQuery(*c.pattern ? TSQLCondition{"SELECT PartNo FROM A WHERE PartNo LIKE ?", {c.pattern}}
+                                  : TSQLCondition{"SELECT PartNo FROM NoSuchTable", {}});
+    lJob->SetCountQuery({QStringLiteral("SELECT COUNT(*) AS NCount FROM %1").arg(lHits), {}});
+    lThread.AddJob(std::move(lJob));
+  }
+  TLogCapture log;
+  lThread.start();
+  ASSERT_TRUE(ProcessUntil([&] { return Ended(lTrace); }));
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    if (!*c.pattern) {
+      EXPECT_FALSE(lResults.count(c.type)) << "a failed search hands nothing over";
+      continue;
+    }
+    ASSERT_TRUE(lResults.count(c.type));
+    EXPECT_EQ(lResults[c.type].first, c.rows.size());
+    EXPECT_EQ(lResults[c.type].second, c.rows);
+  }
+  EXPECT_TRUE(log.Contains("NoSuchTable"));
 }
 
 TEST_F(SlowQueryTest, FilesTheQueryJoinsAreAttachedUnderTheirNames) {

@@ -92,6 +92,50 @@ TEST(SQLiteText, LikeEscapeMakesWildcardsLiteral) {
   EXPECT_FALSE(Like("ä%x", "%X", U'Ä'));  // the escape is taken as written, not without case
 }
 
+// Patterns of literals and "%" only are matched on the bytes; these cases
+// hold them to the character rule above.
+TEST(SQLiteText, LikeOfLiteralsAndPercentMatchesAsCharacterByCharacter) {
+  struct tCase {
+    QByteArray Pattern, Text;
+    bool Match;
+  } const kCases[] = {
+      {"%pfel%", "ÄPFEL", true},  // text beyond ASCII, pattern within it
+      {"%PFEL%", "äpfel", true},
+      {"%ü%", "MÜLLER", true},        // pattern beyond ASCII
+      {"%k%", "\xE2\x84\xAA", true},  // KELVIN SIGN folds to "k"
+      {"%S%", "Ma\xC5\xBF", true},    // LONG S folds to "s"
+      {"ma%", "\xC5\xBFma", false},
+      {"%ab%", QByteArray("\xC3") + "ab", true},  // a broken byte is a character of its own
+      {"%abc%", "xxABxABCx", true},
+      {"%aab%", "aaab", true},
+      {"%abc%", "ab", false},
+      {"%@%", "`", false},  // "@" and "`" differ by the case bit but are no letters
+      {"%[%", "{", false},
+      {"abc%", "ABCdef", true},
+      {"abc%", "xabc", false},
+      {"%def", "abcDEF", true},
+      {"%def", "defx", false},
+      {"ab%ab", "ab", false},  // both ends cannot share the same bytes
+      {"ab%ab", "abab", true},
+      {"ab%cd%ef", "abXcdYef", true},
+      {"ab%cd%ef", "abefcd", false},
+      {"abc", "ABC", true},
+      {"abc", "abcd", false},
+      {"%%", "x", true},
+      {"%", "", true},
+      {"", "", true},
+      {"", "x", false},
+  };
+  for (const tCase& c : kCases)
+    EXPECT_EQ(SQLiteText::LikeMatch(c.Pattern, c.Text), c.Match)
+        << c.Pattern.toStdString() << " / " << c.Text.toStdString();
+  // An escaped wildcard is a literal of the run.
+  EXPECT_TRUE(Like("%10\\%%", "Rabatt 10% mehr", U'\\'));
+  EXPECT_FALSE(Like("%10\\%%", "Rabatt 10 mehr", U'\\'));
+  EXPECT_TRUE(Like("%a\\_b%", "xA_Bx", U'\\'));
+  EXPECT_FALSE(Like("%a\\_b%", "xacbx", U'\\'));
+}
+
 class SQLiteTextSQL : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,4 +182,14 @@ TEST_F(SQLiteTextSQL, ColumnsWithTheCollationCompareOrderAndIndexWithoutCase) {
   ASSERT_TRUE(Exec("CREATE TABLE k (n TEXT COLLATE NOCASEU PRIMARY KEY); INSERT INTO k VALUES ('Äpfel')"));
   EXPECT_FALSE(Exec("INSERT INTO k VALUES ('ÄPFEL')"));
   EXPECT_EQ(Value("SELECT count(*) FROM k WHERE n = 'äpfel'"), "1");  // found through the index
+}
+
+TEST_F(SQLiteTextSQL, LikeOverRowsMatchesEachTextWithTheSamePattern) {
+  ASSERT_TRUE(Exec("CREATE TABLE t (id INTEGER, n TEXT); "
+                   "INSERT INTO t VALUES (1, 'Schütz KABEL'), (2, 'kabelbaum'), (3, 'Kab'), "
+                   "(4, char(0x212A) || 'ABEL'), (5, 'Kä' || 'bel'), (6, NULL)"));
+  EXPECT_EQ(Value("SELECT group_concat(id, ',') FROM (SELECT id FROM t WHERE n LIKE '%kabel%' ORDER BY id)"),
+            "1,2,4");
+  EXPECT_EQ(Value("SELECT group_concat(id, ',') FROM (SELECT id FROM t WHERE n LIKE 'k%' ORDER BY id)"),
+            "2,3,4,5");
 }
