@@ -832,7 +832,8 @@ void tPartNoPMDDataLoaderLMR::ReadMetalData(tPartNoPMDRawDataLMR& r, const TPart
 
 bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* pRecord, bool pUseCache,
                                    const TPartNoDataRow& pRow, const QString& pKeyFieldName,
-                                   TPartNoLMRLocation pLocation) {
+                                   TPartNoLMRLocation pLocation, tPartNoPMDRawDataLMR** pCachedOut) {
+  if (pCachedOut) *pCachedOut = nullptr;
   const QString lNumber = pRow.AsString(pKeyFieldName).value_or(QString());
   QElapsedTimer lTimer;
   lTimer.start();
@@ -867,7 +868,10 @@ bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* 
                      QString::number(lStep.elapsed()) + QStringLiteral(" mSec"));
     if (lResult && lSource.PType() == pPType && lSource.Key.GetCompleteNumber() == lNumber && pUseCache) {
       if (lCached) {
-        pRecord->LoadFromSource(*lCached);
+        if (pCachedOut)
+          *pCachedOut = lCached;
+        else
+          pRecord->LoadFromSource(*lCached);
       } else {
         TLogInfo::AddLog(QStringLiteral("PARTNO ") + lNumber + QStringLiteral(" added to Cache"));
         AddToCache(GetNewDataObj(*pRecord));

@@ -172,9 +172,13 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
 
   using tPartNoPMDDataLoaderTpl::Load;
   // Fills pRecord from a row the caller has open (a grid's row), with the
-  // prices of the number; pLocation names the table family.
+  // prices of the number; pLocation names the table family. With
+  // pCachedOut, a record found in the cache is not copied into pRecord:
+  // *pCachedOut is that record, for a caller that completes it (prices it)
+  // before taking its one copy; otherwise *pCachedOut is none.
   bool Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* pRecord, bool pUseCache, const TPartNoDataRow& pRow,
-            const QString& pKeyFieldName, TPartNoLMRLocation pLocation);
+            const QString& pKeyFieldName, TPartNoLMRLocation pLocation,
+            tPartNoPMDRawDataLMR** pCachedOut = nullptr);
 
   std::unique_ptr<tPartNoPMDRawData> GetNewDataObj(tPartNoPMDType pPType) const override;
   using tPartNoPMDDataLoaderTpl::GetNewDataObj;

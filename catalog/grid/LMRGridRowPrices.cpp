@@ -88,12 +88,51 @@ QVariant ConditionInfo(const tPartNoPMDRawDataLMR& pRecord, const TLMRGridCalcEn
 
 }  // namespace
 
+bool TLMRGridArticleSource::LoadPricedArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) {
+  if (!LoadArticle(pRow, pRecord)) return false;
+  if (!pRecord.Sales().PriceTypes().vPriceCalculationDone) CalculatePrices(pRecord);
+  return true;
+}
+
 bool TLMRGridLoaderArticleSource::LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) {
   return vLoader && vLoader->Load(pmdtPartNo, &pRecord, true, pRow, QStringLiteral("PartNo"), vLocation);
 }
 
 bool TLMRGridLoaderArticleSource::CalculatePrices(tPartNoPMDRawDataLMR& pRecord) {
   if (!vPricing) return false;
+  const bool lOK = Price(pRecord);
+  if (vLoader) vLoader->UpdateCachedItem(pRecord);
+  return lOK;
+}
+
+bool TLMRGridLoaderArticleSource::LoadPricedArticle(const TPartNoDataRow& pRow,
+                                                    tPartNoPMDRawDataLMR& pRecord) {
+  if (!vLoader) return false;
+  tPartNoPMDRawDataLMR* lCached = nullptr;
+  if (!vLoader->Load(pmdtPartNo, &pRecord, true, pRow, QStringLiteral("PartNo"), vLocation, &lCached))
+    return false;
+  if (!lCached) {
+    if (!pRecord.Sales().PriceTypes().vPriceCalculationDone) CalculatePrices(pRecord);
+    return true;
+  }
+  // Pricing the cached record itself leaves the same records in the cache
+  // and in pRecord as pricing a copy and storing it back, with one copy. A
+  // copy never carries the done mark, so a cached record is priced on every
+  // load and only pRecord keeps the mark.
+  if (!vPricing) {
+    pRecord.LoadFromSource(*lCached);
+    return true;
+  }
+  TPartNoPriceTypesLMR& lCachedTypes = lCached->Sales().PriceTypes();
+  lCachedTypes.vPriceCalculationDone = false;
+  Price(*lCached);
+  pRecord.LoadFromSource(*lCached);
+  pRecord.Sales().PriceTypes().vPriceCalculationDone = lCachedTypes.vPriceCalculationDone;
+  lCachedTypes.vPriceCalculationDone = false;
+  return true;
+}
+
+bool TLMRGridLoaderArticleSource::Price(tPartNoPMDRawDataLMR& pRecord) {
   vPricing->SetCustomerNumber(CustomerNumber);
   vPricing->SetCustomerPriceGroup(CustomerPriceGroup);
   vPricing->SetProjectNumber(QString());
@@ -118,7 +157,6 @@ bool TLMRGridLoaderArticleSource::CalculatePrices(tPartNoPMDRawDataLMR& pRecord)
   if (lOK &&
       TMetalFactorController::BuildCustomerPriceWithSurcharge(lTypes, CustomerPriceTypeTag, lSurchargeTag))
     lTypes.vPriceCalculationDone = true;
-  if (vLoader) vLoader->UpdateCachedItem(pRecord);
   return lOK;
 }
 
@@ -139,8 +177,7 @@ const tPartNoPMDRawDataLMR* TLMRGridPricedRows::Get(const QString& pKey, const T
   const QString lKey = pKey.toCaseFolded();
   if (const auto lFound = vRecords.constFind(lKey); lFound != vRecords.cend()) return lFound->get();
   auto lRecord = std::make_shared<tPartNoPMDRawDataLMR>(pmdtPartNo);
-  if (!vSource->LoadArticle(pRow, *lRecord)) return nullptr;
-  if (!lRecord->Sales().PriceTypes().vPriceCalculationDone) vSource->CalculatePrices(*lRecord);
+  if (!vSource->LoadPricedArticle(pRow, *lRecord)) return nullptr;
   while (int(vOrder.size()) >= vCapacity) {
     vRecords.remove(vOrder.front());
     vOrder.pop_front();

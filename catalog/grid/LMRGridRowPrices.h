@@ -34,11 +34,14 @@ class TLMRGridArticleSource {
   // The rows' articles are about to be loaded one by one: a source that
   // can reads them all at once now.
   virtual void PrepareArticles(const std::vector<const TPartNoDataRow*>& pRows) { Q_UNUSED(pRows); }
+  // LoadArticle, then CalculatePrices unless the record is priced already.
+  virtual bool LoadPricedArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord);
 };
 
 // The catalogue's loader and pricing: the customer price, then the metal
 // surcharge ("MS") and the customer price with it ("CPMS"); the loader's
-// cached copy is replaced by the priced record.
+// cached copy is replaced by the priced record (a cached record is priced
+// in place and copied once).
 class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
  public:
   // None owned. Without a metal factor controller no surcharge is computed
@@ -48,6 +51,7 @@ class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
       : vLoader(pLoader), vPricing(pPricing), vMetalFactor(pMetalFactor), vLocation(pLocation) {}
   bool LoadArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override;
   bool CalculatePrices(tPartNoPMDRawDataLMR& pRecord) override;
+  bool LoadPricedArticle(const TPartNoDataRow& pRow, tPartNoPMDRawDataLMR& pRecord) override;
   // Into the loader's cache, prices read together.
   void PrepareArticles(const std::vector<const TPartNoDataRow*>& pRows) override;
 
@@ -57,6 +61,9 @@ class TLMRGridLoaderArticleSource : public TLMRGridArticleSource {
   QString SourcePriceType = QStringLiteral("LP2");
 
  private:
+  // CalculatePrices without storing the record in the loader's cache.
+  bool Price(tPartNoPMDRawDataLMR& pRecord);
+
   tPartNoPMDDataLoaderLMR* vLoader;
   TLMRPricingController* vPricing;
   TLMRMetalFactorController* vMetalFactor;

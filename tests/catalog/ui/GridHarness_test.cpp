@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -625,6 +626,97 @@ TEST_F(GridHarnessTest, RowPricesCarryTheMetalSurcharge) {
                     .contains(FormatCurrNumber(lCustomer + lSurcharge, 2)));
     EXPECT_TRUE(GetCalcValue("CONDINFO", lKey, "B", lRecord, lEnv).toString().contains("Metall: "));
   }
+}
+
+// The priced record as text: every price type with its scales, the used
+// conditions' first scale.
+QString PricedText(const tPartNoPMDRawDataLMR& r) {
+  QString l = QStringLiteral("done %1").arg(r.Sales().PriceTypes().vPriceCalculationDone);
+  const TPartNoPriceTypesLMR& lTypes = r.Sales().PriceTypes();
+  for (int n = 0; n < lTypes.PriceTypeCount(); ++n) {
+    const TPartNoPriceTypeLMR* t = lTypes.GetPartNoPriceTypeNr(n);
+    l += QStringLiteral("\n%1 %2 calc %3:").arg(t->PType(), t->PCur.vValue).arg(t->IsCalculated);
+    for (int i = 1; i <= t->PriceScaleCount(); ++i) l += " " + t->GetPriceForScaleNo(i).Price.GetAsString();
+  }
+  const TLMRConditionDataScales& lScales = r.UsedConditions();
+  l += QStringLiteral("\nconditions %1").arg(lScales.Count());
+  if (lScales.Count() >= 1 && lScales.Data(1).LOADED)
+    l += QStringLiteral(" rebate %1 net %2")
+             .arg(lScales.Data(1).GetTotalRebate())
+             .arg(lScales.Data(1).IsNetprice());
+  return l;
+}
+
+// A row whose article waits in the loader's cache is priced there and
+// copied once: the grid's record, the cached record and the log lines are
+// those of pricing a copy and storing it back.
+TEST_F(GridHarnessTest, CachedRowsArePricedInPlaceAsACopyIs) {
+  auto h = ArticleGrid();
+  ASSERT_TRUE(root->MetalFactorController()->LoadNotationsFrom(DemoNotationsDocument()));
+  tPartNoPMDDataLoaderLMR* lLoader = root->PartNoPMDDataLoaderLMR();
+  const QStringList lNumbers{QString::fromUtf8(kDemoCaseMetal), QString::fromUtf8(kDemoCasePlain),
+                             QString::fromUtf8(kDemoCaseNetCondition), QString::fromUtf8(kDemoCaseNetPrice)};
+  const tDBPhysTableInfo lInfo = root->DBBackend()->GetPhysTableInfo("Data_ArticleData", 1);
+  TLMRGridRowStore lStore(lInfo.DBHandler->GetForwardDataset(
+                              "SELECT * FROM " + lInfo.DBHandler->QuotedTableName(lInfo.TableName) +
+                                  " WHERE PartNo IN (?, ?, ?, ?)",
+                              dsSQL, {lNumbers[0], lNumbers[1], lNumbers[2], lNumbers[3]}),
+                          -1);
+  ASSERT_EQ(lStore.RowCount(), lNumbers.size());
+  std::vector<TLMRGridStoreRow> lRows;
+  std::vector<const TPartNoDataRow*> lPointers;
+  for (int i = 0; i < lStore.RowCount(); ++i) lRows.emplace_back(lStore, i);
+  for (const TLMRGridStoreRow& lRow : lRows) lPointers.push_back(&lRow);
+  // Without times and the database's lines about statements it prepares.
+  const auto Untimed = [](const QStringList& pLines) {
+    QStringList l;
+    for (QString lLine : pLines)
+      if (!lLine.startsWith(QLatin1String("ADO ")) && !lLine.startsWith(QLatin1String("End GetDataset")))
+        l << lLine.remove(QRegularExpression(QStringLiteral(" \\d+ mSec$")));
+    return l.join(QLatin1Char('\n')).toStdString();
+  };
+  const auto Cached = [&](const TPartNoDataRow& pRow) {
+    tPartNoPMDRawDataLMR r(pmdtNone);
+    EXPECT_TRUE(lLoader->Load(pmdtPartNo, &r, true, pRow, "PartNo", locPartNoData));
+    return PricedText(r);
+  };
+  // Each way twice: the second time the cached record is priced already.
+  struct TResult {
+    QStringList vRecords, vCached;
+    QStringList vLog;
+  };
+  const auto Run = [&](bool pOneCopy) {
+    TResult lResult;
+    lLoader->ClearCalculatedDataFromCache();
+    lLoader->PreloadRows(lPointers, "PartNo", locPartNoData);
+    TLogCapture lLog;
+    for (int lRound = 0; lRound < 2; ++lRound)
+      for (const TLMRGridStoreRow& lRow : lRows) {
+        tPartNoPMDRawDataLMR r(pmdtPartNo);
+        if (pOneCopy) {
+          EXPECT_TRUE(h->source->LoadPricedArticle(lRow, r));
+        } else {
+          EXPECT_TRUE(h->source->LoadArticle(lRow, r));
+          if (!r.Sales().PriceTypes().vPriceCalculationDone) h->source->CalculatePrices(r);
+        }
+        lResult.vRecords << PricedText(r);
+      }
+    lResult.vLog = lLog.Lines();
+    for (const TLMRGridStoreRow& lRow : lRows) lResult.vCached << Cached(lRow);
+    return lResult;
+  };
+  const TResult lTwoCopies = Run(false);
+  const TResult lOneCopy = Run(true);
+  EXPECT_EQ(lOneCopy.vRecords.join("\n\n").toStdString(), lTwoCopies.vRecords.join("\n\n").toStdString());
+  EXPECT_EQ(lOneCopy.vCached.join("\n\n").toStdString(), lTwoCopies.vCached.join("\n\n").toStdString());
+  EXPECT_EQ(Untimed(lOneCopy.vLog), Untimed(lTwoCopies.vLog));
+  // Priced, not left as loaded: the metal article's surcharge, every
+  // record marked done and the cached ones holding the customer price.
+  const QString lRecords = lOneCopy.vRecords.join("\n\n");
+  EXPECT_TRUE(lRecords.contains("\nMS ")) << lRecords.toStdString();
+  EXPECT_EQ(lRecords.count("done 1"), 2 * lRows.size());
+  for (const QString& lCached : lOneCopy.vCached)
+    EXPECT_TRUE(lCached.contains("\nCP ")) << lCached.toStdString();
 }
 
 }  // namespace
