@@ -23,19 +23,6 @@ QString TimeText(const QTime& pTime) {
 
 QString Duration(qint64 pMilliseconds) { return TimeText(QTime(0, 0).addMSecs(int(pMilliseconds))); }
 
-// The local time of day as "hh:mm:ss.zzz". The local time asks the time
-// zone, which costs more than an article: asked once per second.
-QString NowText() {
-  thread_local qint64 tSecond = -1;
-  thread_local QString tText;
-  const qint64 lMSecs = QDateTime::currentMSecsSinceEpoch();
-  if (lMSecs / 1000 != tSecond) {
-    tSecond = lMSecs / 1000;
-    tText = TimeText(QDateTime::fromMSecsSinceEpoch(tSecond * 1000).time()).left(8);
-  }
-  return tText + QString::asprintf(".%03d", int(lMSecs % 1000));
-}
-
 // "?, ?, ?" with the values appended to pParams.
 QString Marks(const QStringList& pValues, QVariantList& pParams) {
   QStringList lMarks;
@@ -243,7 +230,7 @@ void TConvertExport::StartExport() {
         if (m_Article && lRow % kPreloadCount == 0) m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
         ExportArticle(m_SourceDS[lRow]);
         m_RecordsWritten = m_FormatConverter->RecordsWritten();
-        TLogInfo::AddLog(NowText() + QStringLiteral("Convert: Add record"));
+        TLogInfo::AddLog(TLogInfo::TimeTextMs() + QStringLiteral("Convert: Add record"));
         Pump();
       }
     }

@@ -102,20 +102,26 @@ void deliver(const TProcAddLog& cb, quint64 generation, const QString& line) {
   }
 }
 
-}  // namespace
-
-QString TLogInfo::TimeText() {
-  // The local time asks the time zone on every call, which costs more than
-  // many a logged step; the text changes only with the second, so it is
-  // made once per second (per thread: workers log too).
+// The local time asks the time zone on every call, which costs more than
+// many a logged step; the text changes only with the second, so it is made
+// once per second (per thread: workers log too).
+QString SecondText(qint64 pMSecs) {
   thread_local qint64 tSecond = -1;
   thread_local QString tText;
-  const qint64 lMSecs = QDateTime::currentMSecsSinceEpoch();
-  if (lMSecs / 1000 != tSecond) {
-    tSecond = lMSecs / 1000;
-    tText = QDateTime::fromMSecsSinceEpoch(lMSecs).time().toString(QStringLiteral("HH:mm:ss"));
+  if (pMSecs / 1000 != tSecond) {
+    tSecond = pMSecs / 1000;
+    tText = QDateTime::fromMSecsSinceEpoch(pMSecs).time().toString(QStringLiteral("HH:mm:ss"));
   }
   return tText;
+}
+
+}  // namespace
+
+QString TLogInfo::TimeText() { return SecondText(QDateTime::currentMSecsSinceEpoch()); }
+
+QString TLogInfo::TimeTextMs() {
+  const qint64 lMSecs = QDateTime::currentMSecsSinceEpoch();
+  return SecondText(lMSecs) + QString::asprintf(".%03d", int(lMSecs % 1000));
 }
 
 void TLogInfo::SetLogFile(const QString& pFName) {

@@ -32,6 +32,8 @@ class TLogInfo {
 
   // Time of day as it stands in log lines and log file names ("hh:mm:ss").
   static QString TimeText();
+  // The same with milliseconds ("hh:mm:ss.zzz").
+  static QString TimeTextMs();
 
   // Back to the state of a fresh process (closes the file). For tests.
   static void Reset();
