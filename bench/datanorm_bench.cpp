@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,7 +47,21 @@ TConvertExportEnvironment Environment(TLMRBaseDataController& pRoot) {
   TConvertExportEnvironment lEnv = ConvertExportEnvironmentOf(pRoot);
   // The bench's installation, not the root's program folder.
   lEnv.SupplierName = TConvertExportDatanorm::SupplierName(Installation().program);
+  // A fixed clock, so that two builds' sets can be compared byte by byte.
+  lEnv.Now = [] { return QDateTime(QDate(2026, 3, 5), QTime(10, 0, 7), Qt::UTC); };
   return lEnv;
+}
+
+// LUMORA_BENCH_OUTPUT=<folder>: the written set is copied there, to compare
+// the output of two builds.
+void KeepSet(const QString& pFolder) {
+  const QString lTarget = qEnvironmentVariable("LUMORA_BENCH_OUTPUT");
+  if (lTarget.isEmpty()) return;
+  QDir().mkpath(lTarget);
+  for (const QString& lName : QDir(pFolder).entryList(QDir::Files)) {
+    QFile::remove(lTarget + u'/' + lName);
+    QFile::copy(pFolder + u'/' + lName, lTarget + u'/' + lName);
+  }
 }
 
 void BM_Datanorm5WithMetalData(benchmark::State& pState) {
@@ -83,6 +98,7 @@ void BM_Datanorm5WithMetalData(benchmark::State& pState) {
     lJob.StartExport();
   }
   TLogInfo::PauseLog(false);
+  KeepSet(lFolder);
   pState.SetItemsProcessed(int64_t(pState.iterations()) * lWritten);
   pState.counters["articles"] = lWritten;
   pState.counters["progress"] = lProgress;
