@@ -54,6 +54,14 @@ QString tPartNoNormalizerTemplate::GetOptionsFromCompleteNo(const QString& pComp
   return lUpper.mid(lSplit.vEnd).trimmed();
 }
 
+void tPartNoNormalizerTemplate::SplitCompleteNo(const QString& pCompleteNumber, QString& pNumber,
+                                                QString& pOptions) {
+  const QString lUpper = pCompleteNumber.toUpper();
+  TSplit lSplit = splitCompleteNumber(lUpper);
+  pOptions = lSplit.vEnd >= lUpper.size() ? QString() : lUpper.mid(lSplit.vEnd).trimmed();
+  pNumber = std::move(lSplit.vNumber);
+}
+
 tPartNoNormalizerTrimlib::tPartNoNormalizerTrimlib() : vTrimlib(std::make_unique<tTrimlibHook>()) {
   vTrimlib->Init();
 }

@@ -21,6 +21,8 @@ class tPartNoNormalizerTemplate {
   // What follows the number part, upper-cased and trimmed; blanks and "+"
   // that the number part left out are skipped over.
   static QString GetOptionsFromCompleteNo(const QString& pCompleteNumber);
+  // Both of them, from one split of the text.
+  static void SplitCompleteNo(const QString& pCompleteNumber, QString& pNumber, QString& pOptions);
 
   // The last LoadNumber's normalised and readable number.
   virtual tPartNoRec NormalizedNumber() const = 0;

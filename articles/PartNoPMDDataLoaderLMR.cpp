@@ -29,29 +29,194 @@ QString Q(const QString& pName) { return SQLTools::QuoteIdentifier(pName); }
 // Milliseconds of a step as the log writes them.
 QString Ms(qint64 pNanoseconds) { return QString::number(pNanoseconds / 1000000); }
 
-TAtomarString Text(const TPartNoDataRow& pRow, const QString& pField) {
-  const std::optional<QString> lValue = pRow.AsString(pField);
-  return lValue ? TAtomarString::Create(*lValue) : TAtomarString();
+// The fields the article readers take from a row. One order for the names
+// and for the columns of a statement, so that a statement's rows are read by
+// index and a grid's row by name through one body.
+enum tArticleField : int {
+  afKey,  // the key field of the record kind, which the caller names
+  afCustPartNo,
+  afPartNoNormalized,
+  afPartNoKMat,
+  afMasterNode,
+  afEAN,
+  afUPC,
+  afPartNoSynonym1,
+  afPartNoSynonym2,
+  afPartNoGroup,
+  afPriceGroup,
+  afHeadOfficePriceGroup,
+  afListCode,
+  afProductGroup,
+  afGCK,
+  afDivers1,
+  afCntUnit = afDivers1 + tPartNoInfosWithDates::Count(),
+  afPriceQty,
+  afPriceQtyUnit,
+  afPartNoSuccessorType,
+  afPartNoSuccessor,
+  afWeight,
+  afGrossWeight,
+  afWeightUnit,
+  afImageLink,
+  afImageLinkLarge,
+  afRoHs,
+  afRPProd,
+  afSizePackLength,
+  afSizePackHeight,
+  afSizePackWidth,
+  afSizePackUnit,
+  afSizeLength,
+  afSizeHeight,
+  afSizeWidth,
+  afSizeUnit,
+  afUseRMatData,
+  afTimestamp,
+  afMinOrderQty,
+  afPackingQty,
+  afProducingCountry,
+  afCommodityCode,
+  afECCN,
+  afAL,
+  afDeliveryClass,
+  afRMatCode,
+  afRMatAbs,
+  // Per metal, in the order of the record's metal entries.
+  afRMatBase,
+  afRMatWeight = afRMatBase + kMetalTypeCount,
+  afRMatPercent = afRMatWeight + kMetalTypeCount,
+  afCount = afRMatPercent + kMetalTypeCount
+};
+
+// The metal of the record's metal entry pIndex.
+QString MetalOf(int pIndex) { return GetMetalString(TMetalType(rmtAG + pIndex)); }
+
+using tArticleFieldNames = std::array<QString, afCount>;
+
+// The column name of every field but the key; built once.
+const tArticleFieldNames& ArticleFieldNames() {
+  static const tArticleFieldNames kNames = [] {
+    tArticleFieldNames n;
+    const auto Set = [&n](tArticleField f, const char* pName) { n[f] = QString::fromLatin1(pName); };
+    Set(afCustPartNo, "CustPartNo");
+    Set(afPartNoNormalized, "PartNoNormalized");
+    Set(afPartNoKMat, "PartNoKMat");
+    Set(afMasterNode, "MasterNode");
+    Set(afEAN, "EAN");
+    Set(afUPC, "UPC");
+    Set(afPartNoSynonym1, "PartNoSynonym1");
+    Set(afPartNoSynonym2, "PartNoSynonym2");
+    Set(afPartNoGroup, "PartNoGroup");
+    Set(afPriceGroup, "PriceGroup");
+    Set(afHeadOfficePriceGroup, "HeadOfficePriceGroup");
+    Set(afListCode, "ListCode");
+    Set(afProductGroup, "ProductGroup");
+    Set(afGCK, "GCK");
+    for (int i = 0; i < tPartNoInfosWithDates::Count(); ++i)
+      n[afDivers1 + i] = QStringLiteral("Divers") + QString::number(i + 1);
+    Set(afCntUnit, "CntUnit");
+    Set(afPriceQty, "PriceQty");
+    Set(afPriceQtyUnit, "PriceQtyUnit");
+    Set(afPartNoSuccessorType, "PartNoSuccessorType");
+    Set(afPartNoSuccessor, "PartNoSuccessor");
+    Set(afWeight, "Weight");
+    Set(afGrossWeight, "GrossWeight");
+    Set(afWeightUnit, "WeightUnit");
+    Set(afImageLink, "ImageLink");
+    Set(afImageLinkLarge, "ImageLinkLarge");
+    Set(afRoHs, "RoHs");
+    Set(afRPProd, "RPProd");
+    Set(afSizePackLength, "SizePackLength");
+    Set(afSizePackHeight, "SizePackHeight");
+    Set(afSizePackWidth, "SizePackWidth");
+    Set(afSizePackUnit, "SizePackUnit");
+    Set(afSizeLength, "SizeLength");
+    Set(afSizeHeight, "SizeHeight");
+    Set(afSizeWidth, "SizeWidth");
+    Set(afSizeUnit, "SizeUnit");
+    Set(afUseRMatData, "UseRMatData");
+    Set(afTimestamp, "Timestamp");
+    Set(afMinOrderQty, "MinOrderQty");
+    Set(afPackingQty, "PackingQty");
+    Set(afProducingCountry, "ProducingCountry");
+    Set(afCommodityCode, "CommodityCode");
+    Set(afECCN, "ECCN");
+    Set(afAL, "AL");
+    Set(afDeliveryClass, "DeliveryClass");
+    Set(afRMatCode, "RMatCode");
+    Set(afRMatAbs, "RMatAbs");
+    for (int i = 0; i < kMetalTypeCount; ++i) {
+      n[afRMatBase + i] = QStringLiteral("RMatBase_") + MetalOf(i);
+      n[afRMatWeight + i] = QStringLiteral("RMatWeight_") + MetalOf(i);
+      n[afRMatPercent + i] = QStringLiteral("RMatPROZ_") + MetalOf(i);
+    }
+    return n;
+  }();
+  return kNames;
 }
 
-TAtomarInteger Integer(const TPartNoDataRow& pRow, const QString& pField) {
-  const std::optional<qint64> lValue = pRow.AsInteger(pField);
-  if (!lValue || *lValue < std::numeric_limits<qint32>::min() || *lValue > std::numeric_limits<qint32>::max())
-    return TAtomarInteger();
-  return TAtomarInteger::Create(qint32(*lValue));
+// The columns of a text row and of a classification row, found once per
+// statement (on its first row) rather than by name for every row.
+struct tTextColumns {
+  int vKey = -1;
+  int vLang = -1;
+  int vLong = -1;
+  int vSubtitle = -1;
+  void Find(const tDBDataset& pDS) {
+    vKey = pDS.FieldIndex(kPartNo);
+    vLang = pDS.FieldIndex(kLangISO);
+    vLong = pDS.FieldIndex(QStringLiteral("DescriptionLong"));
+    vSubtitle = pDS.FieldIndex(QStringLiteral("ImageSubTitle"));
+  }
+};
+
+struct tClassificationColumns {
+  int vKey = -1;
+  int vType = -1;
+  int vVersion = -1;
+  int vNumber = -1;
+  void Find(const tDBDataset& pDS) {
+    vKey = pDS.FieldIndex(kPartNo);
+    vType = pDS.FieldIndex(QStringLiteral("Type"));
+    vVersion = pDS.FieldIndex(QStringLiteral("Version"));
+    vNumber = pDS.FieldIndex(QStringLiteral("ClassificationKey"));
+  }
+};
+
+// True on the first row of a statement's read (each chunk is a read of
+// its own), where the columns are found for the rows that follow.
+bool ReadStarts(const tDBDataset& pDS, const tDBDataset*& pLast) {
+  const bool lStarts = pLast != &pDS || pDS.RecNo() == 1;
+  pLast = &pDS;
+  return lStarts;
 }
 
-TAtomarFloat Float(const TPartNoDataRow& pRow, const QString& pField) {
-  const std::optional<double> lValue = pRow.AsFloat(pField);
-  return lValue ? TAtomarFloat::Create(*lValue) : TAtomarFloat();
+void AddClassification(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS,
+                       const tClassificationColumns& pColumns) {
+  pRecord.ClassificationNumbers().AddNumber(
+      tPartNoClassificationNumberType(pDS.AsInteger(pColumns.vType).value_or(0)),
+      float(pDS.AsFloat(pColumns.vVersion).value_or(0)), pDS.AsString(pColumns.vNumber).value_or(QString()));
 }
 
-// The day number of the written date and time; no time zone is involved.
-TAtomarDateTime Date(const TPartNoDataRow& pRow, const QString& pField) {
-  const QVariant lValue = pRow.Value(pField);
-  if (lValue.typeId() != QMetaType::QString) return TAtomarDateTime();
-  const QDateTime lDate = DBValue::ParseDateTimeText(lValue.toString(), Qt::UTC);
-  return lDate.isValid() ? TAtomarDateTime::Create(QDateTimeToDateTime(lDate)) : TAtomarDateTime();
+void AddText(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS, const tTextColumns& pColumns,
+             const QString& pTextKey) {
+  const QString lRowLang = pDS.AsString(pColumns.vLang).value_or(QString());
+  const std::optional<QString> lLong = pDS.AsString(pColumns.vLong);
+  pRecord.Sales().Texts().CreateText(pTextKey, TAtomarString::Create(lRowLang),
+                                     lLong ? TAtomarString::Create(*lLong) : TAtomarString(),
+                                     TAtomarDateTime());
+  const std::optional<QString> lSub = pDS.AsString(pColumns.vSubtitle);
+  pRecord.ImageSubtitle().SetLangText(lRowLang, lSub ? TAtomarString::Create(*lSub) : TAtomarString());
+}
+
+// Which metals of the record's entries pUseMetalTypes names; an entry
+// without a metal never counts.
+std::array<bool, kMetalTypeCount> UseMetalMask(const QString& pUseMetalTypes) {
+  std::array<bool, kMetalTypeCount> lMask{};
+  for (int i = 0; i < kMetalTypeCount; ++i) {
+    const QString lMetal = MetalOf(i);
+    lMask[size_t(i)] = !lMetal.isEmpty() && pUseMetalTypes.contains(lMetal);
+  }
+  return lMask;
 }
 
 // An amount of the database; NULL is on request.
@@ -177,6 +342,68 @@ std::optional<double> TPartNoDatasetRow::AsFloat(const QString& pFieldName) cons
 std::optional<bool> TPartNoDatasetRow::AsBoolean(const QString& pFieldName) const {
   return vDS ? vDS->AsBoolean(pFieldName) : std::nullopt;
 }
+
+// One article row as the readers see it: a TPartNoDataRow read by the
+// fields' names, or the current row of a statement read by the columns its
+// fields were found at (TColumns, found once for the statement).
+class tPartNoPMDDataLoaderLMR::TArticleRow {
+ public:
+  using TColumns = std::array<int, afCount>;
+
+  TArticleRow(const TPartNoDataRow& pRow, const QString& pKeyFieldName)
+      : vRow(&pRow), vKeyFieldName(&pKeyFieldName) {}
+  TArticleRow(const tDBDataset& pDS, const TColumns& pColumns) : vDS(&pDS), vColumns(&pColumns) {}
+
+  // The columns of pDS for every field; -1 for a field it lacks, which
+  // reads as no value, as a missing name does.
+  static void FindColumns(const tDBDataset& pDS, const QString& pKeyFieldName, TColumns& pColumns) {
+    const tArticleFieldNames& lNames = ArticleFieldNames();
+    pColumns[afKey] = pDS.FieldIndex(pKeyFieldName);
+    for (int f = afKey + 1; f < afCount; ++f) pColumns[size_t(f)] = pDS.FieldIndex(lNames[size_t(f)]);
+  }
+
+  std::optional<QString> AsString(int f) const {
+    return vDS ? vDS->AsString(Column(f)) : vRow->AsString(Name(f));
+  }
+  std::optional<double> AsFloat(int f) const {
+    return vDS ? vDS->AsFloat(Column(f)) : vRow->AsFloat(Name(f));
+  }
+  std::optional<bool> AsBoolean(int f) const {
+    return vDS ? vDS->AsBoolean(Column(f)) : vRow->AsBoolean(Name(f));
+  }
+
+  TAtomarString Text(int f) const {
+    const std::optional<QString> lValue = AsString(f);
+    return lValue ? TAtomarString::Create(*lValue) : TAtomarString();
+  }
+  TAtomarInteger Integer(int f) const {
+    const std::optional<qint64> lValue = vDS ? vDS->AsInteger(Column(f)) : vRow->AsInteger(Name(f));
+    if (!lValue || *lValue < std::numeric_limits<qint32>::min() ||
+        *lValue > std::numeric_limits<qint32>::max())
+      return TAtomarInteger();
+    return TAtomarInteger::Create(qint32(*lValue));
+  }
+  TAtomarFloat Float(int f) const {
+    const std::optional<double> lValue = AsFloat(f);
+    return lValue ? TAtomarFloat::Create(*lValue) : TAtomarFloat();
+  }
+  // The day number of the written date and time; no time zone is involved.
+  TAtomarDateTime Date(int f) const {
+    const QVariant lValue = vDS ? vDS->Value(Column(f)) : vRow->Value(Name(f));
+    if (lValue.typeId() != QMetaType::QString) return TAtomarDateTime();
+    const QDateTime lDate = DBValue::ParseDateTimeText(lValue.toString(), Qt::UTC);
+    return lDate.isValid() ? TAtomarDateTime::Create(QDateTimeToDateTime(lDate)) : TAtomarDateTime();
+  }
+
+ private:
+  int Column(int f) const { return (*vColumns)[size_t(f)]; }
+  const QString& Name(int f) const { return f == afKey ? *vKeyFieldName : ArticleFieldNames()[size_t(f)]; }
+
+  const TPartNoDataRow* vRow = nullptr;
+  const QString* vKeyFieldName = nullptr;
+  const tDBDataset* vDS = nullptr;
+  const TColumns* vColumns = nullptr;
+};
 
 // ---- price loaders ----------------------------------------------------------------------
 
@@ -381,15 +608,20 @@ tPartNoPMDDataLoaderLMR::tPartNoPMDDataLoaderLMR(tDBBackend* pDBBackend, int pCa
                                                  const QString& pUseMetalTypes,
                                                  TOnDoDataAfterLoad pOnDoDataAfterLoad)
     : tPartNoPMDDataLoaderTpl(pDBBackend, pCacheSize),
-      vDeliveryClass(false),
       FOnDoDataAfterLoad(std::move(pOnDoDataAfterLoad)),
       vUseMetalTypes(pUseMetalTypes),
+      vUseMetal(UseMetalMask(pUseMetalTypes)),
       vEncrypter(std::make_unique<TCryptEngineLMR>()) {}
 
 tPartNoPMDDataLoaderLMR::~tPartNoPMDDataLoaderLMR() = default;
 
 std::unique_ptr<tPartNoPMDRawData> tPartNoPMDDataLoaderLMR::GetNewDataObj(tPartNoPMDType pPType) const {
   return std::make_unique<tPartNoPMDRawDataLMR>(pPType);
+}
+
+void tPartNoPMDDataLoaderLMR::SetUseMetalTypes(const QString& pValue) {
+  vUseMetalTypes = pValue;
+  vUseMetal = UseMetalMask(pValue);
 }
 
 QString tPartNoPMDDataLoaderLMR::DataLanguage() const {
@@ -670,86 +902,86 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QStr
     const tDBCloseAfterRead lClose(lDS);
     // No row: nothing to read, the record stays unloaded.
     if (lDS->Eof()) return !lDS->Failed();
-    return ReadArticleRecord(pKeyFieldName, pPType, pRecord, TPartNoDatasetRow(lDS), pLocation);
+    const TPartNoDatasetRow lRow(lDS);
+    return ReadArticleRecord(pPType, pRecord, TArticleRow(lRow, pKeyFieldName), pLocation);
   } catch (const std::exception&) {
     return false;
   }
 }
 
-bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(const QString& pKeyFieldName, tPartNoPMDType pPType,
-                                                tPartNoPMDRawDataLMR& r, const TPartNoDataRow& pRow,
-                                                TPartNoLMRLocation pLocation) {
+bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(tPartNoPMDType pPType, tPartNoPMDRawDataLMR& r,
+                                                const TArticleRow& pRow, TPartNoLMRLocation pLocation) const {
   try {
     r.TargetRegion = TAtomarString::Create(QString());
-    const QString lComplete = pRow.AsString(pKeyFieldName).value_or(QString());
-    r.PartNo = tPartNoRec::Create(tPartNoNormalizerTemplate::GetPartNoFromCompleteNo(lComplete),
-                                  tPartNoNormalizerTemplate::GetOptionsFromCompleteNo(lComplete), QString());
-    r.CustPartNo = Text(pRow, QStringLiteral("CustPartNo"));
+    QString lNumber;
+    QString lOptions;
+    tPartNoNormalizerTemplate::SplitCompleteNo(pRow.AsString(afKey).value_or(QString()), lNumber, lOptions);
+    r.PartNo = tPartNoRec::Create(lNumber, lOptions, QString());
+    r.CustPartNo = pRow.Text(afCustPartNo);
     r.SetPType(pPType);
     r.ProductNumberPrint = TAtomarString::Create(r.PartNo.GetCompleteNumber());
-    r.ProductNumberSort = Text(pRow, QStringLiteral("PartNoNormalized"));
-    r.KMATReference = Text(pRow, QStringLiteral("PartNoKMat"));
+    r.ProductNumberSort = pRow.Text(afPartNoNormalized);
+    r.KMATReference = pRow.Text(afPartNoKMat);
     r.XDS = TAtomarBoolean::Create(r.KMATReference.vAssigned && r.KMATReference.vValue.trimmed().toInt() > 0);
-    r.MasterNode = Text(pRow, QStringLiteral("MasterNode"));
+    r.MasterNode = pRow.Text(afMasterNode);
 
-    const TAtomarString lEAN = Text(pRow, QStringLiteral("EAN"));
-    const TAtomarString lUPC = Text(pRow, QStringLiteral("UPC"));
+    const TAtomarString lEAN = pRow.Text(afEAN);
+    const TAtomarString lUPC = pRow.Text(afUPC);
     r.EANList().AddEAN(std::make_unique<tPartNoEAN>(QStringLiteral("HE"), lEAN,
                                                     TAtomarString::Create(QString()), lUPC.vAssigned));
     if (lUPC.vAssigned)
       r.EANList().AddEAN(
           std::make_unique<tPartNoEAN>(QStringLiteral("UC"), lUPC, TAtomarString::Create(QString()), true));
 
-    r.MFN = Text(pRow, QStringLiteral("PartNoSynonym1"));
-    r.CustomerSpecificID = Text(pRow, QStringLiteral("PartNoSynonym2"));
-    r.PartNoGroup = Text(pRow, QStringLiteral("PartNoGroup"));
+    r.MFN = pRow.Text(afPartNoSynonym1);
+    r.CustomerSpecificID = pRow.Text(afPartNoSynonym2);
+    r.PartNoGroup = pRow.Text(afPartNoGroup);
     tPartNoPMDSalesDataLMR& s = r.Sales();
-    s.SetPriceGroupRegional(Text(pRow, QStringLiteral("PriceGroup")));
-    s.PriceGroupHeadOffice = Text(pRow, QStringLiteral("HeadOfficePriceGroup"));
-    s.ListCodes[0] = Text(pRow, QStringLiteral("ListCode"));
-    s.SalesFAGR = Text(pRow, QStringLiteral("ProductGroup"));
-    s.SalesGCK = Text(pRow, QStringLiteral("GCK"));
-    for (int n = 1; n <= tPartNoInfosWithDates::Count(); ++n)
-      s.MiscRegionalInfos().Items(n - 1)->Info = Text(pRow, QStringLiteral("Divers") + QString::number(n));
-    r.BaseQtyUnit = Text(pRow, QStringLiteral("CntUnit"));
-    r.PriceQty = PriceQuantity(Integer(pRow, QStringLiteral("PriceQty")));
-    r.PriceQtyUnit = Text(pRow, QStringLiteral("PriceQtyUnit"));
+    s.SetPriceGroupRegional(pRow.Text(afPriceGroup));
+    s.PriceGroupHeadOffice = pRow.Text(afHeadOfficePriceGroup);
+    s.ListCodes[0] = pRow.Text(afListCode);
+    s.SalesFAGR = pRow.Text(afProductGroup);
+    s.SalesGCK = pRow.Text(afGCK);
+    for (int n = 0; n < tPartNoInfosWithDates::Count(); ++n)
+      s.MiscRegionalInfos().Items(n)->Info = pRow.Text(afDivers1 + n);
+    r.BaseQtyUnit = pRow.Text(afCntUnit);
+    r.PriceQty = PriceQuantity(pRow.Integer(afPriceQty));
+    r.PriceQtyUnit = pRow.Text(afPriceQtyUnit);
     r.CatID = TAtomarString::Create(vCatID);
     r.CatVersion = TAtomarFloat::Create(vCatVersion);
 
-    r.SuccessorAttribABK = Text(pRow, QStringLiteral("PartNoSuccessorType"));
+    r.SuccessorAttribABK = pRow.Text(afPartNoSuccessorType);
     if (r.SuccessorAttribABK.vValue == QLatin1String("0")) {
-      r.SubstTypeProdBusiness = Text(pRow, QStringLiteral("PartNoSuccessor"));
+      r.SubstTypeProdBusiness = pRow.Text(afPartNoSuccessor);
     } else if (r.SuccessorAttribABK.vValue == QLatin1String("3")) {
-      r.SuccessorInfoABK().SetLangText(DataLanguage(), Text(pRow, QStringLiteral("PartNoSuccessor")));
+      r.SuccessorInfoABK().SetLangText(DataLanguage(), pRow.Text(afPartNoSuccessor));
     }
 
     ReadLogistics(r, pRow);
+    const TAtomarString lWeightUnit = pRow.Text(afWeightUnit);
     r.NetWeight().Clear();
-    r.NetWeight().LoadFromSource(Float(pRow, QStringLiteral("Weight")),
-                                 Text(pRow, QStringLiteral("WeightUnit")));
+    r.NetWeight().LoadFromSource(pRow.Float(afWeight), lWeightUnit);
     r.GrossWeight().Clear();
-    r.GrossWeight().LoadFromSource(Float(pRow, QStringLiteral("GrossWeight")),
-                                   Text(pRow, QStringLiteral("WeightUnit")));
-    r.ImageLink = Text(pRow, QStringLiteral("ImageLink"));
-    r.ImageLinkLarge = Text(pRow, QStringLiteral("ImageLinkLarge"));
+    r.GrossWeight().LoadFromSource(pRow.Float(afGrossWeight), lWeightUnit);
+    r.ImageLink = pRow.Text(afImageLink);
+    r.ImageLinkLarge = pRow.Text(afImageLinkLarge);
     tPartNoPMDLogisticsData& l = r.Logistics();
-    l.RoHS = Date(pRow, QStringLiteral("RoHs"));
-    l.FlagRPProd = Text(pRow, QStringLiteral("RPProd"));
+    l.RoHS = pRow.Date(afRoHs);
+    l.FlagRPProd = pRow.Text(afRPProd);
     TDimensions& lPack = l.PackageDimensions();
     lPack.Clear();
-    lPack.SetLength(Float(pRow, QStringLiteral("SizePackLength")));
-    lPack.SetHeight(Float(pRow, QStringLiteral("SizePackHeight")));
-    lPack.SetWidth(Float(pRow, QStringLiteral("SizePackWidth")));
-    lPack.SetMUnit(Text(pRow, QStringLiteral("SizePackUnit")));
+    lPack.SetLength(pRow.Float(afSizePackLength));
+    lPack.SetHeight(pRow.Float(afSizePackHeight));
+    lPack.SetWidth(pRow.Float(afSizePackWidth));
+    lPack.SetMUnit(pRow.Text(afSizePackUnit));
     TDimensions& lSize = r.Dimensions();
     lSize.Clear();
-    lSize.SetLength(Float(pRow, QStringLiteral("SizeLength")));
-    lSize.SetHeight(Float(pRow, QStringLiteral("SizeHeight")));
-    lSize.SetWidth(Float(pRow, QStringLiteral("SizeWidth")));
-    lSize.SetMUnit(Text(pRow, QStringLiteral("SizeUnit")));
-    if (pRow.AsBoolean(QStringLiteral("UseRMatData")).value_or(false)) ReadMetalData(r, pRow);
-    r.TimeStamp = Date(pRow, QStringLiteral("Timestamp"));
+    lSize.SetLength(pRow.Float(afSizeLength));
+    lSize.SetHeight(pRow.Float(afSizeHeight));
+    lSize.SetWidth(pRow.Float(afSizeWidth));
+    lSize.SetMUnit(pRow.Text(afSizeUnit));
+    if (pRow.AsBoolean(afUseRMatData).value_or(false)) ReadMetalData(r, pRow);
+    r.TimeStamp = pRow.Date(afTimestamp);
 
     r.LOADED = true;
     s.LOADED = true;
@@ -783,50 +1015,50 @@ bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(const QString& pKeyFieldName, tP
   }
 }
 
-void tPartNoPMDDataLoaderLMR::ReadLogistics(tPartNoPMDRawDataLMR& r, const TPartNoDataRow& pRow) {
+void tPartNoPMDDataLoaderLMR::ReadLogistics(tPartNoPMDRawDataLMR& r, const TArticleRow& pRow) const {
   tPartNoPMDLogisticsData& l = r.Logistics();
   tPartNoPMDSupplierTypeData* lType = l.AddSupplierType(TAtomarString::Create(QStringLiteral("N001")));
   if (!lType) return;
-  TAtomarInteger lMin = Integer(pRow, QStringLiteral("MinOrderQty"));
+  TAtomarInteger lMin = pRow.Integer(afMinOrderQty);
   if (!lMin.vAssigned || lMin.vValue < 1) lMin = TAtomarInteger::Create(qint32(1));
   lType->OrderQtyMin = lMin;
-  lType->PackagingQtyNormal = Integer(pRow, QStringLiteral("PackingQty"));
-  lType->Country = Text(pRow, QStringLiteral("ProducingCountry"));
+  lType->PackagingQtyNormal = pRow.Integer(afPackingQty);
+  lType->Country = pRow.Text(afProducingCountry);
   // A row without a producing country names no supplier country.
   if (!lType->Country.vValue.isEmpty()) {
     if (tPartNoPMDSupplierCountry* lCountry = l.AddSupplierCountry(lType->Country)) {
       lCountry->OriginCountryMat = lType->Country;
-      lCountry->CommodityCode = Text(pRow, QStringLiteral("CommodityCode"));
-      lCountry->ECCN = Text(pRow, QStringLiteral("ECCN"));
-      lCountry->AL = Text(pRow, QStringLiteral("AL"));
+      lCountry->CommodityCode = pRow.Text(afCommodityCode);
+      lCountry->ECCN = pRow.Text(afECCN);
+      lCountry->AL = pRow.Text(afAL);
     }
   }
-  vDeliveryClass.SetAsString(pRow.AsString(QStringLiteral("DeliveryClass")).value_or(QString()));
-  lType->DeliveryTime = TAtomarInteger::Create(qint32(vDeliveryClass.asDays()));
-  lType->DeliveryTimeOnRequest = TAtomarBoolean::Create(vDeliveryClass.asClass() == dcc_X);
+  tDeliveryClass lDeliveryClass(false);
+  lDeliveryClass.SetAsString(pRow.AsString(afDeliveryClass).value_or(QString()));
+  lType->DeliveryTime = TAtomarInteger::Create(qint32(lDeliveryClass.asDays()));
+  lType->DeliveryTimeOnRequest = TAtomarBoolean::Create(lDeliveryClass.asClass() == dcc_X);
 }
 
-void tPartNoPMDDataLoaderLMR::ReadMetalData(tPartNoPMDRawDataLMR& r, const TPartNoDataRow& pRow) {
+void tPartNoPMDDataLoaderLMR::ReadMetalData(tPartNoPMDRawDataLMR& r, const TArticleRow& pRow) const {
   TMetalData& m = r.Logistics().MetalData();
-  m.MetalFactor = Text(pRow, QStringLiteral("RMatCode"));
-  m.FlagRawMatAbs = Text(pRow, QStringLiteral("RMatAbs"));
+  m.MetalFactor = pRow.Text(afRMatCode);
+  m.FlagRawMatAbs = pRow.Text(afRMatAbs);
   for (int i = 0; i < TMetalData::Count(); ++i) {
+    if (!vUseMetal[size_t(i)]) continue;
     tRawMatEntry* lEntry = m.Items(i);
-    const QString lMetal = lEntry->RMType();
-    if (lMetal.isEmpty() || !vUseMetalTypes.contains(lMetal)) continue;
-    const std::optional<double> lBase = pRow.AsFloat(QStringLiteral("RMatBase_") + lMetal);
+    const std::optional<double> lBase = pRow.AsFloat(afRMatBase + i);
     Currency lAmount;
     lEntry->BaseNotation = lBase && Currency::TryFromDouble(*lBase, lAmount)
                                ? TAtomarCurrency::Create(lAmount)
                                : TAtomarCurrency();
-    const TAtomarFloat lWeight = Float(pRow, QStringLiteral("RMatWeight_") + lMetal);
+    const TAtomarFloat lWeight = pRow.Float(afRMatWeight + i);
     lEntry->Weight().SetValue(lWeight);
     if (lWeight.vAssigned && lWeight.vValue > 0)
       lEntry->Weight().SetWUnit(
-          TAtomarString::Create(MetalWeightUnit(lMetal, lEntry->Weight().WUnit().vValue)));
+          TAtomarString::Create(MetalWeightUnit(lEntry->RMType(), lEntry->Weight().WUnit().vValue)));
     lEntry->Weight().SetOnRequest(TAtomarBoolean::Create(false));
     if (tRawMatEntryPercentData* lPercent = lEntry->GetPercentData(1))
-      lPercent->PercentKey = Integer(pRow, QStringLiteral("RMatPROZ_") + lMetal);
+      lPercent->PercentKey = pRow.Integer(afRMatPercent + i);
   }
 }
 
@@ -854,7 +1086,7 @@ bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* 
       if (lSource.LoadedBy != lbNone) {
         lResult = lSource.LOADED;
       } else {
-        lResult = ReadArticleRecord(lTables.vKeyField, pPType, lSource, pRow, pLocation) &&
+        lResult = ReadArticleRecord(pPType, lSource, TArticleRow(pRow, lTables.vKeyField), pLocation) &&
                   LoadArticlePrices(lTables.vKeyField, lNumber, lSource, lTables.vPrices);
         if (lResult)
           lSource.LoadedBy = lbGrid;
@@ -990,8 +1222,11 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleTexts(const QString& pNumber, const QSt
         lParams);
     const tDBCloseAfterRead lClose(lDS);
     const QString lTextKey = pPType == pmdtOption ? QStringLiteral("ZD01") : QStringLiteral("0001");
-    if (lDS)
-      for (; !lDS->Eof(); lDS->Next()) AddText(pRecord, *lDS, lTextKey);
+    if (lDS) {
+      tTextColumns lColumns;
+      lColumns.Find(*lDS);
+      for (; !lDS->Eof(); lDS->Next()) AddText(pRecord, *lDS, lColumns, lTextKey);
+    }
     pRecord.Sales().Texts().Loaded = true;
   } catch (const std::exception&) {
   }
@@ -1120,29 +1355,13 @@ bool tPartNoPMDDataLoaderLMR::LoadClassification(const QString& pNumber, const Q
     const tDBCloseAfterRead lClose(lDS);
     // A record read again does not list its numbers twice.
     pRecord.ClassificationNumbers().Clear();
-    for (; !lDS->Eof(); lDS->Next()) AddClassification(pRecord, *lDS);
+    tClassificationColumns lColumns;
+    lColumns.Find(*lDS);
+    for (; !lDS->Eof(); lDS->Next()) AddClassification(pRecord, *lDS, lColumns);
     return !lDS->Failed();
   } catch (const std::exception&) {
     return false;
   }
-}
-
-void tPartNoPMDDataLoaderLMR::AddClassification(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS) {
-  pRecord.ClassificationNumbers().AddNumber(
-      tPartNoClassificationNumberType(pDS.AsInteger(QStringLiteral("Type")).value_or(0)),
-      float(pDS.AsFloat(QStringLiteral("Version")).value_or(0)),
-      pDS.AsString(QStringLiteral("ClassificationKey")).value_or(QString()));
-}
-
-void tPartNoPMDDataLoaderLMR::AddText(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS,
-                                      const QString& pTextKey) {
-  const QString lRowLang = pDS.AsString(kLangISO).value_or(QString());
-  const std::optional<QString> lLong = pDS.AsString(QStringLiteral("DescriptionLong"));
-  pRecord.Sales().Texts().CreateText(pTextKey, TAtomarString::Create(lRowLang),
-                                     lLong ? TAtomarString::Create(*lLong) : TAtomarString(),
-                                     TAtomarDateTime());
-  const std::optional<QString> lSub = pDS.AsString(QStringLiteral("ImageSubTitle"));
-  pRecord.ImageSubtitle().SetLangText(lRowLang, lSub ? TAtomarString::Create(*lSub) : TAtomarString());
 }
 
 // ---- preloading many numbers ----------------------------------------------------------------
@@ -1183,6 +1402,8 @@ void tPartNoPMDDataLoaderLMR::PreloadArticleRows(const QStringList& pNumbers, TP
       DBBackend()->GetPhysTableInfo(Prefix(pLocation) + QStringLiteral("ArticleData"), 1);
   if (!lA.IsValid()) return;
   QSet<QString> lRead;
+  const tDBDataset* lLast = nullptr;
+  TArticleRow::TColumns lColumns;
   ReadInChunks(
       QStringLiteral("preload article"), lA, pNumbers,
       [&](const QString& pList) {
@@ -1190,12 +1411,13 @@ void tPartNoPMDDataLoaderLMR::PreloadArticleRows(const QStringList& pNumbers, TP
       },
       {},
       [&](const tDBDataset& pDS) {
+        if (ReadStarts(pDS, lLast)) TArticleRow::FindColumns(pDS, kPartNo, lColumns);
         // The first row of a number, as its own load reads it.
-        const QString lKey = pDS.AsString(kPartNo).value_or(QString()).toCaseFolded();
+        const QString lKey = pDS.AsString(lColumns[afKey]).value_or(QString()).toCaseFolded();
         tPartNoPMDRawDataLMR* lRecord = pRecords.value(lKey);
         if (!lRecord || lRead.contains(lKey)) return;
         lRead.insert(lKey);
-        if (!ReadArticleRecord(kPartNo, pmdtPartNo, *lRecord, TPartNoDatasetRow(&pDS), pLocation))
+        if (!ReadArticleRecord(pmdtPartNo, *lRecord, TArticleRow(pDS, lColumns), pLocation))
           lRecord->LOADED = false;
       });
 }
@@ -1204,6 +1426,8 @@ bool tPartNoPMDDataLoaderLMR::PreloadClassification(const QStringList& pNumbers,
   const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(kClassification, 1);
   if (!Usable(lTable)) return true;
   for (tPartNoPMDRawDataLMR* lRecord : pRecords) lRecord->ClassificationNumbers().Clear();
+  const tDBDataset* lLast = nullptr;
+  tClassificationColumns lColumns;
   return ReadInChunks(
       QStringLiteral("preload classification"), lTable, pNumbers,
       [&](const QString& pList) {
@@ -1214,9 +1438,10 @@ bool tPartNoPMDDataLoaderLMR::PreloadClassification(const QStringList& pNumbers,
       },
       {},
       [&](const tDBDataset& pDS) {
+        if (ReadStarts(pDS, lLast)) lColumns.Find(pDS);
         if (tPartNoPMDRawDataLMR* lRecord =
-                pRecords.value(pDS.AsString(kPartNo).value_or(QString()).toCaseFolded()))
-          AddClassification(*lRecord, pDS);
+                pRecords.value(pDS.AsString(lColumns.vKey).value_or(QString()).toCaseFolded()))
+          AddClassification(*lRecord, pDS, lColumns);
       });
 }
 
@@ -1224,6 +1449,9 @@ void tPartNoPMDDataLoaderLMR::PreloadTexts(const QStringList& pNumbers, TPreload
                                            const QString& pTextsTable) {
   const tDBPhysTableInfo lTable = DBBackend()->GetPhysTableInfo(pTextsTable, 1);
   const QString lLanguage = DataLanguage();
+  const QString lTextKey = QStringLiteral("0001");
+  const tDBDataset* lLast = nullptr;
+  tTextColumns lColumns;
   if (Usable(lTable))
     ReadInChunks(
         QStringLiteral("preload texts") + (lLanguage.isEmpty() ? QString() : QStringLiteral(" language")),
@@ -1241,9 +1469,10 @@ void tPartNoPMDDataLoaderLMR::PreloadTexts(const QStringList& pNumbers, TPreload
         },
         lLanguage.isEmpty() ? QVariantList() : QVariantList{lLanguage},
         [&](const tDBDataset& pDS) {
+          if (ReadStarts(pDS, lLast)) lColumns.Find(pDS);
           if (tPartNoPMDRawDataLMR* lRecord =
-                  pRecords.value(pDS.AsString(kPartNo).value_or(QString()).toCaseFolded()))
-            AddText(*lRecord, pDS, QStringLiteral("0001"));
+                  pRecords.value(pDS.AsString(lColumns.vKey).value_or(QString()).toCaseFolded()))
+            AddText(*lRecord, pDS, lColumns, lTextKey);
         });
   // As a single load: the texts count as read, found or not.
   for (tPartNoPMDRawDataLMR* lRecord : pRecords) lRecord->Sales().Texts().Loaded = true;
@@ -1369,7 +1598,8 @@ int tPartNoPMDDataLoaderLMR::PreloadRows(const std::vector<const TPartNoDataRow*
       // The article from its row, as a load of the row reads it.
       auto lRecord = std::make_unique<tPartNoPMDRawDataLMR>(pmdtPartNo);
       lRecord->Key = tPartNoRec::Create(lNumber);
-      if (!ReadArticleRecord(lTables.vKeyField, pmdtPartNo, *lRecord, *lRow, pLocation)) continue;
+      if (!ReadArticleRecord(pmdtPartNo, *lRecord, TArticleRow(*lRow, lTables.vKeyField), pLocation))
+        continue;
       lRecords.insert(lNumber.toCaseFolded(), lRecord.get());
       lNumbers << lNumber;
       lOwned.push_back(std::move(lRecord));

@@ -24,12 +24,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "articles/CryptEngineLMR.h"
+#include "articles/MetalFactorConstants.h"
 #include "articles/PartNoDataToolClasses.h"
 #include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDDataLoaderTemplate.h"
@@ -225,7 +227,7 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   const QString& BaseCurrency() const { return vBaseCurrency; }
   void SetBaseCurrency(const QString& pValue) { vBaseCurrency = pValue; }
   const QString& UseMetalTypes() const { return vUseMetalTypes; }
-  void SetUseMetalTypes(const QString& pValue) { vUseMetalTypes = pValue; }
+  void SetUseMetalTypes(const QString& pValue);
   const QString& CatID() const { return vCatID; }
   void SetCatID(const QString& pValue) { vCatID = pValue; }
   double CatVersion() const { return vCatVersion; }
@@ -241,13 +243,17 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
 
  private:
   struct tTables;
+  // The fields of an article row, by name or by the columns of a statement.
+  class TArticleRow;
 
   bool LoadArticleData(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                        const QString& pArticleTable, TPartNoLMRLocation pLocation, tPartNoPMDType pPType);
-  bool ReadArticleRecord(const QString& pKeyFieldName, tPartNoPMDType pPType, tPartNoPMDRawDataLMR& pRecord,
-                         const TPartNoDataRow& pRow, TPartNoLMRLocation pLocation);
-  void ReadLogistics(tPartNoPMDRawDataLMR& pRecord, const TPartNoDataRow& pRow);
-  void ReadMetalData(tPartNoPMDRawDataLMR& pRecord, const TPartNoDataRow& pRow);
+  // The readers fill only the record they are given (no state of the
+  // loader changes), so that they can read on any thread.
+  bool ReadArticleRecord(tPartNoPMDType pPType, tPartNoPMDRawDataLMR& pRecord, const TArticleRow& pRow,
+                         TPartNoLMRLocation pLocation) const;
+  void ReadLogistics(tPartNoPMDRawDataLMR& pRecord, const TArticleRow& pRow) const;
+  void ReadMetalData(tPartNoPMDRawDataLMR& pRecord, const TArticleRow& pRow) const;
   bool LoadArticlePrices(const QString& pKeyFieldName, const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
                          const QString& pPricesTable);
   // Deciphers, completes and fills the price types read into pRecord.
@@ -279,8 +285,6 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
                         const QString& pPictureTable);
   bool LoadClassification(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                           const QString& pClassificationTable);
-  static void AddClassification(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS);
-  static void AddText(tPartNoPMDRawDataLMR& pRecord, const tDBDataset& pDS, const QString& pTextKey);
   // The first value of pResultField in the first row of pLogicalTable
   // whose pField equals pValue; empty when none or on an error.
   QString LookUp(const QString& pLogicalTable, const QString& pField, const QString& pValue,
@@ -291,7 +295,6 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
                             const std::function<QString()>& pMakeSQL, const QVariantList& pParams);
 
   QString vDataLanguage;
-  tDeliveryClass vDeliveryClass;
   TOnGetCurrentDataLanguage FOnGetCurrentDataLanguage;
   TOnDoDataAfterLoad FOnDoDataAfterLoad;
   TPartNoPriceLoaders vPriceLoaders;
@@ -299,6 +302,8 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   QString vBaseCurrency = QStringLiteral("EUR");
   tPriceTypesOnRequest vAutoCreatePriceTypesOnRequest;
   QString vUseMetalTypes;
+  // The metals of vUseMetalTypes, in the order of the record's metal entries.
+  std::array<bool, kMetalTypeCount> vUseMetal{};
   QString vCatID;
   double vCatVersion = 0;
   bool vExportMode = false;

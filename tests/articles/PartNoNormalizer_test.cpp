@@ -56,6 +56,11 @@ TEST(PartNoNormalizerSplit, CompleteNumbersSplitIntoNumberAndOptions) {
     SCOPED_TRACE(c.vText);
     EXPECT_EQ(tPartNoNormalizerTemplate::GetPartNoFromCompleteNo(c.vText), c.vNumber);
     EXPECT_EQ(tPartNoNormalizerTemplate::GetOptionsFromCompleteNo(c.vText), c.vOptions);
+    QString lNumber = QStringLiteral("stale");
+    QString lOptions = QStringLiteral("stale");
+    tPartNoNormalizerTemplate::SplitCompleteNo(c.vText, lNumber, lOptions);
+    EXPECT_EQ(lNumber, c.vNumber);
+    EXPECT_EQ(lOptions, c.vOptions);
   }
 }
 

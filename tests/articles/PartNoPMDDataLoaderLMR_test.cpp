@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "DemoCatalogFixture.h"
 #include "LogCapture.h"
@@ -428,10 +431,73 @@ TEST_F(ArticleLoaderTest, ARowOfAGridLoadsWithItsPrices) {
   EXPECT_EQ(lOld.PartNoType, lmrPartNoOlddata);
 }
 
+// Every field the article row fills, "-" when unassigned.
+QStringList RowFields(const tPartNoPMDRawDataLMR& r) {
+  const auto T = [](const TAtomarString& v) {
+    return v.vAssigned ? "'" + v.vValue + "'" : QStringLiteral("-");
+  };
+  const auto F = [](const TAtomarFloat& v) {
+    return v.vAssigned ? QString::number(v.vValue, 'g', 17) : QStringLiteral("-");
+  };
+  const auto I = [](const TAtomarInteger& v) { return v.vAssigned ? QString::number(v.vValue) : "-"; };
+  const auto B = [](const TAtomarBoolean& v) { return v.vAssigned ? QString::number(v.vValue) : "-"; };
+  const auto D = [](const TAtomarDateTime& v) {
+    return v.vAssigned ? QString::number(v.vValue, 'g', 17) : QStringLiteral("-");
+  };
+  const auto Size = [&](const TDimensions& d) {
+    return F(d.Length()) + " " + F(d.Height()) + " " + F(d.Width()) + " " + T(d.MUnit());
+  };
+  QStringList l;
+  l << "number " + r.PartNo.Value() + " / " + r.PartNo.Options() + " print " + T(r.ProductNumberPrint) +
+           " region " + T(r.TargetRegion);
+  l << "codes " + T(r.CustPartNo) + " " + T(r.ProductNumberSort) + " " + T(r.KMATReference) + " " + B(r.XDS) +
+           " " + T(r.MasterNode) + " " + T(r.MFN) + " " + T(r.CustomerSpecificID) + " " + T(r.PartNoGroup);
+  for (const char* lType : {"HE", "UC"}) {
+    const QString lEAN = r.EANList().GetEAN(QString::fromLatin1(lType));
+    l << QString::fromLatin1(lType) + " " + lEAN;
+  }
+  l << QStringLiteral("ean count %1 primary %2")
+           .arg(r.EANList().Count())
+           .arg(r.EANList().PrimaryEAN() ? r.EANList().PrimaryEAN()->EANType() : "-");
+  const tPartNoPMDSalesDataLMR& s = r.Sales();
+  l << "sales " + T(s.PriceGroupRegional()) + " " + T(s.PriceGroupHeadOffice) + " " + T(s.ListCodes[0]) +
+           " " + T(s.SalesFAGR) + " " + T(s.SalesGCK);
+  for (int n = 0; n < tPartNoInfosWithDates::Count(); ++n)
+    l << "divers " + T(s.MiscRegionalInfos().Items(n)->Info);
+  l << "units " + T(r.BaseQtyUnit) + " " + I(r.PriceQty) + " " + T(r.PriceQtyUnit) + " cat " + T(r.CatID) +
+           " " + F(r.CatVersion);
+  const TLangText* lSuccessor = r.SuccessorInfoABK().GetAsLangText("DE");
+  l << "successor " + T(r.SuccessorAttribABK) + " " + T(r.SubstTypeProdBusiness) + " " +
+           (lSuccessor ? T(lSuccessor->Text()) : "-");
+  l << "weights " + r.NetWeight().GetAsText() + " / " + r.GrossWeight().GetAsText();
+  l << "images " + T(r.ImageLink) + " " + T(r.ImageLinkLarge) + " time " + D(r.TimeStamp);
+  const tPartNoPMDLogisticsData& g = r.Logistics();
+  l << "logistics " + D(g.RoHS) + " " + T(g.FlagRPProd) + " pack " + Size(g.PackageDimensions()) + " size " +
+           Size(r.Dimensions());
+  for (int i = 0; i < g.SupplierTypeCount(); ++i) {
+    const tPartNoPMDSupplierTypeData* t = g.GetSupplierTypeNr(i);
+    l << "supplier " + I(t->OrderQtyMin) + " " + I(t->PackagingQtyNormal) + " " + T(t->Country) + " " +
+             I(t->DeliveryTime) + " " + B(t->DeliveryTimeOnRequest);
+    if (const tPartNoPMDSupplierCountry* c = g.GetSupplierCountry(t->Country.vValue))
+      l << "country " + T(c->OriginCountryMat) + " " + T(c->CommodityCode) + " " + T(c->ECCN) + " " +
+               T(c->AL);
+  }
+  const TMetalData& m = g.MetalData();
+  l << "metal " + T(m.MetalFactor) + " " + T(m.FlagRawMatAbs);
+  for (int i = 0; i < TMetalData::Count(); ++i) {
+    const tRawMatEntry* e = m.Items(i);
+    const tRawMatEntryPercentData* lPercent = e->GetPercentData(1);
+    l << e->RMType() + " " + (e->BaseNotation.vAssigned ? e->BaseNotation.GetAsString() : "-") + " " +
+             F(e->Weight().Value()) + " " + T(e->Weight().WUnit()) + " " + B(e->Weight().OnRequest()) + " " +
+             (lPercent ? I(lPercent->PercentKey) : "-");
+  }
+  return l;
+}
+
 // What a load gives, as text: the record's fields the loader fills, every
 // price type in its order with its scales, texts, classification.
 QStringList Fingerprint(const tPartNoPMDRawDataLMR& r) {
-  QStringList l;
+  QStringList l = RowFields(r);
   l << QStringLiteral("loaded %1 by %2 order %3 type %4")
            .arg(r.LOADED)
            .arg(int(r.LoadedBy))
@@ -648,6 +714,180 @@ TEST_F(ArticleLoaderTest, PreloadedGridRowsLoadAsTheyDoOneByOne) {
     EXPECT_EQ(Untimed(lBatchLog.Lines()), Untimed(lSingleLines));
     EXPECT_EQ(lBatch->DataCache().Count(), lSingle->DataCache().Count());
   }
+}
+
+// The demo's databases copied and changed by pChange (SQL run on each file
+// that has the table it names), in a backend of their own.
+class TChangedCatalog {
+ public:
+  using TChange = std::function<bool(tDBHandler& pDB)>;
+
+  explicit TChangedCatalog(const TChange& pChange) {
+    if (!vDir.isValid()) return;
+    const QString lFolder = vDir.path() + QStringLiteral("/release/");
+    QDir().mkpath(lFolder);
+    const QString lCustomer = vDir.path() + QStringLiteral("/CustomerData.mdb");
+    const QStringList lFiles{lCustomer, lFolder + kDemoCatalogDB, lFolder + kDemoArticlesDB};
+    if (!QFile::copy(DemoCatalog().vCustomerDB, lFiles[0]) ||
+        !QFile::copy(DemoCatalog().ReleaseDB(kDemoCatalogDB), lFiles[1]) ||
+        !QFile::copy(DemoCatalog().ReleaseDB(kDemoArticlesDB), lFiles[2]))
+      return;
+    for (const QString& lFile : lFiles) {
+      tDBHandler lDB(lFile, dtADOACC);
+      if (!lDB.OpenDatabase() || !pChange(lDB)) return;
+    }
+    vBackend = std::make_unique<tDBBackend>();
+    vReady = vBackend->Init(QString(), dtADOACC) &&
+             vBackend->AddAdditionalDB(lCustomer, QString(), dtADOACC, QString()) &&
+             vBackend->AddAdditionalDB(lFiles[1], lFolder, dtADOACC, QString()) &&
+             vBackend->AddAdditionalDB(lFiles[2], lFolder, dtADOACC, QString());
+  }
+
+  // A loader as the fixture makes them, over the changed files.
+  std::unique_ptr<tPartNoPMDDataLoaderLMR> Make() const {
+    auto lLoader = std::make_unique<tPartNoPMDDataLoaderLMR>(vBackend.get(), 1000,
+                                                             QStringLiteral("AG AL CU PB AU DY ND"), nullptr);
+    lLoader->SetDataLanguage(QStringLiteral("DE"));
+    lLoader->AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP2"));
+    lLoader->SetCatID(QStringLiteral("KV2501"));
+    lLoader->SetCatVersion(25.1);
+    return lLoader;
+  }
+
+  QTemporaryDir vDir;
+  std::unique_ptr<tDBBackend> vBackend;
+  bool vReady = false;
+};
+
+// Every explicit index of pTable goes (a column in one cannot be dropped).
+bool DropIndexes(tDBHandler& pDB, const QString& pTable) {
+  QStringList lIndexes;
+  {
+    auto lDS = pDB.GetDataset(
+        QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL"),
+        dsSQL, {pTable});
+    if (!lDS) return false;
+    for (; !lDS->Eof(); lDS->Next()) lIndexes << lDS->AsString(0).value_or(QString());
+  }
+  for (const QString& lIndex : lIndexes)
+    if (!pDB.SQLExecute(QStringLiteral("DROP INDEX \"%1\"").arg(lIndex))) return false;
+  return true;
+}
+
+const QStringList kArticleTables{"Data_ArticleData", "OldData_ArticleData", "CustData_ArticleData"};
+
+QStringList AllDemoCases() {
+  return {S(kDemoCasePlain),    S(kDemoCaseVariant),        S(kDemoCaseBase),  S(kDemoCaseHidden),
+          S(kDemoCaseNetPrice), S(kDemoCaseGroupScales),    S(kDemoCaseMetal), S(kDemoCaseOnRequest),
+          S(kDemoCaseOld),      S(kDemoCaseCustomerArticle)};
+}
+
+// A load one by one and a load of the numbers read ahead, over pCatalog.
+void LoadBothWays(const TChangedCatalog& pCatalog, const QStringList& pNumbers,
+                  std::vector<tPartNoPMDRawDataLMR>& pSingle, std::vector<tPartNoPMDRawDataLMR>& pBatch) {
+  auto lSingle = pCatalog.Make();
+  auto lBatch = pCatalog.Make();
+  EXPECT_EQ(lBatch->PreloadPartNos(pNumbers, kAll), pNumbers.size());
+  for (const QString& lNumber : pNumbers) {
+    pSingle.emplace_back(pmdtNone);
+    pBatch.emplace_back(pmdtNone);
+    EXPECT_TRUE(lSingle->Load(lNumber, pmdtPartNo, &pSingle.back(), kAll)) << lNumber.toStdString();
+    EXPECT_TRUE(lBatch->Load(lNumber, pmdtPartNo, &pBatch.back(), kAll)) << lNumber.toStdString();
+  }
+}
+
+// Column names in another case than the reader's: both ways of reading
+// find every column, and the records equal those of the demo as written.
+TEST_F(ArticleLoaderTest, ColumnNamesInAnotherCaseReadAsTheyAreWritten) {
+  const QStringList lTables =
+      kArticleTables + QStringList{"Data_ArticleTexts", "OldData_ArticleTexts", "CustData_ArticleTexts",
+                                   "Data_ArticleClassification"};
+  const TChangedCatalog lCatalog([&](tDBHandler& pDB) {
+    for (const QString& lTable : lTables) {
+      if (!pDB.TableExists(lTable)) continue;
+      for (const QString& lColumn : pDB.GetFieldNames(lTable)) {
+        // Upper and lower case by turns, so that no spelling is left as it was.
+        QString lOther;
+        for (qsizetype i = 0; i < lColumn.size(); ++i)
+          lOther += i % 2 ? lColumn.at(i).toLower() : lColumn.at(i).toUpper();
+        if (lOther == lColumn) lOther = lColumn.toLower();
+        if (!pDB.SQLExecute(QStringLiteral("ALTER TABLE \"%1\" RENAME COLUMN \"%2\" TO \"%3\"")
+                                .arg(lTable, lColumn, lOther)))
+          return false;
+      }
+    }
+    return true;
+  });
+  ASSERT_TRUE(lCatalog.vReady);
+  ASSERT_EQ(lCatalog.vBackend->GetPhysTableInfo("Data_ArticleData", 1)
+                .DBHandler->GetFieldNames("Data_ArticleData")[0],
+            "PaRtNo");
+  const QStringList lNumbers = AllDemoCases();
+  std::vector<tPartNoPMDRawDataLMR> lSingle;
+  std::vector<tPartNoPMDRawDataLMR> lBatch;
+  LoadBothWays(lCatalog, lNumbers, lSingle, lBatch);
+  for (qsizetype i = 0; i < lNumbers.size(); ++i) {
+    SCOPED_TRACE(lNumbers[i].toStdString());
+    const std::string lWritten = Fingerprint(Load(lNumbers[i])).join("\n").toStdString();
+    EXPECT_EQ(Fingerprint(lSingle[size_t(i)]).join("\n").toStdString(), lWritten);
+    EXPECT_EQ(Fingerprint(lBatch[size_t(i)]).join("\n").toStdString(), lWritten);
+  }
+}
+
+// Article tables without UPC and raw-material columns, and neither
+// successors nor customer part numbers to join: what is missing reads as
+// no value, the rest as written, the same both ways.
+TEST_F(ArticleLoaderTest, ArticleTablesWithoutTheOptionalColumnsAndJoins) {
+  const TChangedCatalog lCatalog([](tDBHandler& pDB) {
+    for (const QString& lTable : kArticleTables) {
+      if (!pDB.TableExists(lTable)) continue;
+      if (!DropIndexes(pDB, lTable)) return false;
+      for (const QString& lColumn : pDB.GetFieldNames(lTable))
+        if ((lColumn == QLatin1String("UPC") || lColumn.startsWith(QLatin1String("RMat"))) &&
+            !pDB.SQLExecute(QStringLiteral("ALTER TABLE \"%1\" DROP COLUMN \"%2\"").arg(lTable, lColumn)))
+          return false;
+    }
+    for (const char* lTable : {"Data_ArticleSuccessors", "CustomerPartNo"}) {
+      if (!pDB.TableExists(S(lTable))) continue;
+      if (!pDB.SQLExecute(QStringLiteral("DROP TABLE \"%1\"").arg(S(lTable)))) return false;
+    }
+    return !pDB.TableExists(QStringLiteral("TableDefinitions")) ||
+           pDB.SQLExecute(QStringLiteral("DELETE FROM TableDefinitions WHERE OrigTableName = ?"),
+                          {QStringLiteral("Data_ArticleSuccessors")});
+  });
+  ASSERT_TRUE(lCatalog.vReady);
+  const QStringList lNumbers = AllDemoCases();
+  std::vector<tPartNoPMDRawDataLMR> lSingle;
+  std::vector<tPartNoPMDRawDataLMR> lBatch;
+  LoadBothWays(lCatalog, lNumbers, lSingle, lBatch);
+  for (qsizetype i = 0; i < lNumbers.size(); ++i) {
+    SCOPED_TRACE(lNumbers[i].toStdString());
+    const tPartNoPMDRawDataLMR& r = lBatch[size_t(i)];
+    EXPECT_EQ(Fingerprint(r).join("\n").toStdString(),
+              Fingerprint(lSingle[size_t(i)]).join("\n").toStdString());
+    const tPartNoPMDRawDataLMR lWritten = Load(lNumbers[i]);
+    EXPECT_TRUE(r.LOADED);
+    EXPECT_FALSE(r.CustPartNo.vAssigned);
+    EXPECT_FALSE(r.SuccessorAttribABK.vAssigned);
+    EXPECT_FALSE(r.SubstTypeProdBusiness.vAssigned);
+    EXPECT_EQ(r.EANList().Count(), 1);
+    EXPECT_EQ(r.EANList().PrimaryEAN(), nullptr) << "without a UPC the EAN is not primary";
+    EXPECT_EQ(r.EANList().GetEAN("HE"), lWritten.EANList().GetEAN("HE"));
+    EXPECT_FALSE(r.Logistics().MetalData().MetalFactor.vAssigned);
+    for (int m = 0; m < TMetalData::Count(); ++m) {
+      const tRawMatEntry* e = r.Logistics().MetalData().Items(m);
+      EXPECT_FALSE(e->BaseNotation.vAssigned) << e->RMType().toStdString();
+      EXPECT_FALSE(e->Weight().Value().vAssigned) << e->RMType().toStdString();
+    }
+    EXPECT_EQ(r.MFN.vValue, lWritten.MFN.vValue);
+    EXPECT_EQ(r.NetWeight().GetAsText(), lWritten.NetWeight().GetAsText());
+    EXPECT_EQ(r.Sales().PriceGroupRegional().vValue, lWritten.Sales().PriceGroupRegional().vValue);
+    EXPECT_EQ(r.PartNoType, lWritten.PartNoType);
+  }
+  // The demo's metal article names copper and the plain one a successor.
+  EXPECT_TRUE(Load(S(kDemoCaseMetal)).Logistics().MetalData().GetRawMatEntryFromKey("CU")->Assigned());
+  EXPECT_EQ(Load(S(kDemoCaseOld)).SuccessorAttribABK.vValue, "0");
 }
 
 // Option keys and short data have records of their own tables: the
