@@ -26,12 +26,16 @@ qsizetype spanOf(const QString& pText, qsizetype pCount, const QString& pSkipped
 TSplit splitCompleteNumber(const QString& pUpper) {
   if (pUpper.isEmpty()) return {};
   const QString lNoBlanks = QString(pUpper).remove(QLatin1Char(' '));
-  if (TextMatchesMask(lNoBlanks, kZOptionNumber1) || TextMatchesMask(lNoBlanks, kZOptionNumber2)) {
+  // Both Z patterns hold "-Z"; without it matching them is wasted work.
+  if (lNoBlanks.contains(QLatin1String("-Z")) &&
+      (TextMatchesMask(lNoBlanks, kZOptionNumber1) || TextMatchesMask(lNoBlanks, kZOptionNumber2))) {
     const QString lNumber = lNoBlanks.left(lNoBlanks.lastIndexOf(QLatin1String("-Z")) + 2);
     return {lNumber, spanOf(pUpper, lNumber.size(), QStringLiteral(" "))};
   }
   const QString lPlain = QString(lNoBlanks).remove(QLatin1Char('+'));
-  if (TextMatchesMask(lPlain, kATGANumber)) {
+  // The pattern ends in a letter, which the last character has to match.
+  const QChar lLast = lPlain.isEmpty() ? QChar() : lPlain.back().toUpper();
+  if (lLast >= QLatin1Char('A') && lLast <= QLatin1Char('Z') && TextMatchesMask(lPlain, kATGANumber)) {
     qsizetype lEnd = lPlain.size();
     while (lEnd - 3 > 3 && TextMatchesMask(lPlain.mid(lEnd - 3, 3), kATGACode)) lEnd -= 3;
     const QString lNumber = lPlain.left(lEnd).trimmed();
