@@ -160,7 +160,8 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   // The current article's fields; null outside WriteArticle.
   const TRowFields* Row() const { return m_Row ? &*m_Row : nullptr; }
   // The cells' column indices: a key is hashed once per export, not per
-  // field of every article. Columns only ever grow, so an index stays valid.
+  // field of every article. Adding columns keeps them; a cleared list is
+  // resolved again by AddDatanormColumns or StartExport.
   virtual void ResolveCells();
   struct TCells {
     int PartNo = -1, Text = -1, PriceQty = -1, PriceQtyUnit = -1, EAN = -1, ListCode = -1, PriceGroup = -1;
