@@ -903,7 +903,8 @@ bool tPartNoPMDDataLoaderLMR::LoadArticleData(const QString& pNumber, const QStr
     // No row: nothing to read, the record stays unloaded.
     if (lDS->Eof()) return !lDS->Failed();
     const TPartNoDatasetRow lRow(lDS);
-    return ReadArticleRecord(pPType, pRecord, TArticleRow(lRow, pKeyFieldName), pLocation);
+    return ReadArticleRecord(pPType, pRecord, TArticleRow(lRow, pKeyFieldName), pLocation) &&
+           DoDataAfterLoad(pRecord);
   } catch (const std::exception&) {
     return false;
   }
@@ -1008,7 +1009,6 @@ bool tPartNoPMDDataLoaderLMR::ReadArticleRecord(tPartNoPMDType pPType, tPartNoPM
           break;
       }
     }
-    if (FOnDoDataAfterLoad) FOnDoDataAfterLoad(r);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -1087,6 +1087,7 @@ bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* 
         lResult = lSource.LOADED;
       } else {
         lResult = ReadArticleRecord(pPType, lSource, TArticleRow(pRow, lTables.vKeyField), pLocation) &&
+                  DoDataAfterLoad(lSource) &&
                   LoadArticlePrices(lTables.vKeyField, lNumber, lSource, lTables.vPrices);
         if (lResult)
           lSource.LoadedBy = lbGrid;
@@ -1128,14 +1129,17 @@ bool tPartNoPMDDataLoaderLMR::LoadArticlePrices(const QString& pKeyFieldName, co
     if (const tDBLogicalTableInfo* lTable =
             DBBackend() ? DBBackend()->GetLogicalTableInfo(pPricesTable) : nullptr)
       lResult = vPriceLoaders.LoadPrices(*lTable, pKeyFieldName, pNumber, lTypes, vBaseCurrency, &lHidden);
-    return lResult && FinishPrices(pNumber, pRecord, lHidden);
+    QStringList lLog;
+    lResult = lResult && FinishPrices(pNumber, pRecord, lHidden, lLog);
+    for (const QString& lLine : lLog) TLogInfo::AddLog(lLine);
+    return lResult;
   } catch (const std::exception&) {
     return false;
   }
 }
 
 bool tPartNoPMDDataLoaderLMR::FinishPrices(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
-                                           const TPartNoHiddenPrices& pHidden) {
+                                           const TPartNoHiddenPrices& pHidden, QStringList& pLog) {
   try {
     TPartNoPriceTypesLMR& lTypes = pRecord.Sales().PriceTypes();
     // Deciphered before the types are completed, so that an MC type taking
@@ -1148,7 +1152,7 @@ bool tPartNoPMDDataLoaderLMR::FinishPrices(const QString& pNumber, tPartNoPMDRaw
       if (!lValue.vOnRequest)
         lType->CreatePriceScale(lPrice.vScaleNo, lScale.Scale, TAtomarCurrency::Create(lValue.vValue));
     }
-    if (!CompletePriceTypes(pRecord)) return false;
+    if (!CompletePriceTypes(pRecord, pLog)) return false;
     for (int n = 0; n < lTypes.PriceTypeCount(); ++n) {
       TPartNoPriceTypeLMR* lType = lTypes.GetPartNoPriceTypeNr(n);
       if (lType->IsCalculated) continue;
@@ -1164,7 +1168,7 @@ bool tPartNoPMDDataLoaderLMR::FinishPrices(const QString& pNumber, tPartNoPMDRaw
   }
 }
 
-bool tPartNoPMDDataLoaderLMR::CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord) {
+bool tPartNoPMDDataLoaderLMR::CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord, QStringList& pLog) {
   try {
     TPartNoPriceTypesLMR& lTypes = pRecord.Sales().PriceTypes();
     if (lTypes.PriceTypeCount() == 0) return true;
@@ -1186,8 +1190,8 @@ bool tPartNoPMDDataLoaderLMR::CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord) 
         TAtomarCurrency lOnRequest;
         lOnRequest.vOnRequest = true;
         lNew->CreatePriceScale(1, TAtomarInteger::Create(qint32(1)), lOnRequest);
-        TLogInfo::AddLog(QStringLiteral("Get Price Data -> NO Datarecord found: Create ") + lType +
-                         QStringLiteral(" On Request"));
+        pLog << QStringLiteral("Get Price Data -> NO Datarecord found: Create ") + lType +
+                    QStringLiteral(" On Request");
       }
     }
     return true;
@@ -1479,7 +1483,7 @@ void tPartNoPMDDataLoaderLMR::PreloadTexts(const QStringList& pNumbers, TPreload
 }
 
 bool tPartNoPMDDataLoaderLMR::PreloadPrices(const QStringList& pNumbers, TPreloaded& pRecords,
-                                            const QString& pPricesTable) {
+                                            const QString& pPricesTable, QStringList& pLog) {
   QHash<QString, TPartNoHiddenPrices> lHidden;
   for (tPartNoPMDRawDataLMR* lRecord : pRecords) {
     lRecord->Sales().PriceTypes().Clear();
@@ -1495,7 +1499,7 @@ bool tPartNoPMDDataLoaderLMR::PreloadPrices(const QStringList& pNumbers, TPreloa
                                               }))
     return false;
   for (auto lIt = pRecords.begin(); lIt != pRecords.end();) {
-    if (FinishPrices(lIt.value()->Key.GetCompleteNumber(), *lIt.value(), lHidden.value(lIt.key()))) {
+    if (FinishPrices(lIt.value()->Key.GetCompleteNumber(), *lIt.value(), lHidden.value(lIt.key()), pLog)) {
       ++lIt;
     } else {
       lIt = pRecords.erase(lIt);
@@ -1504,25 +1508,51 @@ bool tPartNoPMDDataLoaderLMR::PreloadPrices(const QStringList& pNumbers, TPreloa
   return true;
 }
 
+bool tPartNoPMDDataLoaderLMR::DoDataAfterLoad(tPartNoPMDRawDataLMR& pRecord) {
+  try {
+    if (FOnDoDataAfterLoad) FOnDoDataAfterLoad(pRecord);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+QStringList tPartNoPMDDataLoaderLMR::PreloadSelection(const QStringList& pNumbers) {
+  QStringList lResult;
+  QSet<QString> lSeen;
+  for (const QString& lNumber : pNumbers) {
+    if (lNumber.isEmpty() || lSeen.size() >= DataCache().MaxCacheCapacity()) continue;
+    if (FirstTime(lSeen, lNumber.toCaseFolded())) lResult << lNumber;
+  }
+  return lResult;
+}
+
 int tPartNoPMDDataLoaderLMR::PreloadPartNos(const QStringList& pNumbers, tPartNoLoaderParts pParts) {
   if (!DBBackend() || !DataCache().UseCache() || !pParts.HasAny(pnlALL, pnlBaseData)) return 0;
   int lCached = 0;
   try {
-    // Each number once (the cache does not tell case apart), no more than
-    // the cache keeps, or the first would be dropped for the last.
+    // Numbers cached already are not read again.
     QStringList lToRead;
-    QSet<QString> lSeen;
-    for (const QString& lNumber : pNumbers) {
-      if (lNumber.isEmpty() || lSeen.size() >= DataCache().MaxCacheCapacity()) continue;
-      if (!FirstTime(lSeen, lNumber.toCaseFolded())) continue;
+    for (const QString& lNumber : PreloadSelection(pNumbers)) {
       if (KeepCached(lNumber, pmdtPartNo))
         ++lCached;
       else
         lToRead << lNumber;
     }
+    lCached += AdoptRecords({}, ReadRecords(lToRead, pParts));
+  } catch (const std::exception&) {
+  }
+  return lCached;
+}
+
+tPartNoPMDDataLoaderLMR::TReadRecords tPartNoPMDDataLoaderLMR::ReadRecords(const QStringList& pNumbers,
+                                                                           tPartNoLoaderParts pParts) {
+  TReadRecords lResult;
+  if (!DBBackend() || !pParts.HasAny(pnlALL, pnlBaseData)) return lResult;
+  try {
     // Where the numbers are, family by family in the order of a single look-up.
     std::vector<std::pair<TPartNoLMRLocation, QStringList>> lFamilies;
-    QStringList lLeft = lToRead;
+    QStringList lLeft = pNumbers;
     for (TPartNoLMRLocation lLocation : {locPartNoData, locCustomerPartNoData, locOldData}) {
       if (lLeft.isEmpty()) break;
       const tDBPhysTableInfo lTable =
@@ -1563,18 +1593,55 @@ int tPartNoPMDDataLoaderLMR::PreloadPartNos(const QStringList& pNumbers, tPartNo
         lIt = lIt.value()->LOADED ? std::next(lIt) : lRecords.erase(lIt);
       if (!PreloadClassification(lNumbers, lRecords)) continue;
       if (pParts.HasAny(pnlALL, pnlSalesTexts)) PreloadTexts(lNumbers, lRecords, lTables.vTexts);
-      if (pParts.HasAny(pnlALL, pnlSalesPrices) && !PreloadPrices(lNumbers, lRecords, lTables.vPrices))
+      if (pParts.HasAny(pnlALL, pnlSalesPrices) &&
+          !PreloadPrices(lNumbers, lRecords, lTables.vPrices, lResult.vLog))
         continue;
-      for (std::unique_ptr<tPartNoPMDRawDataLMR>& lRecord : lOwned) {
-        if (!lRecords.contains(lRecord->Key.GetCompleteNumber().toCaseFolded())) continue;
-        lRecord->LoadedBy = lbDatabase;
-        AddToCache(std::move(lRecord));
-        ++lCached;
-      }
+      for (std::unique_ptr<tPartNoPMDRawDataLMR>& lRecord : lOwned)
+        if (lRecords.contains(lRecord->Key.GetCompleteNumber().toCaseFolded()))
+          lResult.vRecords.push_back(std::move(lRecord));
+    }
+  } catch (const std::exception&) {
+  }
+  return lResult;
+}
+
+int tPartNoPMDDataLoaderLMR::AdoptRecords(const QStringList& pKeep, TReadRecords pRead,
+                                          TLMRPartNoLoadedBy pLoadedBy) {
+  int lCached = 0;
+  try {
+    QSet<QString> lKept;
+    for (const QString& lNumber : pKeep) {
+      if (!KeepCached(lNumber, pmdtPartNo)) continue;
+      lKept.insert(lNumber.toCaseFolded());
+      ++lCached;
+    }
+    for (const QString& lLine : pRead.vLog) TLogInfo::AddLog(lLine);
+    for (std::unique_ptr<tPartNoPMDRawDataLMR>& lRecord : pRead.vRecords) {
+      const QString lNumber = lRecord->Key.GetCompleteNumber();
+      // A record cached meanwhile is the one the loads have seen.
+      if (lKept.contains(lNumber.toCaseFolded()) || !DoDataAfterLoad(*lRecord)) continue;
+      lRecord->LoadedBy = pLoadedBy;
+      // As a grid row's single load logs it.
+      if (pLoadedBy == lbGrid)
+        TLogInfo::AddLog(QStringLiteral("PARTNO ") + lNumber + QStringLiteral(" added to Cache"));
+      AddToCache(std::move(lRecord));
+      ++lCached;
     }
   } catch (const std::exception&) {
   }
   return lCached;
+}
+
+std::unique_ptr<tPartNoPMDDataLoaderLMR> tPartNoPMDDataLoaderLMR::NewReader(tDBBackend* pBackend) {
+  auto lReader = std::make_unique<tPartNoPMDDataLoaderLMR>(pBackend, 0, vUseMetalTypes, nullptr);
+  lReader->vDataLanguage = DataLanguage();
+  lReader->vUseMCPrices = vUseMCPrices;
+  lReader->vBaseCurrency = vBaseCurrency;
+  lReader->vAutoCreatePriceTypesOnRequest = vAutoCreatePriceTypesOnRequest;
+  lReader->vCatID = vCatID;
+  lReader->vCatVersion = vCatVersion;
+  lReader->vExportMode = vExportMode;
+  return lReader;
 }
 
 int tPartNoPMDDataLoaderLMR::PreloadRows(const std::vector<const TPartNoDataRow*>& pRows,
@@ -1583,7 +1650,7 @@ int tPartNoPMDDataLoaderLMR::PreloadRows(const std::vector<const TPartNoDataRow*
   int lCached = 0;
   try {
     const tTables lTables = tTables::For(pmdtPartNo, pLocation);
-    std::vector<std::unique_ptr<tPartNoPMDRawDataLMR>> lOwned;
+    TReadRecords lRead;
     TPreloaded lRecords;
     QStringList lNumbers;
     QSet<QString> lSeen;
@@ -1602,17 +1669,17 @@ int tPartNoPMDDataLoaderLMR::PreloadRows(const std::vector<const TPartNoDataRow*
         continue;
       lRecords.insert(lNumber.toCaseFolded(), lRecord.get());
       lNumbers << lNumber;
-      lOwned.push_back(std::move(lRecord));
+      lRead.vRecords.push_back(std::move(lRecord));
     }
-    if (lNumbers.isEmpty() || !PreloadPrices(lNumbers, lRecords, lTables.vPrices)) return lCached;
-    for (std::unique_ptr<tPartNoPMDRawDataLMR>& lRecord : lOwned) {
-      const QString lNumber = lRecord->Key.GetCompleteNumber();
-      if (!lRecords.contains(lNumber.toCaseFolded())) continue;
-      lRecord->LoadedBy = lbGrid;
-      TLogInfo::AddLog(QStringLiteral("PARTNO ") + lNumber + QStringLiteral(" added to Cache"));
-      AddToCache(std::move(lRecord));
-      ++lCached;
+    if (lNumbers.isEmpty()) return lCached;
+    if (!PreloadPrices(lNumbers, lRecords, lTables.vPrices, lRead.vLog)) {
+      for (const QString& lLine : lRead.vLog) TLogInfo::AddLog(lLine);
+      return lCached;
     }
+    std::erase_if(lRead.vRecords, [&](const std::unique_ptr<tPartNoPMDRawDataLMR>& pRecord) {
+      return !lRecords.contains(pRecord->Key.GetCompleteNumber().toCaseFolded());
+    });
+    lCached += AdoptRecords({}, std::move(lRead), lbGrid);
   } catch (const std::exception&) {
   }
   return lCached;

@@ -194,6 +194,29 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   // cached already are kept (moved to the front), unknown ones left to
   // their loads. Needs pnlALL or pnlBaseData. The numbers now cached.
   int PreloadPartNos(const QStringList& pNumbers, tPartNoLoaderParts pParts);
+  // A preload in two parts, so that the reading may run on another thread
+  // (on a loader of its own, NewReader) while this one works on.
+  // The read records in the order they go to the cache, and the lines the
+  // reading would have logged, kept for the adoption.
+  struct TReadRecords {
+    std::vector<std::unique_ptr<tPartNoPMDRawDataLMR>> vRecords;
+    QStringList vLog;
+  };
+  // The numbers a preload takes: each once (the cache does not tell case
+  // apart), no more than the cache keeps, or the first would be dropped for
+  // the last.
+  QStringList PreloadSelection(const QStringList& pNumbers);
+  // Reads the records of pNumbers as PreloadPartNos does, without touching
+  // the cache, the log or the after-load hook. Unknown numbers give none.
+  TReadRecords ReadRecords(const QStringList& pNumbers, tPartNoLoaderParts pParts);
+  // On this loader's thread: the numbers of pKeep cached already stay
+  // (moved to the front); the read records of the others pass the after-load
+  // check, are marked pLoadedBy and go to the cache. The numbers now cached.
+  int AdoptRecords(const QStringList& pKeep, TReadRecords pRead, TLMRPartNoLoadedBy pLoadedBy = lbDatabase);
+  // A loader that reads records over pBackend (connections of its own) for
+  // another thread: this one's settings and its data language as it is
+  // now; no cache and no hooks.
+  std::unique_ptr<tPartNoPMDDataLoaderLMR> NewReader(tDBBackend* pBackend);
   // The same for rows of a grid, as Load with a row fills them: each
   // article from its row, the prices of all of them read together.
   int PreloadRows(const std::vector<const TPartNoDataRow*>& pRows, const QString& pKeyFieldName,
@@ -257,8 +280,9 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   bool LoadArticlePrices(const QString& pKeyFieldName, const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
                          const QString& pPricesTable);
   // Deciphers, completes and fills the price types read into pRecord.
-  bool FinishPrices(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord,
-                    const TPartNoHiddenPrices& pHidden);
+  // pLog gets the lines to log.
+  bool FinishPrices(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord, const TPartNoHiddenPrices& pHidden,
+                    QStringList& pLog);
   // The SQL of the article row (with its joins for order numbers) where
   // the key field meets pCondition ("= ?" or "IN (…)"); empty on an error.
   QString ArticleSQL(const tDBPhysTableInfo& pTable, const QString& pKeyFieldName, bool pWithJoins,
@@ -274,10 +298,13 @@ class tPartNoPMDDataLoaderLMR : public tPartNoPMDDataLoaderTpl {
   void PreloadArticleRows(const QStringList& pNumbers, TPreloaded& pRecords, TPartNoLMRLocation pLocation);
   bool PreloadClassification(const QStringList& pNumbers, TPreloaded& pRecords);
   void PreloadTexts(const QStringList& pNumbers, TPreloaded& pRecords, const QString& pTextsTable);
-  bool PreloadPrices(const QStringList& pNumbers, TPreloaded& pRecords, const QString& pPricesTable);
+  bool PreloadPrices(const QStringList& pNumbers, TPreloaded& pRecords, const QString& pPricesTable,
+                     QStringList& pLog);
+  // The root's check after an article row is read; false when it fails.
+  bool DoDataAfterLoad(tPartNoPMDRawDataLMR& pRecord);
   // Moves a cached record to the front; false when there is none.
   bool KeepCached(const QString& pNumber, tPartNoPMDType pPType);
-  bool CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord);
+  bool CompletePriceTypes(tPartNoPMDRawDataLMR& pRecord, QStringList& pLog);
   bool LoadArticleTexts(const QString& pNumber, const QString& pKeyFieldName, tPartNoPMDRawDataLMR& pRecord,
                         const QString& pTextsTable, tPartNoPMDType pPType);
   void LoadTecData(const QString& pNumber, tPartNoPMDRawDataLMR& pRecord);

@@ -4,6 +4,7 @@
 #include "articles/LMRMetalFactorController.h"
 #include "articles/PartNoControllerLMR.h"
 #include "articles/XDSDataController.h"
+#include "exchange/articleexport/ArticleReadAhead.h"
 
 TConvertArticleAccessLMR::TConvertArticleAccessLMR(TPartNoControllerBaseData& pBaseData)
     : vBaseData(pBaseData),
@@ -17,15 +18,34 @@ void TConvertArticleAccessLMR::SetExportMode(bool pOn) {
 }
 
 void TConvertArticleAccessLMR::Preload(const QStringList& pPartNos) {
-  DropPreloaded();
+  DropRecords();
   tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader();
   if (!lLoader) return;
-  // The parts the loads ask for, so that they find everything cached.
-  lLoader->PreloadPartNos(pPartNos, {pnlALL});
+  if (vAhead && vAhead->Started(pPartNos)) {
+    vAhead->Adopt();
+  } else {
+    if (vAhead) vAhead->Drop();
+    // The parts the loads ask for, so that they find everything cached.
+    lLoader->PreloadPartNos(pPartNos, {pnlALL});
+  }
   vPreloaded = pPartNos;
 }
 
+void TConvertArticleAccessLMR::ReadAhead(const QStringList& pPartNos) {
+  tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader();
+  if (!lLoader) return;
+  // The reader takes the loader's settings (export mode, language) as they
+  // are at the first chunk; they stay for the run.
+  if (!vAhead) vAhead = std::make_unique<TArticleReadAhead>(*lLoader);
+  vAhead->Start(pPartNos);
+}
+
 void TConvertArticleAccessLMR::DropPreloaded() {
+  vAhead.reset();
+  DropRecords();
+}
+
+void TConvertArticleAccessLMR::DropRecords() {
   tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader();
   if (lLoader)
     for (const QString& lPartNo : vPreloaded)

@@ -9,6 +9,7 @@
 class TPartNoControllerBaseData;
 class TPartNoControllerLMR;
 class TXDSDataControllerLMR;
+class TArticleReadAhead;
 
 class TConvertArticleAccessLMR : public TConvertArticleAccess {
  public:
@@ -17,6 +18,7 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
 
   void SetExportMode(bool pOn) override;
   void Preload(const QStringList& pPartNos) override;
+  void ReadAhead(const QStringList& pPartNos) override;
   void DropPreloaded() override;
   bool Load(const QString& pPartNo) override;
   bool CalculatePrices(const QString& pCustomerNumber, const QString& pCustomerPriceGroup) override;
@@ -34,5 +36,9 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   TPartNoControllerBaseData& vBaseData;
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;
   std::unique_ptr<TPartNoControllerLMR> vPartNoController;
+  // Drops what Preload read and no load took.
+  void DropRecords();
+
   QStringList vPreloaded;
+  std::unique_ptr<TArticleReadAhead> vAhead;
 };

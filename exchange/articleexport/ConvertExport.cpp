@@ -214,20 +214,19 @@ void TConvertExport::StartExport() {
     if (m_Article) m_Article->SetExportMode(true);
     {
       // The catalogue's files stay locked for reading; the user's never.
-      TReadLockHold lCatalogLocks(
-          m_Env.Backend,
-          {QStringLiteral("Data_ArticleData"), QStringLiteral("Data_ArticleTexts"),
-           QStringLiteral("Data_ArticlePrices"), QStringLiteral("Data_ArticleClassification"),
-           QStringLiteral("Data_ArticleSuccessors"), QStringLiteral("OldData_ArticleData"),
-           QStringLiteral("OldData_ArticleTexts"), QStringLiteral("OldData_ArticlePrices")},
-          {QStringLiteral("CustData_ArticleData"), QStringLiteral("CustomerPartNo"),
-           QStringLiteral("Conditions")});
+      TReadLockHold lCatalogLocks(m_Env.Backend, TReadLockHold::ArticleTables(),
+                                  TReadLockHold::UserArticleTables());
       for (qsizetype lRow = 0; lRow < m_SourceDS.size() && !m_CancelExport && !m_ErrorExport; ++lRow) {
         ++m_CurArticleIndex;
         if (OnProgress) OnProgress(this, m_ArticleCount, m_CurArticleIndex);
         Pump();
         lCatalogLocks.Tick();
-        if (m_Article && lRow % kPreloadCount == 0) m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
+        if (m_Article && lRow % kPreloadCount == 0) {
+          m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
+          // The next chunk is read while this one is written.
+          if (lRow + kPreloadCount < m_SourceDS.size())
+            m_Article->ReadAhead(m_SourceDS.mid(lRow + kPreloadCount, kPreloadCount));
+        }
         ExportArticle(m_SourceDS[lRow]);
         m_RecordsWritten = m_FormatConverter->RecordsWritten();
         TLogInfo::AddLog(TLogInfo::TimeTextMs() + QStringLiteral("Convert: Add record"));

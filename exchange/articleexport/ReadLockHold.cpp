@@ -13,6 +13,18 @@ TReadLockHold::TReadLockHold(tDBBackend* pBackend, const QStringList& pHold, con
 
 TReadLockHold::~TReadLockHold() { Release(); }
 
+QStringList TReadLockHold::ArticleTables() {
+  return {QStringLiteral("Data_ArticleData"),       QStringLiteral("Data_ArticleTexts"),
+          QStringLiteral("Data_ArticlePrices"),     QStringLiteral("Data_ArticleClassification"),
+          QStringLiteral("Data_ArticleSuccessors"), QStringLiteral("OldData_ArticleData"),
+          QStringLiteral("OldData_ArticleTexts"),   QStringLiteral("OldData_ArticlePrices")};
+}
+
+QStringList TReadLockHold::UserArticleTables() {
+  return {QStringLiteral("CustData_ArticleData"), QStringLiteral("CustomerPartNo"),
+          QStringLiteral("Conditions")};
+}
+
 void TReadLockHold::Tick() {
   if (vSince.isValid() && vSince.elapsed() >= vHoldMs) Release();
   if (!vSince.isValid()) Take();

@@ -30,6 +30,11 @@ class TReadLockHold {
   // The databases whose locks are kept now.
   int HeldCount() const { return int(vHeld.size()); }
 
+  // An article export's: the catalogue's article tables, which are kept,
+  // and the user's joined to them, which never are.
+  static QStringList ArticleTables();
+  static QStringList UserArticleTables();
+
  private:
   std::vector<tDBHandler*> HandlersOf(const QStringList& pTables) const;
   void Take();

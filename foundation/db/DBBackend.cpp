@@ -176,6 +176,36 @@ bool tDBBackend::AddAdditionalDB(const QString& pDBPath, const QString& pAlterna
   return LoadTableDefinitions(NormalizeDBPath(pDBPath), pAlternativeDBRoot, pDBType, pDBPassword);
 }
 
+std::unique_ptr<tDBBackend> tDBBackend::NewReadOnlySet() const {
+  auto lSet = std::make_unique<tDBBackend>();
+  QHash<const tDBHandler*, tDBHandler*> lOwn;
+  for (const auto& lDB : vDBList) {
+    std::unique_ptr<tDBHandler> lCopy = lSet->CreateDBHandler(lDB->DatabasePath(), lDB->DBType());
+    if (!lCopy) return nullptr;
+    lCopy->SetReadOnly(true);
+    if (lDB->DatabaseActive() && !lCopy->OpenDatabase()) return nullptr;
+    lOwn.insert(lDB.get(), lCopy.get());
+    lSet->vDBList.push_back(std::move(lCopy));
+  }
+  for (auto lIt = vDBListIndex.cbegin(); lIt != vDBListIndex.cend(); ++lIt)
+    lSet->vDBListIndex.insert(lIt.key(), lOwn.value(lIt.value()));
+  for (const auto& lTable : vLogicalTables) {
+    auto lCopy = std::make_unique<tDBLogicalTableInfo>(lTable->OriginalTableName());
+    for (tDBPhysTableInfo lInfo : lTable->PhysTableList()) {
+      lInfo.DBHandler = lOwn.value(lInfo.DBHandler);
+      lCopy->AddPhysTableInfo(lInfo);
+    }
+    lSet->vLogicalTableIndex.insert(lTable->OriginalTableName().toCaseFolded(), lCopy.get());
+    lSet->vLogicalTables.push_back(std::move(lCopy));
+  }
+  lSet->vLinkDBPath = vLinkDBPath;
+  lSet->vHeaderData = vHeaderData;
+  lSet->vTableNameSuffix = vTableNameSuffix;
+  lSet->vLinkAllTables = vLinkAllTables;
+  lSet->vWithDBOpen = vWithDBOpen;
+  return lSet;
+}
+
 tDBLogicalTableInfo* tDBBackend::GetLogicalTableInfo(const QString& pOriginalTableName) const {
   return vLogicalTableIndex.value(pOriginalTableName.toCaseFolded(), nullptr);
 }

@@ -116,6 +116,11 @@ class tDBBackend {
   bool AddAdditionalDB(const QString& pDBPath, const QString& pAlternativeDBRoot, edbDatabaseType pDBType,
                        const QString& pDBPassword);
 
+  // The same databases and tables over connections of its own, every one
+  // read-only and opened when it is open here: for reading on another
+  // thread while this backend works on. None when a database does not open.
+  std::unique_ptr<tDBBackend> NewReadOnlySet() const;
+
   // By logical name without regard to case; none when not registered.
   tDBLogicalTableInfo* GetLogicalTableInfo(const QString& pOriginalTableName) const;
   int GetPhysTableCount(const QString& pOriginalTableName) const;

@@ -27,6 +27,17 @@ struct TDemoCatalogFixture {
     return TDemoLayout(vRoot).releaseDB(QString::fromLatin1(pFile));
   }
   QString ProgramPath() const { return TDemoLayout(vRoot).programDir + QLatin1Char('/'); }
+  // A backend of its own over the same files (connections of its own);
+  // none when a database does not join.
+  std::unique_ptr<tDBBackend> NewBackend() const {
+    auto lBackend = std::make_unique<tDBBackend>();
+    const QString lDBFolder = TDemoLayout(vRoot).releaseDB(QString());
+    const bool lOK = lBackend->Init(QString(), dtADOACC) &&
+                     lBackend->AddAdditionalDB(vCustomerDB, QString(), dtADOACC, QString()) &&
+                     lBackend->AddAdditionalDB(ReleaseDB(kDemoCatalogDB), lDBFolder, dtADOACC, QString()) &&
+                     lBackend->AddAdditionalDB(ReleaseDB(kDemoArticlesDB), lDBFolder, dtADOACC, QString());
+    return lOK ? std::move(lBackend) : nullptr;
+  }
 };
 
 inline TDemoCatalogFixture& DemoCatalog() {
@@ -52,12 +63,8 @@ inline TDemoCatalogFixture& DemoCatalog() {
       ADD_FAILURE() << "no customer database in the demo installation";
       return f;
     }
-    f.vBackend = std::make_unique<tDBBackend>();
-    const QString lDBFolder = TDemoLayout(f.vRoot).releaseDB(QString());
-    f.vReady = f.vBackend->Init(QString(), dtADOACC) &&
-               f.vBackend->AddAdditionalDB(f.vCustomerDB, QString(), dtADOACC, QString()) &&
-               f.vBackend->AddAdditionalDB(f.ReleaseDB(kDemoCatalogDB), lDBFolder, dtADOACC, QString()) &&
-               f.vBackend->AddAdditionalDB(f.ReleaseDB(kDemoArticlesDB), lDBFolder, dtADOACC, QString());
+    f.vBackend = f.NewBackend();
+    f.vReady = f.vBackend != nullptr;
     if (!f.vReady) ADD_FAILURE() << "the demo databases do not join the backend";
   }
   return *sFixture;

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <set>
+#include <thread>
 
 #include "DemoCatalogFixture.h"
 #include "LogCapture.h"
@@ -37,9 +39,10 @@ class ArticleLoaderTest : public ::testing::Test {
     loader = Make();
   }
 
-  static std::unique_ptr<tPartNoPMDDataLoaderLMR> Make(int pCacheSize = 1000) {
-    auto lLoader = std::make_unique<tPartNoPMDDataLoaderLMR>(DemoCatalog().vBackend.get(), pCacheSize,
-                                                             QStringLiteral("AG AL CU PB AU DY ND"), nullptr);
+  static std::unique_ptr<tPartNoPMDDataLoaderLMR> Make(
+      int pCacheSize = 1000, tPartNoPMDDataLoaderLMR::TOnDoDataAfterLoad pOnDoDataAfterLoad = nullptr) {
+    auto lLoader = std::make_unique<tPartNoPMDDataLoaderLMR>(
+        DemoCatalog().vBackend.get(), pCacheSize, QStringLiteral("AG AL CU PB AU DY ND"), pOnDoDataAfterLoad);
     lLoader->SetDataLanguage(QStringLiteral("DE"));
     lLoader->AddAutoCreatePriceTypeOnRequest(QStringLiteral("LP2"));
     lLoader->SetCatID(QStringLiteral("KV2501"));
@@ -549,24 +552,29 @@ std::string Untimed(const QStringList& pLines) {
   return l.join(QLatin1Char('\n')).toStdString();
 }
 
+// Every demo case, an unknown number and a second spelling of one.
+QStringList PreloadCaseNumbers() {
+  return {S(kDemoCasePlain),
+          S(kDemoCaseVariant),
+          S(kDemoCaseBase),
+          S(kDemoCaseHidden),
+          S(kDemoCaseHiddenBroken),
+          S(kDemoCaseNetPrice),
+          S(kDemoCaseNetCondition),
+          S(kDemoCaseGroupScales),
+          S(kDemoCaseMetal),
+          S(kDemoCaseOnRequest),
+          S(kDemoCaseOld),
+          S(kDemoCaseCustomerArticle),
+          kUnknown,
+          S(kDemoCaseVariant).toLower()};
+}
+
 // Numbers read together give the records, log lines and cache of loads one
 // by one: every kind of article, both databases, a number in other case,
 // an unknown one; for each set of parts a load asks.
 TEST_F(ArticleLoaderTest, PreloadedNumbersLoadAsTheyDoOneByOne) {
-  const QStringList lNumbers{S(kDemoCasePlain),
-                             S(kDemoCaseVariant),
-                             S(kDemoCaseBase),
-                             S(kDemoCaseHidden),
-                             S(kDemoCaseHiddenBroken),
-                             S(kDemoCaseNetPrice),
-                             S(kDemoCaseNetCondition),
-                             S(kDemoCaseGroupScales),
-                             S(kDemoCaseMetal),
-                             S(kDemoCaseOnRequest),
-                             S(kDemoCaseOld),
-                             S(kDemoCaseCustomerArticle),
-                             kUnknown,
-                             S(kDemoCaseVariant).toLower()};
+  const QStringList lNumbers = PreloadCaseNumbers();
   struct Case {
     const char* vName;
     tPartNoLoaderParts vParts;
@@ -612,6 +620,80 @@ TEST_F(ArticleLoaderTest, PreloadedNumbersLoadAsTheyDoOneByOne) {
   }
   // Without the record's base the parts are left to the loads.
   EXPECT_EQ(Make()->PreloadPartNos(lNumbers, tPartNoLoaderParts{pnlSalesPrices}), 0);
+}
+
+// The export reads the next numbers on a thread of its own: a reader over a
+// backend of its own reads there what the preload reads, and the loader
+// adopts the records on its thread, where the after-load hook runs. A
+// number cached meanwhile keeps its cached record.
+TEST_F(ArticleLoaderTest, RecordsReadOnAnotherThreadAreThoseOfThePreload) {
+  const std::unique_ptr<tDBBackend> lSecond = DemoCatalog().NewBackend();
+  ASSERT_NE(lSecond, nullptr);
+  const QStringList lNumbers = PreloadCaseNumbers();
+  struct Case {
+    const char* vName;
+    tPartNoLoaderParts vParts;
+    bool vExport;
+  };
+  const Case kCases[] = {{"all", kAll, false}, {"export", kAll, true}, {"base data", {pnlBaseData}, false}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.vName);
+    int lSyncChecks = 0;
+    int lAheadChecks = 0;
+    std::set<std::thread::id> lCheckThreads;
+    auto lSync = Make(1000, [&](tPartNoPMDRawDataLMR&) { ++lSyncChecks; });
+    auto lAhead = Make(1000, [&](tPartNoPMDRawDataLMR&) {
+      ++lAheadChecks;
+      lCheckThreads.insert(std::this_thread::get_id());
+    });
+    lSync->SetExportMode(k.vExport);
+    lAhead->SetExportMode(k.vExport);
+    const std::unique_ptr<tPartNoPMDDataLoaderLMR> lReader = lAhead->NewReader(lSecond.get());
+    const QStringList lSelection = lAhead->PreloadSelection(lNumbers);
+    tPartNoPMDDataLoaderLMR::TReadRecords lRead;
+    std::thread lWorker([&] { lRead = lReader->ReadRecords(lSelection, k.vParts); });
+    lWorker.join();
+    EXPECT_EQ(lRead.vRecords.size(), size_t(lNumbers.size() - 2));
+
+    QStringList lSyncLog;
+    QStringList lAheadLog;
+    {
+      TLogCapture lLog;
+      EXPECT_EQ(lSync->PreloadPartNos(lNumbers, k.vParts), lNumbers.size() - 2);
+      lSyncLog = lLog.Lines();
+    }
+    {
+      TLogCapture lLog;
+      EXPECT_EQ(lAhead->AdoptRecords(lSelection, std::move(lRead)), lNumbers.size() - 2);
+      lAheadLog = lLog.Lines();
+    }
+    EXPECT_EQ(Untimed(lAheadLog), Untimed(lSyncLog));
+    EXPECT_EQ(lAheadChecks, lSyncChecks);
+    EXPECT_EQ(lCheckThreads, std::set<std::thread::id>{std::this_thread::get_id()});
+    for (const QString& lNumber : lNumbers) {
+      SCOPED_TRACE(lNumber.toStdString());
+      tPartNoPMDRawDataLMR a(pmdtNone);
+      tPartNoPMDRawDataLMR b(pmdtNone);
+      EXPECT_EQ(lAhead->Load(lNumber, pmdtPartNo, &b, k.vParts),
+                lSync->Load(lNumber, pmdtPartNo, &a, k.vParts));
+      EXPECT_EQ(Fingerprint(b).join("\n").toStdString(), Fingerprint(a).join("\n").toStdString());
+    }
+    EXPECT_EQ(lAhead->DataCache().Count(), lSync->DataCache().Count());
+  }
+
+  auto lLoader = Make();
+  const QString lKey = tPartNoPMDRawData::BuildCacheKey(S(kDemoCaseMetal), pmdtPartNo);
+  const std::unique_ptr<tPartNoPMDDataLoaderLMR> lReader = lLoader->NewReader(lSecond.get());
+  tPartNoPMDDataLoaderLMR::TReadRecords lRead =
+      lReader->ReadRecords({S(kDemoCasePlain), S(kDemoCaseMetal)}, kAll);
+  ASSERT_EQ(lRead.vRecords.size(), 2u);
+  tPartNoPMDRawDataLMR r(pmdtNone);
+  ASSERT_TRUE(lLoader->Load(S(kDemoCaseMetal), pmdtPartNo, &r, kAll));
+  const tDataCacheItemPtr lCached = lLoader->DataCache().Item(lKey);
+  ASSERT_NE(lCached, nullptr);
+  EXPECT_EQ(lLoader->AdoptRecords({S(kDemoCasePlain), S(kDemoCaseMetal)}, std::move(lRead)), 2);
+  EXPECT_EQ(lLoader->DataCache().Item(lKey), lCached);
+  EXPECT_EQ(lLoader->DataCache().Count(), 2);
 }
 
 // The loads take the preloaded records: prices changed after the preload

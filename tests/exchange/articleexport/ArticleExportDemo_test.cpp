@@ -4,6 +4,7 @@
 // to its golden file and sound for the independent checker, alike under a
 // German and an English locale (process format settings and default locale).
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include "TestSupport.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
 #include "demo/DemoExportCases.h"
+#include "exchange/articleexport/ArticleReadAhead.h"
 #include "exchange/articleexport/ConvertExportCustom.h"
 #include "exchange/articleexport/ConvertExportDatanorm.h"
 #include "exchange/articleexport/ConvertExportEnvironmentLMR.h"
@@ -170,6 +172,70 @@ TEST_P(ArticleExportDemo, ACancelledRunLeavesNoArticleReadAhead) {
   for (const QString& lPartNo : lSource)
     EXPECT_EQ(lCache.Item(tPartNoPMDRawData::BuildCacheKey(lPartNo, pmdtPartNo)), nullptr)
         << lPartNo.toStdString();
+}
+
+// The next chunk's articles, read on another thread over connections of
+// its own, are those read in place: the loads give the same values. Read
+// and not adopted, they never reach the loader's cache; adopted, they are
+// there, and the catalogue's file is free for a writer once they are read.
+TEST_P(ArticleExportDemo, ArticlesReadAheadAreThoseReadInPlace) {
+  TConvertExportDatanorm lJob(Env());
+  QStringList lSource;
+  lJob.OnStart = [&](TConvertExport* pJob) { lSource = pJob->SourcePartNos(); };
+  Run(lJob, Datanorm(cefDatanorm5), "ahead/DATANORM.001");
+  ASSERT_GT(lSource.size(), 3);
+  const QStringList kKeys{"SALES.KOND.LP2.1.KBETR", "BRGEW", "LOGISTICS.ZDXG_ROHBAS_AG",
+                          "LOGISTICS.ZDXG_ROHGEW_CU", "LOGISTICS.ZDXG_ROHPROZ_ND"};
+  const auto Loaded = [&](bool pAhead) {
+    std::unique_ptr<TConvertArticleAccess> lAccess = Env().CreateArticleAccess();
+    lAccess->SetExportMode(true);
+    if (pAhead) lAccess->ReadAhead(lSource);
+    lAccess->Preload(lSource);
+    QStringList lValues;
+    for (const QString& lPartNo : lSource) {
+      lValues << lPartNo + (lAccess->Load(lPartNo) ? " loaded" : " missing");
+      for (const QString& lKey : kKeys) lValues << lKey + '=' + lAccess->Value(lKey);
+      lValues << lAccess->ImageLinkLarge() << lAccess->ImageSubtitle("DE")
+              << QString::number(lAccess->UseMCLogic());
+      lAccess->RemoveFromCache();
+    }
+    lAccess->DropPreloaded();
+    lAccess->SetExportMode(false);
+    return lValues;
+  };
+  EXPECT_EQ(Loaded(true).join('\n').toStdString(), Loaded(false).join('\n').toStdString());
+
+  tPartNoPMDDataLoaderLMR& lLoader = *root->PartNoPMDDataLoaderLMR();
+  const auto Cached = [&] {
+    int lCount = 0;
+    for (const QString& lPartNo : lSource)
+      if (lLoader.DataCache().Item(tPartNoPMDRawData::BuildCacheKey(lPartNo, pmdtPartNo))) ++lCount;
+    return lCount;
+  };
+  {
+    std::unique_ptr<TConvertArticleAccess> lAccess = Env().CreateArticleAccess();
+    lAccess->ReadAhead(lSource);
+    lAccess->DropPreloaded();
+  }
+  EXPECT_EQ(Cached(), 0);
+
+  TArticleReadAhead lAhead(lLoader);
+  ASSERT_TRUE(lAhead.Usable());
+  lAhead.Start(lSource);
+  EXPECT_TRUE(lAhead.Started(lSource));
+  EXPECT_FALSE(lAhead.Started(lSource.mid(1)));
+  EXPECT_EQ(lAhead.Adopt(), lSource.size());
+  EXPECT_FALSE(lAhead.Started(lSource));
+  EXPECT_EQ(Cached(), lSource.size());
+  const QString lCatalog =
+      lLoader.DBBackend()->GetPhysTableInfo("Data_ArticleData", 1).DBHandler->DatabasePath();
+  sqlite3* lWriter = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(lCatalog.toUtf8().constData(), &lWriter, SQLITE_OPEN_READWRITE, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(lWriter, "BEGIN EXCLUSIVE; ROLLBACK;", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(lWriter);
+  for (const QString& lPartNo : lSource)
+    lLoader.RemoveFromCache(tPartNoPMDRawData::BuildCacheKey(lPartNo, pmdtPartNo));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ArticleExportDemo,

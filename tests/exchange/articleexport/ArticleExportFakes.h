@@ -19,6 +19,7 @@ class TFakeArticles : public TConvertArticleAccess {
       : vArticles(pArticles), vTrace(pTrace) {}
   void SetExportMode(bool pOn) override { *vTrace << (pOn ? "export mode on" : "export mode off"); }
   void Preload(const QStringList& pPartNos) override { *vTrace << "preload " + pPartNos.join(','); }
+  void ReadAhead(const QStringList& pPartNos) override { *vTrace << "read ahead " + pPartNos.join(','); }
   void DropPreloaded() override { *vTrace << "drop preloaded"; }
   bool Load(const QString& pPartNo) override {
     const auto lFound = vArticles->find(pPartNo);

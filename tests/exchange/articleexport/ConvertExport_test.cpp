@@ -275,7 +275,8 @@ TEST_F(ConvertExportTest, AFinishedRunReportsEachArticleAndEndsOnce) {
   EXPECT_EQ(lIndexes, QStringList({"1", "2"}));
 }
 
-// Articles are read ahead a chunk at a time; what is left is dropped at the end.
+// Articles are read ahead a chunk at a time, the next chunk while the
+// current one is written; what is left is dropped at the end.
 TEST_F(ConvertExportTest, ArticlesAreReadAheadInChunks) {
   QStringList lNumbers;
   for (int i = 0; i <= 2 * TConvertExport::kPreloadCount; ++i) lNumbers << QString::asprintf("7QX%04d", i);
@@ -286,10 +287,12 @@ TEST_F(ConvertExportTest, ArticlesAreReadAheadInChunks) {
   ASSERT_TRUE(lJob.InitData(d));
   lJob.StartExport();
   const int n = TConvertExport::kPreloadCount;
-  EXPECT_EQ(vTrace,
-            QStringList({"export mode on", "preload " + lNumbers.mid(0, n).join(','),
-                         "preload " + lNumbers.mid(n, n).join(','),
-                         "preload " + lNumbers.mid(2 * n).join(','), "drop preloaded", "export mode off"}));
+  EXPECT_EQ(
+      vTrace,
+      QStringList({"export mode on", "preload " + lNumbers.mid(0, n).join(','),
+                   "read ahead " + lNumbers.mid(n, n).join(','), "preload " + lNumbers.mid(n, n).join(','),
+                   "read ahead " + lNumbers.mid(2 * n).join(','), "preload " + lNumbers.mid(2 * n).join(','),
+                   "drop preloaded", "export mode off"}));
 }
 
 TEST_F(ConvertExportTest, ACancelEndsAfterTheCurrentArticle) {

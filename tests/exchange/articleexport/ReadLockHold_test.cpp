@@ -129,6 +129,42 @@ TEST_F(ReadLockHoldTest, GivesTheLocksUpAtEachPauseAndLeavesWhatItMustNot) {
   EXPECT_TRUE(CanWrite("Articles.mdb"));
 }
 
+// The export's reader on another thread has a read-only set of the
+// backend's connections; a hold on them keeps and pauses the catalogue's
+// locks like the export's own, and the set's user file is read-only too.
+TEST_F(ReadLockHoldTest, AReadOnlySetIsHeldAndPausedOnItsOwn) {
+  const std::unique_ptr<tDBBackend> lSet = vBackend.NewReadOnlySet();
+  ASSERT_NE(lSet, nullptr);
+  tDBHandler* lCatalog = lSet->GetPhysTableInfo("Data_ArticleData", 1).DBHandler;
+  tDBHandler* lUser = lSet->GetPhysTableInfo("CustomerPartNo", 1).DBHandler;
+  ASSERT_NE(lCatalog, nullptr);
+  ASSERT_NE(lUser, nullptr);
+  EXPECT_NE(lCatalog, vCatalog);
+  EXPECT_TRUE(lCatalog->GetReadOnly());
+  EXPECT_TRUE(lUser->GetReadOnly());
+  const auto ReadSet = [&] {
+    std::unique_ptr<tDBDataset> lDS = lCatalog->GetForwardDataset("SELECT PartNo FROM T", dsSQL);
+    ASSERT_TRUE(lDS);
+    lDS->First();
+    EXPECT_FALSE(lDS->Eof());
+  };
+  {
+    TReadLockHold lHold(lSet.get(), kCatalog, kUser, 0);
+    lHold.Tick();
+    ReadSet();
+    EXPECT_FALSE(CanWrite("Catalog.mdb"));
+    // The backend's own connections are not the set's.
+    Read();
+    lHold.Tick();
+    EXPECT_TRUE(CanWrite("Catalog.mdb"));
+    lHold.Tick();
+    ReadSet();
+    EXPECT_FALSE(CanWrite("Catalog.mdb"));
+  }
+  EXPECT_TRUE(CanWrite("Catalog.mdb"));
+  EXPECT_FALSE(lUser->SQLExecute("INSERT INTO T VALUES ('3EF')"));
+}
+
 TEST_F(ReadLockHoldTest, NoBackendNoTables) {
   TReadLockHold lNone(nullptr, kCatalog, kUser);
   lNone.Tick();
