@@ -408,8 +408,7 @@ bool tPartNoPMDDataLoaderLMR::AddAutoCreatePriceTypeOnRequest(const QString& pPr
 void tPartNoPMDDataLoaderLMR::ClearCalculatedDataFromCache() {
   try {
     for (const tDataCacheItemPtr& lItem : DataCache().List()) {
-      auto* lData =
-          dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->DATA.get());
+      auto* lData = dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->Data());
       if (!lData) continue;
       lData->Sales().PriceTypes().ClearCalculated();
       lData->UsedConditions().Clear();
