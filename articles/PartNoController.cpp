@@ -63,7 +63,8 @@ bool tPartNoController::LoadPartNo(const tPartNoRec& pPartNo, const QString& pFr
     TLogInfo::AddLog(QStringLiteral("LOAD PARTNO \t") + lNumber + QStringLiteral("\t already loaded"));
     return true;
   }
-  TLogInfo::AddLog(QStringLiteral("START LOAD PARTNO ") + lNumber);
+  // Loads run per article of an export: no texts for a paused log.
+  if (TLogInfo::Active()) TLogInfo::AddLog(QStringLiteral("START LOAD PARTNO ") + lNumber);
   QElapsedTimer lTimer;
   lTimer.start();
   bool lResult = false;
@@ -79,8 +80,9 @@ bool tPartNoController::LoadPartNo(const tPartNoRec& pPartNo, const QString& pFr
                      QString::fromLocal8Bit(lError.what()));
     lResult = false;
   }
-  TLogInfo::AddLog(QStringLiteral("STOP LOAD PARTNO ") + lNumber + QStringLiteral(" -> ") +
-                   QString::number(lTimer.elapsed()) + QStringLiteral(" msec"));
+  if (TLogInfo::Active())
+    TLogInfo::AddLog(QStringLiteral("STOP LOAD PARTNO ") + lNumber + QStringLiteral(" -> ") +
+                     QString::number(lTimer.elapsed()) + QStringLiteral(" msec"));
   return lResult;
 }
 

@@ -93,6 +93,8 @@ bool tPartNoPMDDataLoaderTpl::Completes(const tPartNoPMDRawData& pRecord, const 
 }
 
 void tPartNoPMDDataLoaderTpl::LogCachedLoad(const QString& pNumber, const QElapsedTimer& pTimer) {
+  // The line is built only for a log that writes it: loads run per article.
+  if (!TLogInfo::Active()) return;
   TLogInfo::AddLog(QStringLiteral("LOAD PARTNO CACHED ") + pNumber + QLatin1Char(' ') +
                    QString::number(pTimer.elapsed()) + QStringLiteral(" mSec"));
 }
