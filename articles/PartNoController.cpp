@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <exception>
+#include <typeinfo>
 
 #include "articles/MetalFactorController.h"
 #include "articles/PartNoNormalizer.h"
@@ -62,7 +63,8 @@ bool tPartNoController::LoadPartNo(const tPartNoRec& pPartNo, const QString& pFr
     TLogInfo::AddLog(QStringLiteral("LOAD PARTNO \t") + lNumber + QStringLiteral("\t already loaded"));
     return true;
   }
-  TLogInfo::AddLog(QStringLiteral("START LOAD PARTNO ") + lNumber);
+  // Loads run per article of an export: no texts for a paused log.
+  if (TLogInfo::Active()) TLogInfo::AddLog(QStringLiteral("START LOAD PARTNO ") + lNumber);
   QElapsedTimer lTimer;
   lTimer.start();
   bool lResult = false;
@@ -78,8 +80,9 @@ bool tPartNoController::LoadPartNo(const tPartNoRec& pPartNo, const QString& pFr
                      QString::fromLocal8Bit(lError.what()));
     lResult = false;
   }
-  TLogInfo::AddLog(QStringLiteral("STOP LOAD PARTNO ") + lNumber + QStringLiteral(" -> ") +
-                   QString::number(lTimer.elapsed()) + QStringLiteral(" msec"));
+  if (TLogInfo::Active())
+    TLogInfo::AddLog(QStringLiteral("STOP LOAD PARTNO ") + lNumber + QStringLiteral(" -> ") +
+                     QString::number(lTimer.elapsed()) + QStringLiteral(" msec"));
   return lResult;
 }
 
@@ -108,11 +111,32 @@ bool tPartNoController::XDSBuildsClassified(const tPartNoRec& pPartNo, const QSt
          vXDSController->LoadClassifiedPartNoData();
 }
 
+void tPartNoController::AdoptData(std::unique_ptr<tPartNoPMDRawData> pData) {
+  if (!pData) return;
+  // Derived controllers cast the work record to their class.
+  if (typeid(*pData) == typeid(*vData))
+    vData = std::move(pData);
+  else
+    vData->LoadFromSource(*pData);
+}
+
+bool tPartNoController::TakeCachedData(const QString& pNumber) {
+  if (!vTakeCached || !vDataLoader) return false;
+  std::unique_ptr<tPartNoPMDRawData> lTaken = vDataLoader->LoadTaken(pNumber, pmdtPartNo, {pnlALL});
+  if (!lTaken) return false;
+  AdoptData(std::move(lTaken));
+  return true;
+}
+
 bool tPartNoController::LoadPartNoData(const tPartNoRec& pPartNo, const QString& pFreeText) {
-  vData->Clear();
-  bool lLoaded = vDataLoader &&
-                 vDataLoader->Load(pPartNo.GetValueWithOptions(), pmdtPartNo, vData.get(), {pnlALL}) &&
-                 vData->LOADED;
+  const QString lNumber = pPartNo.GetValueWithOptions();
+  bool lLoaded = false;
+  if (TakeCachedData(lNumber)) {
+    lLoaded = vData->LOADED;
+  } else {
+    vData->Clear();
+    lLoaded = vDataLoader && vDataLoader->Load(lNumber, pmdtPartNo, vData.get(), {pnlALL}) && vData->LOADED;
+  }
   if (!lLoaded) {
     if (XDSBuildsClassified(pPartNo, pFreeText)) {
       vData->LoadFromSource(vXDSController->ClassifiedPartNoData());

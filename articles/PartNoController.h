@@ -59,6 +59,11 @@ class tPartNoController {
   bool XDSAllowed() const { return vXDSAllowed; }
   // True only takes effect with an option-key controller.
   void SetXDSAllowed(bool pValue) { vXDSAllowed = pValue && vXDSController; }
+  // For a caller that drops each loaded article before the next load (an
+  // export): loads take the loader's cached record over instead of copying
+  // it, so the record leaves the cache.
+  void SetTakeCached(bool pValue) { vTakeCached = pValue; }
+  bool TakeCached() const { return vTakeCached; }
 
   // The text split into number and options, without norm byte.
   static tPartNoRec SplitCompleteNumber(const QString& pPartNo);
@@ -81,6 +86,12 @@ class tPartNoController {
   // The option-key controller accepts pPartNo and builds its article.
   bool XDSBuildsClassified(const tPartNoRec& pPartNo, const QString& pFreeText);
   void SetLastError(qint32 pValue) { vLastError = pValue; }
+  // pData becomes the work record (references to the old one are void);
+  // a record of another class than the work record's is copied instead.
+  void AdoptData(std::unique_ptr<tPartNoPMDRawData> pData);
+  // With TakeCached, a cached pNumber is loaded by taking its record over
+  // (LoadTaken); true then. False, and nothing done, otherwise.
+  bool TakeCachedData(const QString& pNumber);
 
  private:
   // Takes the metal percentages of the percent tables into the metal data.
@@ -93,5 +104,6 @@ class tPartNoController {
   std::unique_ptr<tPartNoNormalizer> vPartNoNormalizer;
   qint32 vLastError = 0;
   bool vXDSAllowed;
+  bool vTakeCached = false;
   tPartNoPMDDataLoaderTpl* vDataLoader;
 };

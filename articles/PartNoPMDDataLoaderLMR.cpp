@@ -640,8 +640,7 @@ bool tPartNoPMDDataLoaderLMR::AddAutoCreatePriceTypeOnRequest(const QString& pPr
 void tPartNoPMDDataLoaderLMR::ClearCalculatedDataFromCache() {
   try {
     for (const tDataCacheItemPtr& lItem : DataCache().List()) {
-      auto* lData =
-          dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->DATA.get());
+      auto* lData = dynamic_cast<tPartNoPMDRawDataLMR*>(static_cast<TPMDDataCacheItem*>(lItem.get())->Data());
       if (!lData) continue;
       lData->Sales().PriceTypes().ClearCalculated();
       lData->UsedConditions().Clear();
@@ -841,6 +840,8 @@ bool tPartNoPMDDataLoaderLMR::LoadFromDatabase(const QString& pNumber, tPartNoPM
                      QString::fromLocal8Bit(lError.what()));
     lResult = false;
   }
+  // Six lines per load: built only for a log that writes them.
+  if (!TLogInfo::Active()) return lResult;
   TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + pNumber + QLatin1Char(' ') +
                    Ms(lTotal.nsecsElapsed()) + QStringLiteral(" mSec"));
   TLogInfo::AddLog(QStringLiteral("LoadArticleData + LoadArticleClassification ") + Ms(lSteps[0]) +
@@ -1097,8 +1098,9 @@ bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* 
     } catch (const std::exception&) {
       lResult = false;
     }
-    TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + lNumber + QLatin1Char(' ') +
-                     QString::number(lStep.elapsed()) + QStringLiteral(" mSec"));
+    if (TLogInfo::Active())
+      TLogInfo::AddLog(QStringLiteral("LOAD PARTNO INTERNAL ") + lNumber + QLatin1Char(' ') +
+                       QString::number(lStep.elapsed()) + QStringLiteral(" mSec"));
     if (lResult && lSource.PType() == pPType && lSource.Key.GetCompleteNumber() == lNumber && pUseCache) {
       if (lCached) {
         if (pCachedOut)
@@ -1111,8 +1113,9 @@ bool tPartNoPMDDataLoaderLMR::Load(tPartNoPMDType pPType, tPartNoPMDRawDataLMR* 
       }
     }
   }
-  TLogInfo::AddLog(QStringLiteral("LOAD PARTNO ") + lNumber + QLatin1Char(' ') +
-                   QString::number(lTimer.elapsed()) + QStringLiteral(" mSec"));
+  if (TLogInfo::Active())
+    TLogInfo::AddLog(QStringLiteral("LOAD PARTNO ") + lNumber + QLatin1Char(' ') +
+                     QString::number(lTimer.elapsed()) + QStringLiteral(" mSec"));
   return lResult;
 }
 

@@ -5,8 +5,9 @@
 // (the catalogue's is PartNoPMDDataLoaderLMR.h).
 //
 // A cached record is completed in place: a later load that asks for more
-// parts reads only what the cached record still lacks, and callers always
-// receive copies, never the cached record itself.
+// parts reads only what the cached record still lacks, and callers receive
+// copies, never the cached record itself, unless they take it out of the
+// cache (LoadTaken).
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "articles/PartNoPMDData.h"
 #include "foundation/files/CacheController.h"
 
+class QElapsedTimer;
 class tDBBackend;
 
 enum tPartNoLoaderPart : quint8 {
@@ -51,12 +53,17 @@ class tPartNoLoaderParts {
   quint16 vBits = 0;
 };
 
-// One cached record, owned by its item.
+// One cached record, owned by its item until a taker moves it out.
 class TPMDDataCacheItem : public tDataCacheItem {
  public:
   explicit TPMDDataCacheItem(std::unique_ptr<tPartNoPMDRawData> pData)
       : tDataCacheItem(pData->CacheKey()), DATA(std::move(pData)) {}
-  const std::unique_ptr<tPartNoPMDRawData> DATA;
+  tPartNoPMDRawData* Data() const { return DATA.get(); }
+  // The record; the item holds none afterwards.
+  std::unique_ptr<tPartNoPMDRawData> TakeData() { return std::move(DATA); }
+
+ private:
+  std::unique_ptr<tPartNoPMDRawData> DATA;
 };
 
 using tPartNoDataCache = tDataCacheController;
@@ -75,6 +82,14 @@ class tPartNoPMDDataLoaderTpl {
   // the cache. Logs "LOAD PARTNO CACHED <number> <ms> mSec".
   bool Load(const QString& pNumber, tPartNoPMDType pPType, tPartNoPMDRawData* pRecord,
             tPartNoLoaderParts pParts);
+  // For a caller that drops the record after use: when pNumber is cached,
+  // the same completion, checks and log line as Load, and then the cached
+  // record itself leaves the cache for the caller instead of a copy. When
+  // the checks fail it stays cached and the caller gets what Load leaves
+  // in a cleared record: an empty one of that number. None when pNumber is
+  // not cached; nothing is done or logged then.
+  std::unique_ptr<tPartNoPMDRawData> LoadTaken(const QString& pNumber, tPartNoPMDType pPType,
+                                               tPartNoLoaderParts pParts);
 
   // A new empty record of the loader's record class.
   virtual std::unique_ptr<tPartNoPMDRawData> GetNewDataObj(tPartNoPMDType pPType) const;
@@ -103,6 +118,11 @@ class tPartNoPMDDataLoaderTpl {
   void AddToCache(std::unique_ptr<tPartNoPMDRawData> pData);
 
  private:
+  // The loaded record is one to cache and hand out.
+  static bool Completes(const tPartNoPMDRawData& pRecord, const QString& pNumber, tPartNoPMDType pPType,
+                        tPartNoLoaderParts pParts);
+  static void LogCachedLoad(const QString& pNumber, const QElapsedTimer& pTimer);
+
   tPartNoDataCache vDataCache;
   tDBBackend* vDBBackend;
 };

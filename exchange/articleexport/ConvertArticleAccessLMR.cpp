@@ -15,6 +15,8 @@ TConvertArticleAccessLMR::~TConvertArticleAccessLMR() = default;
 
 void TConvertArticleAccessLMR::SetExportMode(bool pOn) {
   if (tPartNoPMDDataLoaderLMR* lLoader = vPartNoController->DataLoader()) lLoader->SetExportMode(pOn);
+  // Each article is dropped after its row: its preloaded record is taken, not copied.
+  vPartNoController->SetTakeCached(pOn);
 }
 
 void TConvertArticleAccessLMR::Preload(const QStringList& pPartNos) {

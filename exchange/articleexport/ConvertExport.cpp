@@ -229,7 +229,8 @@ void TConvertExport::StartExport() {
         }
         ExportArticle(m_SourceDS[lRow]);
         m_RecordsWritten = m_FormatConverter->RecordsWritten();
-        TLogInfo::AddLog(TLogInfo::TimeTextMs() + QStringLiteral("Convert: Add record"));
+        if (TLogInfo::Active())
+          TLogInfo::AddLog(TLogInfo::TimeTextMs() + QStringLiteral("Convert: Add record"));
         Pump();
       }
     }
@@ -287,6 +288,8 @@ bool TConvertExport::ExportArticle(const QString& pPartNo) {
   const qint64 lWrite = lTimer.restart();
   m_Article->RemoveFromCache();
   const qint64 lRemove = lTimer.restart();
+  // Per article: the texts cost more than a row, so only for a log that writes them.
+  if (!TLogInfo::Active()) return lWritten;
   TLogInfo::AddLog(
       QStringLiteral("Convert: Add record\tRecordIndex: %1\tLoadPartNoWithoutPriceCalculation: %2\t"
                      "CalculatePrices: %3\tAddColData+WriteColData: %4\tRemoveFromCache: %5")

@@ -49,3 +49,12 @@ void tDataCacheController::Remove(const QString& pKey) {
   vList.erase(found->second);
   vIndex.erase(found);
 }
+
+tDataCacheItemPtr tDataCacheController::Take(const QString& pKey) {
+  const auto found = vIndex.find(pKey);
+  if (found == vIndex.end()) return nullptr;
+  tDataCacheItemPtr item = std::move(*found->second);
+  vList.erase(found->second);
+  vIndex.erase(found);
+  return item;
+}

@@ -48,6 +48,9 @@ class tDataCacheController {
   // False, and nothing changes, for no item or a key already cached.
   bool Add(tDataCacheItemPtr pData);
   void Remove(const QString& pKey);
+  // The item of that key, out of the cache: the caller becomes its owner.
+  // None when the key is not cached.
+  tDataCacheItemPtr Take(const QString& pKey);
   // A cache of one item keeps nothing worth asking.
   bool UseCache() const { return vMaxCacheCapacity > 1; }
 

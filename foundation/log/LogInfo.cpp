@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <QTime>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -26,6 +27,8 @@ struct LogState {
   bool useNewLogFile = false;
   bool started = false;
   bool paused = false;
+  // started && !paused, readable without the mutex.
+  std::atomic<bool> active = false;
   // Bumped whenever the callback changes, so a line queued from a worker
   // never reaches a callback (and the object behind it) that was replaced.
   quint64 callbackGeneration = 0;
@@ -37,6 +40,9 @@ LogState& state() {
 }
 
 bool fileOpen(const LogState& s) { return s.file && s.file->isOpen(); }
+
+// Called under the mutex after started or paused changed.
+void noteActive(LogState& s) { s.active.store(s.started && !s.paused, std::memory_order_relaxed); }
 
 void closeFile(LogState& s) {
   if (s.file) s.file->close();
@@ -151,6 +157,7 @@ void TLogInfo::StartLog() {
   if (s.onStartLog) s.onStartLog();
   openFile(s);
   s.started = true;
+  noteActive(s);
 }
 
 void TLogInfo::StopLog() {
@@ -160,6 +167,7 @@ void TLogInfo::StopLog() {
   if (s.onStopLog) s.onStopLog();
   closeFile(s);
   s.started = false;
+  noteActive(s);
 }
 
 void TLogInfo::PauseLog(bool pONOFF) {
@@ -167,6 +175,7 @@ void TLogInfo::PauseLog(bool pONOFF) {
   std::lock_guard lock(s.mutex);
   if (s.paused == pONOFF) return;
   s.paused = pONOFF;
+  noteActive(s);
   if (!s.useLogFile) return;
   if (pONOFF) {
     closeFile(s);
@@ -226,6 +235,8 @@ bool TLogInfo::IsStarted() {
   return s.started;
 }
 
+bool TLogInfo::Active() { return state().active.load(std::memory_order_relaxed); }
+
 bool TLogInfo::IsFileOpen() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
@@ -243,4 +254,5 @@ void TLogInfo::Reset() {
   s.logFileName.clear();
   s.currentFileName.clear();
   s.useLogFile = s.useNewLogFile = s.started = s.paused = false;
+  noteActive(s);
 }

@@ -28,6 +28,9 @@ class TLogInfo {
   // The name of the file the log currently writes to (empty when none).
   static QString CurrentLogFileName();
   static bool IsStarted();
+  // Started and not paused: AddLog now writes its line. Callers that log
+  // per record ask first, so a paused log builds no texts. Lock-free.
+  static bool Active();
   static bool IsFileOpen();
 
   // Time of day as it stands in log lines and log file names ("hh:mm:ss").

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "LogCapture.h"
 #include "PartNoControllerFixture.h"
 
@@ -153,6 +155,88 @@ TEST_F(PartNoControllerTest, PricesAreComputedOncePerCustomer) {
   vPricing.vRuns = 0;
   ASSERT_TRUE(vController->LoadPartNo(S(kDemoCasePlain)));
   EXPECT_EQ(vPricing.vRuns, 1) << "a project change prices again";
+}
+
+// An export's controllers take the records read ahead out of the loader's
+// cache instead of copying them: the same articles, errors, customer prices
+// and log lines (times and the database's own lines left out) as copies,
+// for both controllers; a number not read ahead (configured, unknown)
+// loads as before, and a repeated one is "already loaded".
+TEST_F(PartNoControllerTest, TakingTheCachedRecordsLoadsAsCopyingThem) {
+  const QStringList lNumbers{S(kDemoCasePlain),   S(kDemoCasePlain),           S(kDemoCaseVariant),
+                             S(kDemoCaseMetal),   S(kDemoCaseNetCondition),    S(kDemoCaseOnRequest),
+                             S(kDemoCaseOld),     S(kDemoCaseCustomerArticle), S(kDemoCaseConfigured),
+                             S("8KV9 999-9ZZ99"), S(kDemoCaseVariant)};
+  const QRegularExpression kTime(QStringLiteral("\\d+ m[sS]ec$"));
+  // Each load as the export runs it, written out, over a loader and
+  // controllers of their own; pTaken gets the numbers taken over.
+  const auto Run = [&](bool pCatalogue, bool pTake, QStringList& pTaken) {
+    TCountingLoader lLoader(DemoCatalog().vBackend.get(), 100, QStringLiteral("CU"), nullptr);
+    lLoader.SetDataLanguage(vRoot.vDataLanguage);
+    lLoader.SetExportMode(true);
+    vRoot.vLoader = &lLoader;
+    std::unique_ptr<TXDSDataControllerLMR> lXDS = NewXDSDataControllerLMR(vRoot);
+    EXPECT_TRUE(lXDS->Init());
+    std::unique_ptr<tPartNoController> lController;
+    if (pCatalogue)
+      lController = std::make_unique<TPartNoControllerLMR>(&vRoot, lXDS.get());
+    else
+      lController = std::make_unique<tPartNoController>(DemoCatalog().vBackend.get(), vMetal.get(), &lLoader,
+                                                        lXDS.get());
+    lController->SetTakeCached(pTake);
+    lLoader.PreloadPartNos(lNumbers, {pnlALL});
+    auto* lLMR = dynamic_cast<TPartNoControllerLMR*>(lController.get());
+    QStringList lResults;
+    for (const QString& lNumber : lNumbers) {
+      TLogCapture lLog;
+      const QString lKey = tPartNoPMDRawData::BuildCacheKey(lNumber, pmdtPartNo);
+      const bool lCached = lLoader.DataCache().Item(lKey) != nullptr;
+      bool lOK = lController->LoadPartNo(tPartNoRec::Create(lNumber), QString());
+      const tPartNoPMDRawData& D = lController->Data();
+      if (lCached && !lLoader.DataCache().Item(lKey)) pTaken << lNumber;
+      if (lOK && lLMR)
+        lOK = lLMR->CalculatePrices(lLMR->Data(), S(kDemoCustomerNumber), S(kDemoCustomerPriceGroup),
+                                    QString(), TPartNoControllerLMR::kCustomerPriceTag);
+      QString lText = QStringLiteral("%1 ok %2 error %3 loaded %4\n")
+                          .arg(lNumber)
+                          .arg(lOK)
+                          .arg(lController->LastError())
+                          .arg(D.LOADED) +
+                      D.GetAsTextblock();
+      for (const char* lType : {"LP2", "CP", "MS", "CPMS"})
+        lText += QStringLiteral("%1 %2\n").arg(lType, Amount(D, lType));
+      if (lLMR)
+        lText += QStringLiteral("type %1 order %2 by %3 done %4\n")
+                     .arg(int(lLMR->Data().PartNoType))
+                     .arg(lLMR->Data().CanOrder)
+                     .arg(int(lLMR->Data().LoadedBy))
+                     .arg(lLMR->Data().Sales().PriceTypes().vPriceCalculationDone);
+      for (const QString& lLine : lLog.Lines())
+        if (!lLine.startsWith(QLatin1String("ADO ")) && !lLine.startsWith(QLatin1String("End GetDataset")))
+          lText += QString(lLine).remove(kTime) + QLatin1Char('\n');
+      lLoader.RemoveFromCache(D.CacheKey());
+      lResults << lText;
+    }
+    lResults << QStringLiteral("cached %1").arg(lLoader.DataCache().Count());
+    lController.reset();
+    lXDS.reset();
+    vRoot.vLoader = vLoader.get();
+    return lResults;
+  };
+  const QStringList lExpectedTaken{S(kDemoCasePlain),          S(kDemoCaseVariant),   S(kDemoCaseMetal),
+                                   S(kDemoCaseNetCondition),   S(kDemoCaseOnRequest), S(kDemoCaseOld),
+                                   S(kDemoCaseCustomerArticle)};
+  for (const bool lCatalogue : {true, false}) {
+    SCOPED_TRACE(lCatalogue ? "catalogue controller" : "base controller");
+    QStringList lTaken;
+    const QStringList lCopied = Run(lCatalogue, false, lTaken);
+    EXPECT_TRUE(lTaken.isEmpty()) << "copies leave the records cached";
+    const QStringList lTakenResults = Run(lCatalogue, true, lTaken);
+    EXPECT_EQ(lTaken, lExpectedTaken);
+    ASSERT_EQ(lTakenResults.size(), lCopied.size());
+    for (qsizetype i = 0; i < lCopied.size(); ++i)
+      EXPECT_EQ(lTakenResults[i].toStdString(), lCopied[i].toStdString());
+  }
 }
 
 TEST_F(PartNoControllerTest, CPMSAddsTheMetalSurcharge) {

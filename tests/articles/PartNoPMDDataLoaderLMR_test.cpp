@@ -972,6 +972,93 @@ TEST_F(ArticleLoaderTest, ArticleTablesWithoutTheOptionalColumnsAndJoins) {
   EXPECT_EQ(Load(S(kDemoCaseOld)).SuccessorAttribABK.vValue, "0");
 }
 
+// An export drops each article after its row, so its loads take the
+// cached record out instead of copying it: the same record, log lines and
+// cache as a load and its copy followed by the export's removal. A number
+// that is not cached is left to a load (nothing done, nothing logged); a
+// cached record that fails the load's checks (the number in other case)
+// stays cached, and the taker gets the empty record a load leaves.
+TEST_F(ArticleLoaderTest, TakenRecordsAreWhatACopyingLoadGives) {
+  const QStringList lNumbers{S(kDemoCasePlain),
+                             S(kDemoCaseVariant),
+                             S(kDemoCaseBase),
+                             S(kDemoCaseHidden),
+                             S(kDemoCaseHiddenBroken),
+                             S(kDemoCaseNetPrice),
+                             S(kDemoCaseNetCondition),
+                             S(kDemoCaseGroupScales),
+                             S(kDemoCaseMetal),
+                             S(kDemoCaseOnRequest),
+                             S(kDemoCaseOld),
+                             S(kDemoCaseCustomerArticle),
+                             kUnknown};
+  struct Case {
+    const char* vName;
+    tPartNoLoaderParts vPreloaded;  // the load completes what the preload left out
+    bool vExport;
+  };
+  const Case kCases[] = {
+      {"all", kAll, false}, {"export", kAll, true}, {"base data read ahead", {pnlBaseData}, true}};
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(k.vName);
+    auto lCopying = Make();
+    auto lTaking = Make();
+    for (auto* lLoader : {lCopying.get(), lTaking.get()}) {
+      lLoader->SetExportMode(k.vExport);
+      lLoader->PreloadPartNos(lNumbers, k.vPreloaded);
+    }
+    int lTaken = 0;
+    // The other spelling first: it finds the record read ahead for the first.
+    for (const QString& lNumber : QStringList{S(kDemoCaseVariant).toLower()} + lNumbers) {
+      SCOPED_TRACE(lNumber.toStdString());
+      const QString lKey = tPartNoPMDRawData::BuildCacheKey(lNumber, pmdtPartNo);
+      const bool lCached = lTaking->DataCache().Item(lKey) != nullptr;
+      tPartNoPMDRawDataLMR a(pmdtNone);
+      QStringList lCopyingLog;
+      bool lCopyingOK = false;
+      {
+        TLogCapture lLog;
+        lCopyingOK = lCopying->Load(lNumber, pmdtPartNo, &a, kAll);
+        lCopyingLog = lLog.Lines();
+      }
+      lCopying->RemoveFromCache(a.CacheKey());
+
+      std::unique_ptr<tPartNoPMDRawData> b;
+      QStringList lTakingLog;
+      bool lTakingOK = false;
+      {
+        TLogCapture lLog;
+        b = lTaking->LoadTaken(lNumber, pmdtPartNo, kAll);
+        EXPECT_EQ(b != nullptr, lCached);
+        if (b) {
+          lTakingOK = b->LOADED;
+          if (b->LOADED) ++lTaken;
+          EXPECT_EQ(lTaking->DataCache().Item(lKey) == nullptr, b->LOADED) << "a taken record left the cache";
+        } else {
+          EXPECT_TRUE(lLog.Lines().isEmpty());
+          b = lTaking->GetNewDataObj(pmdtNone);
+          lTakingOK = lTaking->Load(lNumber, pmdtPartNo, b.get(), kAll) && b->LOADED;
+        }
+        lTakingLog = lLog.Lines();
+      }
+      lTaking->RemoveFromCache(b->CacheKey());
+
+      const auto* lRecord = dynamic_cast<const tPartNoPMDRawDataLMR*>(b.get());
+      ASSERT_NE(lRecord, nullptr);
+      EXPECT_EQ(lTakingOK, lCopyingOK && a.LOADED);
+      EXPECT_EQ(Fingerprint(*lRecord).join("\n").toStdString(), Fingerprint(a).join("\n").toStdString());
+      EXPECT_EQ(lRecord->GetAsTextblock().toStdString(), a.GetAsTextblock().toStdString());
+      EXPECT_EQ(lRecord->Sales().PriceTypes().vPriceCalculationDone,
+                a.Sales().PriceTypes().vPriceCalculationDone);
+      EXPECT_EQ(Untimed(lTakingLog), Untimed(lCopyingLog));
+      EXPECT_EQ(lTaking->DataCache().Count(), lCopying->DataCache().Count());
+    }
+    // Every known number but the variant was taken: its record went with
+    // the load of the other spelling, as with copies.
+    EXPECT_EQ(lTaken, lNumbers.size() - 2);
+  }
+}
+
 // Option keys and short data have records of their own tables: the
 // description ("ZD01" of an option key, "0001" of short data) and the
 // price, when they have one (short data in a price type of its own).

@@ -116,4 +116,23 @@ TEST_F(CacheControllerTest, RemoveOfAnAbsentKeyChangesNothing) {
   EXPECT_TRUE(cache.Add(Make(QStringLiteral("a"))));
 }
 
+TEST_F(CacheControllerTest, TakeHandsTheItemOverAndLeavesTheRestInOrder) {
+  tDataCacheController cache(3);
+  for (const char* key : {"a", "b", "c"}) ASSERT_TRUE(cache.Add(Make(QLatin1String(key))));
+  auto taken = std::dynamic_pointer_cast<TPayloadItem>(cache.Take(QStringLiteral("B")));  // case ignored
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken.use_count(), 1) << "the cache keeps no share";
+  EXPECT_EQ(taken->Payload(), QStringLiteral("data of b"));
+  EXPECT_EQ(Keys(cache), (QStringList{"c", "a"}));
+  EXPECT_EQ(cache.Item(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(cache.Take(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(cache.Take(QStringLiteral("zzz")), nullptr);
+  // The key is free again and the room is there: nothing is evicted.
+  ASSERT_TRUE(cache.Add(Make(QStringLiteral("b"))));
+  EXPECT_EQ(Keys(cache), (QStringList{"b", "c", "a"}));
+  EXPECT_EQ(alive, 4);
+  taken.reset();
+  EXPECT_EQ(alive, 3);
+}
+
 }  // namespace

@@ -67,21 +67,35 @@ TEST_F(LogInfoTest, DropsLinesUnlessStartedAndNotPaused) {
   TLogInfo::SetOnStartLog([&] { ++starts; });
   TLogInfo::SetOnStopLog([&] { ++stops; });
 
+  // Active tells beforehand whether a line would be taken.
+  EXPECT_FALSE(TLogInfo::Active());
   TLogInfo::AddLog(QStringLiteral("before start"));
   TLogInfo::StopLog();  // not started: no callback
   EXPECT_EQ(stops, 0);
 
   TLogInfo::StartLog();
   EXPECT_EQ(starts, 1);
+  EXPECT_TRUE(TLogInfo::Active());
   TLogInfo::AddLog(QStringLiteral("one"));
   TLogInfo::PauseLog(true);
   TLogInfo::PauseLog(true);
+  EXPECT_FALSE(TLogInfo::Active());
   TLogInfo::AddLog(QStringLiteral("paused"));
   TLogInfo::PauseLog(false);  // one resume ends a doubled pause
+  EXPECT_TRUE(TLogInfo::Active());
   TLogInfo::AddLog(QStringLiteral("two"));
   TLogInfo::StopLog();
   EXPECT_EQ(stops, 1);
+  EXPECT_FALSE(TLogInfo::Active());
   TLogInfo::AddLog(QStringLiteral("after stop"));
+
+  // A pause taken before the start holds through it.
+  TLogInfo::PauseLog(true);
+  TLogInfo::StartLog();
+  EXPECT_FALSE(TLogInfo::Active());
+  TLogInfo::AddLog(QStringLiteral("paused at start"));
+  TLogInfo::Reset();
+  EXPECT_FALSE(TLogInfo::Active());
 
   ASSERT_EQ(lines.size(), 2);
   for (int i = 0; i < 2; ++i) {
