@@ -7,6 +7,7 @@
 #include "exchange/articleexport/ConvertArticleAccess.h"
 
 class TPartNoControllerBaseData;
+class tRawMatEntry;
 class TPartNoControllerLMR;
 class TXDSDataControllerLMR;
 
@@ -23,6 +24,10 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   QString CompletePartNo() const override;
   QString PartNoWithOptions() const override;
   QString Value(const QString& pName) const override;
+  std::optional<QVariant> MetalCell(TMetalCell pCell, const QString& pMetal) const override;
+  // The cell of pEntry's metal data: the value of the text path's
+  // formatted text read back, none where that is not certain.
+  static std::optional<QVariant> MetalCellOf(const tRawMatEntry* pEntry, TMetalCell pCell);
   bool UseMCLogic() const override;
   QString ImageLinkLarge() const override;
   QString ImageSubtitle(const QString& pLangISO) const override;

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <exception>
 
+#include "articles/MetalFactorConstants.h"
 #include "articles/PMDValue.h"
 #include "exchange/articleexport/ConvertExportInfoFile.h"
 #include "exchange/articleexport/PartNoFileReader.h"
@@ -369,15 +370,48 @@ QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, 
       QString lText = pText;
       lText.remove(m_Env.UserFormat.ThousandSeparator);
       if (!TryStrToCurr(lText, lAmount, m_Env.UserFormat)) return lNull;
-      if (m_Env.CurrencyConvert && !m_ConvertData.ExportCurrency.isEmpty())
-        lAmount = m_Env.CurrencyConvert(lAmount, m_ConvertData.ExportCurrency);
-      return QVariant::fromValue(lAmount);
+      return AmountCell(lAmount);
     }
     case TExportDataType::dtBoolean:
       return pText;
     default:
       return lNull;
   }
+}
+
+QVariant TConvertExport::AmountCell(Currency pAmount) const {
+  if (m_Env.CurrencyConvert && !m_ConvertData.ExportCurrency.isEmpty())
+    pAmount = m_Env.CurrencyConvert(pAmount, m_ConvertData.ExportCurrency);
+  return QVariant::fromValue(pAmount);
+}
+
+void TConvertExport::ResolveMetalCell(TColumn& pColumn) {
+  static const struct {
+    QLatin1String Prefix;
+    TExportDataType Type;
+    TMetalCell Cell;
+  } kKinds[] = {
+      {QLatin1String("LOGISTICS.ZDXG_ROHBAS_"), TExportDataType::dtCurrency, TMetalCell::Base},
+      {QLatin1String("LOGISTICS.ZDXG_ROHGEW_"), TExportDataType::dtFloat, TMetalCell::Weight},
+      {QLatin1String("LOGISTICS.ZDXG_ROHPROZ_"), TExportDataType::dtInteger, TMetalCell::PercentKey}};
+  for (const auto& lKind : kKinds) {
+    if (pColumn.Entry.ColType != lKind.Type || !pColumn.Key.startsWith(lKind.Prefix)) continue;
+    const QString lMetal = pColumn.Key.mid(lKind.Prefix.size());
+    if (GetMetalType(lMetal) == rmtNone) return;
+    pColumn.Metal = lKind.Cell;
+    pColumn.MetalKey = lMetal;
+    return;
+  }
+}
+
+QVariant TConvertExport::ColumnCell(TConvertArticleAccess& pArticle, const TColumn& pColumn) const {
+  if (m_TypedCells && pColumn.Metal) {
+    if (std::optional<QVariant> lCell = pArticle.MetalCell(*pColumn.Metal, pColumn.MetalKey)) {
+      if (lCell->metaType() == QMetaType::fromType<Currency>()) return AmountCell(lCell->value<Currency>());
+      return *lCell;
+    }
+  }
+  return CellValue(pColumn.Entry, ColumnText(pArticle, pColumn.Key));
 }
 
 bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
@@ -387,14 +421,17 @@ bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
     if (m_Columns.size() != size_t(m_FormatConverter->ColCount())) {
       m_Columns.clear();
       for (int i = 0; i < m_FormatConverter->ColCount(); ++i) {
-        TExportColumnDefinitionEntry lColumn = m_FormatConverter->GetColumnDefinitionEntry(i);
-        const QString lKey = lColumn.Key.toUpper();
-        m_Columns.push_back({std::move(lColumn), lKey});
+        TColumn lColumn{m_FormatConverter->GetColumnDefinitionEntry(i), QString(), std::nullopt, QString()};
+        lColumn.Key = lColumn.Entry.Key.toUpper();
+        ResolveMetalCell(lColumn);
+        m_Columns.push_back(std::move(lColumn));
       }
+      const TFormatSettings& lTexts = FormatSettings();
+      m_TypedCells = m_Env.UserFormat.DecimalSeparator == lTexts.DecimalSeparator &&
+                     m_Env.UserFormat.ThousandSeparator == lTexts.ThousandSeparator;
     }
     for (size_t i = 0; i < m_Columns.size(); ++i)
-      m_FormatConverter->SetDataAt(int(i),
-                                   CellValue(m_Columns[i].Entry, ColumnText(pArticle, m_Columns[i].Key)));
+      m_FormatConverter->SetDataAt(int(i), ColumnCell(pArticle, m_Columns[i]));
     return true;
   } catch (const std::exception&) {
     return false;
