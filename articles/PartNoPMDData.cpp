@@ -283,8 +283,12 @@ const tPartNoPMDSupplierData& tPartNoPMDRawData::GetVendorData(tPartNoVendorType
 // ---- value names --------------------------------------------------------------------------
 
 QString tPartNoPMDRawData::GetValueFromPMDName(const QString& pValueName, qint32 pOrderQty) const {
+  return ReadSplit(tPMDName::Split(pValueName), pOrderQty);
+}
+
+QString tPartNoPMDRawData::ReadSplit(const tPMDName& pName, qint32 pOrderQty) const {
   QString lResult;
-  RecordReaders().Read(*this, tPMDName::Split(pValueName), pOrderQty, lResult);
+  RecordReaders().Read(*this, pName, pOrderQty, lResult);
   return lResult;
 }
 

@@ -34,6 +34,8 @@
 #include "articles/PartNoRec.h"
 #include "foundation/values/AtomarDataTypes.h"
 
+struct tPMDName;
+
 enum tPartNoPMDType : quint8 {
   pmdtPartNo = 0,
   pmdtOption = 1,
@@ -180,6 +182,9 @@ class tPartNoPMDRawData : public tPartNoPMDRawDataValues {
  protected:
   // pSales: the sales data of the derived record's kind.
   tPartNoPMDRawData(const QString& pPartNo, tPartNoPMDType pPType, std::unique_ptr<tPartNoPMDSalesData> pSales);
+  // This class's reading of a name split already, for a derived record
+  // whose own names missed.
+  QString ReadSplit(const tPMDName& pName, qint32 pOrderQty) const;
 
  private:
   QString vFieldSeparator;

@@ -131,9 +131,10 @@ QString tPartNoPMDRawDataLMR::GetValueFromPMDName(const QString& pValueName, qin
     });
     return r;
   }();
+  const tPMDName lName = tPMDName::Split(pValueName);
   QString lResult;
-  if (kReaders.Read(*this, tPMDName::Split(pValueName), pOrderQty, lResult)) return lResult;
-  return tPartNoPMDRawData::GetValueFromPMDName(pValueName, pOrderQty);
+  if (kReaders.Read(*this, lName, pOrderQty, lResult)) return lResult;
+  return ReadSplit(lName, pOrderQty);
 }
 
 TAtomarString tPartNoPMDRawDataLMR::Freetext() const {
