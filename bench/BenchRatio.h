@@ -24,7 +24,9 @@ class tRatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& pRuns) override {
     for (const Run& lRun : pRuns) {
       if (lRun.run_type != Run::RT_Iteration || lRun.error_occurred) continue;
-      const double lTime = vRealTime ? lRun.GetAdjustedRealTime() : lRun.GetAdjustedCPUTime();
+      // In ms whatever unit the benchmark reports in.
+      const double lTime = (vRealTime ? lRun.GetAdjustedRealTime() : lRun.GetAdjustedCPUTime()) * 1000.0 /
+                           benchmark::GetTimeUnitMultiplier(lRun.time_unit);
       const std::string lName = lRun.run_name.function_name;
       const auto lFastest = vFastest.find(lName);
       if (lFastest == vFastest.end() || lTime < lFastest->second) vFastest[lName] = lTime;

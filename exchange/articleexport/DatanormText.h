@@ -5,8 +5,10 @@
 // German letters become their DOS code page 437 bytes, anything else (line
 // breaks, tabs, typographic quotes, accents) becomes a blank.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 namespace datanorm {
@@ -25,9 +27,23 @@ QByteArray CutAtWord(const QByteArray& pText, int pMax = 40);
 // The text as consecutive pieces of CutAtWord, nothing trimmed.
 std::vector<QByteArray> SplitLines(const QByteArray& pText, int pMax = 40);
 // The fields joined by ";", a ";" after the last, CR LF.
-QByteArray Record(const std::vector<QByteArray>& pFields);
+QByteArray Record(std::initializer_list<QByteArrayView> pFields);
+// The same line appended to pLines.
+void AppendRecord(QByteArray& pLines, std::initializer_list<QByteArrayView> pFields);
 // pValue × 100 + 0.5, truncated, from an amount with four decimals: the
 // hundredths of the value without passing through a binary fraction.
 qint64 Hundredths(qint64 pScaled4);
+
+// A number's decimal digits, zeros before it up to pMinWidth; a field of a
+// record built without allocating.
+class TNumberText {
+ public:
+  explicit TNumberText(qint64 pValue, int pMinWidth = 0);
+  operator QByteArrayView() const { return QByteArrayView(vText, vSize); }
+
+ private:
+  char vText[24];
+  qsizetype vSize = 0;
+};
 
 }  // namespace datanorm

@@ -48,18 +48,27 @@ QString TLMRExportTargetFormatConverterDatanorm::TextCellKey() const {
 
 // ---- cells --------------------------------------------------------------------------------
 
-bool TLMRExportTargetFormatConverterDatanorm::CellText(const QString& pKey, QString& pText) const {
-  const QVariant lValue = Cell(pKey);
+const QVariant& TLMRExportTargetFormatConverterDatanorm::Cell(int pIndex) const {
+  static const QVariant kNull = VarNull();
+  return pIndex >= 0 && pIndex < ColCount() ? TExportTargetFormatConverter::Cell(pIndex) : kNull;
+}
+
+bool TLMRExportTargetFormatConverterDatanorm::CellText(int pIndex, QString& pText) const {
+  const QVariant& lValue = Cell(pIndex);
   if (!lValue.isValid() || lValue.isNull()) return false;
-  pText = lValue.metaType() == QMetaType::fromType<Currency>()
-              ? CurrToStr(lValue.value<Currency>(), Invariant())
-              : VarToStr(lValue, Invariant());
-  pText = pText.trimmed();
+  // Most cells are texts; VarToStr would give the same after asking every other type.
+  if (lValue.metaType().id() == QMetaType::QString)
+    pText = lValue.toString();
+  else if (lValue.metaType() == QMetaType::fromType<Currency>())
+    pText = CurrToStr(lValue.value<Currency>(), Invariant());
+  else
+    pText = VarToStr(lValue, Invariant());
+  pText = std::move(pText).trimmed();
   return true;
 }
 
-bool TLMRExportTargetFormatConverterDatanorm::CellAmount(const QString& pKey, Currency& pValue) const {
-  const QVariant lValue = Cell(pKey);
+bool TLMRExportTargetFormatConverterDatanorm::CellAmount(int pIndex, Currency& pValue) const {
+  const QVariant& lValue = Cell(pIndex);
   if (!lValue.isValid() || lValue.isNull()) return false;
   if (lValue.metaType() == QMetaType::fromType<Currency>()) {
     pValue = lValue.value<Currency>();
@@ -74,40 +83,50 @@ bool TLMRExportTargetFormatConverterDatanorm::CellAmount(const QString& pKey, Cu
   return lOk && Currency::TryFromDouble(lDouble, pValue);
 }
 
-bool TLMRExportTargetFormatConverterDatanorm::AddDatanormColumns() {
+std::vector<TLMRExportTargetFormatConverterDatanorm::TColumnDef>
+TLMRExportTargetFormatConverterDatanorm::ColumnDefs() const {
   using DT = TExportDataType;
   const QString lList = QStringLiteral("SALES.KOND.") + m_Env.ListPriceType;
-  const struct {
-    QString Key;
-    const char* Caption;
-    DT Type;
-  } kColumns[] = {{QStringLiteral("MLFB"), "PartNo", DT::dtText},
-                  {TextCellKey(), "Description", DT::dtMemo},
-                  {QStringLiteral("PRICEQTY"), "PriceQty", DT::dtInteger},
-                  {QStringLiteral("PRICEQTYUNIT"), "PriceQtyUnit", DT::dtText},
-                  {QStringLiteral("EAN.HE.EAN11"), "EAN", DT::dtText},
-                  {QStringLiteral("SALES.ZDXG_LKZ01"), "ListCode", DT::dtText},
-                  {QStringLiteral("SALES.ZDXG_PRGRP_RG"), "PriceGroup", DT::dtText},
-                  {lList + QStringLiteral(".1.KBETR"), "ListPrice", DT::dtCurrency},
-                  {QStringLiteral("SALES.KOND.CP.1.KBETR"), "CustPrice", DT::dtCurrency},
-                  {QStringLiteral("SALES.KOND.CPMS.1.KBETR"), "CustPriceMS", DT::dtCurrency},
-                  {lList + QStringLiteral(".1.KZNEP"), "ListPrice_OnRequest", DT::dtText},
-                  {QStringLiteral("SALES.KOND.CP.1.KZNEP"), "CustPrice_OnRequest", DT::dtText},
-                  {QStringLiteral("SALES.KOND.CPMS.1.KZNEP"), "CustPriceMS_OnRequest", DT::dtText},
-                  {QStringLiteral("BRGEW"), "GrossWeight", DT::dtFloat},
-                  {QStringLiteral("NTGEW"), "NetWeight", DT::dtFloat},
-                  {QStringLiteral("GWEI"), "WeightUnit", DT::dtText},
-                  {QStringLiteral("LOGISTICS.N001.ZDXG_MINBM"), "MinOrderQty", DT::dtInteger}};
-  for (const auto& lColumn : kColumns)
-    if (!AddColumn(lColumn.Key, QLatin1String(lColumn.Caption), QString(), lColumn.Type)) return false;
-  return true;
+  return {
+      {QStringLiteral("MLFB"), "PartNo", DT::dtText, &TCells::PartNo},
+      {TextCellKey(), "Description", DT::dtMemo, &TCells::Text},
+      {QStringLiteral("PRICEQTY"), "PriceQty", DT::dtInteger, &TCells::PriceQty},
+      {QStringLiteral("PRICEQTYUNIT"), "PriceQtyUnit", DT::dtText, &TCells::PriceQtyUnit},
+      {QStringLiteral("EAN.HE.EAN11"), "EAN", DT::dtText, &TCells::EAN},
+      {QStringLiteral("SALES.ZDXG_LKZ01"), "ListCode", DT::dtText, &TCells::ListCode},
+      {QStringLiteral("SALES.ZDXG_PRGRP_RG"), "PriceGroup", DT::dtText, &TCells::PriceGroup},
+      {lList + QStringLiteral(".1.KBETR"), "ListPrice", DT::dtCurrency, &TCells::ListPrice},
+      {QStringLiteral("SALES.KOND.CP.1.KBETR"), "CustPrice", DT::dtCurrency, &TCells::CustPrice},
+      {QStringLiteral("SALES.KOND.CPMS.1.KBETR"), "CustPriceMS", DT::dtCurrency, &TCells::CustPriceMS},
+      {lList + QStringLiteral(".1.KZNEP"), "ListPrice_OnRequest", DT::dtText, &TCells::ListOnRequest},
+      {QStringLiteral("SALES.KOND.CP.1.KZNEP"), "CustPrice_OnRequest", DT::dtText, &TCells::CustOnRequest},
+      {QStringLiteral("SALES.KOND.CPMS.1.KZNEP"), "CustPriceMS_OnRequest", DT::dtText,
+       &TCells::CustMSOnRequest},
+      {QStringLiteral("BRGEW"), "GrossWeight", DT::dtFloat, &TCells::GrossWeight},
+      {QStringLiteral("NTGEW"), "NetWeight", DT::dtFloat, &TCells::NetWeight},
+      {QStringLiteral("GWEI"), "WeightUnit", DT::dtText, &TCells::WeightUnit},
+      {QStringLiteral("LOGISTICS.N001.ZDXG_MINBM"), "MinOrderQty", DT::dtInteger, &TCells::MinOrderQty}};
+}
+
+bool TLMRExportTargetFormatConverterDatanorm::AddDatanormColumns() {
+  bool lAdded = true;
+  for (const TColumnDef& lColumn : ColumnDefs()) {
+    lAdded = AddColumn(lColumn.Key, QLatin1String(lColumn.Caption), QString(), lColumn.Type);
+    if (!lAdded) break;
+  }
+  ResolveCells();
+  return lAdded;
+}
+
+void TLMRExportTargetFormatConverterDatanorm::ResolveCells() {
+  for (const TColumnDef& lColumn : ColumnDefs()) m_Cells.*lColumn.Index = IndexOf(lColumn.Key);
 }
 
 // ---- field getters ------------------------------------------------------------------------
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetPartNoText() const {
   QString lText;
-  if (!CellText(QStringLiteral("MLFB"), lText)) return {};
+  if (!CellText(m_Cells.PartNo, lText)) return {};
   QByteArray lField = CleanField(lText);
   return m_DatanormConformPartNo ? lField.left(35) : lField;
 }
@@ -115,115 +134,113 @@ QByteArray TLMRExportTargetFormatConverterDatanorm::GetPartNoText() const {
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetArticleNo() const {
   if (m_Row) return m_Row->ArticleNo;
   QString lText;
-  if (!CellText(QStringLiteral("MLFB"), lText)) return {};
+  if (!CellText(m_Cells.PartNo, lText)) return {};
   QByteArray lField = CleanField(lText.remove(QChar('-')));
   return m_DatanormConformPartNo ? lField.left(15) : lField;
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetLongText() const {
   QString lText;
-  CellText(TextCellKey(), lText);
+  CellText(m_Cells.Text, lText);
   return CleanText(lText);
 }
 
-QByteArray TLMRExportTargetFormatConverterDatanorm::GetShortText() const { return CutAtWord(GetLongText()); }
+QByteArray TLMRExportTargetFormatConverterDatanorm::GetShortText() const {
+  if (m_Row) return m_Row->TextLines.front();
+  return CutAtWord(GetLongText());
+}
 
 std::vector<QByteArray> TLMRExportTargetFormatConverterDatanorm::GetTextLines() const {
   if (m_Row) return m_Row->TextLines;
   return SplitLines(GetLongText());
 }
 
-QString TLMRExportTargetFormatConverterDatanorm::PriceCell(const char* pField) const {
-  const QString lListKey =
-      QStringLiteral("SALES.KOND.") + m_Env.ListPriceType + QStringLiteral(".1.") + QLatin1String(pField);
-  if (m_DatanormPriceOption != dpoCustPrice) return lListKey;
-  return QStringLiteral("SALES.KOND.") +
-         (m_CustPriceInclMetalSurcharge ? QStringLiteral("CPMS") : QStringLiteral("CP")) +
-         QStringLiteral(".1.") + QLatin1String(pField);
+int TLMRExportTargetFormatConverterDatanorm::PriceCell(bool pOnRequest) const {
+  if (m_DatanormPriceOption != dpoCustPrice) return pOnRequest ? m_Cells.ListOnRequest : m_Cells.ListPrice;
+  if (m_CustPriceInclMetalSurcharge) return pOnRequest ? m_Cells.CustMSOnRequest : m_Cells.CustPriceMS;
+  return pOnRequest ? m_Cells.CustOnRequest : m_Cells.CustPrice;
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetPriceFlag() const {
-  return m_DatanormPriceOption == dpoCustPrice ? "2" : "1";
+  return m_DatanormPriceOption == dpoCustPrice ? QByteArrayLiteral("2") : QByteArrayLiteral("1");
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetPrice() const {
-  QString lKey = QStringLiteral("SALES.KOND.") + m_Env.ListPriceType + QStringLiteral(".1.KBETR");
+  int lIndex = m_Cells.ListPrice;
   if (m_DatanormPriceOption == dpoCustPrice) {
-    const QString lCustKey = PriceCell("KBETR");
-    const QVariant lCust = Cell(lCustKey);
-    if (lCust.isValid() && !lCust.isNull()) lKey = lCustKey;
+    const QVariant& lCust = Cell(PriceCell(false));
+    if (lCust.isValid() && !lCust.isNull()) lIndex = PriceCell(false);
   }
   Currency lAmount;
-  if (!CellAmount(lKey, lAmount)) return "0";
+  if (!CellAmount(lIndex, lAmount)) return QByteArrayLiteral("0");
   return QByteArray::number(Hundredths(lAmount.Scaled()));
 }
 
 bool TLMRExportTargetFormatConverterDatanorm::IsPriceMissing() const {
   QString lFlag;
-  if (!CellText(PriceCell("KZNEP"), lFlag)) return true;
+  if (!CellText(PriceCell(true), lFlag)) return true;
   return lFlag == QLatin1String("X");
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetPriceGroup() const {
   QString lText;
-  return CellText(QStringLiteral("SALES.ZDXG_PRGRP_RG"), lText) ? CleanField(lText) : QByteArray();
+  return CellText(m_Cells.PriceGroup, lText) ? CleanField(lText) : QByteArray();
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetRebateGroup() const {
-  if (m_DatanormPriceOption == dpoCustPrice) return " ";
-  static const char* const kKeys[] = {"SALES.ZDXG_LKZ01", "SALES.ZDXG_PRGRP_RG", "MLFB"};
+  if (m_DatanormPriceOption == dpoCustPrice) return QByteArrayLiteral(" ");
+  const int lCells[] = {m_Cells.ListCode, m_Cells.PriceGroup, m_Cells.PartNo};
   QString lText;
-  if (!CellText(QLatin1String(kKeys[int(m_DatanormRebateClass)]), lText)) return " ";
+  if (!CellText(lCells[int(m_DatanormRebateClass)], lText)) return QByteArrayLiteral(" ");
   const QByteArray lField = CleanField(lText);
   return lField.size() < 5 ? lField : lField.left(4);
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetListCode() const {
   QString lText;
-  if (!CellText(QStringLiteral("SALES.ZDXG_LKZ01"), lText) || lText.isEmpty()) return " ";
+  if (!CellText(m_Cells.ListCode, lText) || lText.isEmpty()) return QByteArrayLiteral(" ");
   return CleanField(lText);
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetEAN() const {
   QString lText;
-  if (!CellText(QStringLiteral("EAN.HE.EAN11"), lText) || lText.isEmpty()) return " ";
+  if (!CellText(m_Cells.EAN, lText) || lText.isEmpty()) return QByteArrayLiteral(" ");
   return CleanField(lText);
 }
 
-QByteArray TLMRExportTargetFormatConverterDatanorm::Weight(const QString& pKey) const {
-  const QVariant lValue = Cell(pKey);
+QByteArray TLMRExportTargetFormatConverterDatanorm::Weight(int pIndex) const {
+  const QVariant& lValue = Cell(pIndex);
   QString lUnit;
-  if (!lValue.isValid() || lValue.isNull() || !CellText(QStringLiteral("GWEI"), lUnit) || lUnit.isEmpty())
-    return "0";
+  if (!lValue.isValid() || lValue.isNull() || !CellText(m_Cells.WeightUnit, lUnit) || lUnit.isEmpty())
+    return QByteArrayLiteral("0");
   bool lOk = false;
   const double lAmount = lValue.toDouble(&lOk);
-  if (!lOk) return "0";
+  if (!lOk) return QByteArrayLiteral("0");
   TWeight lWeight;
   lWeight.LoadFromSource(TAtomarFloat::Create(lAmount), TAtomarString::Create(lUnit));
   const TAtomarFloat lGrams = lWeight.GetAsUnit(QStringLiteral("G"));
-  if (!lGrams.vAssigned || !std::isfinite(lGrams.vValue) || std::fabs(lGrams.vValue) > 9e15) return "0";
+  if (!lGrams.vAssigned || !std::isfinite(lGrams.vValue) || std::fabs(lGrams.vValue) > 9e15)
+    return QByteArrayLiteral("0");
   // Whole grams, ties to even.
   return QByteArray::number(qint64(std::nearbyint(lGrams.vValue)));
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetGrossWeight() const {
-  return Weight(QStringLiteral("BRGEW"));
+  return Weight(m_Cells.GrossWeight);
 }
-QByteArray TLMRExportTargetFormatConverterDatanorm::GetNetWeight() const {
-  return Weight(QStringLiteral("NTGEW"));
-}
+QByteArray TLMRExportTargetFormatConverterDatanorm::GetNetWeight() const { return Weight(m_Cells.NetWeight); }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetMainProductGroup() const {
   const QByteArray lGroup = GetPriceGroup().left(3);
-  return lGroup.isEmpty() ? QByteArray(" ") : lGroup;
+  return lGroup.isEmpty() ? QByteArrayLiteral(" ") : lGroup;
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm::GetMinOrderQty() const {
-  const QVariant lValue = Cell(QStringLiteral("LOGISTICS.N001.ZDXG_MINBM"));
-  if (!lValue.isValid() || lValue.isNull()) return "1";
+  const QVariant& lValue = Cell(m_Cells.MinOrderQty);
+  if (!lValue.isValid() || lValue.isNull()) return QByteArrayLiteral("1");
   bool lOk = false;
   const qlonglong lQty = lValue.toLongLong(&lOk);
-  if (!lOk || lQty == 0) return "1";
+  if (!lOk || lQty == 0) return QByteArrayLiteral("1");
   return QByteArray::number(lQty);
 }
 
@@ -253,6 +270,7 @@ qint64 TLMRExportTargetFormatConverterDatanorm::CombinedRebate(const QVariant& p
 
 bool TLMRExportTargetFormatConverterDatanorm::StartExport() {
   if (!TExportTargetFormatConverter::StartExport()) return false;
+  ResolveCells();
   m_PriceGroups.clear();
   m_PriceGroupSet.clear();
   m_PrevPartNo.clear();
@@ -282,6 +300,12 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteArticleLines(const QByteArray
   return vPending.size() < kFlushSize || FlushArticleLines();
 }
 
+bool TLMRExportTargetFormatConverterDatanorm::WriteRecord(std::initializer_list<QByteArrayView> pFields) {
+  if (!vTargetDS || !vTargetDS->IsOpen()) return false;
+  AppendRecord(vPending, pFields);
+  return vPending.size() < kFlushSize || FlushArticleLines();
+}
+
 bool TLMRExportTargetFormatConverterDatanorm::FlushArticleLines() {
   if (!vTargetDS || !vTargetDS->IsOpen()) return false;
   const bool lWritten = vPending.isEmpty() || vTargetDS->Write(vPending);
@@ -295,8 +319,9 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteArticle() {
   // Numbers that coincide after dashes are removed or the cut: one article.
   if (lArticleNo == m_PrevPartNo) return true;
   m_PrevPartNo = lArticleNo;
-  // The records ask for the number and the text lines many times: made once.
-  m_Row = TRowFields{lArticleNo, SplitLines(GetLongText())};
+  // The records ask for these many times: made once.
+  TRowFields lRow{lArticleNo, SplitLines(GetLongText()), GetPriceUnit()};
+  m_Row = std::move(lRow);
   const struct TRowEnd {
     std::optional<TRowFields>& Row;
     ~TRowEnd() { Row.reset(); }
@@ -305,10 +330,10 @@ bool TLMRExportTargetFormatConverterDatanorm::WriteArticle() {
                        WriteLongTextRecords() && WriteMetalRecords() && WriteWeightRecords();
   if (lResult) CountRecord();
   if (m_DatanormRebateClass == drcPriceGroup) {
-    const QString lGroup = QString::fromLatin1(GetPriceGroup());
+    const QByteArray lGroup = GetPriceGroup();
     if (!lGroup.isEmpty() && !m_PriceGroupSet.contains(lGroup)) {
       m_PriceGroupSet.insert(lGroup);
-      m_PriceGroups << lGroup;
+      m_PriceGroups << QString::fromLatin1(lGroup);
     }
   }
   return lResult;

@@ -10,11 +10,13 @@
 // by EndExport (also after a cancel), never over an existing file, so a run
 // that dies leaves nothing under a Datanorm name.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,6 +87,7 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   void SetTargetCurrencyISO(const QString& pValue) { m_TargetCurrencyISO = pValue; }
 
   // The cells the writer reads, in their order; stops at the first refused.
+  // Their column indices are taken here and again at StartExport.
   virtual bool AddDatanormColumns();
 
   int GetMaxRecordCount() const override { return 2000000000; }
@@ -115,7 +118,9 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   QByteArray GetNetWeight() const;
   QByteArray GetMainProductGroup() const;
   QByteArray GetMinOrderQty() const;
-  QByteArray GetProcessingFlag() const { return m_ChangeSupply ? "A" : "N"; }
+  QByteArray GetProcessingFlag() const {
+    return m_ChangeSupply ? QByteArrayLiteral("A") : QByteArrayLiteral("N");
+  }
   // The combined rebate of two conditions in hundredths of a percent.
   static qint64 CombinedRebate(const QVariant& pCondition1, const QVariant& pCondition2,
                                const TFormatSettings& pFS);
@@ -142,13 +147,35 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   bool WriteArticleLines(const QByteArray& pLines);
   // The buffered lines to the file; false when the write fails.
   bool FlushArticleLines();
+  // One record into the open article file; false when it is closed or the write fails.
+  bool WriteRecord(std::initializer_list<QByteArrayView> pFields);
   // The common per-article sequence, for the versions' WriteColData.
   bool WriteArticle();
+  // Fields each article needs more than once, made once while WriteArticle runs.
+  struct TRowFields {
+    QByteArray ArticleNo;
+    std::vector<QByteArray> TextLines;
+    QByteArray PriceUnit;
+  };
+  // The current article's fields; null outside WriteArticle.
+  const TRowFields* Row() const { return m_Row ? &*m_Row : nullptr; }
+  // The cells' column indices: a key is hashed once per export, not per
+  // field of every article. Adding columns keeps them; a cleared list is
+  // resolved again by AddDatanormColumns or StartExport.
+  virtual void ResolveCells();
+  struct TCells {
+    int PartNo = -1, Text = -1, PriceQty = -1, PriceQtyUnit = -1, EAN = -1, ListCode = -1, PriceGroup = -1;
+    int ListPrice = -1, CustPrice = -1, CustPriceMS = -1;
+    int ListOnRequest = -1, CustOnRequest = -1, CustMSOnRequest = -1;
+    int GrossWeight = -1, NetWeight = -1, WeightUnit = -1, MinOrderQty = -1;
+  };
+  const TCells& CellIndex() const { return m_Cells; }
+  // The cell at a column index; Null for -1.
+  const QVariant& Cell(int pIndex) const;
   // The cell of the current row as trimmed text; false for Null or no cell.
-  bool CellText(const QString& pKey, QString& pText) const;
+  bool CellText(int pIndex, QString& pText) const;
   // The cell as an amount with four decimals; false for Null or no number.
-  bool CellAmount(const QString& pKey, Currency& pValue) const;
-  QVariant Cell(const QString& pKey) const { return GetData(pKey); }
+  bool CellAmount(int pIndex, Currency& pValue) const;
   QString TextCellKey() const;
   QString ArticleFolder() const;
   QDateTime Now() const;
@@ -157,8 +184,9 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   const TDatanormEnvironment& Env() const { return m_Env; }
 
  private:
-  QByteArray Weight(const QString& pKey) const;
-  QString PriceCell(const char* pField) const;
+  QByteArray Weight(int pIndex) const;
+  // The price cell the options choose: KBETR, or KZNEP with pOnRequest.
+  int PriceCell(bool pOnRequest) const;
   bool WriteNamedFile(const QString& pName, const std::function<bool(QByteArray&)>& pFill);
   bool RebateFilesDue() const {
     return m_DatanormRebateClass == drcPriceGroup && m_DatanormPriceOption == dpoListPrice;
@@ -179,14 +207,17 @@ class TLMRExportTargetFormatConverterDatanorm : public TExportTargetFormatConver
   bool m_WithImages = false;
   bool m_ChangeSupply = false;
   QByteArray m_PrevPartNo;
-  // Fields of the article being written, while WriteArticle runs.
-  struct TRowFields {
-    QByteArray ArticleNo;
-    std::vector<QByteArray> TextLines;
-  };
   std::optional<TRowFields> m_Row;
+  TCells m_Cells;
+  struct TColumnDef {
+    QString Key;
+    const char* Caption;
+    TExportDataType Type;
+    int TCells::*Index;
+  };
+  std::vector<TColumnDef> ColumnDefs() const;
   QStringList m_PriceGroups;  // in the order met
-  QSet<QString> m_PriceGroupSet;
+  QSet<QByteArray> m_PriceGroupSet;
   TLMRDBUtils m_DBUtil;
   QString m_TargetCurrencyISO;
   static constexpr qsizetype kFlushSize = 1 << 18;

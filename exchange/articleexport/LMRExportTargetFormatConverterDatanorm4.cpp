@@ -23,63 +23,65 @@ bool TLMRExportTargetFormatConverterDatanorm4::WriteColData() {
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm4::GetPriceUnit() const {
-  const QVariant lValue = Cell(QStringLiteral("PRICEQTY"));
+  if (Row()) return Row()->PriceUnit;
+  const QVariant& lValue = Cell(CellIndex().PriceQty);
   bool lOk = false;
   const qlonglong lQty = lValue.isNull() ? 0 : lValue.toLongLong(&lOk);
-  if (!lOk) return "0";
+  if (!lOk) return QByteArrayLiteral("0");
   switch (lQty) {
     case 10:
-      return "1";
+      return QByteArrayLiteral("1");
     case 100:
-      return "2";
+      return QByteArrayLiteral("2");
     case 1000:
-      return "3";
+      return QByteArrayLiteral("3");
     default:
-      return "0";
+      return QByteArrayLiteral("0");
   }
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm4::GetQuantityUnit() const {
   QString lCode;
-  if (!CellText(QStringLiteral("PRICEQTYUNIT"), lCode)) return " ";
+  if (!CellText(CellIndex().PriceQtyUnit, lCode)) return QByteArrayLiteral(" ");
   tQtyUnit lUnit;
   lUnit.SetQUnitCode(lCode);
   const QByteArray lText = lUnit.GetQUnitDatanormText(4).toLatin1();
-  return lText.isEmpty() ? QByteArray(" ") : lText;
+  return lText.isEmpty() ? QByteArrayLiteral(" ") : lText;
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm4::GetListCodeShort() const {
   const QByteArray lCode = GetListCode().left(8).trimmed();
-  return lCode.isEmpty() ? QByteArray(" ") : lCode;
+  return lCode.isEmpty() ? QByteArrayLiteral(" ") : lCode;
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteArticleRecord() {
-  return WriteArticleLines(
-      Record({"A", GetProcessingFlag(), GetArticleNo(), "50", GetPartNoText(), GetShortText(), GetPriceFlag(),
-              GetPriceUnit(), GetQuantityUnit(), GetPrice(), GetRebateGroup(), GetMainProductGroup(), " "}));
+  return WriteRecord({"A", GetProcessingFlag(), Row()->ArticleNo, "50", GetPartNoText(), GetShortText(),
+                      GetPriceFlag(), Row()->PriceUnit, GetQuantityUnit(), GetPrice(), GetRebateGroup(),
+                      GetMainProductGroup(), " "});
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteAdditionalRecord() {
-  return WriteArticleLines(Record({"B", GetProcessingFlag(), GetArticleNo(), " ", " ", GetListCodeShort(),
-                                   "0", "0", "0", GetEAN(), " ", " ", "0", GetMinOrderQty(), " ", " "}));
+  return WriteRecord({"B", GetProcessingFlag(), Row()->ArticleNo, " ", " ", GetListCodeShort(), "0", "0", "0",
+                      GetEAN(), " ", " ", "0", GetMinOrderQty(), " ", " "});
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteLongTextRecords() {
-  const std::vector<QByteArray> lLines = GetTextLines();
-  QByteArray lRecords;
+  const std::vector<QByteArray>& lLines = Row()->TextLines;
+  const QByteArray lFlag = GetProcessingFlag();
   // The first line stands in the A record; the others go two to a D record.
   for (size_t i = 1; i < lLines.size(); i += 2) {
     const bool lPair = i + 1 < lLines.size();
-    lRecords += Record({"D", GetProcessingFlag(), GetArticleNo(), QByteArray::number(qulonglong(i)), "F", "",
-                        lLines[i], lPair ? QByteArray::number(qulonglong(i + 1)) : QByteArray(),
-                        lPair ? QByteArray("F") : QByteArray(), "", lPair ? lLines[i + 1] : QByteArray()});
+    if (!WriteRecord({"D", lFlag, Row()->ArticleNo, TNumberText(qint64(i)), "F", "", lLines[i],
+                      lPair ? QByteArrayView(TNumberText(qint64(i + 1))) : QByteArrayView(), lPair ? "F" : "",
+                      "", lPair ? QByteArrayView(lLines[i + 1]) : QByteArrayView()}))
+      return false;
   }
-  return WriteArticleLines(lRecords);
+  return true;
 }
 
 bool TLMRExportTargetFormatConverterDatanorm4::WriteWeightRecords() {
-  return WriteArticleLines(Record({"C", GetProcessingFlag(), "WERKSTOFF-1", GetArticleNo(), GetGrossWeight(),
-                                   GetNetWeight(), "0", "0", "4", "0", " "}));
+  return WriteRecord({"C", GetProcessingFlag(), "WERKSTOFF-1", Row()->ArticleNo, GetGrossWeight(),
+                      GetNetWeight(), "0", "0", "4", "0", " "});
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm4::GetRebateLine(const QByteArray& pKey, qint64 pRebate,

@@ -13,11 +13,20 @@
 using namespace datanorm;
 
 namespace {
-const char* const kBaseMetals[] = {"AG", "AL", "CU"};
-const char* const kPercentMetals[] = {"AG", "CU"};
-const char* const kRareEarths[] = {"ND", "DY"};
+using TMetal = TLMRExportTargetFormatConverterDatanorm5::TMetal;
+using enum TLMRExportTargetFormatConverterDatanorm5::TMetal;
 
-QByteArray TwoDigits(int pNumber) { return QByteArray::number(pNumber).rightJustified(2, '0'); }
+// The metal codes of the cells and the Z lines, by TMetal.
+const char* const kMetalNames[] = {"AG", "AL", "CU", "ND", "DY"};
+const TMetal kBaseMetals[] = {mtAG, mtAL, mtCU};
+const TMetal kPercentMetals[] = {mtAG, mtCU};
+const TMetal kRareEarths[] = {mtND, mtDY};
+const TMetal kWithPercentCell[] = {mtAG, mtCU, mtND, mtDY};
+
+QLatin1StringView MetalName(TMetal pMetal) { return QLatin1StringView(kMetalNames[pMetal]); }
+QString MetalCellKey(const char* pKind, TMetal pMetal) {
+  return QStringLiteral("LOGISTICS.ZDXG_ROH") + QLatin1StringView(pKind) + '_' + MetalName(pMetal);
+}
 
 // Ceiling of pValue / pDivisor for a positive divisor.
 qint64 CeilDiv(qint64 pValue, qint64 pDivisor) {
@@ -40,52 +49,68 @@ QByteArray TLMRExportTargetFormatConverterDatanorm5::Header(const char* pKind) c
 bool TLMRExportTargetFormatConverterDatanorm5::AddDatanormColumns() {
   using DT = TExportDataType;
   if (!TLMRExportTargetFormatConverterDatanorm::AddDatanormColumns()) return false;
-  if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHABS"), QStringLiteral("RMatAbs"), QString(), DT::dtText))
-    return false;
-  const char* const kAll[] = {"AG", "AL", "CU", "ND", "DY"};
-  for (const char* lMetal : kAll)
-    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHBAS_") + QLatin1String(lMetal),
-                   QStringLiteral("RMatBase_") + QLatin1String(lMetal), QString(), DT::dtCurrency))
+  const bool lAdded = [this] {
+    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHABS"), QStringLiteral("RMatAbs"), QString(), DT::dtText))
       return false;
-  for (const char* lMetal : kAll)
-    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHGEW_") + QLatin1String(lMetal),
-                   QStringLiteral("RMatWeight_") + QLatin1String(lMetal), QString(), DT::dtFloat))
-      return false;
-  const char* const kPercent[] = {"AG", "CU", "ND", "DY"};
-  for (const char* lMetal : kPercent)
-    if (!AddColumn(QStringLiteral("LOGISTICS.ZDXG_ROHPROZ_") + QLatin1String(lMetal),
-                   QStringLiteral("RMatPerc_") + QLatin1String(lMetal), QString(), DT::dtInteger))
-      return false;
-  return AddColumn(QStringLiteral("LOGISTICS.N001.STAWN"), QStringLiteral("CommodityCode"), QString(),
-                   DT::dtText) &&
-         AddColumn(QStringLiteral("IMAGELINKLARGE"), QStringLiteral("ImageLinkLarge"), QString(),
-                   DT::dtText) &&
-         AddColumn(QStringLiteral("IMAGESUBTITLE"), QStringLiteral("ImageSubtitle"), QString(), DT::dtText);
+    for (int i = 0; i < mtCount; ++i)
+      if (!AddColumn(MetalCellKey("BAS", TMetal(i)), QStringLiteral("RMatBase_") + MetalName(TMetal(i)),
+                     QString(), DT::dtCurrency))
+        return false;
+    for (int i = 0; i < mtCount; ++i)
+      if (!AddColumn(MetalCellKey("GEW", TMetal(i)), QStringLiteral("RMatWeight_") + MetalName(TMetal(i)),
+                     QString(), DT::dtFloat))
+        return false;
+    for (const TMetal lMetal : kWithPercentCell)
+      if (!AddColumn(MetalCellKey("PROZ", lMetal), QStringLiteral("RMatPerc_") + MetalName(lMetal), QString(),
+                     DT::dtInteger))
+        return false;
+    return AddColumn(QStringLiteral("LOGISTICS.N001.STAWN"), QStringLiteral("CommodityCode"), QString(),
+                     DT::dtText) &&
+           AddColumn(QStringLiteral("IMAGELINKLARGE"), QStringLiteral("ImageLinkLarge"), QString(),
+                     DT::dtText) &&
+           AddColumn(QStringLiteral("IMAGESUBTITLE"), QStringLiteral("ImageSubtitle"), QString(), DT::dtText);
+  }();
+  ResolveCells();
+  return lAdded;
+}
+
+void TLMRExportTargetFormatConverterDatanorm5::ResolveCells() {
+  TLMRExportTargetFormatConverterDatanorm::ResolveCells();
+  m_Cells5.RawMatAbs = IndexOf(QStringLiteral("LOGISTICS.ZDXG_ROHABS"));
+  m_Cells5.CommodityCode = IndexOf(QStringLiteral("LOGISTICS.N001.STAWN"));
+  m_Cells5.ImageLink = IndexOf(QStringLiteral("IMAGELINKLARGE"));
+  m_Cells5.ImageSubtitle = IndexOf(QStringLiteral("IMAGESUBTITLE"));
+  for (int i = 0; i < mtCount; ++i) {
+    m_Cells5.Base[size_t(i)] = IndexOf(MetalCellKey("BAS", TMetal(i)));
+    m_Cells5.Weight[size_t(i)] = IndexOf(MetalCellKey("GEW", TMetal(i)));
+    m_Cells5.Percent[size_t(i)] = IndexOf(MetalCellKey("PROZ", TMetal(i)));
+  }
 }
 
 // ---- getters ------------------------------------------------------------------------------
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetPriceUnit() const {
-  const QVariant lValue = Cell(QStringLiteral("PRICEQTY"));
-  if (!lValue.isValid() || lValue.isNull()) return "1";
+  if (Row()) return Row()->PriceUnit;
+  const QVariant& lValue = Cell(CellIndex().PriceQty);
+  if (!lValue.isValid() || lValue.isNull()) return QByteArrayLiteral("1");
   bool lOk = false;
   const double lNumber = lValue.toDouble(&lOk);
-  if (lOk && lNumber == 0) return "1";
+  if (lOk && lNumber == 0) return QByteArrayLiteral("1");
   const QByteArray lText = CleanField(lValue.toString().trimmed());
-  return lText.isEmpty() ? QByteArray("1") : lText;
+  return lText.isEmpty() ? QByteArrayLiteral("1") : lText;
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetQuantityUnit() const {
   QString lCode;
-  if (!CellText(QStringLiteral("PRICEQTYUNIT"), lCode)) return " ";
+  if (!CellText(CellIndex().PriceQtyUnit, lCode)) return QByteArrayLiteral(" ");
   tQtyUnit lUnit;
   lUnit.SetQUnitCode(lCode);
   const QByteArray lText = lUnit.GetQUnitDatanormText(5).toLatin1();
-  return lText.isEmpty() ? QByteArray(" ") : lText;
+  return lText.isEmpty() ? QByteArrayLiteral(" ") : lText;
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetPriceFlag() const {
-  return IsPriceMissing() ? QByteArray("9") : TLMRExportTargetFormatConverterDatanorm::GetPriceFlag();
+  return IsPriceMissing() ? QByteArrayLiteral("9") : TLMRExportTargetFormatConverterDatanorm::GetPriceFlag();
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetPrice() const {
@@ -94,12 +119,12 @@ QByteArray TLMRExportTargetFormatConverterDatanorm5::GetPrice() const {
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetListCodeShort() const {
   const QByteArray lCode = GetListCode().left(15).trimmed();
-  return lCode.isEmpty() ? QByteArray(" ") : lCode;
+  return lCode.isEmpty() ? QByteArrayLiteral(" ") : lCode;
 }
 
 QString TLMRExportTargetFormatConverterDatanorm5::GetImageLink() const {
   QString lLink;
-  if (!WithImages() || !CellText(QStringLiteral("IMAGELINKLARGE"), lLink)) return {};
+  if (!WithImages() || !CellText(m_Cells5.ImageLink, lLink)) return {};
   return lLink;
 }
 
@@ -128,52 +153,58 @@ QByteArray TLMRExportTargetFormatConverterDatanorm5::GetImageName() const {
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetImageSubtitle() const {
   QString lText;
-  if (!WithImages() || !CellText(QStringLiteral("IMAGESUBTITLE"), lText)) return {};
+  if (!WithImages() || !CellText(m_Cells5.ImageSubtitle, lText)) return {};
   return CleanField(lText.left(40));
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetCommodityCode() const {
   QString lText;
-  return CellText(QStringLiteral("LOGISTICS.N001.STAWN"), lText) ? CleanField(lText) : QByteArray();
+  return CellText(m_Cells5.CommodityCode, lText) ? CleanField(lText) : QByteArray();
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetRawMatAbsFlag() const {
   QString lText;
-  return CellText(QStringLiteral("LOGISTICS.ZDXG_ROHABS"), lText) && lText == QLatin1String("J") ? "2" : "1";
+  return CellText(m_Cells5.RawMatAbs, lText) && lText == QLatin1String("J") ? QByteArrayLiteral("2")
+                                                                            : QByteArrayLiteral("1");
 }
 
-qint64 TLMRExportTargetFormatConverterDatanorm5::GetRawMatBase(const QString& pMetal) const {
+qint64 TLMRExportTargetFormatConverterDatanorm5::GetRawMatBase(TMetal pMetal) const {
   Currency lAmount;
-  if (!CellAmount(QStringLiteral("LOGISTICS.ZDXG_ROHBAS_") + pMetal, lAmount)) return 0;
+  if (!CellAmount(m_Cells5.Base[size_t(pMetal)], lAmount)) return 0;
   return Hundredths(lAmount.Scaled());
 }
 
-qint64 TLMRExportTargetFormatConverterDatanorm5::GetRawMatWeight(const QString& pMetal) const {
+qint64 TLMRExportTargetFormatConverterDatanorm5::GetRawMatWeight(TMetal pMetal) const {
   Currency lAmount;
-  if (!CellAmount(QStringLiteral("LOGISTICS.ZDXG_ROHGEW_") + pMetal, lAmount)) return 0;
+  if (!CellAmount(m_Cells5.Weight[size_t(pMetal)], lAmount)) return 0;
   // × 1000 + 0.5, truncated, from the four decimals.
   return (lAmount.Scaled() * 1000 + Currency::kScale / 2) / Currency::kScale;
 }
 
-qint64 TLMRExportTargetFormatConverterDatanorm5::GetRawMatPercentKey(const QString& pMetal) const {
-  const QVariant lValue = Cell(QStringLiteral("LOGISTICS.ZDXG_ROHPROZ_") + pMetal);
+qint64 TLMRExportTargetFormatConverterDatanorm5::GetRawMatPercentKey(TMetal pMetal) const {
+  const QVariant& lValue = Cell(m_Cells5.Percent[size_t(pMetal)]);
   if (!lValue.isValid() || lValue.isNull()) return 0;
   bool lOk = false;
   const qlonglong lKey = lValue.toLongLong(&lOk);
   return lOk ? lKey : 0;
 }
 
-qint64 TLMRExportTargetFormatConverterDatanorm5::QuantityFactor(const QString& pMetal) const {
-  if (!Env().MetalFactors) return 0;
-  const qint32 lGrams = Env().MetalFactors->GetNotationDataByString(pMetal).PriceBaseInGrams;
-  return lGrams == 0 ? 0 : MulDivHalfEven(1000000, 1, lGrams);
+qint64 TLMRExportTargetFormatConverterDatanorm5::QuantityFactor(TMetalRow& pRow, TMetal pMetal) const {
+  qint64& lFactor = pRow.Factor[size_t(pMetal)];
+  if (lFactor < 0) {
+    const qint32 lGrams =
+        Env().MetalFactors ? Env().MetalFactors->GetNotationDataByString(MetalName(pMetal)).PriceBaseInGrams
+                           : 0;
+    lFactor = lGrams == 0 ? 0 : MulDivHalfEven(1000000, 1, lGrams);
+  }
+  return lFactor;
 }
 
 // ---- records ------------------------------------------------------------------------------
 
-bool TLMRExportTargetFormatConverterDatanorm5::WriteCounted(const QByteArray& pLines, int pCount) {
-  if (!WriteArticleLines(pLines)) return false;
-  m_DatasetCount += pCount;
+bool TLMRExportTargetFormatConverterDatanorm5::WriteCounted(std::initializer_list<QByteArrayView> pFields) {
+  if (!WriteRecord(pFields)) return false;
+  ++m_DatasetCount;
   return true;
 }
 
@@ -187,15 +218,14 @@ bool TLMRExportTargetFormatConverterDatanorm5::CopyImage(const QString& pLink, c
 }
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteImageRecords() {
+  if (!WithImages()) return true;
   const QString lLink = GetImageLink();
   const QByteArray lName = GetImageName();
   const QByteArray lExtension = GetImageExtension();
-  if (!WithImages() || lLink.isEmpty() || lName.isEmpty() || lExtension.isEmpty()) return true;
+  if (lLink.isEmpty() || lName.isEmpty() || lExtension.isEmpty()) return true;
   if (m_Images.contains(QString::fromLatin1(lName))) return true;
   m_Images << QString::fromLatin1(lName);
   const QByteArray lNumber = QByteArray::number(m_Images.size()).rightJustified(8, '0');
-  const QByteArray lRecord = Record({"G", GetProcessingFlag(), lName.toUpper(), "01", "1A", lNumber,
-                                     lExtension.toUpper(), GetImageSubtitle()});
   const QString lTarget = QDir(ArticleFolder())
                               .filePath(kImageFolder + '/' + QString::fromLatin1(lNumber) + '.' +
                                         QString::fromLatin1(lExtension));
@@ -203,51 +233,63 @@ bool TLMRExportTargetFormatConverterDatanorm5::WriteImageRecords() {
     TLogInfo::AddLog(QStringLiteral("Datanorm: the picture %1 cannot be copied to %2").arg(lLink, lTarget));
     return false;
   }
-  return WriteCounted(lRecord, 1);
+  return WriteCounted({"G", GetProcessingFlag(), lName.toUpper(), "01", "1A", lNumber, lExtension.toUpper(),
+                       GetImageSubtitle()});
 }
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteArticleRecord() {
-  const std::vector<QByteArray> lLines = GetTextLines();
-  std::vector<QByteArray> lFields{"A",
-                                  GetProcessingFlag(),
-                                  GetArticleNo(),
-                                  lLines.front(),
-                                  lLines.size() > 1 ? lLines[1] : QByteArray(),
-                                  GetQuantityUnit(),
-                                  GetPriceFlag(),
-                                  GetPriceUnit(),
-                                  GetPrice(),
-                                  GetRebateGroup(),
-                                  GetMainProductGroup()};
-  lFields.insert(lFields.end(), 5, QByteArray());
-  for (QByteArray lField : {GetPartNoText(), QByteArray(), GetEAN(), GetImageName(), GetMinOrderQty(),
-                            GetListCodeShort(), QByteArray(lLines.size() > 2 ? "5" : "0")})
-    lFields.push_back(lField);
-  lFields.insert(lFields.end(), 6, QByteArray());
-  return WriteCounted(Record(lFields), 1);
+  const std::vector<QByteArray>& lLines = Row()->TextLines;
+  return WriteCounted({"A",
+                       GetProcessingFlag(),
+                       Row()->ArticleNo,
+                       lLines.front(),
+                       lLines.size() > 1 ? QByteArrayView(lLines[1]) : QByteArrayView(),
+                       GetQuantityUnit(),
+                       GetPriceFlag(),
+                       Row()->PriceUnit,
+                       GetPrice(),
+                       GetRebateGroup(),
+                       GetMainProductGroup(),
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       GetPartNoText(),
+                       "",
+                       GetEAN(),
+                       GetImageName(),
+                       GetMinOrderQty(),
+                       GetListCodeShort(),
+                       lLines.size() > 2 ? "5" : "0",
+                       "",
+                       "",
+                       "",
+                       "",
+                       "",
+                       ""});
 }
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteLongTextRecords() {
-  const std::vector<QByteArray> lLines = GetTextLines();
-  QByteArray lRecords;
+  const std::vector<QByteArray>& lLines = Row()->TextLines;
+  const QByteArray lFlag = GetProcessingFlag();
   int lCount = 0;
   for (size_t i = 2; i < lLines.size() && lCount < 100; ++i) {
     ++lCount;
-    lRecords += Record({"D", GetProcessingFlag(), GetArticleNo(), TwoDigits(lCount), "F", lLines[i], ""});
+    if (!WriteCounted({"D", lFlag, Row()->ArticleNo, TNumberText(lCount, 2), "F", lLines[i], ""}))
+      return false;
   }
-  return WriteCounted(lRecords, lCount);
+  return true;
 }
 
-void TLMRExportTargetFormatConverterDatanorm5::AddMetalBaseLine(const QByteArray& pArticleNo,
-                                                                QByteArray& pBuffer, int& pCounter,
-                                                                const QString& pMetal) {
+bool TLMRExportTargetFormatConverterDatanorm5::AddMetalBaseLine(TMetalRow& pRow, TMetal pMetal) {
   const qint64 lBase = GetRawMatBase(pMetal);
   const qint64 lWeight = GetRawMatWeight(pMetal);
-  if (lBase <= 0 || lWeight <= 0) return;
-  ++pCounter;
-  pBuffer += Record({"Z", GetProcessingFlag(), pArticleNo, TwoDigits(pCounter), "3", pMetal.toLatin1(),
-                     GetRawMatAbsFlag(), GetPriceUnit(), QByteArray::number(lBase),
-                     QByteArray::number(QuantityFactor(pMetal)), QByteArray::number(lWeight), "100"});
+  if (lBase <= 0 || lWeight <= 0) return true;
+  ++pRow.Counter;
+  return WriteCounted({"Z", GetProcessingFlag(), Row()->ArticleNo, TNumberText(pRow.Counter, 2), "3",
+                       kMetalNames[pMetal], pRow.AbsFlag, Row()->PriceUnit, TNumberText(lBase),
+                       TNumberText(QuantityFactor(pRow, pMetal)), TNumberText(lWeight), "100"});
 }
 
 void TLMRExportTargetFormatConverterDatanorm5::PercentWindow(qint64 pCurrent, int pHalf, int& pFirst,
@@ -262,14 +304,14 @@ void TLMRExportTargetFormatConverterDatanorm5::PercentWindow(qint64 pCurrent, in
   }
 }
 
-void TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(const QByteArray& pArticleNo,
-                                                                    QByteArray& pBuffer, int& pCounter,
-                                                                    int pWidth, const QString& pMetal) {
+bool TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(TMetalRow& pRow, int pWidth,
+                                                                    TMetal pMetal) {
   const qint64 lKey = GetRawMatPercentKey(pMetal);
-  if (lKey < 1 || lKey > std::numeric_limits<qint32>::max() || !Env().MetalFactors) return;
+  if (lKey < 1 || lKey > std::numeric_limits<qint32>::max() || !Env().MetalFactors) return true;
+  const QString lMetal = MetalName(pMetal);
   const TMFPercentDataEntry* lEntry =
-      Env().MetalFactors->PercentKeyMapper().GetDataForPercentMapping(qint32(lKey), QString(), pMetal);
-  if (!lEntry) return;
+      Env().MetalFactors->PercentKeyMapper().GetDataForPercentMapping(qint32(lKey), QString(), lMetal);
+  if (!lEntry) return true;
   const qint64 lBase = lEntry->BaseNotation().Scaled();
   const qint64 lStep = lEntry->BaseTreshold().Scaled();
   if (lStep <= 0) {
@@ -277,17 +319,19 @@ void TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(const QByteA
     TLogInfo::AddLog(
         QStringLiteral("Datanorm: percent table %1 of %2 has ranges of width 0, no percent lines for %3")
             .arg(lKey)
-            .arg(QString::fromLatin1(pArticleNo), pMetal));
-    return;
+            .arg(QString::fromLatin1(Row()->ArticleNo), lMetal));
+    return true;
   }
-  const qint64 lPrice = Env().MetalFactors->GetNotationDataByString(pMetal).Price.Scaled();
+  const qint64 lPrice = Env().MetalFactors->GetNotationDataByString(lMetal).Price.Scaled();
   const int lHalf = MetalDataPercentOption() == mpoAdjacentRange
                         ? 3
                         : (pWidth % 2 == 1 ? (pWidth - 1) / 2 : (pWidth - 2) / 2);
   int lFirst = 1, lLast = 1;
   PercentWindow(CeilDiv(lPrice - lBase, lStep), lHalf, lFirst, lLast);
+  const QByteArray lFlag = GetProcessingFlag();
+  const QByteArray lTag = GetMetalPriceTag();
   for (int i = lFirst; i <= lLast; ++i) {
-    ++pCounter;
+    ++pRow.Counter;
     const bool lOpenBelow = i == lFirst && lFirst > 1;
     const bool lOpenAbove = i == lLast && lLast < kLastRange;
     qint64 lPercent = 999999;
@@ -297,45 +341,40 @@ void TLMRExportTargetFormatConverterDatanorm5::AddMetalPercentLines(const QByteA
     }
     const qint64 lLower = (i == lFirst ? lBase : (i - 1) * lStep + lBase) / 100;
     const qint64 lUpper = lOpenAbove ? 99999999 : (i * lStep + lBase - 100) / 100;
-    pBuffer += Record({"Z", GetProcessingFlag(), pArticleNo, TwoDigits(pCounter), "2", pMetal.toLatin1(), "3",
-                       "+", GetMetalPriceTag(), "", QByteArray::number(lPercent), QByteArray::number(lLower),
-                       QByteArray::number(lUpper), QByteArray::number(QuantityFactor(pMetal))});
+    if (!WriteCounted({"Z", lFlag, Row()->ArticleNo, TNumberText(pRow.Counter, 2), "2", kMetalNames[pMetal],
+                       "3", "+", lTag, "", TNumberText(lPercent), TNumberText(lLower), TNumberText(lUpper),
+                       TNumberText(QuantityFactor(pRow, pMetal))}))
+      return false;
   }
+  return true;
 }
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteMetalRecords() {
   if (!WithMetalData()) return true;
-  const QByteArray lArticleNo = GetArticleNo();
-  QByteArray lBuffer;
-  int lCounter = 0;
-  for (const char* lMetal : kBaseMetals)
-    AddMetalBaseLine(lArticleNo, lBuffer, lCounter, QLatin1String(lMetal));
+  TMetalRow lRow{GetRawMatAbsFlag(), Row()->PriceUnit, 0, {}};
+  lRow.Factor.fill(-1);
+  bool lResult = true;
+  for (const TMetal lMetal : kBaseMetals) lResult = lResult && AddMetalBaseLine(lRow, lMetal);
   if (WithRareEarthElements())
-    for (const char* lMetal : kRareEarths)
-      AddMetalBaseLine(lArticleNo, lBuffer, lCounter, QLatin1String(lMetal));
-  for (const char* lMetal : kPercentMetals)
-    AddMetalPercentLines(lArticleNo, lBuffer, lCounter, kPercentWindowWidth, QLatin1String(lMetal));
+    for (const TMetal lMetal : kRareEarths) lResult = lResult && AddMetalBaseLine(lRow, lMetal);
+  for (const TMetal lMetal : kPercentMetals)
+    lResult = lResult && AddMetalPercentLines(lRow, kPercentWindowWidth, lMetal);
   if (WithRareEarthElements())
-    for (const char* lMetal : kRareEarths)
-      AddMetalPercentLines(lArticleNo, lBuffer, lCounter, kPercentWindowWidth, QLatin1String(lMetal));
-  return WriteCounted(lBuffer, lCounter);
+    for (const TMetal lMetal : kRareEarths)
+      lResult = lResult && AddMetalPercentLines(lRow, kPercentWindowWidth, lMetal);
+  return lResult;
 }
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteWeightRecords() {
-  const QByteArray lArticleNo = GetArticleNo();
-  QByteArray lLines =
-      Record({"C", GetProcessingFlag(), "WST1", lArticleNo, "", GetGrossWeight(), GetNetWeight()});
-  int lCount = 1;
+  if (!WriteCounted(
+          {"C", GetProcessingFlag(), "WST1", Row()->ArticleNo, "", GetGrossWeight(), GetNetWeight()}))
+    return false;
   const QByteArray lCode = GetCommodityCode();
-  if (!lCode.isEmpty()) {
-    lLines += Record({"C", GetProcessingFlag(), "INST", lArticleNo, lCode});
-    ++lCount;
-  }
-  return WriteCounted(lLines, lCount);
+  return lCode.isEmpty() || WriteCounted({"C", GetProcessingFlag(), "INST", Row()->ArticleNo, lCode});
 }
 
 bool TLMRExportTargetFormatConverterDatanorm5::WriteEndRecord() {
-  return WriteCounted(Record({"E", QByteArray::number(m_DatasetCount + 2), ""}), 1);
+  return WriteCounted({"E", TNumberText(m_DatasetCount + 2), ""});
 }
 
 QByteArray TLMRExportTargetFormatConverterDatanorm5::GetRebateLine(const QByteArray& pKey, qint64 pRebate,

@@ -5,6 +5,7 @@
 // set with price flag 9. Pictures are copied into "D5BILD" beside the
 // article file, named by their number.
 #include <QStringList>
+#include <array>
 #include <functional>
 
 #include "exchange/articleexport/LMRExportTargetFormatConverterDatanorm.h"
@@ -39,12 +40,16 @@ class TLMRExportTargetFormatConverterDatanorm5 : public TLMRExportTargetFormatCo
   QByteArray GetImageSubtitle() const;
   QByteArray GetCommodityCode() const;
   QByteArray GetRawMatAbsFlag() const;
+  // The metals of the raw-material cells, in their column order.
+  enum TMetal { mtAG, mtAL, mtCU, mtND, mtDY, mtCount };
   // The cell in hundredths (base notation), in thousandths (weight), as a
   // whole number (percent key); 0 when Null or no number.
-  qint64 GetRawMatBase(const QString& pMetal) const;
-  qint64 GetRawMatWeight(const QString& pMetal) const;
-  qint64 GetRawMatPercentKey(const QString& pMetal) const;
-  QByteArray GetMetalPriceTag() const { return SetPriceTagInMetalData() ? "1" : ""; }
+  qint64 GetRawMatBase(TMetal pMetal) const;
+  qint64 GetRawMatWeight(TMetal pMetal) const;
+  qint64 GetRawMatPercentKey(TMetal pMetal) const;
+  QByteArray GetMetalPriceTag() const {
+    return SetPriceTagInMetalData() ? QByteArrayLiteral("1") : QByteArray();
+  }
   // Notation ranges first..last of a percent table for a notation in range
   // pCurrent; pHalf ranges either side.
   static void PercentWindow(qint64 pCurrent, int pHalf, int& pFirst, int& pLast);
@@ -66,19 +71,31 @@ class TLMRExportTargetFormatConverterDatanorm5 : public TLMRExportTargetFormatCo
   QByteArray GetProductGroupLine(const QByteArray& pKey, const QByteArray& pText) const override;
   QByteArray GetProductGroupFileEnd(int pRecordCount) const override;
 
-  void AddMetalBaseLine(const QByteArray& pArticleNo, QByteArray& pBuffer, int& pCounter,
-                        const QString& pMetal);
-  void AddMetalPercentLines(const QByteArray& pArticleNo, QByteArray& pBuffer, int& pCounter, int pWidth,
-                            const QString& pMetal);
+  void ResolveCells() override;
+
+  // What the Z lines of one article share, made once per article.
+  struct TMetalRow {
+    QByteArray AbsFlag, PriceUnit;
+    int Counter = 0;
+    std::array<qint64, mtCount> Factor;  // -1 until asked
+  };
+  bool AddMetalBaseLine(TMetalRow& pRow, TMetal pMetal);
+  bool AddMetalPercentLines(TMetalRow& pRow, int pWidth, TMetal pMetal);
 
  private:
   QByteArray Header(const char* pKind) const;
-  bool WriteCounted(const QByteArray& pLines, int pCount);
+  // A record that counts for the E line.
+  bool WriteCounted(std::initializer_list<QByteArrayView> pFields);
   bool CopyImage(const QString& pLink, const QString& pTarget) const;
   // 1,000,000 g over the metal's notation quantity; 0 without one.
-  qint64 QuantityFactor(const QString& pMetal) const;
+  qint64 QuantityFactor(TMetalRow& pRow, TMetal pMetal) const;
 
   TGetFullPathForImageEvent FOnGetFullPathForImage;
   int m_DatasetCount = 0;
   QStringList m_Images;
+  struct TCells5 {
+    int RawMatAbs = -1, CommodityCode = -1, ImageLink = -1, ImageSubtitle = -1;
+    std::array<int, mtCount> Base{-1, -1, -1, -1, -1}, Weight{-1, -1, -1, -1, -1},
+        Percent{-1, -1, -1, -1, -1};
+  } m_Cells5;
 };

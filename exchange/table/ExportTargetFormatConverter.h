@@ -96,6 +96,8 @@ class TExportTargetFormatConverter {
 
  protected:
   const QVariant& Cell(int pIndex) const { return vData[size_t(pIndex)]; }
+  // The column of a key (any case); -1 when no column has it.
+  int IndexOf(const QString& pKey) const;
   const std::vector<TExportColumnDefinitionEntry>& Columns() const { return vColumnDefinitions; }
   void CountRecord() { ++vRecordsWritten; }
 
@@ -115,7 +117,6 @@ class TExportTargetFormatConverter {
   std::vector<TExportColumnDefinitionEntry> vColumnDefinitions;
   QHash<QString, int> vKeyIndex;    // case-folded key -> column
   QHash<QString, int> vExactIndex;  // key as added -> column, asked first
-  int IndexOf(const QString& pKey) const;
   std::vector<QVariant> vData;
   int vRecordsWritten = 0;
   TLMRParserFunc FOnParse;

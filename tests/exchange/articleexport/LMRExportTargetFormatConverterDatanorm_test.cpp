@@ -176,6 +176,9 @@ TEST(DatanormText, FieldBytesPerCodePoint) {
       {QStringLiteral("a\r\nb\nc\rd\te"), "a b c d e"},
       {QStringLiteral("x\x01y"), "x y"},
       {QStringLiteral("\U0001F600z"), " z"},
+      // A surrogate without its partner is one unreadable character: one blank.
+      {QString(QChar(0xD83D)) + "a" + QChar(0xDE00), " a "},
+      {QStringLiteral("x\r\r\ny\r"), "x  y "},
   };
   for (const auto& c : kCases) EXPECT_EQ(CleanField(c.In), c.Out) << c.In.toStdString();
   EXPECT_EQ(CleanText("  \r\n  "), " ");
@@ -562,6 +565,36 @@ TEST_F(DatanormTest, RawMaterialRecords) {
   EXPECT_TRUE(lZ2[48].startsWith("Z;N;M2;49;2;CU;3;+;1;;999999;245000;99999999;"));
   EXPECT_TRUE(datanormcheck::CheckArticles5(Read()).isEmpty())
       << datanormcheck::CheckArticles5(Read()).join("\n").toStdString();
+}
+
+TEST_F(DatanormTest, TheStartFindsTheCellsInAnyColumnOrderAndCase) {
+  vMetals.AddTable(7, "150", "50");
+  const Cells lRow = Article("M-1", {{"LOGISTICS.ZDXG_ROHABS", "J"},
+                                     {"LOGISTICS.ZDXG_ROHBAS_CU", Amount("150")},
+                                     {"LOGISTICS.ZDXG_ROHGEW_CU", 0.285},
+                                     {"LOGISTICS.ZDXG_ROHPROZ_CU", 7},
+                                     {"LOGISTICS.N001.STAWN", "85364900"},
+                                     {"PRICEQTY", 100}});
+  auto lOwn = Writer<TLMRExportTargetFormatConverterDatanorm5>();
+  lOwn->SetWithMetalData(true);
+  ASSERT_TRUE(Write(*lOwn, lRow));
+  lOwn->EndExport();
+  // The same columns, added backwards and in lower case by someone else.
+  auto lOther = std::make_unique<TLMRExportTargetFormatConverterDatanorm5>(Env());
+  for (int i = lOwn->ColCount() - 1; i >= 0; --i) {
+    const TExportColumnDefinitionEntry lColumn = lOwn->Column(i);
+    ASSERT_TRUE(
+        lOther->AddColumn(lColumn.Key.toLower(), lColumn.Caption, lColumn.FormatStr, lColumn.ColType));
+  }
+  QDir().mkpath(vDir.filePath("other"));
+  lOther->SetTargetPath(vDir.filePath("other/DATANORM.001"));
+  lOther->SetTargetCurrencyISO("EUR");
+  lOther->SetWithMetalData(true);
+  ASSERT_TRUE(lOther->StartExport());
+  ASSERT_TRUE(Write(*lOther, lRow));
+  lOther->EndExport();
+  EXPECT_EQ(readFile(vDir.filePath("other/DATANORM.001")), Read());
+  EXPECT_EQ(Lines().filter(QRegularExpression("^Z;N;M1;")).size(), 8) << Lines().join("\n").toStdString();
 }
 
 TEST_F(DatanormTest, RebateAndGroupFilesOnlyForPriceGroupsWithListPrices) {
