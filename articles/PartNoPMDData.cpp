@@ -286,6 +286,10 @@ QString tPartNoPMDRawData::GetValueFromPMDName(const QString& pValueName, qint32
   return ReadSplit(tPMDName::Split(pValueName), pOrderQty);
 }
 
+const tPMDReader<tPartNoPMDRawData>* tPartNoPMDRawData::FindReader(const QString& pHead) {
+  return RecordReaders().Find(pHead);
+}
+
 QString tPartNoPMDRawData::ReadSplit(const tPMDName& pName, qint32 pOrderQty) const {
   QString lResult;
   RecordReaders().Read(*this, pName, pOrderQty, lResult);

@@ -28,13 +28,12 @@
 #include <memory>
 
 #include "articles/CommonDataClasses.h"
+#include "articles/PMDValueNames.h"
 #include "articles/PartNoPMDComplianceData.h"
 #include "articles/PartNoPMDLogisticsData.h"
 #include "articles/PartNoPMDSalesData.h"
 #include "articles/PartNoRec.h"
 #include "foundation/values/AtomarDataTypes.h"
-
-struct tPMDName;
 
 enum tPartNoPMDType : quint8 {
   pmdtPartNo = 0,
@@ -185,6 +184,8 @@ class tPartNoPMDRawData : public tPartNoPMDRawDataValues {
   // This class's reading of a name split already, for a derived record
   // whose own names missed.
   QString ReadSplit(const tPMDName& pName, qint32 pOrderQty) const;
+  // The reader of this class's table for a head; none when it lacks it.
+  static const tPMDReader<tPartNoPMDRawData>* FindReader(const QString& pHead);
 
  private:
   QString vFieldSeparator;

@@ -33,6 +33,10 @@ class TConvertArticleAccess {
   virtual QString PartNoWithOptions() const = 0;
   // A value by its data name (GetValueFromPMDName).
   virtual QString Value(const QString& pName) const = 0;
+  // A name resolved once for a run: a handle for ResolvedValue, which then
+  // reads what Value(pName) reads; -1 when names are read by Value only.
+  virtual int ResolveValueName(const QString& /*pName*/) { return -1; }
+  virtual QString ResolvedValue(int /*pHandle*/) const { return {}; }
   // The cell of a metal column as the text path would make it: Null, an
   // amount, a double or an integer. None: the text path decides.
   virtual std::optional<QVariant> MetalCell(TMetalCell, const QString& /*pMetal*/) const { return {}; }

@@ -58,6 +58,16 @@ QString TConvertArticleAccessLMR::Value(const QString& pName) const {
   return vPartNoController->Data().GetValueFromPMDName(pName, 0);
 }
 
+int TConvertArticleAccessLMR::ResolveValueName(const QString& pName) {
+  vResolvedNames.push_back(tPartNoPMDRawDataLMR::ResolveValueName(pName));
+  return int(vResolvedNames.size()) - 1;
+}
+
+QString TConvertArticleAccessLMR::ResolvedValue(int pHandle) const {
+  if (pHandle < 0 || size_t(pHandle) >= vResolvedNames.size()) return {};
+  return vPartNoController->Data().GetValue(vResolvedNames[size_t(pHandle)], 0);
+}
+
 std::optional<QVariant> TConvertArticleAccessLMR::MetalCell(TMetalCell pCell, const QString& pMetal) const {
   return MetalCellOf(vPartNoController->Data().Logistics().MetalData().GetRawMatEntryFromKey(pMetal), pCell);
 }

@@ -3,11 +3,13 @@
 // part-number controllers over the composition root, the loader's export
 // mode and cache, and the metal factors that decide the surcharge.
 #include <memory>
+#include <vector>
 
 #include "exchange/articleexport/ConvertArticleAccess.h"
 
 class TPartNoControllerBaseData;
 class tRawMatEntry;
+struct tPMDResolvedName;
 class TPartNoControllerLMR;
 class TXDSDataControllerLMR;
 
@@ -24,6 +26,8 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   QString CompletePartNo() const override;
   QString PartNoWithOptions() const override;
   QString Value(const QString& pName) const override;
+  int ResolveValueName(const QString& pName) override;
+  QString ResolvedValue(int pHandle) const override;
   std::optional<QVariant> MetalCell(TMetalCell pCell, const QString& pMetal) const override;
   // The cell of pEntry's metal data: the value of the text path's
   // formatted text read back, none where that is not certain.
@@ -40,4 +44,5 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;
   std::unique_ptr<TPartNoControllerLMR> vPartNoController;
   QStringList vPreloaded;
+  std::vector<tPMDResolvedName> vResolvedNames;
 };

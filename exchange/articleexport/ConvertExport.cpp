@@ -299,7 +299,8 @@ bool TConvertExport::ExportArticle(const QString& pPartNo) {
 
 // ---- the row ----------------------------------------------------------------------------------
 
-QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QString& pKey) const {
+QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QString& pKey,
+                                   int pResolved) const {
   if (pKey == QLatin1String("OUTPUT_CURRENCY")) return m_ConvertData.ExportCurrency;
   if (pKey == QLatin1String("MLFB"))
     return m_ConvertData.ArticleNoPrefix + pArticle.PartNoWithOptions() + m_ConvertData.ArticleNoPostfix;
@@ -327,7 +328,7 @@ QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QStrin
   } else if (pKey == QLatin1String("IMAGESUBTITLE")) {
     lValue = pArticle.ImageSubtitle(m_Env.DataLanguage);
   } else {
-    lValue = pArticle.Value(pKey);
+    lValue = pResolved >= 0 ? pArticle.ResolvedValue(pResolved) : pArticle.Value(pKey);
   }
   if (pKey.startsWith(QLatin1String("SALES.KOND.")) && pKey.endsWith(QLatin1String(".KSTBM")) &&
       lValue == QLatin1String("-1"))
@@ -411,7 +412,7 @@ QVariant TConvertExport::ColumnCell(TConvertArticleAccess& pArticle, const TColu
       return *lCell;
     }
   }
-  return CellValue(pColumn.Entry, ColumnText(pArticle, pColumn.Key));
+  return CellValue(pColumn.Entry, ColumnText(pArticle, pColumn.Key, pColumn.Resolved));
 }
 
 bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
@@ -424,6 +425,7 @@ bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
         TColumn lColumn{m_FormatConverter->GetColumnDefinitionEntry(i), QString(), std::nullopt, QString()};
         lColumn.Key = lColumn.Entry.Key.toUpper();
         ResolveMetalCell(lColumn);
+        lColumn.Resolved = pArticle.ResolveValueName(lColumn.Key);
         m_Columns.push_back(std::move(lColumn));
       }
       const TFormatSettings& lTexts = FormatSettings();

@@ -107,8 +107,9 @@ class TConvertExport {
   bool OpenSourceDSFromArticleData();
   bool OpenSourceDSFromFile();
   bool OpenSourceDSFromCustomerData();
-  // The cell's text by its upper-cased key.
-  QString ColumnText(TConvertArticleAccess& pArticle, const QString& pKey) const;
+  // The cell's text by its upper-cased key; pResolved: the key's handle
+  // from ResolveValueName, -1 without one.
+  QString ColumnText(TConvertArticleAccess& pArticle, const QString& pKey, int pResolved = -1) const;
   QVariant CellValue(const TExportColumnDefinitionEntry& pColumn, const QString& pText) const;
   // An amount of the database currency as the cell holds it: in the export
   // currency.
@@ -148,6 +149,7 @@ class TConvertExport {
     QString Key;
     std::optional<TMetalCell> Metal;
     QString MetalKey;
+    int Resolved = -1;
   };
   // The typed form of a metal column, when its key and type are exactly
   // those the text path reads back to the same value.

@@ -645,7 +645,9 @@ TEST_F(ConvertExportTest, MetalCellsGivenAsValuesEqualTheirTexts) {
       TMetalArticle lText(lData, false), lTyped(lData, true);
       const std::string lTextCells = lTextJob.Row(lText);
       EXPECT_EQ(lTypedJob.Row(lTyped), lTextCells) << lWhat.toStdString();
-      if (lSameFormat) EXPECT_EQ(lTextCells, c.vCells) << lWhat.toStdString();
+      if (lSameFormat) {
+        EXPECT_EQ(lTextCells, c.vCells) << lWhat.toStdString();
+      }
     }
   }
   InitFormatSettings(lBefore);
