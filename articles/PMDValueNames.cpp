@@ -1,14 +1,19 @@
 #include "articles/PMDValueNames.h"
 
-#include "foundation/values/ToolFunctions.h"
-
 tPMDName tPMDName::Split(const QString& pValueName) {
-  QString lRest = pValueName.toUpper().trimmed();
-  if (lRest.startsWith(QLatin1Char('.'))) lRest.remove(0, 1);
-  tPMDName lName;
-  lName.vHead = CutToken(lRest, QStringLiteral("."));
-  lName.vTail = lRest;
-  return lName;
+  // Names mostly come upper-cased and trimmed; then the text is shared, and
+  // head and tail are its only copies.
+  const QString lName = pValueName.toUpper().trimmed();
+  const qsizetype lStart = lName.startsWith(QLatin1Char('.')) ? 1 : 0;
+  const qsizetype lDot = lName.indexOf(QLatin1Char('.'), lStart);
+  tPMDName lResult;
+  if (lDot < 0) {
+    lResult.vHead = lStart == 0 ? lName : lName.mid(lStart);
+  } else {
+    lResult.vHead = lName.mid(lStart, lDot - lStart);
+    lResult.vTail = lName.mid(lDot + 1);
+  }
+  return lResult;
 }
 
 QString PMDText(const TAtomarString& pValue) { return pValue.vAssigned ? pValue.vValue : QString(); }

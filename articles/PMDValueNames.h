@@ -45,11 +45,17 @@ class tPMDReaders {
     Add(pHead, tPMDReader<T>([pReader](const T& pData, const QString&, qint32) { return pReader(pData); }));
   }
   bool Contains(const QString& pHead) const { return vReaders.contains(pHead); }
+  // The reader of a head, none when the table lacks it; tables are built
+  // once, so it stays valid.
+  const tPMDReader<T>* Find(const QString& pHead) const {
+    const auto lIt = vReaders.constFind(pHead);
+    return lIt == vReaders.constEnd() ? nullptr : &*lIt;
+  }
   // False when the head is not in the table; pResult is then untouched.
   bool Read(const T& pData, const tPMDName& pName, qint32 pOrderQty, QString& pResult) const {
-    const auto lIt = vReaders.constFind(pName.vHead);
-    if (lIt == vReaders.constEnd()) return false;
-    pResult = (*lIt)(pData, pName.vTail, pOrderQty);
+    const tPMDReader<T>* lReader = Find(pName.vHead);
+    if (!lReader) return false;
+    pResult = (*lReader)(pData, pName.vTail, pOrderQty);
     return true;
   }
 

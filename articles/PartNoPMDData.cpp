@@ -283,8 +283,16 @@ const tPartNoPMDSupplierData& tPartNoPMDRawData::GetVendorData(tPartNoVendorType
 // ---- value names --------------------------------------------------------------------------
 
 QString tPartNoPMDRawData::GetValueFromPMDName(const QString& pValueName, qint32 pOrderQty) const {
+  return ReadSplit(tPMDName::Split(pValueName), pOrderQty);
+}
+
+const tPMDReader<tPartNoPMDRawData>* tPartNoPMDRawData::FindReader(const QString& pHead) {
+  return RecordReaders().Find(pHead);
+}
+
+QString tPartNoPMDRawData::ReadSplit(const tPMDName& pName, qint32 pOrderQty) const {
   QString lResult;
-  RecordReaders().Read(*this, tPMDName::Split(pValueName), pOrderQty, lResult);
+  RecordReaders().Read(*this, pName, pOrderQty, lResult);
   return lResult;
 }
 

@@ -28,6 +28,7 @@
 #include <memory>
 
 #include "articles/CommonDataClasses.h"
+#include "articles/PMDValueNames.h"
 #include "articles/PartNoPMDComplianceData.h"
 #include "articles/PartNoPMDLogisticsData.h"
 #include "articles/PartNoPMDSalesData.h"
@@ -180,6 +181,11 @@ class tPartNoPMDRawData : public tPartNoPMDRawDataValues {
  protected:
   // pSales: the sales data of the derived record's kind.
   tPartNoPMDRawData(const QString& pPartNo, tPartNoPMDType pPType, std::unique_ptr<tPartNoPMDSalesData> pSales);
+  // This class's reading of a name split already, for a derived record
+  // whose own names missed.
+  QString ReadSplit(const tPMDName& pName, qint32 pOrderQty) const;
+  // The reader of this class's table for a head; none when it lacks it.
+  static const tPMDReader<tPartNoPMDRawData>* FindReader(const QString& pHead);
 
  private:
   QString vFieldSeparator;

@@ -111,14 +111,17 @@ bool tPartNoPMDRawDataLMR::LoadFromSource(const tPartNoPMDRawData& pSource) {
   }
 }
 
-QString tPartNoPMDRawDataLMR::GetValueFromPMDName(const QString& pValueName, qint32 pOrderQty) const {
-  using T = tPartNoPMDRawDataLMR;
+namespace {
+
+using T = tPartNoPMDRawDataLMR;
+
+const tPMDReaders<T>& OwnReaders() {
   static const tPMDReaders<T> kReaders = [] {
     tPMDReaders<T> r;
     r.Add(QStringLiteral("CANORDER"),
           [](const T& p) { return p.CanOrder ? QStringLiteral("1") : QStringLiteral("0"); });
     r.Add(QStringLiteral("CLASSIFICATION"), [](const T& p, const QString& pTail, qint32 pQty) {
-      return p.vClassificationNumbers.GetValueFromPMDName(pTail, pQty);
+      return p.ClassificationNumbers().GetValueFromPMDName(pTail, pQty);
     });
     r.Add(QStringLiteral("CUSTOMERPARTNO"), [](const T& p) { return PMDText(p.CustPartNo); });
     r.Add(QStringLiteral("PRICEQTY"), [](const T& p) { return PMDText(p.PriceQty); });
@@ -127,13 +130,35 @@ QString tPartNoPMDRawDataLMR::GetValueFromPMDName(const QString& pValueName, qin
     r.Add(QStringLiteral("CUSTOMERSPECIFICID"), [](const T& p) { return PMDText(p.CustomerSpecificID); });
     r.Add(QStringLiteral("PARTNOGROUP"), [](const T& p) { return PMDText(p.PartNoGroup); });
     r.Add(QStringLiteral("CONDITIONS"), [](const T& p, const QString& pTail, qint32 pQty) {
-      return p.vUsedConditions.ConditionForQty(pQty).GetValueFromPMDName(pTail, pQty);
+      return p.UsedConditions().ConditionForQty(pQty).GetValueFromPMDName(pTail, pQty);
     });
     return r;
   }();
+  return kReaders;
+}
+
+}  // namespace
+
+QString tPartNoPMDRawDataLMR::GetValueFromPMDName(const QString& pValueName, qint32 pOrderQty) const {
+  const tPMDName lName = tPMDName::Split(pValueName);
   QString lResult;
-  if (kReaders.Read(*this, tPMDName::Split(pValueName), pOrderQty, lResult)) return lResult;
-  return tPartNoPMDRawData::GetValueFromPMDName(pValueName, pOrderQty);
+  if (OwnReaders().Read(*this, lName, pOrderQty, lResult)) return lResult;
+  return ReadSplit(lName, pOrderQty);
+}
+
+tPMDResolvedName tPartNoPMDRawDataLMR::ResolveValueName(const QString& pValueName) {
+  const tPMDName lName = tPMDName::Split(pValueName);
+  tPMDResolvedName lResolved;
+  lResolved.vOwn = OwnReaders().Find(lName.vHead);
+  if (!lResolved.vOwn) lResolved.vBase = FindReader(lName.vHead);
+  lResolved.vTail = lName.vTail;
+  return lResolved;
+}
+
+QString tPartNoPMDRawDataLMR::GetValue(const tPMDResolvedName& pName, qint32 pOrderQty) const {
+  if (pName.vOwn) return (*pName.vOwn)(*this, pName.vTail, pOrderQty);
+  if (pName.vBase) return (*pName.vBase)(*this, pName.vTail, pOrderQty);
+  return QString();
 }
 
 TAtomarString tPartNoPMDRawDataLMR::Freetext() const {

@@ -144,6 +144,16 @@ class tPartNoPMDSalesDataLMR : public tPartNoPMDSalesData {
   QString GetValueFromPMDName(const QString& pValueName, qint32 pOrderQty) const override;
 };
 
+class tPartNoPMDRawDataLMR;
+
+// A value name resolved once for the records of a run: the reader of its
+// head (the catalogue's own or the master-data record's) and its tail.
+struct tPMDResolvedName {
+  const tPMDReader<tPartNoPMDRawDataLMR>* vOwn = nullptr;
+  const tPMDReader<tPartNoPMDRawData>* vBase = nullptr;
+  QString vTail;
+};
+
 // The values the catalogue adds, apart from its parts; their defaults are
 // the cleared state.
 struct tPartNoPMDRawDataLMRValues {
@@ -183,6 +193,10 @@ class tPartNoPMDRawDataLMR : public tPartNoPMDRawData, public tPartNoPMDRawDataL
   // "PARTNOGROUP", "CONDITIONS.<condition value>" (the used condition for
   // pOrderQty); any other name as the base record reads it.
   QString GetValueFromPMDName(const QString& pValueName, qint32 pOrderQty) const override;
+  // GetValue(ResolveValueName(name), qty) reads what GetValueFromPMDName(name,
+  // qty) reads, with the name split and looked up once for many records.
+  static tPMDResolvedName ResolveValueName(const QString& pValueName);
+  QString GetValue(const tPMDResolvedName& pName, qint32 pOrderQty) const;
 
   tPartNoPMDSalesDataLMR& Sales() { return static_cast<tPartNoPMDSalesDataLMR&>(tPartNoPMDRawData::Sales()); }
   const tPartNoPMDSalesDataLMR& Sales() const {

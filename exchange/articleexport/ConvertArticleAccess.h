@@ -6,6 +6,13 @@
 // form works through the part-number controller (ConvertArticleAccessLMR.h).
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
+
+// The metal columns whose cells an article can give as values, without the
+// round trip through a formatted text: the base notation (an amount), the
+// weight in its own unit and the first percent key.
+enum class TMetalCell { Base, Weight, PercentKey };
 
 class TConvertArticleAccess {
  public:
@@ -29,6 +36,13 @@ class TConvertArticleAccess {
   virtual QString PartNoWithOptions() const = 0;
   // A value by its data name (GetValueFromPMDName).
   virtual QString Value(const QString& pName) const = 0;
+  // A name resolved once for a run: a handle for ResolvedValue, which then
+  // reads what Value(pName) reads; -1 when names are read by Value only.
+  virtual int ResolveValueName(const QString& /*pName*/) { return -1; }
+  virtual QString ResolvedValue(int /*pHandle*/) const { return {}; }
+  // The cell of a metal column as the text path would make it: Null, an
+  // amount, a double or an integer. None: the text path decides.
+  virtual std::optional<QVariant> MetalCell(TMetalCell, const QString& /*pMetal*/) const { return {}; }
   virtual bool UseMCLogic() const = 0;
   virtual QString ImageLinkLarge() const = 0;
   // Empty when the article has no subtitle in that language.

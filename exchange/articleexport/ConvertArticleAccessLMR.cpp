@@ -1,10 +1,13 @@
 #include "exchange/articleexport/ConvertArticleAccessLMR.h"
 
+#include <cmath>
+
 #include "articles/CommonDataClasses.h"
 #include "articles/LMRMetalFactorController.h"
 #include "articles/PartNoControllerLMR.h"
 #include "articles/XDSDataController.h"
 #include "exchange/articleexport/ArticleReadAhead.h"
+#include "foundation/values/DisplayRounding.h"
 
 TConvertArticleAccessLMR::TConvertArticleAccessLMR(TPartNoControllerBaseData& pBaseData)
     : vBaseData(pBaseData),
@@ -75,6 +78,50 @@ QString TConvertArticleAccessLMR::PartNoWithOptions() const {
 
 QString TConvertArticleAccessLMR::Value(const QString& pName) const {
   return vPartNoController->Data().GetValueFromPMDName(pName, 0);
+}
+
+int TConvertArticleAccessLMR::ResolveValueName(const QString& pName) {
+  vResolvedNames.push_back(tPartNoPMDRawDataLMR::ResolveValueName(pName));
+  return int(vResolvedNames.size()) - 1;
+}
+
+QString TConvertArticleAccessLMR::ResolvedValue(int pHandle) const {
+  if (pHandle < 0 || size_t(pHandle) >= vResolvedNames.size()) return {};
+  return vPartNoController->Data().GetValue(vResolvedNames[size_t(pHandle)], 0);
+}
+
+std::optional<QVariant> TConvertArticleAccessLMR::MetalCell(TMetalCell pCell, const QString& pMetal) const {
+  return MetalCellOf(vPartNoController->Data().Logistics().MetalData().GetRawMatEntryFromKey(pMetal), pCell);
+}
+
+std::optional<QVariant> TConvertArticleAccessLMR::MetalCellOf(const tRawMatEntry* pEntry, TMetalCell pCell) {
+  if (!pEntry) return {};
+  switch (pCell) {
+    case TMetalCell::Base: {
+      // Written with two decimals, so the text path reads back hundredths.
+      const TAtomarCurrency& lBase = pEntry->BaseNotation;
+      if (!lBase.vAssigned || lBase.vOnRequest) return VarNull();
+      Currency lRounded;
+      if (!CurrRoundTo(lBase.vValue, 2, lRounded)) return {};
+      return QVariant::fromValue(lRounded);
+    }
+    case TMetalCell::Weight: {
+      // Three decimals: up to 14 digits read back as the same double.
+      const TAtomarFloat lWeight = pEntry->Weight().GetAsUnit(QString());
+      if (!lWeight.vAssigned) return VarNull();
+      double lRounded = 0;
+      if (!RoundForDisplay(lWeight.vValue, 3, lRounded) || std::fabs(lRounded) >= 1e11) return {};
+      // The text of a negative value rounded to nothing has no sign.
+      return QVariant(lRounded == 0 ? 0.0 : lRounded);
+    }
+    case TMetalCell::PercentKey: {
+      // The key 0 is no key.
+      const tRawMatEntryPercentData* lData = pEntry->GetPercentData(1);
+      if (!lData || !lData->PercentKey.vAssigned || lData->PercentKey.vValue == 0) return VarNull();
+      return QVariant(qlonglong(lData->PercentKey.vValue));
+    }
+  }
+  return {};
 }
 
 bool TConvertArticleAccessLMR::UseMCLogic() const { return vPartNoController->Data().UseMCLogic(); }

@@ -3,10 +3,13 @@
 // part-number controllers over the composition root, the loader's export
 // mode and cache, and the metal factors that decide the surcharge.
 #include <memory>
+#include <vector>
 
 #include "exchange/articleexport/ConvertArticleAccess.h"
 
 class TPartNoControllerBaseData;
+class tRawMatEntry;
+struct tPMDResolvedName;
 class TPartNoControllerLMR;
 class TXDSDataControllerLMR;
 class TArticleReadAhead;
@@ -25,6 +28,12 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   QString CompletePartNo() const override;
   QString PartNoWithOptions() const override;
   QString Value(const QString& pName) const override;
+  int ResolveValueName(const QString& pName) override;
+  QString ResolvedValue(int pHandle) const override;
+  std::optional<QVariant> MetalCell(TMetalCell pCell, const QString& pMetal) const override;
+  // The cell of pEntry's metal data: the value of the text path's
+  // formatted text read back, none where that is not certain.
+  static std::optional<QVariant> MetalCellOf(const tRawMatEntry* pEntry, TMetalCell pCell);
   bool UseMCLogic() const override;
   QString ImageLinkLarge() const override;
   QString ImageSubtitle(const QString& pLangISO) const override;
@@ -41,4 +50,5 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
 
   QStringList vPreloaded;
   std::unique_ptr<TArticleReadAhead> vAhead;
+  std::vector<tPMDResolvedName> vResolvedNames;
 };

@@ -6,6 +6,7 @@
 #include <QTime>
 #include <exception>
 
+#include "articles/MetalFactorConstants.h"
 #include "articles/PMDValue.h"
 #include "exchange/articleexport/ConvertExportInfoFile.h"
 #include "exchange/articleexport/PartNoFileReader.h"
@@ -300,7 +301,8 @@ bool TConvertExport::ExportArticle(const QString& pPartNo) {
 
 // ---- the row ----------------------------------------------------------------------------------
 
-QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QString& pKey) const {
+QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QString& pKey,
+                                   int pResolved) const {
   if (pKey == QLatin1String("OUTPUT_CURRENCY")) return m_ConvertData.ExportCurrency;
   if (pKey == QLatin1String("MLFB"))
     return m_ConvertData.ArticleNoPrefix + pArticle.PartNoWithOptions() + m_ConvertData.ArticleNoPostfix;
@@ -328,7 +330,7 @@ QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QStrin
   } else if (pKey == QLatin1String("IMAGESUBTITLE")) {
     lValue = pArticle.ImageSubtitle(m_Env.DataLanguage);
   } else {
-    lValue = pArticle.Value(pKey);
+    lValue = pResolved >= 0 ? pArticle.ResolvedValue(pResolved) : pArticle.Value(pKey);
   }
   if (pKey.startsWith(QLatin1String("SALES.KOND.")) && pKey.endsWith(QLatin1String(".KSTBM")) &&
       lValue == QLatin1String("-1"))
@@ -371,15 +373,48 @@ QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, 
       QString lText = pText;
       lText.remove(m_Env.UserFormat.ThousandSeparator);
       if (!TryStrToCurr(lText, lAmount, m_Env.UserFormat)) return lNull;
-      if (m_Env.CurrencyConvert && !m_ConvertData.ExportCurrency.isEmpty())
-        lAmount = m_Env.CurrencyConvert(lAmount, m_ConvertData.ExportCurrency);
-      return QVariant::fromValue(lAmount);
+      return AmountCell(lAmount);
     }
     case TExportDataType::dtBoolean:
       return pText;
     default:
       return lNull;
   }
+}
+
+QVariant TConvertExport::AmountCell(Currency pAmount) const {
+  if (m_Env.CurrencyConvert && !m_ConvertData.ExportCurrency.isEmpty())
+    pAmount = m_Env.CurrencyConvert(pAmount, m_ConvertData.ExportCurrency);
+  return QVariant::fromValue(pAmount);
+}
+
+void TConvertExport::ResolveMetalCell(TColumn& pColumn) {
+  static const struct {
+    QLatin1String Prefix;
+    TExportDataType Type;
+    TMetalCell Cell;
+  } kKinds[] = {
+      {QLatin1String("LOGISTICS.ZDXG_ROHBAS_"), TExportDataType::dtCurrency, TMetalCell::Base},
+      {QLatin1String("LOGISTICS.ZDXG_ROHGEW_"), TExportDataType::dtFloat, TMetalCell::Weight},
+      {QLatin1String("LOGISTICS.ZDXG_ROHPROZ_"), TExportDataType::dtInteger, TMetalCell::PercentKey}};
+  for (const auto& lKind : kKinds) {
+    if (pColumn.Entry.ColType != lKind.Type || !pColumn.Key.startsWith(lKind.Prefix)) continue;
+    const QString lMetal = pColumn.Key.mid(lKind.Prefix.size());
+    if (GetMetalType(lMetal) == rmtNone) return;
+    pColumn.Metal = lKind.Cell;
+    pColumn.MetalKey = lMetal;
+    return;
+  }
+}
+
+QVariant TConvertExport::ColumnCell(TConvertArticleAccess& pArticle, const TColumn& pColumn) const {
+  if (m_TypedCells && pColumn.Metal) {
+    if (std::optional<QVariant> lCell = pArticle.MetalCell(*pColumn.Metal, pColumn.MetalKey)) {
+      if (lCell->metaType() == QMetaType::fromType<Currency>()) return AmountCell(lCell->value<Currency>());
+      return *lCell;
+    }
+  }
+  return CellValue(pColumn.Entry, ColumnText(pArticle, pColumn.Key, pColumn.Resolved));
 }
 
 bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
@@ -389,14 +424,18 @@ bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
     if (m_Columns.size() != size_t(m_FormatConverter->ColCount())) {
       m_Columns.clear();
       for (int i = 0; i < m_FormatConverter->ColCount(); ++i) {
-        TExportColumnDefinitionEntry lColumn = m_FormatConverter->GetColumnDefinitionEntry(i);
-        const QString lKey = lColumn.Key.toUpper();
-        m_Columns.push_back({std::move(lColumn), lKey});
+        TColumn lColumn{m_FormatConverter->GetColumnDefinitionEntry(i), QString(), std::nullopt, QString()};
+        lColumn.Key = lColumn.Entry.Key.toUpper();
+        ResolveMetalCell(lColumn);
+        lColumn.Resolved = pArticle.ResolveValueName(lColumn.Key);
+        m_Columns.push_back(std::move(lColumn));
       }
+      const TFormatSettings& lTexts = FormatSettings();
+      m_TypedCells = m_Env.UserFormat.DecimalSeparator == lTexts.DecimalSeparator &&
+                     m_Env.UserFormat.ThousandSeparator == lTexts.ThousandSeparator;
     }
     for (size_t i = 0; i < m_Columns.size(); ++i)
-      m_FormatConverter->SetDataAt(int(i),
-                                   CellValue(m_Columns[i].Entry, ColumnText(pArticle, m_Columns[i].Key)));
+      m_FormatConverter->SetDataAt(int(i), ColumnCell(pArticle, m_Columns[i]));
     return true;
   } catch (const std::exception&) {
     return false;

@@ -10,6 +10,7 @@
 #include <QVariantList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "exchange/articleexport/ConvertArticleAccess.h"
@@ -106,9 +107,13 @@ class TConvertExport {
   bool OpenSourceDSFromArticleData();
   bool OpenSourceDSFromFile();
   bool OpenSourceDSFromCustomerData();
-  // The cell's text by its upper-cased key.
-  QString ColumnText(TConvertArticleAccess& pArticle, const QString& pKey) const;
+  // The cell's text by its upper-cased key; pResolved: the key's handle
+  // from ResolveValueName, -1 without one.
+  QString ColumnText(TConvertArticleAccess& pArticle, const QString& pKey, int pResolved = -1) const;
   QVariant CellValue(const TExportColumnDefinitionEntry& pColumn, const QString& pText) const;
+  // An amount of the database currency as the cell holds it: in the export
+  // currency.
+  QVariant AmountCell(Currency pAmount) const;
   // The log line and the error event of a failed step.
   void ReportError(const QString& pOperation, const QString& pClass, const QString& pMessage);
   void Pump() const;
@@ -137,10 +142,21 @@ class TConvertExport {
   bool m_ErrorExport = false;
   std::unique_ptr<TConvertArticleAccess> m_Article;
   TLMRDBUtils m_DBUtil;
-  // The target's columns with their upper-cased keys, for the run.
+  // The target's columns with their upper-cased keys, for the run; a metal
+  // column the article may give typed keeps its kind and metal.
   struct TColumn {
     TExportColumnDefinitionEntry Entry;
     QString Key;
+    std::optional<TMetalCell> Metal;
+    QString MetalKey;
+    int Resolved = -1;
   };
+  // The typed form of a metal column, when its key and type are exactly
+  // those the text path reads back to the same value.
+  static void ResolveMetalCell(TColumn& pColumn);
+  QVariant ColumnCell(TConvertArticleAccess& pArticle, const TColumn& pColumn) const;
   std::vector<TColumn> m_Columns;
+  // Typed cells only where the user's separators are those the texts are
+  // written with; otherwise the text path alone, whatever it makes of them.
+  bool m_TypedCells = false;
 };

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/values/DisplayRounding.h"
+
 namespace {
 
 QString replaceSeparator(QString pText, const QString& pFrom, QChar pTo) {
@@ -21,19 +23,6 @@ QString exchangeForm(QString pText, const QString& pDecimalSeparator, const TFor
   pText = withoutThousands(pText, pFS);
   pText.replace(pFS.DecimalSeparator, pDecimalSeparator);
   return pText;
-}
-
-// The rounding step of the formatted output: half away from zero at
-// pDecimalPlaces, in a signed 64-bit range. False when the scaled value
-// does not fit, which leaves the value without a text.
-bool roundForDisplay(double pValue, int pDecimalPlaces, double& pRounded) {
-  if (!std::isfinite(pValue)) return false;
-  const double factor = std::pow(10.0, std::max(pDecimalPlaces, 0));
-  const double scaled = std::fabs(pValue) * factor + 0.5;
-  if (scaled >= 9223372036854775808.0) return false;
-  const double r = static_cast<double>(static_cast<qint64>(scaled)) / factor;
-  pRounded = pValue < 0 ? -r : r;
-  return true;
 }
 
 // Every Create gives a fresh record put through one of its setters.
@@ -55,6 +44,16 @@ R made(Setter pSetter, const V& pValue, const QString& pTrueText, const QString&
 }
 
 }  // namespace
+
+bool RoundForDisplay(double pValue, int pDecimalPlaces, double& pRounded) {
+  if (!std::isfinite(pValue)) return false;
+  const double factor = std::pow(10.0, std::max(pDecimalPlaces, 0));
+  const double scaled = std::fabs(pValue) * factor + 0.5;
+  if (scaled >= 9223372036854775808.0) return false;
+  const double r = static_cast<double>(static_cast<qint64>(scaled)) / factor;
+  pRounded = pValue < 0 ? -r : r;
+  return true;
+}
 
 // ---- TAtomarString ----------------------------------------------------------
 
@@ -182,7 +181,7 @@ bool TAtomarFloat::HasDigits() const { return std::trunc(vValue) != vValue; }
 
 QString TAtomarFloat::ValueAsStrF(int pDecimalPlaces) const {
   double rounded = 0;
-  if (!vAssigned || !roundForDisplay(vValue, pDecimalPlaces, rounded)) return QString();
+  if (!vAssigned || !RoundForDisplay(vValue, pDecimalPlaces, rounded)) return QString();
   return FormatFloatNumber(rounded, pDecimalPlaces);
 }
 

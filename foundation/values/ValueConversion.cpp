@@ -9,6 +9,8 @@
 #include <mutex>
 #include <vector>
 
+#include "foundation/values/DisplayRounding.h"
+
 namespace {
 
 constexpr qint64 kMSecsPerDay = 86400000;
@@ -570,6 +572,40 @@ QString FormatFloatNumber(double pValue, int pDecimals, const TFormatSettings& p
   return numberText(pValue < 0, intPart, frac, pFS);
 }
 
+namespace {
+
+// 10^(4 - pDecimals): the scaled units of the last place kept, 0 to 3 places.
+quint64 placeDivisor(int pDecimals) {
+  quint64 divisor = 1;
+  for (int i = pDecimals; i < 4; ++i) divisor *= 10;
+  return divisor;
+}
+
+// A magnitude in scaled units rounded half away from zero to whole units of
+// pDivisor; the one rounding of amounts for display.
+quint64 roundedUnits(quint64 pMagnitude, quint64 pDivisor) {
+  quint64 q = pMagnitude / pDivisor;
+  if ((pMagnitude % pDivisor) * 2 >= pDivisor) ++q;
+  return q;
+}
+
+}  // namespace
+
+bool CurrRoundTo(Currency pValue, int pDecimals, Currency& pRounded) {
+  if (pDecimals >= 4) {
+    pRounded = pValue;
+    return true;
+  }
+  const quint64 divisor = placeDivisor(std::max(pDecimals, 0));
+  const qint64 s = pValue.Scaled();
+  const quint64 mag = s < 0 ? 0 - static_cast<quint64>(s) : static_cast<quint64>(s);
+  const quint64 units = roundedUnits(mag, divisor);
+  if (units > quint64(std::numeric_limits<qint64>::max()) / divisor) return false;
+  const qint64 r = static_cast<qint64>(units * divisor);
+  pRounded = Currency::FromScaled(s < 0 ? -r : r);
+  return true;
+}
+
 QString FormatCurrNumber(Currency pValue, int pDecimals, const TFormatSettings& pFS) {
   const int decimals = std::clamp(pDecimals, 0, 18);
   const qint64 s = pValue.Scaled();
@@ -577,10 +613,7 @@ QString FormatCurrNumber(Currency pValue, int pDecimals, const TFormatSettings& 
   quint64 whole = 0;
   QString frac;
   if (decimals < 4) {
-    quint64 divisor = 1;
-    for (int i = decimals; i < 4; ++i) divisor *= 10;
-    quint64 q = mag / divisor;
-    if ((mag % divisor) * 2 >= divisor) ++q;
+    const quint64 q = roundedUnits(mag, placeDivisor(decimals));
     quint64 unit = 1;
     for (int i = 0; i < decimals; ++i) unit *= 10;
     whole = q / unit;

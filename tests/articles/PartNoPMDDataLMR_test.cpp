@@ -99,12 +99,21 @@ TEST(PartNoPMDDataLMR, NewRecordIsCleared) {
 TEST(PartNoPMDDataLMR, ValueNames) {
   tPartNoPMDRawDataLMR r(pmdtPartNo);
   Fill(r);
-  for (const auto& [lName, lValue] : kFilledNames)
+  for (const auto& [lName, lValue] : kFilledNames) {
     EXPECT_EQ(r.GetValueFromPMDName(QString::fromUtf8(lName)), QString::fromUtf8(lValue)) << lName;
+    // A name resolved once reads the same.
+    EXPECT_EQ(r.GetValue(tPartNoPMDRawDataLMR::ResolveValueName(QString::fromUtf8(lName)), 0),
+              QString::fromUtf8(lValue))
+        << lName;
+  }
   // The order quantity selects the used condition.
+  const tPMDResolvedName lCondition =
+      tPartNoPMDRawDataLMR::ResolveValueName(QStringLiteral("CONDITIONS.CONDITION1"));
   for (const auto& [lQty, lRebate] :
-       {std::pair{0, "10,000"}, {49, "10,000"}, {50, "20,000"}, {1000, "20,000"}})
+       {std::pair{0, "10,000"}, {49, "10,000"}, {50, "20,000"}, {1000, "20,000"}}) {
     EXPECT_EQ(r.GetValueFromPMDName(QStringLiteral("CONDITIONS.CONDITION1"), lQty), lRebate) << lQty;
+    EXPECT_EQ(r.GetValue(lCondition, lQty), lRebate) << lQty;
+  }
   // The regional price group before the head office's.
   r.Sales().SetPriceGroupRegional(Text("RG2"));
   EXPECT_EQ(r.GetValueFromPMDName(QStringLiteral("SALES.PRICEGROUP")), "RG2");

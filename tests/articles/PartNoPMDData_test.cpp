@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "articles/PMDValue.h"
+#include "articles/PMDValueNames.h"
 
 namespace {
 
@@ -411,4 +412,28 @@ TEST_F(PartNoPMDDataTest, TextDump) {
   const QString lHeader = lRecord.GetTextLineHeader();
   EXPECT_TRUE(lHeader.contains(QStringLiteral("\tERSDA\t")));
   EXPECT_EQ(lHeader.count(QLatin1Char('\t')), lRecord.GetAsTextLine().count(QLatin1Char('\t')));
+}
+
+// Every reader of a name takes its head and tail from this split.
+TEST(PMDName, SplitsAtTheFirstDotAfterOneLeadingDot) {
+  const struct {
+    const char* vName;
+    const char* vHead;
+    const char* vTail;
+    bool vTailNull;
+  } kCases[] = {
+      {"BRGEW", "BRGEW", "", true},
+      {"brgew.kg", "BRGEW", "KG", false},
+      {" .Sales.Kond.LP.1.KBETR ", "SALES", "KOND.LP.1.KBETR", false},
+      {"..A", "", "A", false},
+      {"A.", "A", "", false},
+      {".", "", "", true},
+      {"", "", "", true},
+  };
+  for (const auto& c : kCases) {
+    const tPMDName lName = tPMDName::Split(QString::fromLatin1(c.vName));
+    EXPECT_EQ(lName.vHead, QLatin1String(c.vHead)) << c.vName;
+    EXPECT_EQ(lName.vTail, QLatin1String(c.vTail)) << c.vName;
+    EXPECT_EQ(lName.vTail.isNull(), c.vTailNull) << c.vName;
+  }
 }

@@ -1,7 +1,8 @@
 // The article export job over a scratch catalogue database and articles of
 // a test's own: which part numbers each source gives, the part-number file
 // in every form a user may hand in, the events of a finished, cancelled or
-// refused run, the special cells, the own format's columns and the info file.
+// refused run, the special cells, the own format's columns and the info file,
+// and the metal cells given as values against those made from their texts.
 #include "exchange/articleexport/ConvertExport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include "ArticleExportFakes.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "articles/PartNoPMDLogisticsData.h"
+#include "exchange/articleexport/ConvertArticleAccessLMR.h"
 #include "exchange/articleexport/ConvertExportCustom.h"
 #include "exchange/articleexport/ConvertExportDatanorm.h"
 #include "exchange/articleexport/ConvertExportInfoFile.h"
@@ -498,4 +501,157 @@ TEST_F(ConvertExportTest, InfoFileBesideTheTarget) {
             QStringList({"Zielformat: Textdatei", "Zieldatei: " + d.ExportTargetFilename}));
   EXPECT_EQ(lOwnLines.mid(13), QStringList({"Exportierte Artikel: Importdatei", "/data/nos.txt", "", "",
                                             "Exportierte Spalten:", "Bestellnummer: PartNo"}));
+}
+
+namespace {
+
+// The metal data of one article behind both paths: the texts the record
+// reads by name and, when typed, the values taken from the same data.
+class TMetalArticle : public TConvertArticleAccess {
+ public:
+  TMetalArticle(const tPartNoPMDLogisticsData& pData, bool pTyped) : vData(pData), vTyped(pTyped) {}
+  void SetExportMode(bool) override {}
+  void Preload(const QStringList&) override {}
+  void DropPreloaded() override {}
+  bool Load(const QString&) override { return true; }
+  bool CalculatePrices(const QString&, const QString&) override { return true; }
+  QString CompletePartNo() const override { return "7QX2 214-1KG40-0XB0"; }
+  QString PartNoWithOptions() const override { return CompletePartNo(); }
+  QString Value(const QString& pName) const override {
+    return pName.startsWith("LOGISTICS.") ? vData.GetValueFromPMDName(pName.mid(10)) : QString();
+  }
+  std::optional<QVariant> MetalCell(TMetalCell pCell, const QString& pMetal) const override {
+    if (!vTyped) return {};
+    return TConvertArticleAccessLMR::MetalCellOf(vData.MetalData().GetRawMatEntryFromKey(pMetal), pCell);
+  }
+  bool UseMCLogic() const override { return false; }
+  QString ImageLinkLarge() const override { return {}; }
+  QString ImageSubtitle(const QString&) const override { return {}; }
+  bool HasMetalSurcharge() override { return true; }
+  void ClearMetalData() override {}
+  void RemoveFromCache() override {}
+
+ private:
+  const tPartNoPMDLogisticsData& vData;
+  bool vTyped;
+};
+
+// Keeps the row; writes nothing.
+class TRowTarget : public TExportTargetFormatConverter {
+ public:
+  int GetMaxRecordCount() const override { return 1000; }
+  bool EndExport() override { return true; }
+  bool WriteColData() override { return true; }
+};
+
+const QStringList kMetalColumns{"LOGISTICS.ZDXG_ROHBAS_CU=CURRENCY", "LOGISTICS.ZDXG_ROHGEW_CU=FLOAT",
+                                "LOGISTICS.ZDXG_ROHPROZ_CU=INTEGER"};
+
+// One row of the metal columns for an article.
+class TMetalCellsJob : public TConvertExport {
+ public:
+  using TConvertExport::TConvertExport;
+  // The cells, joined by " | ".
+  std::string Row(TConvertArticleAccess& pArticle) {
+    m_FormatConverter->StartExport();
+    QStringList lCells;
+    if (!AddColData(pArticle)) return "row refused";
+    for (const QString& lColumn : kMetalColumns)
+      lCells << Show(m_FormatConverter->GetData(lColumn.section('=', 0, 0)));
+    return lCells.join(" | ").toStdString();
+  }
+
+ protected:
+  bool InitConverter() override {
+    m_FormatConverter = std::make_unique<TRowTarget>();
+    return true;
+  }
+  bool InitColumns() override {
+    if (!TConvertExport::InitColumns()) return false;
+    for (const QString& lColumn : kMetalColumns)
+      if (!m_FormatConverter->AddColumn(lColumn.section('=', 0, 0), lColumn, QString(),
+                                        lColumn.section('=', 1)))
+        return false;
+    return true;
+  }
+
+ private:
+  // Type and exact value: a double in all its digits.
+  static QString Show(const QVariant& pCell) {
+    if (pCell.metaType() == QMetaType::fromType<std::nullptr_t>()) return "null";
+    if (pCell.metaType() == QMetaType::fromType<Currency>())
+      return "amount " + QString::number(pCell.value<Currency>().Scaled());
+    if (pCell.metaType().id() == QMetaType::Double)
+      return "double " + QString::number(pCell.toDouble(), 'g', 17);
+    return QString(pCell.metaType().name()) + " " + pCell.toString();
+  }
+};
+
+struct TMetalCase {
+  const char* vWhat;
+  std::optional<qint64> vBaseScaled;  // none: unassigned
+  bool vBaseOnRequest;
+  std::optional<double> vWeight;  // grams
+  std::optional<qint32> vPercentKey;
+  const char* vCells;  // the amount in the export currency: twice the base
+};
+
+const TMetalCase kMetalCases[] = {
+    {"zero", 0, false, 0.0, 0, "amount 0 | double 0 | null"},
+    {"half a hundredth up", 2850, false, 0.285, 7, "amount 5800 | double 0.28499999999999998 | qlonglong 7"},
+    {"silver base", 10050000, false, 1005.0, 12, "amount 20100000 | double 1005 | qlonglong 12"},
+    {"more places than shown", 12345678, false, 1234.5678, 1,
+     "amount 24691400 | double 1234.568 | qlonglong 1"},
+    {"negative", -123456, false, -12.3456, -3, "amount -247000 | double -12.346 | qlonglong -3"},
+    {"negative rounded to nothing", -40, false, -0.0004, std::nullopt, "amount 0 | double 0 | null"},
+    {"on request", 5000000, true, std::nullopt, std::nullopt, "null | null | null"},
+    {"unassigned", std::nullopt, false, std::nullopt, std::nullopt, "null | null | null"},
+    {"large", 100000000000000, false, 1e10, 99, "amount 200000000000000 | double 10000000000 | qlonglong 99"},
+    {"beyond the typed weights", 10000, false, 1e11, 2, "amount 20000 | double 100000000000 | qlonglong 2"},
+};
+
+}  // namespace
+
+// The values must be the cells that the texts make, in either locale, and
+// a user format unlike the texts' keeps the text path alone.
+TEST_F(ConvertExportTest, MetalCellsGivenAsValuesEqualTheirTexts) {
+  const QLocale lBefore = FormatSettings().vLocale;
+  writeFile(vDir.filePath("one.txt"), "1AB10\n");
+  TConvertData d = Choices(casFile);
+  d.ImportFile = vDir.filePath("one.txt");
+  d.ExportCurrency = "CHF";
+  const QLocale lGerman(QLocale::German, QLocale::Germany), lEnglish(QLocale::English, QLocale::UnitedStates);
+  const struct {
+    QLocale vTexts;
+    QLocale vUser;
+  } kFormats[] = {{lGerman, lGerman}, {lEnglish, lEnglish}, {lGerman, lEnglish}};
+  for (const auto& f : kFormats) {
+    InitFormatSettings(f.vTexts);
+    TConvertExportEnvironment lEnv = Env();
+    lEnv.UserFormat = TFormatSettings::FromLocale(f.vUser);
+    const bool lSameFormat = f.vTexts == f.vUser;
+    TMetalCellsJob lTextJob(lEnv), lTypedJob(lEnv);
+    ASSERT_TRUE(lTextJob.InitData(d));
+    ASSERT_TRUE(lTypedJob.InitData(d));
+    for (const TMetalCase& c : kMetalCases) {
+      const QString lWhat = QString("%1 (%2 texts, %3 user)").arg(c.vWhat, f.vTexts.name(), f.vUser.name());
+      tPartNoPMDLogisticsData lData;
+      tRawMatEntry& lCu = *lData.MetalData().GetRawMatEntryFromKey("CU");
+      if (c.vBaseScaled) lCu.BaseNotation = TAtomarCurrency::Create(Currency::FromScaled(*c.vBaseScaled));
+      lCu.BaseNotation.vOnRequest = c.vBaseOnRequest;
+      if (c.vWeight)
+        lCu.Weight().LoadFromSource(TAtomarFloat::Create(*c.vWeight), TAtomarString::Create("G"));
+      if (c.vPercentKey)
+        lCu.GetPercentData(1)->PercentKey = TAtomarInteger::Create(*c.vPercentKey);
+      else
+        lCu.GetPercentData(1)->PercentKey = TAtomarInteger();
+      TMetalArticle lText(lData, false), lTyped(lData, true);
+      const std::string lTextCells = lTextJob.Row(lText);
+      EXPECT_EQ(lTypedJob.Row(lTyped), lTextCells) << lWhat.toStdString();
+      if (lSameFormat) {
+        EXPECT_EQ(lTextCells, c.vCells) << lWhat.toStdString();
+      }
+    }
+  }
+  InitFormatSettings(lBefore);
 }
