@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <exception>
 #include <typeinfo>
+#include <utility>
 
 #include "articles/MetalFactorController.h"
 #include "articles/PartNoNormalizer.h"
@@ -114,9 +115,10 @@ bool tPartNoController::XDSBuildsClassified(const tPartNoRec& pPartNo, const QSt
 void tPartNoController::AdoptData(std::unique_ptr<tPartNoPMDRawData> pData) {
   if (!pData) return;
   // Derived controllers cast the work record to their class.
-  if (typeid(*pData) == typeid(*vData))
-    vData = std::move(pData);
-  else
+  if (typeid(*pData) == typeid(*vData)) {
+    std::unique_ptr<tPartNoPMDRawData> lOld = std::exchange(vData, std::move(pData));
+    if (vDataDisposer) vDataDisposer(std::move(lOld));
+  } else
     vData->LoadFromSource(*pData);
 }
 

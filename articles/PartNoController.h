@@ -10,6 +10,7 @@
 // configurable number; 99999 the configurable number gave an article of
 // another number; otherwise the option-key controller's code.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "articles/PartNoPMDData.h"
@@ -64,6 +65,10 @@ class tPartNoController {
   // it, so the record leaves the cache.
   void SetTakeCached(bool pValue) { vTakeCached = pValue; }
   bool TakeCached() const { return vTakeCached; }
+  // Where a work record replaced by a taken one goes; none: it is destroyed
+  // at once. Lets an export free its records on another thread.
+  using TDataDisposer = std::function<void(std::unique_ptr<tPartNoPMDRawData> pData)>;
+  void SetDataDisposer(TDataDisposer pValue) { vDataDisposer = std::move(pValue); }
 
   // The text split into number and options, without norm byte.
   static tPartNoRec SplitCompleteNumber(const QString& pPartNo);
@@ -105,5 +110,6 @@ class tPartNoController {
   qint32 vLastError = 0;
   bool vXDSAllowed;
   bool vTakeCached = false;
+  TDataDisposer vDataDisposer;
   tPartNoPMDDataLoaderTpl* vDataLoader;
 };

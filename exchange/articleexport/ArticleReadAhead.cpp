@@ -1,5 +1,7 @@
 #include "exchange/articleexport/ArticleReadAhead.h"
 
+#include <utility>
+
 #include "exchange/articleexport/ReadLockHold.h"
 #include "foundation/db/DBBackend.h"
 
@@ -16,7 +18,10 @@ void TArticleReadAhead::Start(const QStringList& pNumbers) {
   vNumbers = pNumbers;
   // The selection asks the loader's cache: taken here, on its thread.
   vSelection = vLoader.PreloadSelection(pNumbers);
-  vPending = std::async(std::launch::async, [this, lSelection = vSelection] {
+  // The records disposed of so far are freed there too, before the read.
+  vPending = std::async(std::launch::async, [this, lSelection = vSelection,
+                                             lDisposed = std::exchange(vDisposed, {})]() mutable {
+    lDisposed.clear();
     TReadLockHold lLocks(vBackend.get(), TReadLockHold::ArticleTables(), TReadLockHold::UserArticleTables());
     lLocks.Tick();
     return vReader->ReadRecords(lSelection, tPartNoLoaderParts{pnlALL});
@@ -28,6 +33,10 @@ int TArticleReadAhead::Adopt() {
   tPartNoPMDDataLoaderLMR::TReadRecords lRead = vPending.get();
   vNumbers.clear();
   return vLoader.AdoptRecords(vSelection, std::move(lRead));
+}
+
+void TArticleReadAhead::Dispose(std::unique_ptr<tPartNoPMDRawData> pRecord) {
+  if (pRecord) vDisposed.push_back(std::move(pRecord));
 }
 
 void TArticleReadAhead::Drop() {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <future>
 #include <memory>
+#include <vector>
 
 #include "articles/PartNoPMDDataLoaderLMR.h"
 
@@ -36,6 +37,11 @@ class TArticleReadAhead {
   int Adopt();
   // Waits for the reading and drops its records.
   void Drop();
+  // pRecord is freed by the next reading, on its thread: the export's main
+  // thread would spend a good part of an article on freeing the last one.
+  void Dispose(std::unique_ptr<tPartNoPMDRawData> pRecord);
+  // Records handed to Dispose and not yet freed.
+  size_t Disposed() const { return vDisposed.size(); }
 
  private:
   tPartNoPMDDataLoaderLMR& vLoader;
@@ -44,4 +50,5 @@ class TArticleReadAhead {
   QStringList vNumbers;
   QStringList vSelection;
   std::future<tPartNoPMDDataLoaderLMR::TReadRecords> vPending;
+  std::vector<std::unique_ptr<tPartNoPMDRawData>> vDisposed;
 };

@@ -41,11 +41,19 @@ void TConvertArticleAccessLMR::ReadAhead(const QStringList& pPartNos) {
   if (!lLoader) return;
   // The reader takes the loader's settings (export mode, language) as they
   // are at the first chunk; they stay for the run.
-  if (!vAhead) vAhead = std::make_unique<TArticleReadAhead>(*lLoader);
+  if (!vAhead) {
+    vAhead = std::make_unique<TArticleReadAhead>(*lLoader);
+    // The records the loads let go of are freed by the reader's thread.
+    if (vAhead->Usable())
+      vPartNoController->SetDataDisposer([this](std::unique_ptr<tPartNoPMDRawData> pData) {
+        if (vAhead) vAhead->Dispose(std::move(pData));
+      });
+  }
   vAhead->Start(pPartNos);
 }
 
 void TConvertArticleAccessLMR::DropPreloaded() {
+  vPartNoController->SetDataDisposer({});
   vAhead.reset();
   DropRecords();
 }

@@ -184,6 +184,9 @@ TEST_F(PartNoControllerTest, TakingTheCachedRecordsLoadsAsCopyingThem) {
       lController = std::make_unique<tPartNoController>(DemoCatalog().vBackend.get(), vMetal.get(), &lLoader,
                                                         lXDS.get());
     lController->SetTakeCached(pTake);
+    int lDisposed = 0;
+    lController->SetDataDisposer(
+        [&](std::unique_ptr<tPartNoPMDRawData> pData) { lDisposed += pData != nullptr; });
     lLoader.PreloadPartNos(lNumbers, {pnlALL});
     auto* lLMR = dynamic_cast<TPartNoControllerLMR*>(lController.get());
     QStringList lResults;
@@ -218,6 +221,9 @@ TEST_F(PartNoControllerTest, TakingTheCachedRecordsLoadsAsCopyingThem) {
       lResults << lText;
     }
     lResults << QStringLiteral("cached %1").arg(lLoader.DataCache().Count());
+    // Each taken record replaces the work record; the one replaced goes to
+    // the disposer.
+    EXPECT_EQ(lDisposed, pTaken.size());
     lController.reset();
     lXDS.reset();
     vRoot.vLoader = vLoader.get();

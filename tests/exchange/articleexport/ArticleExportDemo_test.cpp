@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <thread>
 
 #include "DatanormChecker.h"
 #include "TestSupport.h"
@@ -178,6 +179,7 @@ TEST_P(ArticleExportDemo, ACancelledRunLeavesNoArticleReadAhead) {
 // its own, are those read in place: the loads give the same values. Read
 // and not adopted, they never reach the loader's cache; adopted, they are
 // there, and the catalogue's file is free for a writer once they are read.
+// The records the loads let go of are freed on the reader's thread.
 TEST_P(ArticleExportDemo, ArticlesReadAheadAreThoseReadInPlace) {
   TConvertExportDatanorm lJob(Env());
   QStringList lSource;
@@ -221,10 +223,22 @@ TEST_P(ArticleExportDemo, ArticlesReadAheadAreThoseReadInPlace) {
 
   TArticleReadAhead lAhead(lLoader);
   ASSERT_TRUE(lAhead.Usable());
+  // A record let go of is freed by the next read, on the reader's thread.
+  struct TNotedRecord : tPartNoPMDRawDataLMR {
+    explicit TNotedRecord(std::thread::id& pFreedOn) : tPartNoPMDRawDataLMR(pmdtPartNo), vFreedOn(pFreedOn) {}
+    ~TNotedRecord() override { vFreedOn = std::this_thread::get_id(); }
+    std::thread::id& vFreedOn;
+  };
+  std::thread::id lFreedOn;
+  lAhead.Dispose(std::make_unique<TNotedRecord>(lFreedOn));
+  EXPECT_EQ(lAhead.Disposed(), 1u);
   lAhead.Start(lSource);
+  EXPECT_EQ(lAhead.Disposed(), 0u);
   EXPECT_TRUE(lAhead.Started(lSource));
   EXPECT_FALSE(lAhead.Started(lSource.mid(1)));
   EXPECT_EQ(lAhead.Adopt(), lSource.size());
+  EXPECT_NE(lFreedOn, std::thread::id());
+  EXPECT_NE(lFreedOn, std::this_thread::get_id());
   EXPECT_FALSE(lAhead.Started(lSource));
   EXPECT_EQ(Cached(), lSource.size());
   const QString lCatalog =
