@@ -979,19 +979,9 @@ TEST_F(ArticleLoaderTest, ArticleTablesWithoutTheOptionalColumnsAndJoins) {
 // cached record that fails the load's checks (the number in other case)
 // stays cached, and the taker gets the empty record a load leaves.
 TEST_F(ArticleLoaderTest, TakenRecordsAreWhatACopyingLoadGives) {
-  const QStringList lNumbers{S(kDemoCasePlain),
-                             S(kDemoCaseVariant),
-                             S(kDemoCaseBase),
-                             S(kDemoCaseHidden),
-                             S(kDemoCaseHiddenBroken),
-                             S(kDemoCaseNetPrice),
-                             S(kDemoCaseNetCondition),
-                             S(kDemoCaseGroupScales),
-                             S(kDemoCaseMetal),
-                             S(kDemoCaseOnRequest),
-                             S(kDemoCaseOld),
-                             S(kDemoCaseCustomerArticle),
-                             kUnknown};
+  // The cases without the second spelling, which the loads below ask for first.
+  QStringList lNumbers = PreloadCaseNumbers();
+  lNumbers.removeLast();
   struct Case {
     const char* vName;
     tPartNoLoaderParts vPreloaded;  // the load completes what the preload left out
