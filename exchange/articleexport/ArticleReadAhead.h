@@ -32,6 +32,8 @@ class TArticleReadAhead {
   void Start(const QStringList& pNumbers);
   // Whether the reading started last was for exactly pNumbers.
   bool Started(const QStringList& pNumbers) const { return vPending.valid() && vNumbers == pNumbers; }
+  // A reading was started and not yet adopted or dropped.
+  bool Busy() const { return vPending.valid(); }
   // Waits for the reading started last and gives its records to the
   // loader: the numbers now cached, as PreloadPartNos counts them.
   int Adopt();

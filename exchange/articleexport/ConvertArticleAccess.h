@@ -23,8 +23,9 @@ class TConvertArticleAccess {
   // Reads the articles of the numbers ahead of their loads, all at once;
   // they wait in the loader's cache until loaded and dropped.
   virtual void Preload(const QStringList& pPartNos) = 0;
-  // Starts reading the articles of the next Preload's numbers on another
-  // thread, where the access can, while the current ones are worked on.
+  // Starts reading the articles of a later Preload's numbers on another
+  // thread, where the access can, while the current ones are worked on;
+  // the job reads two chunks ahead.
   virtual void ReadAhead(const QStringList& pPartNos) { (void)pPartNos; }
   // Drops what Preload read and no load took, and what is read ahead.
   virtual void DropPreloaded() = 0;

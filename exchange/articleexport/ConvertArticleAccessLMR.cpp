@@ -28,8 +28,11 @@ void TConvertArticleAccessLMR::Preload(const QStringList& pPartNos) {
   if (!lLoader) return;
   if (vAhead && vAhead->Started(pPartNos)) {
     vAhead->Adopt();
+  } else if (vAheadSecond && vAheadSecond->Started(pPartNos)) {
+    vAheadSecond->Adopt();
   } else {
     if (vAhead) vAhead->Drop();
+    if (vAheadSecond) vAheadSecond->Drop();
     // The parts the loads ask for, so that they find everything cached.
     lLoader->PreloadPartNos(pPartNos, {pnlALL});
   }
@@ -49,12 +52,18 @@ void TConvertArticleAccessLMR::ReadAhead(const QStringList& pPartNos) {
         if (vAhead) vAhead->Dispose(std::move(pData));
       });
   }
-  vAhead->Start(pPartNos);
+  if (!vAhead->Busy()) {
+    vAhead->Start(pPartNos);
+    return;
+  }
+  if (!vAheadSecond) vAheadSecond = std::make_unique<TArticleReadAhead>(*lLoader);
+  vAheadSecond->Start(pPartNos);
 }
 
 void TConvertArticleAccessLMR::DropPreloaded() {
   vPartNoController->SetDataDisposer({});
   vAhead.reset();
+  vAheadSecond.reset();
   DropRecords();
 }
 

@@ -49,6 +49,9 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   void DropRecords();
 
   QStringList vPreloaded;
+  // Two readers, each with connections of its own, so that two chunks are
+  // read at once; the first also frees the records the loads let go of.
   std::unique_ptr<TArticleReadAhead> vAhead;
+  std::unique_ptr<TArticleReadAhead> vAheadSecond;
   std::vector<tPMDResolvedName> vResolvedNames;
 };

@@ -224,9 +224,12 @@ void TConvertExport::StartExport() {
         lCatalogLocks.Tick();
         if (m_Article && lRow % kPreloadCount == 0) {
           m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
-          // The next chunk is read while this one is written.
-          if (lRow + kPreloadCount < m_SourceDS.size())
+          // The next two chunks are read while this one is written: reading
+          // a chunk takes longer than writing one, so two readers keep up.
+          if (lRow == 0 && lRow + kPreloadCount < m_SourceDS.size())
             m_Article->ReadAhead(m_SourceDS.mid(lRow + kPreloadCount, kPreloadCount));
+          if (lRow + 2 * kPreloadCount < m_SourceDS.size())
+            m_Article->ReadAhead(m_SourceDS.mid(lRow + 2 * kPreloadCount, kPreloadCount));
         }
         ExportArticle(m_SourceDS[lRow]);
         m_RecordsWritten = m_FormatConverter->RecordsWritten();

@@ -278,7 +278,7 @@ TEST_F(ConvertExportTest, AFinishedRunReportsEachArticleAndEndsOnce) {
   EXPECT_EQ(lIndexes, QStringList({"1", "2"}));
 }
 
-// Articles are read ahead a chunk at a time, the next chunk while the
+// Articles are read ahead a chunk at a time, the next two chunks while the
 // current one is written; what is left is dropped at the end.
 TEST_F(ConvertExportTest, ArticlesAreReadAheadInChunks) {
   QStringList lNumbers;
@@ -293,9 +293,9 @@ TEST_F(ConvertExportTest, ArticlesAreReadAheadInChunks) {
   EXPECT_EQ(
       vTrace,
       QStringList({"export mode on", "preload " + lNumbers.mid(0, n).join(','),
-                   "read ahead " + lNumbers.mid(n, n).join(','), "preload " + lNumbers.mid(n, n).join(','),
-                   "read ahead " + lNumbers.mid(2 * n).join(','), "preload " + lNumbers.mid(2 * n).join(','),
-                   "drop preloaded", "export mode off"}));
+                   "read ahead " + lNumbers.mid(n, n).join(','),
+                   "read ahead " + lNumbers.mid(2 * n).join(','), "preload " + lNumbers.mid(n, n).join(','),
+                   "preload " + lNumbers.mid(2 * n).join(','), "drop preloaded", "export mode off"}));
 }
 
 TEST_F(ConvertExportTest, ACancelEndsAfterTheCurrentArticle) {
