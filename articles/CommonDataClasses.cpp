@@ -88,8 +88,10 @@ void TWeight::AddWeight(const TWeight& pAdd) {
 }
 
 TAtomarFloat TWeight::GetAsUnit(const QString& pUnit) const {
+  // No unit asked: the weight's own, whatever it is.
+  if (pUnit.isEmpty()) return vValue;
   const QString lOwn = vWUnit.vValue.toUpper();
-  const QString lTo = pUnit.isEmpty() ? lOwn : pUnit.toUpper();
+  const QString lTo = pUnit.toUpper();
   if (lOwn == lTo) return vValue;
   double lResult = 0;
   if (!ConvertUnit(vValue.vValue, lOwn, lTo, kWeightUnits, lResult)) return TAtomarFloat();

@@ -9,9 +9,11 @@
 #include <QVariant>
 #include <optional>
 
-// The metal columns whose cells an article can give as values, without the
-// round trip through a formatted text: the base notation (an amount), the
-// weight in its own unit and the first percent key.
+enum class TExportDataType : quint8;
+
+// The metal cells an article can give as values, without the round trip
+// through a formatted text: the base notation (an amount), the weight in
+// its own unit and the first percent key.
 enum class TMetalCell { Base, Weight, PercentKey };
 
 class TConvertArticleAccess {
@@ -23,9 +25,10 @@ class TConvertArticleAccess {
   // Reads the articles of the numbers ahead of their loads, all at once;
   // they wait in the loader's cache until loaded and dropped.
   virtual void Preload(const QStringList& pPartNos) = 0;
+  // The job reads this many chunks ahead, each of them at once.
+  static constexpr int kReadAheadChunks = 3;
   // Starts reading the articles of a later Preload's numbers on another
-  // thread, where the access can, while the current ones are worked on;
-  // the job reads two chunks ahead.
+  // thread, where the access can, while the current ones are worked on.
   virtual void ReadAhead(const QStringList& pPartNos) { (void)pPartNos; }
   // Drops what Preload read and no load took, and what is read ahead.
   virtual void DropPreloaded() = 0;
@@ -41,9 +44,13 @@ class TConvertArticleAccess {
   // reads what Value(pName) reads; -1 when names are read by Value only.
   virtual int ResolveValueName(const QString& /*pName*/) { return -1; }
   virtual QString ResolvedValue(int /*pHandle*/) const { return {}; }
-  // The cell of a metal column as the text path would make it: Null, an
-  // amount, a double or an integer. None: the text path decides.
-  virtual std::optional<QVariant> MetalCell(TMetalCell, const QString& /*pMetal*/) const { return {}; }
+  // A column whose cell the article gives as a value, resolved once for a
+  // run: a handle for TypedCell; -1 where the text path alone makes it.
+  virtual int ResolveTypedCell(const QString& /*pKey*/, TExportDataType) { return -1; }
+  // The cell as the text path would make it of the same data: Null, an
+  // amount (database currency), a double, an integer or a text. None: the
+  // text path decides.
+  virtual std::optional<QVariant> TypedCell(int /*pHandle*/) const { return {}; }
   virtual bool UseMCLogic() const = 0;
   virtual QString ImageLinkLarge() const = 0;
   // Empty when the article has no subtitle in that language.

@@ -8,7 +8,7 @@
 #include "exchange/articleexport/ConvertArticleAccess.h"
 
 class TPartNoControllerBaseData;
-class tRawMatEntry;
+class tPartNoPMDRawDataLMR;
 struct tPMDResolvedName;
 class TPartNoControllerLMR;
 class TXDSDataControllerLMR;
@@ -30,10 +30,24 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   QString Value(const QString& pName) const override;
   int ResolveValueName(const QString& pName) override;
   QString ResolvedValue(int pHandle) const override;
-  std::optional<QVariant> MetalCell(TMetalCell pCell, const QString& pMetal) const override;
-  // The cell of pEntry's metal data: the value of the text path's
-  // formatted text read back, none where that is not certain.
-  static std::optional<QVariant> MetalCellOf(const tRawMatEntry* pEntry, TMetalCell pCell);
+  int ResolveTypedCell(const QString& pKey, TExportDataType pType) override;
+  std::optional<QVariant> TypedCell(int pHandle) const override;
+  // The value a typed column reads: a metal's cell, a price type's scale
+  // amount or on-request flag, or a weight in a unit.
+  struct TTypedCellName {
+    enum TKind { Metal, PriceAmount, PriceOnRequest, GrossWeight, NetWeight };
+    TKind Kind = Metal;
+    TMetalCell MetalCell = TMetalCell::Base;
+    // The metal, the price type or the weight unit.
+    QString Name;
+    int ScaleNo = 0;
+  };
+  // The typed form of a column, where its key and type are exactly those
+  // whose text the text path reads back to the same value.
+  static std::optional<TTypedCellName> TypedCellName(const QString& pKey, TExportDataType pType);
+  // The cell of pData: the value of the text path's formatted text read
+  // back, none where that is not certain.
+  static std::optional<QVariant> TypedCellOf(const tPartNoPMDRawDataLMR& pData, const TTypedCellName& pName);
   bool UseMCLogic() const override;
   QString ImageLinkLarge() const override;
   QString ImageSubtitle(const QString& pLangISO) const override;
@@ -49,9 +63,10 @@ class TConvertArticleAccessLMR : public TConvertArticleAccess {
   void DropRecords();
 
   QStringList vPreloaded;
-  // Two readers, each with connections of its own, so that two chunks are
-  // read at once; the first also frees the records the loads let go of.
-  std::unique_ptr<TArticleReadAhead> vAhead;
-  std::unique_ptr<TArticleReadAhead> vAheadSecond;
+  // A reader per chunk read ahead, each with connections of its own, so
+  // that the chunks are read at once; the first also frees the records
+  // the loads let go of.
+  std::vector<std::unique_ptr<TArticleReadAhead>> vAhead;
   std::vector<tPMDResolvedName> vResolvedNames;
+  std::vector<TTypedCellName> vTypedCells;
 };

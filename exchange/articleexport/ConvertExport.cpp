@@ -6,7 +6,6 @@
 #include <QTime>
 #include <exception>
 
-#include "articles/MetalFactorConstants.h"
 #include "articles/PMDValue.h"
 #include "exchange/articleexport/ConvertExportInfoFile.h"
 #include "exchange/articleexport/PartNoFileReader.h"
@@ -15,6 +14,11 @@
 #include "foundation/log/LogInfo.h"
 
 namespace {
+
+// The MC logic reads a list price's on-request flag from the customer price.
+bool IsMCRedirected(const QString& pKey) {
+  return pKey.startsWith(QLatin1String("SALES.KOND.LP")) && pKey.endsWith(QLatin1String("KZNEP"));
+}
 
 // "hh:mm:ss.zzz" of a time of day; written out, since the format parser
 // costs more than an article's records.
@@ -224,12 +228,13 @@ void TConvertExport::StartExport() {
         lCatalogLocks.Tick();
         if (m_Article && lRow % kPreloadCount == 0) {
           m_Article->Preload(m_SourceDS.mid(lRow, kPreloadCount));
-          // The next two chunks are read while this one is written: reading
-          // a chunk takes longer than writing one, so two readers keep up.
-          if (lRow == 0 && lRow + kPreloadCount < m_SourceDS.size())
-            m_Article->ReadAhead(m_SourceDS.mid(lRow + kPreloadCount, kPreloadCount));
-          if (lRow + 2 * kPreloadCount < m_SourceDS.size())
-            m_Article->ReadAhead(m_SourceDS.mid(lRow + 2 * kPreloadCount, kPreloadCount));
+          // The chunks after this one are read while it is written: reading
+          // a chunk takes longer than writing one, so several readers keep up.
+          constexpr int kAhead = TConvertArticleAccess::kReadAheadChunks;
+          for (int lAhead = lRow == 0 ? 1 : kAhead; lAhead <= kAhead; ++lAhead) {
+            const qsizetype lStart = lRow + qsizetype(lAhead) * kPreloadCount;
+            if (lStart < m_SourceDS.size()) m_Article->ReadAhead(m_SourceDS.mid(lStart, kPreloadCount));
+          }
         }
         ExportArticle(m_SourceDS[lRow]);
         m_RecordsWritten = m_FormatConverter->RecordsWritten();
@@ -325,8 +330,7 @@ QString TConvertExport::ColumnText(TConvertArticleAccess& pArticle, const QStrin
     return lText;
   }
   QString lValue;
-  if (pArticle.UseMCLogic() && pKey.startsWith(QLatin1String("SALES.KOND.LP")) &&
-      pKey.endsWith(QLatin1String("KZNEP"))) {
+  if (pArticle.UseMCLogic() && IsMCRedirected(pKey)) {
     lValue = pArticle.Value(QStringLiteral("SALES.KOND.CP.1.KZNEP"));
   } else if (pKey == QLatin1String("IMAGELINKLARGE")) {
     lValue = pArticle.ImageLinkLarge();
@@ -391,28 +395,9 @@ QVariant TConvertExport::AmountCell(Currency pAmount) const {
   return QVariant::fromValue(pAmount);
 }
 
-void TConvertExport::ResolveMetalCell(TColumn& pColumn) {
-  static const struct {
-    QLatin1String Prefix;
-    TExportDataType Type;
-    TMetalCell Cell;
-  } kKinds[] = {
-      {QLatin1String("LOGISTICS.ZDXG_ROHBAS_"), TExportDataType::dtCurrency, TMetalCell::Base},
-      {QLatin1String("LOGISTICS.ZDXG_ROHGEW_"), TExportDataType::dtFloat, TMetalCell::Weight},
-      {QLatin1String("LOGISTICS.ZDXG_ROHPROZ_"), TExportDataType::dtInteger, TMetalCell::PercentKey}};
-  for (const auto& lKind : kKinds) {
-    if (pColumn.Entry.ColType != lKind.Type || !pColumn.Key.startsWith(lKind.Prefix)) continue;
-    const QString lMetal = pColumn.Key.mid(lKind.Prefix.size());
-    if (GetMetalType(lMetal) == rmtNone) return;
-    pColumn.Metal = lKind.Cell;
-    pColumn.MetalKey = lMetal;
-    return;
-  }
-}
-
 QVariant TConvertExport::ColumnCell(TConvertArticleAccess& pArticle, const TColumn& pColumn) const {
-  if (m_TypedCells && pColumn.Metal) {
-    if (std::optional<QVariant> lCell = pArticle.MetalCell(*pColumn.Metal, pColumn.MetalKey)) {
+  if (m_TypedCells && pColumn.Typed >= 0 && !(pColumn.MCRedirected && pArticle.UseMCLogic())) {
+    if (std::optional<QVariant> lCell = pArticle.TypedCell(pColumn.Typed)) {
       if (lCell->metaType() == QMetaType::fromType<Currency>()) return AmountCell(lCell->value<Currency>());
       return *lCell;
     }
@@ -427,10 +412,11 @@ bool TConvertExport::AddColData(TConvertArticleAccess& pArticle) {
     if (m_Columns.size() != size_t(m_FormatConverter->ColCount())) {
       m_Columns.clear();
       for (int i = 0; i < m_FormatConverter->ColCount(); ++i) {
-        TColumn lColumn{m_FormatConverter->GetColumnDefinitionEntry(i), QString(), std::nullopt, QString()};
+        TColumn lColumn{m_FormatConverter->GetColumnDefinitionEntry(i), QString()};
         lColumn.Key = lColumn.Entry.Key.toUpper();
-        ResolveMetalCell(lColumn);
         lColumn.Resolved = pArticle.ResolveValueName(lColumn.Key);
+        lColumn.Typed = pArticle.ResolveTypedCell(lColumn.Key, lColumn.Entry.ColType);
+        lColumn.MCRedirected = IsMCRedirected(lColumn.Key);
         m_Columns.push_back(std::move(lColumn));
       }
       const TFormatSettings& lTexts = FormatSettings();

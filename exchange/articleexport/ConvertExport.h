@@ -142,18 +142,16 @@ class TConvertExport {
   bool m_ErrorExport = false;
   std::unique_ptr<TConvertArticleAccess> m_Article;
   TLMRDBUtils m_DBUtil;
-  // The target's columns with their upper-cased keys, for the run; a metal
-  // column the article may give typed keeps its kind and metal.
+  // The target's columns with their upper-cased keys, for the run, with
+  // the article's handles for their values by name and as typed cells.
   struct TColumn {
     TExportColumnDefinitionEntry Entry;
     QString Key;
-    std::optional<TMetalCell> Metal;
-    QString MetalKey;
     int Resolved = -1;
+    int Typed = -1;
+    // A list price's on-request flag, which the MC logic reads elsewhere.
+    bool MCRedirected = false;
   };
-  // The typed form of a metal column, when its key and type are exactly
-  // those the text path reads back to the same value.
-  static void ResolveMetalCell(TColumn& pColumn);
   QVariant ColumnCell(TConvertArticleAccess& pArticle, const TColumn& pColumn) const;
   std::vector<TColumn> m_Columns;
   // Typed cells only where the user's separators are those the texts are

@@ -16,6 +16,7 @@
 #include "ArticleExportFakes.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
+#include "articles/PartNoPMDDataLMR.h"
 #include "articles/PartNoPMDLogisticsData.h"
 #include "exchange/articleexport/ConvertArticleAccessLMR.h"
 #include "exchange/articleexport/ConvertExportCustom.h"
@@ -278,24 +279,24 @@ TEST_F(ConvertExportTest, AFinishedRunReportsEachArticleAndEndsOnce) {
   EXPECT_EQ(lIndexes, QStringList({"1", "2"}));
 }
 
-// Articles are read ahead a chunk at a time, the next two chunks while the
+// Articles are read ahead a chunk at a time, the next chunks while the
 // current one is written; what is left is dropped at the end.
 TEST_F(ConvertExportTest, ArticlesAreReadAheadInChunks) {
+  const int n = TConvertExport::kPreloadCount;
+  static_assert(TConvertArticleAccess::kReadAheadChunks == 3);
   QStringList lNumbers;
-  for (int i = 0; i <= 2 * TConvertExport::kPreloadCount; ++i) lNumbers << QString::asprintf("7QX%04d", i);
+  for (int i = 0; i <= 4 * n; ++i) lNumbers << QString::asprintf("7QX%04d", i);
   ASSERT_TRUE(writeFile(vDir.filePath("numbers.txt"), lNumbers.join("\r\n").toLatin1()));
   TConvertExportCustom lJob(Env());
   TConvertData d = Choices(casFile);
   d.ImportFile = vDir.filePath("numbers.txt");
   ASSERT_TRUE(lJob.InitData(d));
   lJob.StartExport();
-  const int n = TConvertExport::kPreloadCount;
-  EXPECT_EQ(
-      vTrace,
-      QStringList({"export mode on", "preload " + lNumbers.mid(0, n).join(','),
-                   "read ahead " + lNumbers.mid(n, n).join(','),
-                   "read ahead " + lNumbers.mid(2 * n).join(','), "preload " + lNumbers.mid(n, n).join(','),
-                   "preload " + lNumbers.mid(2 * n).join(','), "drop preloaded", "export mode off"}));
+  const auto lChunk = [&](int pNo) { return lNumbers.mid(pNo * n, n).join(','); };
+  EXPECT_EQ(vTrace, QStringList({"export mode on", "preload " + lChunk(0), "read ahead " + lChunk(1),
+                                 "read ahead " + lChunk(2), "read ahead " + lChunk(3), "preload " + lChunk(1),
+                                 "read ahead " + lChunk(4), "preload " + lChunk(2), "preload " + lChunk(3),
+                                 "preload " + lChunk(4), "drop preloaded", "export mode off"}));
 }
 
 TEST_F(ConvertExportTest, ACancelEndsAfterTheCurrentArticle) {
@@ -505,11 +506,11 @@ TEST_F(ConvertExportTest, InfoFileBesideTheTarget) {
 
 namespace {
 
-// The metal data of one article behind both paths: the texts the record
-// reads by name and, when typed, the values taken from the same data.
-class TMetalArticle : public TConvertArticleAccess {
+// One article record behind both paths: the texts the record reads by
+// name and, when typed, the values taken from the same data.
+class TRecordArticle : public TConvertArticleAccess {
  public:
-  TMetalArticle(const tPartNoPMDLogisticsData& pData, bool pTyped) : vData(pData), vTyped(pTyped) {}
+  TRecordArticle(const tPartNoPMDRawDataLMR& pData, bool pTyped) : vData(pData), vTyped(pTyped) {}
   void SetExportMode(bool) override {}
   void Preload(const QStringList&) override {}
   void DropPreloaded() override {}
@@ -517,12 +518,16 @@ class TMetalArticle : public TConvertArticleAccess {
   bool CalculatePrices(const QString&, const QString&) override { return true; }
   QString CompletePartNo() const override { return "7QX2 214-1KG40-0XB0"; }
   QString PartNoWithOptions() const override { return CompletePartNo(); }
-  QString Value(const QString& pName) const override {
-    return pName.startsWith("LOGISTICS.") ? vData.GetValueFromPMDName(pName.mid(10)) : QString();
+  QString Value(const QString& pName) const override { return vData.GetValueFromPMDName(pName, 0); }
+  int ResolveTypedCell(const QString& pKey, TExportDataType pType) override {
+    if (!vTyped) return -1;
+    const auto lName = TConvertArticleAccessLMR::TypedCellName(pKey, pType);
+    if (!lName) return -1;
+    vNames.push_back(*lName);
+    return int(vNames.size()) - 1;
   }
-  std::optional<QVariant> MetalCell(TMetalCell pCell, const QString& pMetal) const override {
-    if (!vTyped) return {};
-    return TConvertArticleAccessLMR::MetalCellOf(vData.MetalData().GetRawMatEntryFromKey(pMetal), pCell);
+  std::optional<QVariant> TypedCell(int pHandle) const override {
+    return TConvertArticleAccessLMR::TypedCellOf(vData, vNames.at(size_t(pHandle)));
   }
   bool UseMCLogic() const override { return false; }
   QString ImageLinkLarge() const override { return {}; }
@@ -530,10 +535,12 @@ class TMetalArticle : public TConvertArticleAccess {
   bool HasMetalSurcharge() override { return true; }
   void ClearMetalData() override {}
   void RemoveFromCache() override {}
+  int TypedCount() const { return int(vNames.size()); }
 
  private:
-  const tPartNoPMDLogisticsData& vData;
+  const tPartNoPMDRawDataLMR& vData;
   bool vTyped;
+  std::vector<TConvertArticleAccessLMR::TTypedCellName> vNames;
 };
 
 // Keeps the row; writes nothing.
@@ -544,19 +551,17 @@ class TRowTarget : public TExportTargetFormatConverter {
   bool WriteColData() override { return true; }
 };
 
-const QStringList kMetalColumns{"LOGISTICS.ZDXG_ROHBAS_CU=CURRENCY", "LOGISTICS.ZDXG_ROHGEW_CU=FLOAT",
-                                "LOGISTICS.ZDXG_ROHPROZ_CU=INTEGER"};
-
-// One row of the metal columns for an article.
-class TMetalCellsJob : public TConvertExport {
+// One row of the given columns ("key=type") for an article.
+class TCellsJob : public TConvertExport {
  public:
-  using TConvertExport::TConvertExport;
+  TCellsJob(const TConvertExportEnvironment& pEnv, QStringList pColumns)
+      : TConvertExport(pEnv), vColumns(std::move(pColumns)) {}
   // The cells, joined by " | ".
   std::string Row(TConvertArticleAccess& pArticle) {
     m_FormatConverter->StartExport();
     QStringList lCells;
     if (!AddColData(pArticle)) return "row refused";
-    for (const QString& lColumn : kMetalColumns)
+    for (const QString& lColumn : vColumns)
       lCells << Show(m_FormatConverter->GetData(lColumn.section('=', 0, 0)));
     return lCells.join(" | ").toStdString();
   }
@@ -568,7 +573,7 @@ class TMetalCellsJob : public TConvertExport {
   }
   bool InitColumns() override {
     if (!TConvertExport::InitColumns()) return false;
-    for (const QString& lColumn : kMetalColumns)
+    for (const QString& lColumn : vColumns)
       if (!m_FormatConverter->AddColumn(lColumn.section('=', 0, 0), lColumn, QString(),
                                         lColumn.section('=', 1)))
         return false;
@@ -576,6 +581,7 @@ class TMetalCellsJob : public TConvertExport {
   }
 
  private:
+  QStringList vColumns;
   // Type and exact value: a double in all its digits.
   static QString Show(const QVariant& pCell) {
     if (pCell.metaType() == QMetaType::fromType<std::nullptr_t>()) return "null";
@@ -583,9 +589,48 @@ class TMetalCellsJob : public TConvertExport {
       return "amount " + QString::number(pCell.value<Currency>().Scaled());
     if (pCell.metaType().id() == QMetaType::Double)
       return "double " + QString::number(pCell.toDouble(), 'g', 17);
+    if (pCell.metaType().id() == QMetaType::QString) return "text '" + pCell.toString() + "'";
     return QString(pCell.metaType().name()) + " " + pCell.toString();
   }
 };
+
+// The typed cells must be the cells that the texts make, in either locale;
+// a user format unlike the texts' keeps the text path alone. pFill gives
+// the record of case n; pExpected is the row under the texts' own format.
+template <class tCase, class tFill>
+void ExpectTypedCellsEqualTheirTexts(const TConvertExportEnvironment& pEnv, const TConvertData& pChoices,
+                                     const QStringList& pColumns, int pTypedColumns,
+                                     const std::vector<tCase>& pCases, tFill pFill) {
+  const QLocale lBefore = FormatSettings().vLocale;
+  const QLocale lGerman(QLocale::German, QLocale::Germany), lEnglish(QLocale::English, QLocale::UnitedStates);
+  const struct {
+    QLocale vTexts;
+    QLocale vUser;
+  } kFormats[] = {{lGerman, lGerman}, {lEnglish, lEnglish}, {lGerman, lEnglish}};
+  for (const auto& f : kFormats) {
+    InitFormatSettings(f.vTexts);
+    TConvertExportEnvironment lEnv = pEnv;
+    lEnv.UserFormat = TFormatSettings::FromLocale(f.vUser);
+    const bool lSameFormat = f.vTexts == f.vUser;
+    for (const tCase& c : pCases) {
+      const std::string lWhat = QString("%1 (%2 texts, %3 user)").arg(c.vWhat, f.vTexts.name(), f.vUser.name()).toStdString();
+      tPartNoPMDRawDataLMR lData(pmdtNone);
+      pFill(c, lData);
+      // A job resolves its columns with the first article it is given.
+      TCellsJob lTextJob(lEnv, pColumns), lTypedJob(lEnv, pColumns);
+      ASSERT_TRUE(lTextJob.InitData(pChoices));
+      ASSERT_TRUE(lTypedJob.InitData(pChoices));
+      TRecordArticle lText(lData, false), lTyped(lData, true);
+      const std::string lTextCells = lTextJob.Row(lText);
+      EXPECT_EQ(lTypedJob.Row(lTyped), lTextCells) << lWhat;
+      EXPECT_EQ(lTyped.TypedCount(), pTypedColumns) << lWhat;
+      if (lSameFormat) {
+        EXPECT_EQ(lTextCells, c.vCells) << lWhat;
+      }
+    }
+  }
+  InitFormatSettings(lBefore);
+}
 
 struct TMetalCase {
   const char* vWhat;
@@ -596,7 +641,7 @@ struct TMetalCase {
   const char* vCells;  // the amount in the export currency: twice the base
 };
 
-const TMetalCase kMetalCases[] = {
+const std::vector<TMetalCase> kMetalCases = {
     {"zero", 0, false, 0.0, 0, "amount 0 | double 0 | null"},
     {"half a hundredth up", 2850, false, 0.285, 7, "amount 5800 | double 0.28499999999999998 | qlonglong 7"},
     {"silver base", 10050000, false, 1005.0, 12, "amount 20100000 | double 1005 | qlonglong 12"},
@@ -610,48 +655,98 @@ const TMetalCase kMetalCases[] = {
     {"beyond the typed weights", 10000, false, 1e11, 2, "amount 20000 | double 100000000000 | qlonglong 2"},
 };
 
+struct TPriceCase {
+  const char* vWhat;
+  std::optional<qint64> vPriceScaled;  // none: unassigned
+  bool vOnRequest;
+  bool vHidden;
+  std::optional<double> vGrams;  // gross and net weight
+  const char* vCells;  // amounts in the export currency: twice the price
+};
+
+const std::vector<TPriceCase> kPriceCases = {
+    {"zero", 0, false, false, 0.0, "amount 0 | text '' | null | null | double 0 | double 0"},
+    {"half a hundredth up", 2850, false, false, 0.285,
+     "amount 5800 | text '' | null | null | double 0.28499999999999998 | double 0"},
+    {"thousands", 12345678, false, false, 1234.5678,
+     "amount 24691400 | text '' | null | null | double 1234.568 | double 1.2350000000000001"},
+    {"negative", -123456, false, false, -12.3456,
+     "amount -247000 | text '' | null | null | double -12.346 | double -0.012"},
+    {"on request", 5000000, true, false, std::nullopt, "null | text 'X' | null | null | null | null"},
+    {"unassigned", std::nullopt, false, false, std::nullopt, "null | text '' | null | null | null | null"},
+    {"hidden type", 5000000, false, true, 1e10,
+     "null | text '' | null | null | double 10000000000 | double 10000000"},
+    {"beyond the typed weights", 100000000000000, false, false, 1e11,
+     "amount 200000000000000 | text '' | null | null | double 100000000000 | double 100000000"},
+};
+
 }  // namespace
 
-// The values must be the cells that the texts make, in either locale, and
-// a user format unlike the texts' keeps the text path alone.
 TEST_F(ConvertExportTest, MetalCellsGivenAsValuesEqualTheirTexts) {
-  const QLocale lBefore = FormatSettings().vLocale;
   writeFile(vDir.filePath("one.txt"), "1AB10\n");
   TConvertData d = Choices(casFile);
   d.ImportFile = vDir.filePath("one.txt");
   d.ExportCurrency = "CHF";
-  const QLocale lGerman(QLocale::German, QLocale::Germany), lEnglish(QLocale::English, QLocale::UnitedStates);
-  const struct {
-    QLocale vTexts;
-    QLocale vUser;
-  } kFormats[] = {{lGerman, lGerman}, {lEnglish, lEnglish}, {lGerman, lEnglish}};
-  for (const auto& f : kFormats) {
-    InitFormatSettings(f.vTexts);
-    TConvertExportEnvironment lEnv = Env();
-    lEnv.UserFormat = TFormatSettings::FromLocale(f.vUser);
-    const bool lSameFormat = f.vTexts == f.vUser;
-    TMetalCellsJob lTextJob(lEnv), lTypedJob(lEnv);
-    ASSERT_TRUE(lTextJob.InitData(d));
-    ASSERT_TRUE(lTypedJob.InitData(d));
-    for (const TMetalCase& c : kMetalCases) {
-      const QString lWhat = QString("%1 (%2 texts, %3 user)").arg(c.vWhat, f.vTexts.name(), f.vUser.name());
-      tPartNoPMDLogisticsData lData;
-      tRawMatEntry& lCu = *lData.MetalData().GetRawMatEntryFromKey("CU");
-      if (c.vBaseScaled) lCu.BaseNotation = TAtomarCurrency::Create(Currency::FromScaled(*c.vBaseScaled));
-      lCu.BaseNotation.vOnRequest = c.vBaseOnRequest;
-      if (c.vWeight)
-        lCu.Weight().LoadFromSource(TAtomarFloat::Create(*c.vWeight), TAtomarString::Create("G"));
-      if (c.vPercentKey)
-        lCu.GetPercentData(1)->PercentKey = TAtomarInteger::Create(*c.vPercentKey);
-      else
-        lCu.GetPercentData(1)->PercentKey = TAtomarInteger();
-      TMetalArticle lText(lData, false), lTyped(lData, true);
-      const std::string lTextCells = lTextJob.Row(lText);
-      EXPECT_EQ(lTypedJob.Row(lTyped), lTextCells) << lWhat.toStdString();
-      if (lSameFormat) {
-        EXPECT_EQ(lTextCells, c.vCells) << lWhat.toStdString();
-      }
+  const QStringList lColumns{"LOGISTICS.ZDXG_ROHBAS_CU=CURRENCY", "LOGISTICS.ZDXG_ROHGEW_CU=FLOAT",
+                             "LOGISTICS.ZDXG_ROHPROZ_CU=INTEGER"};
+  ExpectTypedCellsEqualTheirTexts(Env(), d, lColumns, 3, kMetalCases,
+                                  [](const TMetalCase& c, tPartNoPMDRawDataLMR& pData) {
+    tRawMatEntry& lCu = *pData.Logistics().MetalData().GetRawMatEntryFromKey("CU");
+    if (c.vBaseScaled) lCu.BaseNotation = TAtomarCurrency::Create(Currency::FromScaled(*c.vBaseScaled));
+    lCu.BaseNotation.vOnRequest = c.vBaseOnRequest;
+    if (c.vWeight) lCu.Weight().LoadFromSource(TAtomarFloat::Create(*c.vWeight), TAtomarString::Create("G"));
+    if (c.vPercentKey)
+      lCu.GetPercentData(1)->PercentKey = TAtomarInteger::Create(*c.vPercentKey);
+    else
+      lCu.GetPercentData(1)->PercentKey = TAtomarInteger();
+  });
+}
+
+// A scale's amount and on-request flag, a scale beyond the type's, a type
+// the article lacks; the weights in their own unit and in another.
+TEST_F(ConvertExportTest, PriceAndWeightCellsGivenAsValuesEqualTheirTexts) {
+  writeFile(vDir.filePath("one.txt"), "1AB10\n");
+  TConvertData d = Choices(casFile);
+  d.ImportFile = vDir.filePath("one.txt");
+  d.ExportCurrency = "CHF";
+  const QStringList lColumns{"SALES.KOND.LP.1.KBETR=CURRENCY", "sales.kond.lp.1.kznep=TEXT",
+                             "SALES.KOND.LP.2.KBETR=CURRENCY", "SALES.KOND.CP.1.KBETR=CURRENCY",
+                             "BRGEW=FLOAT",                    "NTGEW.KG=FLOAT"};
+  ExpectTypedCellsEqualTheirTexts(Env(), d, lColumns, 6, kPriceCases,
+                                  [](const TPriceCase& c, tPartNoPMDRawDataLMR& pData) {
+    TAtomarCurrency lPrice;
+    if (c.vPriceScaled) lPrice = TAtomarCurrency::Create(Currency::FromScaled(*c.vPriceScaled));
+    pData.Sales().PriceTypes().CreatePriceData(
+        "LP", TAtomarString::Create("EUR"), TAtomarInteger::Create(1), TAtomarString::Create("ST"), {}, {}, {},
+        false, TAtomarInteger::Create(1), lPrice, TAtomarBoolean::Create(c.vOnRequest ? "1" : "0"));
+    TPartNoPriceTypeLMR* lType = pData.Sales().PriceTypes().GetPartNoPriceType("LP");
+    ASSERT_NE(lType, nullptr);
+    lType->IsHidden = c.vHidden;
+    if (c.vGrams) {
+      pData.GrossWeight().LoadFromSource(TAtomarFloat::Create(*c.vGrams), TAtomarString::Create("G"));
+      pData.NetWeight().LoadFromSource(TAtomarFloat::Create(*c.vGrams), TAtomarString::Create("G"));
     }
-  }
-  InitFormatSettings(lBefore);
+  });
+}
+
+// Keys the text path reads its own way stay with it.
+TEST_F(ConvertExportTest, OnlyPlainKeysOfTheirOwnTypeAreTyped) {
+  using DT = TExportDataType;
+  const struct {
+    const char* vKey;
+    DT vType;
+    bool vTyped;
+  } kKeys[] = {
+      {"SALES.KOND.LP.1.KBETR", DT::dtCurrency, true},     {"SALES.KOND.LP.10.KZNEP", DT::dtText, true},
+      {"SALES.KOND.LP.1.KBETR", DT::dtText, false},        {"SALES.KOND.LP.1.KZNEP", DT::dtCurrency, false},
+      {"SALES.KOND.LP.1.KBETR.DIGIT", DT::dtCurrency, false}, {"SALES.KOND.LP.A.KBETR", DT::dtCurrency, false},
+      {"SALES.KOND.LP.+1.KBETR", DT::dtCurrency, false},   {"SALES.KOND.LP. 1.KBETR", DT::dtCurrency, false},
+      {"SALES.KOND..1.KBETR", DT::dtCurrency, false},      {"SALES.KOND.LP.1.KSTBM", DT::dtInteger, false},
+      {"BRGEW", DT::dtFloat, true},                        {"NTGEW.KG", DT::dtFloat, true},
+      {"BRGEW", DT::dtText, false},                        {"BRGEW.", DT::dtFloat, false},
+      {" BRGEW", DT::dtFloat, false},                      {"GWEI", DT::dtFloat, false},
+      {"LOGISTICS.ZDXG_ROHGEW_CU", DT::dtFloat, true},     {"LOGISTICS.ZDXG_ROHGEW_XX", DT::dtFloat, false},
+  };
+  for (const auto& k : kKeys)
+    EXPECT_EQ(TConvertArticleAccessLMR::TypedCellName(k.vKey, k.vType).has_value(), k.vTyped) << k.vKey;
 }
