@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <array>
+#include <optional>
 #include <pugixml.hpp>
+#include <utility>
 
 #include "articles/PartNoPMDDataLMR.h"
 #include "foundation/log/LogInfo.h"
@@ -73,8 +75,13 @@ TLMRMetalCalculationExcludeItem TLMRMetalCalculationExcludeItem::Create(
   lItem.PriceGroupReg = TAtomarString::Create(pPriceGroupReg);
   lItem.ListCode = TAtomarString::Create(pListCode);
   lItem.ProductGroup = TAtomarString::Create(pProductGroup);
-  lItem.PartNoBase = TAtomarString::Create(pPartNoBase);
+  lItem.SetPartNoBase(pPartNoBase);
   return lItem;
+}
+
+void TLMRMetalCalculationExcludeItem::SetPartNoBase(const QString& pMask) {
+  PartNoBase = TAtomarString::Create(pMask);
+  vPartNoMask = TTextMask(pMask);
 }
 
 bool TLMRMetalCalculationExcludeItem::IsAssigned() const {
@@ -85,14 +92,26 @@ bool TLMRMetalCalculationExcludeItem::IsAssigned() const {
 bool TLMRMetalCalculationExcludeItem::Matches(const QString& pSalesGCK, const QString& pPriceGroupHQ,
                                               const QString& pPriceGroupReg, const QString& pListCode,
                                               const QString& pProductGroup, const QString& pPartNo) const {
+  return MatchesFields(pSalesGCK, pPriceGroupHQ, pPriceGroupReg, pListCode, pProductGroup) ||
+         MatchesPartNo(pPartNo);
+}
+
+bool TLMRMetalCalculationExcludeItem::MatchesFields(const QString& pSalesGCK, const QString& pPriceGroupHQ,
+                                                    const QString& pPriceGroupReg, const QString& pListCode,
+                                                    const QString& pProductGroup) const {
+  // A rule sets one or two fields: the empty ones answer without reading
+  // the article's text, the others mostly by its length.
   const auto lEqual = [](const QString& pGiven, const TAtomarString& pField) {
-    return !pGiven.isEmpty() && pGiven == pField.vValue;
+    return !pField.vValue.isEmpty() && pGiven.size() == pField.vValue.size() && pGiven == pField.vValue;
   };
-  if (lEqual(pSalesGCK, SalesGCK) || lEqual(pPriceGroupHQ, PriceGroupHQ) ||
-      lEqual(pPriceGroupReg, PriceGroupReg) || lEqual(pListCode, ListCode) ||
-      lEqual(pProductGroup, ProductGroup))
-    return true;
-  return !pPartNo.isEmpty() && !PartNoBase.vValue.isEmpty() && TextMatchesMask(pPartNo, PartNoBase.vValue);
+  return lEqual(pSalesGCK, SalesGCK) || lEqual(pPriceGroupHQ, PriceGroupHQ) ||
+         lEqual(pPriceGroupReg, PriceGroupReg) || lEqual(pListCode, ListCode) ||
+         lEqual(pProductGroup, ProductGroup);
+}
+
+bool TLMRMetalCalculationExcludeItem::MatchesPartNo(const QString& pPartNo) const {
+  Q_ASSERT(vPartNoMask.Mask() == PartNoBase.vValue);  // PartNoBase written past SetPartNoBase
+  return !pPartNo.isEmpty() && HasPartNoMask() && vPartNoMask.Matches(pPartNo);
 }
 
 // ---------------------------------------------------------------- controller
@@ -278,30 +297,42 @@ bool TLMRMetalFactorController::EditMetalNotations(QObject* pParentForm, bool pD
 
 // ---------------------------------------------------------------- surcharges
 
+template <class TNumbers>
+bool TLMRMetalFactorController::NoRuleExcludes(const QString& pVGCK, const QString& pHeadOfficePriceGroup,
+                                               const QString& pPriceGroup, const QString& pProductGroup,
+                                               const QString& pListCode, TNumbers&& pNumbers) const {
+  if (!vMetalSurchargeEnabled) return false;
+  std::optional<std::pair<QString, QString>> lNumbers;
+  for (const TLMRMetalCalculationExcludeItem& lItem : vMetalCalcExcludeList) {
+    if (!lItem.IsAssigned()) continue;
+    if (lItem.MatchesFields(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pListCode, pProductGroup))
+      return false;
+    if (!lItem.HasPartNoMask()) continue;
+    if (!lNumbers) lNumbers = pNumbers();
+    const auto& [lPartNo, lBase] = *lNumbers;
+    // The base number is tried when the article has one of its own.
+    if (lItem.MatchesPartNo(lPartNo) || (!lBase.isEmpty() && lBase != lPartNo && lItem.MatchesPartNo(lBase)))
+      return false;
+  }
+  return true;
+}
+
 bool TLMRMetalFactorController::PartNoHasMetalSurcharge(const QString& pPartNo, const QString& pPartNoBase,
                                                         const QString& pVGCK,
                                                         const QString& pHeadOfficePriceGroup,
                                                         const QString& pPriceGroup,
                                                         const QString& pProductGroup,
                                                         const QString& pListCode) {
-  if (!vMetalSurchargeEnabled) return false;
-  const bool lTryBase = !pPartNoBase.isEmpty() && pPartNoBase != pPartNo;
-  for (const TLMRMetalCalculationExcludeItem& lItem : vMetalCalcExcludeList) {
-    if (!lItem.IsAssigned()) continue;
-    if (lItem.Matches(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pListCode, pProductGroup, pPartNo) ||
-        (lTryBase &&
-         lItem.Matches(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pListCode, pProductGroup, pPartNoBase)))
-      return false;
-  }
-  return true;
+  return NoRuleExcludes(pVGCK, pHeadOfficePriceGroup, pPriceGroup, pProductGroup, pListCode,
+                        [&] { return std::pair(pPartNo, pPartNoBase); });
 }
 
 bool TLMRMetalFactorController::PartNoHasMetalSurcharge(const tPartNoPMDRawDataLMR& pData) {
   const tPartNoPMDSalesDataLMR& lSales = pData.Sales();
-  return PartNoHasMetalSurcharge(pData.PartNo.GetCompleteNumber(), pData.BasePartNo.GetCompleteNumber(),
-                                 lSales.SalesGCK.vValue, lSales.PriceGroupHeadOffice.vValue,
-                                 lSales.PriceGroupRegional().vValue, lSales.SalesFAGR.vValue,
-                                 lSales.ListCodes[0].vValue);
+  return NoRuleExcludes(
+      lSales.SalesGCK.vValue, lSales.PriceGroupHeadOffice.vValue, lSales.PriceGroupRegional().vValue,
+      lSales.SalesFAGR.vValue, lSales.ListCodes[0].vValue,
+      [&] { return std::pair(pData.PartNo.GetCompleteNumber(), pData.BasePartNo.GetCompleteNumber()); });
 }
 
 bool TLMRMetalFactorController::CalculateMetalsurcharge(tPartNoPMDRawDataLMR& pData) {

@@ -26,6 +26,7 @@
 
 #include "articles/MetalFactorController.h"
 #include "foundation/text/LangStringHook.h"
+#include "foundation/values/ToolFunctions.h"
 
 class QObject;
 class TLMRSettingsController;
@@ -42,7 +43,8 @@ struct TLMRMetalCalculationExcludeItem {
   TAtomarString PriceGroupReg;
   TAtomarString ListCode;
   TAtomarString ProductGroup;
-  // A mask with "*" and "?".
+  // A mask with "*" and "?"; set it by Create or SetPartNoBase, which parse it
+  // once for all the articles it is tested on.
   TAtomarString PartNoBase;
 
   // Every field the empty text.
@@ -57,6 +59,17 @@ struct TLMRMetalCalculationExcludeItem {
   // the part number matching the PartNoBase mask.
   bool Matches(const QString& pSalesGCK, const QString& pPriceGroupHQ, const QString& pPriceGroupReg,
                const QString& pListCode, const QString& pProductGroup, const QString& pPartNo) const;
+  // The two halves of Matches: the field compares, and the mask, which needs
+  // the complete number.
+  bool MatchesFields(const QString& pSalesGCK, const QString& pPriceGroupHQ, const QString& pPriceGroupReg,
+                     const QString& pListCode, const QString& pProductGroup) const;
+  bool HasPartNoMask() const { return !PartNoBase.vValue.isEmpty(); }
+  bool MatchesPartNo(const QString& pPartNo) const;
+
+  void SetPartNoBase(const QString& pMask);
+
+ private:
+  TTextMask vPartNoMask;
 };
 
 // One row of the day-price dialog, as texts of the user's locale.
@@ -164,6 +177,12 @@ class TLMRMetalFactorController : public TMetalFactorController {
  private:
   // Reads one "notierung" into the notations; false when the file must be refused.
   bool TakeNotation(const QString& pMetalCode, const QString& pValidAt, QString pUnit);
+
+  // The rules' answer for an article; pNumbers() gives its number and base
+  // number, asked only when a rule needs them.
+  template <class TNumbers>
+  bool NoRuleExcludes(const QString& pVGCK, const QString& pHeadOfficePriceGroup, const QString& pPriceGroup,
+                      const QString& pProductGroup, const QString& pListCode, TNumbers&& pNumbers) const;
 
   TLMRSettingsController* vSettingsController;
   TLangStringHookFunc FOnGetLString;

@@ -4,14 +4,17 @@ namespace {
 
 struct tMetal {
   TMetalType vType;
-  const char* vKey;
+  // Static text: every article's metal data holds the seven keys, and reads
+  // them on each lookup; texts of their own would be allocated per article
+  // and sit apart in memory.
+  const char16_t* vKey;
   qint32 vPriceBaseInGrams;
 };
 
 // In lookup order.
 constexpr tMetal kMetals[kMetalTypeCount] = {
-    {rmtAG, "AG", 1000}, {rmtAL, "AL", 100000}, {rmtCU, "CU", 100000}, {rmtPB, "PB", 100000},
-    {rmtAU, "AU", 1},    {rmtDY, "DY", 1000},   {rmtND, "ND", 1000},
+    {rmtAG, u"AG", 1000}, {rmtAL, u"AL", 100000}, {rmtCU, u"CU", 100000}, {rmtPB, u"PB", 100000},
+    {rmtAU, u"AU", 1},    {rmtDY, u"DY", 1000},   {rmtND, u"ND", 1000},
 };
 
 const tMetal* Find(TMetalType pMetalType) {
@@ -24,12 +27,14 @@ const tMetal* Find(TMetalType pMetalType) {
 
 QString GetMetalString(TMetalType pMetalType) {
   const tMetal* lMetal = Find(pMetalType);
-  return lMetal ? QString::fromLatin1(lMetal->vKey) : QString();
+  if (!lMetal) return QString();
+  const QStringView lKey(lMetal->vKey);
+  return QString::fromRawData(lKey.data(), lKey.size());
 }
 
 TMetalType GetMetalType(const QString& pMetalString) {
   for (const tMetal& lMetal : kMetals)
-    if (pMetalString == QLatin1String(lMetal.vKey)) return lMetal.vType;
+    if (pMetalString == QStringView(lMetal.vKey)) return lMetal.vType;
   return rmtNone;
 }
 

@@ -20,6 +20,22 @@ bool SameWeight(const TWeight& pA, const TWeight& pB) {
          pA.WUnit().IsEqual(pB.WUnit());
 }
 
+// QString::compare without regard to case, with ASCII texts (the metal keys)
+// compared in place: the export asks for a metal's entry per cell.
+bool SameKeyIgnoringCase(const QString& pA, const QString& pB) {
+  const auto lAscii = [](const QString& pText) {
+    for (const QChar c : pText)
+      if (c.unicode() >= 0x80) return false;
+    return true;
+  };
+  if (!lAscii(pA) || !lAscii(pB)) return pA.compare(pB, Qt::CaseInsensitive) == 0;
+  if (pA.size() != pB.size()) return false;
+  const auto lLower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  for (qsizetype i = 0; i < pA.size(); ++i)
+    if (lLower(pA[i].unicode()) != lLower(pB[i].unicode())) return false;
+  return true;
+}
+
 }  // namespace
 
 // ---- tax flags ------------------------------------------------------------------
@@ -269,7 +285,8 @@ QString tRawMatEntry::GetValueFromPMDName(const QString& pValueName) const {
   if (h == QLatin1String("ZDXG_ROHGEWEI_") + m) return PMDText(vIWeight.WUnit());
   if (h == QLatin1String("ZDXG_ROHPROZ_") + m) return PMDText(vPercentData[0].PercentKey);
   if (h == QLatin1String("ZDXG_RPROZ_") + m + QLatin1String("_E")) return PMDText(vPercentData[1].PercentKey);
-  if (h == QLatin1String("ZDXG_RPROZ_") + m + QLatin1String("_LN")) return PMDText(vPercentData[2].PercentKey);
+  if (h == QLatin1String("ZDXG_RPROZ_") + m + QLatin1String("_LN"))
+    return PMDText(vPercentData[2].PercentKey);
   return QString();
 }
 
@@ -298,7 +315,9 @@ tRawMatEntry* TMetalData::Items(int pIndex) {
   return (pIndex >= 0 && pIndex < Count()) ? &vEntries[size_t(pIndex)] : nullptr;
 }
 
-const tRawMatEntry* TMetalData::Items(int pIndex) const { return const_cast<TMetalData*>(this)->Items(pIndex); }
+const tRawMatEntry* TMetalData::Items(int pIndex) const {
+  return const_cast<TMetalData*>(this)->Items(pIndex);
+}
 
 void TMetalData::SetDataImplicit(const tRawMatEntry& pEntry) {
   if (tRawMatEntry* lEntry = Items(IndexFromKey(pEntry.RMType()))) lEntry->LoadFromSource(pEntry);
@@ -306,10 +325,12 @@ void TMetalData::SetDataImplicit(const tRawMatEntry& pEntry) {
 
 tRawMatEntry* TMetalData::GetRawMatEntryFromKey(const QString& pKey) { return Items(IndexFromKey(pKey)); }
 
-const tRawMatEntry* TMetalData::GetRawMatEntryFromKey(const QString& pKey) const { return Items(IndexFromKey(pKey)); }
+const tRawMatEntry* TMetalData::GetRawMatEntryFromKey(const QString& pKey) const {
+  return Items(IndexFromKey(pKey));
+}
 
 int TMetalData::IndexFromKey(const QString& pKey) const {
   for (int n = 0; n < Count(); ++n)
-    if (vEntries[size_t(n)].RMType().compare(pKey, Qt::CaseInsensitive) == 0) return n;
+    if (SameKeyIgnoringCase(vEntries[size_t(n)].RMType(), pKey)) return n;
   return -1;
 }

@@ -1,5 +1,7 @@
 #include "foundation/files/CacheController.h"
 
+#include <algorithm>
+
 namespace {
 constexpr int kHitsPerPromotion = 5;
 }
@@ -32,14 +34,34 @@ tDataCacheItemPtr tDataCacheController::Item(const QString& pKey) {
   return *item;
 }
 
+bool tDataCacheController::TKeyLess::operator()(const QString& a, const QString& b) const {
+  // Up to the first character outside ASCII the order is that of the
+  // lower-case letters; from there on QString decides.
+  const auto lLower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  const qsizetype lCommon = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < lCommon; ++i) {
+    const char16_t ca = a[i].unicode(), cb = b[i].unicode();
+    if (ca >= 0x80 || cb >= 0x80) return a.compare(b, Qt::CaseInsensitive) < 0;
+    if (lLower(ca) != lLower(cb)) return lLower(ca) < lLower(cb);
+  }
+  return a.size() < b.size();
+}
+
 bool tDataCacheController::Add(tDataCacheItemPtr pData) {
-  if (!pData || vIndex.count(pData->Key()) > 0) return false;
+  if (!pData) return false;
+  const QString lKey = pData->Key();
+  auto lPlace = vIndex.lower_bound(lKey);
+  if (lPlace != vIndex.end() && !vIndex.key_comp()(lKey, lPlace->first)) return false;
+  bool lEvicted = false;
   while (int(vList.size()) >= vMaxCacheCapacity) {
     vIndex.erase(vList.back()->Key());
     vList.pop_back();
+    lEvicted = true;
   }
+  // An evicted item may have been the place found.
+  if (lEvicted) lPlace = vIndex.lower_bound(lKey);
   vList.push_front(std::move(pData));
-  vIndex.emplace(vList.front()->Key(), vList.begin());
+  vIndex.emplace_hint(lPlace, lKey, vList.begin());
   return true;
 }
 

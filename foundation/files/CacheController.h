@@ -60,10 +60,10 @@ class tDataCacheController {
   const TItemList& List() const { return vList; }
 
  private:
+  // QString::compare without regard to case; ASCII keys (part numbers)
+  // compared in place, which the article export's many adds notice.
   struct TKeyLess {
-    bool operator()(const QString& a, const QString& b) const {
-      return a.compare(b, Qt::CaseInsensitive) < 0;
-    }
+    bool operator()(const QString& a, const QString& b) const;
   };
 
   TItemList vList;

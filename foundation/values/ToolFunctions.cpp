@@ -25,64 +25,6 @@ namespace {
 
 // ---- masks ------------------------------------------------------------------
 
-struct MaskToken {
-  enum Kind { Literal, AnyChar, AnyRun, Set } kind = Literal;
-  QChar ch;
-  std::vector<std::pair<QChar, QChar>> ranges;
-  bool negated = false;
-
-  bool matches(QChar c) const {
-    switch (kind) {
-      case Literal:
-        return c == ch;
-      case AnyChar:
-        return true;
-      case Set: {
-        bool in = false;
-        for (const auto& [lo, hi] : ranges) in = in || (c >= lo && c <= hi);
-        return in != negated;
-      }
-      default:
-        return false;
-    }
-  }
-};
-
-// pSets: "[...]" is a set; file searches leave it a plain character.
-bool parseMask(const QString& pMask, bool pSets, std::vector<MaskToken>& pTokens) {
-  for (qsizetype i = 0; i < pMask.size(); ++i) {
-    MaskToken t;
-    const QChar c = pMask[i];
-    if (c == QLatin1Char('*')) {
-      t.kind = MaskToken::AnyRun;
-    } else if (c == QLatin1Char('?')) {
-      t.kind = MaskToken::AnyChar;
-    } else if (c == QLatin1Char('[') && pSets) {
-      t.kind = MaskToken::Set;
-      ++i;
-      if (i < pMask.size() && pMask[i] == QLatin1Char('!')) {
-        t.negated = true;
-        ++i;
-      }
-      while (i < pMask.size() && pMask[i] != QLatin1Char(']')) {
-        const QChar lo = pMask[i];
-        if (i + 2 < pMask.size() && pMask[i + 1] == QLatin1Char('-') && pMask[i + 2] != QLatin1Char(']')) {
-          t.ranges.emplace_back(lo, pMask[i + 2]);
-          i += 3;
-        } else {
-          t.ranges.emplace_back(lo, lo);
-          ++i;
-        }
-      }
-      if (i >= pMask.size() || t.ranges.empty()) return false;  // unclosed or empty set
-    } else {
-      t.ch = c;
-    }
-    pTokens.push_back(std::move(t));
-  }
-  return true;
-}
-
 // Upper case character by character: QString::toUpper turns "ß" into "SS",
 // which would make "?" miss it.
 QString upperPerChar(const QString& pText) {
@@ -91,35 +33,16 @@ QString upperPerChar(const QString& pText) {
   return out;
 }
 
-bool maskMatch(const QString& pText, const QString& pMask, bool pSets) {
-  std::vector<MaskToken> tokens;
-  const QString text = upperPerChar(pText);
-  if (!parseMask(upperPerChar(pMask), pSets, tokens)) return false;
-  const size_t n = tokens.size();
-  size_t t = 0, star = SIZE_MAX;
-  qsizetype s = 0, starPos = 0;
-  while (s < text.size()) {
-    if (t < n && tokens[t].kind == MaskToken::AnyRun) {
-      star = t++;
-      starPos = s;
-    } else if (t < n && tokens[t].matches(text[s])) {
-      ++t;
-      ++s;
-    } else if (star != SIZE_MAX) {
-      t = star + 1;
-      s = ++starPos;
-    } else {
-      return false;
-    }
-  }
-  while (t < n && tokens[t].kind == MaskToken::AnyRun) ++t;
-  return t == n;
+// The same for one character, ASCII without the table look-up.
+char16_t upperOf(char16_t pChar) {
+  if (pChar < 0x80) return (pChar >= u'a' && pChar <= u'z') ? char16_t(pChar - (u'a' - u'A')) : pChar;
+  return QChar(pChar).toUpper().unicode();
 }
 
 // Directory search patterns know only "*" and "?"; "x.*" also finds "x".
 bool fileMaskMatch(const QString& pName, const QString& pMask) {
-  if (maskMatch(pName, pMask, false)) return true;
-  return pMask.endsWith(QLatin1String(".*")) && maskMatch(pName, pMask.chopped(2), false);
+  if (WildcardMatches(pName, pMask)) return true;
+  return pMask.endsWith(QLatin1String(".*")) && WildcardMatches(pName, pMask.chopped(2));
 }
 
 // ---- paths ------------------------------------------------------------------
@@ -212,11 +135,102 @@ QString FillPlaceholders(const QString& pText, const QStringList& pValues) {
   return s;
 }
 
-bool TextMatchesMask(const QString& pText, const QString& pMask) {
-  return maskMatch(QLatin1Char(' ') + pText, QLatin1Char(' ') + pMask, true);
+bool TextMatchesMask(const QString& pText, const QString& pMask) { return TTextMask(pMask).Matches(pText); }
+
+bool WildcardMatches(const QString& pText, const QString& pMask) {
+  return TTextMask(pMask, false, false).Matches(pText);
 }
 
-bool WildcardMatches(const QString& pText, const QString& pMask) { return maskMatch(pText, pMask, false); }
+TTextMask::TTextMask(const QString& pMask) : TTextMask(pMask, true, true) {}
+
+TTextMask::TTextMask(const QString& pMask, bool pSets, bool pLeadingBlank)
+    : vMask(pMask), vLeadingBlank(pLeadingBlank) {
+  vValid = Parse(upperPerChar(pLeadingBlank ? QLatin1Char(' ') + pMask : pMask), pSets);
+}
+
+bool TTextMask::Parse(const QString& pMask, bool pSets) {
+  for (qsizetype i = 0; i < pMask.size(); ++i) {
+    TToken t;
+    const QChar c = pMask[i];
+    if (c == QLatin1Char('*')) {
+      t.vKind = TToken::tkAnyRun;
+    } else if (c == QLatin1Char('?')) {
+      t.vKind = TToken::tkAnyChar;
+    } else if (c == QLatin1Char('[') && pSets) {
+      t.vKind = TToken::tkSet;
+      t.vFirst = quint32(vRanges.size());
+      ++i;
+      if (i < pMask.size() && pMask[i] == QLatin1Char('!')) {
+        t.vNegated = true;
+        ++i;
+      }
+      while (i < pMask.size() && pMask[i] != QLatin1Char(']')) {
+        const char16_t lo = pMask[i].unicode();
+        if (i + 2 < pMask.size() && pMask[i + 1] == QLatin1Char('-') && pMask[i + 2] != QLatin1Char(']')) {
+          vRanges.push_back({lo, pMask[i + 2].unicode()});
+          i += 3;
+        } else {
+          vRanges.push_back({lo, lo});
+          ++i;
+        }
+      }
+      t.vCount = quint32(vRanges.size()) - t.vFirst;
+      if (i >= pMask.size() || t.vCount == 0) return false;  // unclosed or empty set
+    } else {
+      t.vChar = c.unicode();
+    }
+    vTokens.push_back(t);
+  }
+  return true;
+}
+
+bool TTextMask::TokenMatches(const TToken& pToken, char16_t pChar) const {
+  switch (pToken.vKind) {
+    case TToken::tkLiteral:
+      return pChar == pToken.vChar;
+    case TToken::tkAnyChar:
+      return true;
+    case TToken::tkSet: {
+      bool lIn = false;
+      for (quint32 i = pToken.vFirst; !lIn && i < pToken.vFirst + pToken.vCount; ++i)
+        lIn = pChar >= vRanges[i].vLo && pChar <= vRanges[i].vHi;
+      return lIn != pToken.vNegated;
+    }
+    case TToken::tkAnyRun:
+      break;
+  }
+  return false;
+}
+
+// Text characters are upper-cased as they are read; a "*" remembers where
+// it started so that a later miss retries one character further.
+bool TTextMask::Matches(QStringView pText) const {
+  if (!vValid) return false;
+  const qsizetype lLead = vLeadingBlank ? 1 : 0;
+  const qsizetype lSize = pText.size() + lLead;
+  const auto lCharAt = [&](qsizetype pPos) {
+    return pPos < lLead ? u' ' : upperOf(pText[pPos - lLead].unicode());
+  };
+  const size_t n = vTokens.size();
+  size_t t = 0, star = SIZE_MAX;
+  qsizetype s = 0, starPos = 0;
+  while (s < lSize) {
+    if (t < n && vTokens[t].vKind == TToken::tkAnyRun) {
+      star = t++;
+      starPos = s;
+    } else if (t < n && TokenMatches(vTokens[t], lCharAt(s))) {
+      ++t;
+      ++s;
+    } else if (star != SIZE_MAX) {
+      t = star + 1;
+      s = ++starPos;
+    } else {
+      return false;
+    }
+  }
+  while (t < n && vTokens[t].vKind == TToken::tkAnyRun) ++t;
+  return t == n;
+}
 
 QString URLEncodeText(const QString& pText) { return QString::fromLatin1(QUrl::toPercentEncoding(pText)); }
 
@@ -437,6 +451,4 @@ bool ExecuteFile(const QString& pFileName, const QStringList& pArguments, bool p
   return true;
 }
 
-QString GetTempFolder() {
-  return WithTrailingSlash(QDir::tempPath());
-}
+QString GetTempFolder() { return WithTrailingSlash(QDir::tempPath()); }

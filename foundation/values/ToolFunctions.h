@@ -1,13 +1,16 @@
 #pragma once
 // Free routines every layer uses: string splitting and placeholders, text
-// encodings, and file and process helpers. They hold no state.
+// encodings, and file and process helpers. They hold no state; a parsed
+// mask (TTextMask) holds only its own.
 //
 // File names may use "\" as well as "/" as separator (names from data and
 // settings); routines that touch the file system read "\" as "/".
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 #include <stdexcept>
+#include <vector>
 
 // A text that is not a number of the expected form.
 class EConvertError : public std::runtime_error {
@@ -33,6 +36,48 @@ bool TextMatchesMask(const QString& pText, const QString& pMask);
 // The same with "*" (any run, "/" included) and "?" only; "[" is a
 // plain character.
 bool WildcardMatches(const QString& pText, const QString& pMask);
+
+// A mask of TextMatchesMask parsed once, for testing many texts against it
+// (exclusion rules test every exported article): Matches answers as
+// TextMatchesMask does, without building texts on each call. Copies are
+// independent.
+class TTextMask {
+ public:
+  explicit TTextMask(const QString& pMask = QString());
+
+  bool Matches(QStringView pText) const;
+  const QString& Mask() const { return vMask; }
+
+ private:
+  friend bool WildcardMatches(const QString& pText, const QString& pMask);
+
+  struct TToken {
+    enum TKind : quint8 { tkLiteral, tkAnyChar, tkAnyRun, tkSet } vKind = tkLiteral;
+    bool vNegated = false;
+    char16_t vChar = 0;
+    // tkSet: its ranges are vRanges[vFirst, vFirst + vCount).
+    quint32 vFirst = 0;
+    quint32 vCount = 0;
+  };
+  struct TRange {
+    char16_t vLo;
+    char16_t vHi;
+  };
+
+  // pLeadingBlank: text and mask are read with a blank in front, as
+  // TextMatchesMask always did; pSets: "[...]" is a set, else a plain
+  // character (WildcardMatches).
+  TTextMask(const QString& pMask, bool pSets, bool pLeadingBlank);
+  bool Parse(const QString& pMask, bool pSets);
+  bool TokenMatches(const TToken& pToken, char16_t pChar) const;
+
+  QString vMask;
+  std::vector<TToken> vTokens;
+  std::vector<TRange> vRanges;
+  bool vValid = false;
+  bool vLeadingBlank = true;
+};
+
 // Percent-encodes the UTF-8 bytes of every character but A-Z, a-z, 0-9,
 // "-", ".", "_" and "~", with upper-case hexadecimal digits.
 QString URLEncodeText(const QString& pText);

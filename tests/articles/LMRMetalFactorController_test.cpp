@@ -393,6 +393,18 @@ TEST(LMRMetalCalculationExcludeItem, OneAgreeingFieldExcludes) {
        {"", "", "", "", "", "7QX2510", ""},
        false},
       {"a rule of nothing", I::Create(nullptr), {"G1", "H1", "R1", "X", "F1", "7QX2", ""}, true},
+      {"a field agrees, the mask misses",
+       I::Create("", "", "", "X", "", "7QX22*"),
+       {"", "", "", "X", "", "7QX2310", ""},
+       false},
+      {"the mask agrees, no field does",
+       I::Create("", "", "", "X", "", "7QX22*"),
+       {"", "", "", "Y", "", "7QX2210", ""},
+       false},
+      {"neither field nor mask",
+       I::Create("", "", "", "X", "", "7QX22*"),
+       {"", "", "", "Y", "", "7QX2310", "7QX2410"},
+       true},
   };
   for (const Case& k : kCases) {
     TLMRMetalFactorController lController(nullptr);
@@ -409,6 +421,34 @@ TEST(LMRMetalCalculationExcludeItem, OneAgreeingFieldExcludes) {
                                                      lArticle(2), lArticle(4), lArticle(3)))
         << k.vWhat;
   }
+}
+
+// The parsed mask goes with the rule: a copy keeps the mask it was copied
+// with, and a new PartNoBase is the one tested.
+TEST(LMRMetalCalculationExcludeItem, CopiesKeepTheirMask) {
+  TLMRMetalCalculationExcludeItem lRule =
+      TLMRMetalCalculationExcludeItem::Create("", "", "", "", "", "7QX22*");
+  const TLMRMetalCalculationExcludeItem lCopy = lRule;
+  lRule.SetPartNoBase(QStringLiteral("3qf40*"));
+  TLMRMetalFactorController lController(nullptr);
+  lController.SetMetalCalcExcludeListCount(1);
+  lController.SetMetalCalcExcludeItem(0, lCopy);
+  const TLMRMetalCalculationExcludeItem lStored = lController.GetMetalCalcExcludeItem(0);
+  const struct {
+    const TLMRMetalCalculationExcludeItem* vRule;
+    const char* vPartNo;
+    bool vMatches;
+  } kCases[] = {
+      {&lCopy, "7QX2210", true},    {&lCopy, "3QF4011", false}, {&lStored, "7QX2210", true},
+      {&lStored, "3QF4011", false}, {&lRule, "3QF4011", true},  {&lRule, "7QX2210", false},
+      {&lRule, "", false},
+  };
+  for (const auto& c : kCases)
+    EXPECT_EQ(c.vRule->MatchesPartNo(QString::fromLatin1(c.vPartNo)), c.vMatches)
+        << c.vRule->PartNoBase.vValue.toStdString() << " " << c.vPartNo;
+  lRule.SetPartNoBase(QString());
+  EXPECT_FALSE(lRule.IsAssigned());
+  EXPECT_FALSE(lRule.MatchesPartNo(QStringLiteral("3QF4011")));
 }
 
 TEST(LMRMetalCalculationExcludeItem, ListOutsideItsRange) {

@@ -9,7 +9,9 @@
 namespace {
 
 TAtomarString Text(const char* pText) { return TAtomarString::Create(QString::fromUtf8(pText)); }
-TAtomarCurrency Amount(const char* pAmount) { return TAtomarCurrency::Create(QString::fromLatin1(pAmount), "."); }
+TAtomarCurrency Amount(const char* pAmount) {
+  return TAtomarCurrency::Create(QString::fromLatin1(pAmount), ".");
+}
 
 TWeight Weight(double pValue, const char* pUnit) {
   TWeight lWeight;
@@ -101,9 +103,9 @@ TEST_F(ComplianceDataTest, BatteryValueNames) {
     const char* vName;
     const char* vValue;
   } lCases[] = {
-      {"0.BATT_CODE", "LI01"}, {"1.BATT_CODE", "ZN03"},    {"1.BATT_GEW", "1.500,00"}, {"1.BATT_GEW.KG", "1,50"},
-      {"0.BATT_GEWEI", "G"},   {"0.MENGE", "2"},           {"1.MEINS", "ST"},          {"5.BATT_CODE", ""},
-      {"-1.BATT_CODE", ""},    {"X.BATT_CODE", ""},        {"0.BATT_NAME", ""},        {"0", ""},
+      {"0.BATT_CODE", "LI01"}, {"1.BATT_CODE", "ZN03"}, {"1.BATT_GEW", "1.500,00"}, {"1.BATT_GEW.KG", "1,50"},
+      {"0.BATT_GEWEI", "G"},   {"0.MENGE", "2"},        {"1.MEINS", "ST"},          {"5.BATT_CODE", ""},
+      {"-1.BATT_CODE", ""},    {"X.BATT_CODE", ""},     {"0.BATT_NAME", ""},        {"0", ""},
       {"1.BATT_GEW.LB", ""},
   };
   for (const auto& c : lCases) {
@@ -157,7 +159,8 @@ TEST_F(ComplianceDataTest, SubstancesOfOneKeyMerge) {
 
 TEST_F(ComplianceDataTest, SubstanceKeysKeepTheirFirstECNumberAndLimit) {
   tPartNoPMDSVHCDataList lList;
-  tPartNoPMDSVHCData* lEntry = lList.AddSVHCData(QStringLiteral("K1"), Text("EC-1"), TAtomarFloat::Create(0.1));
+  tPartNoPMDSVHCData* lEntry =
+      lList.AddSVHCData(QStringLiteral("K1"), Text("EC-1"), TAtomarFloat::Create(0.1));
   EXPECT_EQ(lList.AddSVHCData(QStringLiteral("K1"), Text("EC-2"), TAtomarFloat::Create(0.5)), lEntry);
   EXPECT_EQ(lEntry->EC().vValue, QStringLiteral("EC-1"));
   EXPECT_EQ(lEntry->Limit().vValue, 0.1);
@@ -207,13 +210,25 @@ TEST_F(ComplianceDataTest, SevenMetalsInOrderFoundWithoutCase) {
   const struct {
     const char* vKey;
     int vIndex;
-  } lCases[] = {{"cu", 2}, {"CU", 2}, {"Nd", 6}, {"ag", 0}, {"FE", -1}, {"", -1}, {"C", -1}};
+  } lCases[] = {
+      {"cu", 2},  {"CU", 2},    {"Nd", 6},   {"ag", 0},  {"cU", 2},  {"FE", -1}, {"", -1},
+      {"C", -1},  {"CUU", -1},  {" CU", -1}, {"@G", -1}, {"`G", -1}, {"[G", -1},  // next to the letters in
+                                                                                  // ASCII
+      {"ÇU", -1}, {"ＣＵ", -1},                                                   // not ASCII
+  };
   for (const auto& c : lCases) {
     SCOPED_TRACE(c.vKey);
-    const QString lKey = QString::fromLatin1(c.vKey);
+    const QString lKey = QString::fromUtf8(c.vKey);
     EXPECT_EQ(lData.IndexFromKey(lKey), c.vIndex);
     EXPECT_EQ(lData.GetRawMatEntryFromKey(lKey), lData.Items(c.vIndex));
   }
+  // An entry taken from a source keeps the source's key, in its case.
+  tRawMatEntry lLower(QStringLiteral("dy"));
+  lLower.BaseNotation = Amount("12");
+  lData.SetDataImplicit(lLower);
+  EXPECT_EQ(lData.Items(5)->RMType(), QStringLiteral("dy"));
+  EXPECT_EQ(lData.IndexFromKey(QStringLiteral("DY")), 5);
+  EXPECT_EQ(lData.IndexFromKey(QStringLiteral("Dy")), 5);
 }
 
 TEST_F(ComplianceDataTest, ClearedRawMaterialKeepsItsAssignedPercentRules) {
@@ -264,10 +279,10 @@ TEST_F(ComplianceDataTest, RawMaterialValueNames) {
     const char* vName;
     const char* vValue;
   } lCases[] = {
-      {"ZDXG_ROHBAS_CU", "1.234,50"}, {"ZDXG_RBS_CU_LN", "150,00"},    {"ZDXG_ROHGEW_CU", "0,250"},
-      {"ZDXG_ROHGEW_CU.G", "250,000"}, {"ZDXG_ROHGEW_CU.", "0,250"},   {"ZDXG_ROHGEWEI_CU", "KG"},
-      {"ZDXG_ROHPROZ_CU", "3"},       {"ZDXG_RPROZ_CU_E", "4"},        {"ZDXG_RPROZ_CU_LN", "5"},
-      {"ZDXG_ROHBAS_AG", ""},         {"zdxg_rohbas_cu", ""},          {"ZDXG_ROHGEW_CU.LB", ""},
+      {"ZDXG_ROHBAS_CU", "1.234,50"},  {"ZDXG_RBS_CU_LN", "150,00"}, {"ZDXG_ROHGEW_CU", "0,250"},
+      {"ZDXG_ROHGEW_CU.G", "250,000"}, {"ZDXG_ROHGEW_CU.", "0,250"}, {"ZDXG_ROHGEWEI_CU", "KG"},
+      {"ZDXG_ROHPROZ_CU", "3"},        {"ZDXG_RPROZ_CU_E", "4"},     {"ZDXG_RPROZ_CU_LN", "5"},
+      {"ZDXG_ROHBAS_AG", ""},          {"zdxg_rohbas_cu", ""},       {"ZDXG_ROHGEW_CU.LB", ""},
       {"ZDXG_RPROZ_CU", ""},
   };
   for (const auto& c : lCases) {

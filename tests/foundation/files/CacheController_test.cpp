@@ -97,6 +97,58 @@ TEST_F(CacheControllerTest, DuplicateKeysAreRefusedWithoutChange) {
   EXPECT_EQ(alive, 2);
 }
 
+// Keys in ASCII and beyond, sharing long beginnings as part numbers do.
+TEST_F(CacheControllerTest, KeysAreFoundWithoutCaseAlsoBeyondASCII) {
+  tDataCacheController cache(100);
+  for (const char* key : {"7QX2 214-1KG40|1", "7qx2 214-1kg41|1", "7QX2 214-1KG4|1", "Äpfel", "straße", "ǅx",
+                          "a", "ab", "B", "a-b", "a_b"})
+    ASSERT_TRUE(cache.Add(Make(QString::fromUtf8(key)))) << key;
+  const struct {
+    const char* asked;
+    const char* found;  // nullptr: none
+  } cases[] = {
+      {"7qx2 214-1kg40|1", "7QX2 214-1KG40|1"},
+      {"7QX2 214-1KG41|1", "7qx2 214-1kg41|1"},
+      {"7qx2 214-1KG4|1", "7QX2 214-1KG4|1"},
+      {"7QX2 214-1KG42|1", nullptr},
+      {"äPFEL", "Äpfel"},
+      {"ÄPFEL ", nullptr},
+      {"STRAßE", "straße"},
+      {"STRASSE", nullptr},  // no full case folding
+      {"Ǆx", "ǅx"},
+      {"ǆX", "ǅx"},
+      {"A", "a"},
+      {"AB", "ab"},
+      {"b", "B"},
+      {"abc", nullptr},
+      {"A-B", "a-b"},
+      {"A_B", "a_b"},
+      {"a^b", nullptr},  // "^" lies between upper and lower case letters
+  };
+  for (const auto& c : cases) {
+    const tDataCacheItemPtr item = cache.Item(QString::fromUtf8(c.asked));
+    if (!c.found)
+      EXPECT_EQ(item, nullptr) << c.asked;
+    else
+      EXPECT_TRUE(item && item->Key() == QString::fromUtf8(c.found)) << c.asked;
+  }
+  EXPECT_FALSE(cache.Add(Make(QString::fromUtf8("ÄPFEL"))));
+  EXPECT_EQ(cache.Count(), 11);
+}
+
+// The evicted item can be the one the new key is placed before.
+TEST_F(CacheControllerTest, EvictingTheNeighbourOfTheNewKey) {
+  tDataCacheController cache(2);
+  for (const char* key : {"c", "a", "b"}) ASSERT_TRUE(cache.Add(Make(QLatin1String(key))));
+  EXPECT_EQ(Keys(cache), (QStringList{"b", "a"}));
+  EXPECT_EQ(cache.Item(QStringLiteral("c")), nullptr);
+  EXPECT_NE(cache.Item(QStringLiteral("B")), nullptr);
+  ASSERT_TRUE(cache.Add(Make(QStringLiteral("d"))));
+  EXPECT_EQ(Keys(cache), (QStringList{"d", "b"}));
+  EXPECT_NE(cache.Take(QStringLiteral("b")), nullptr);
+  EXPECT_EQ(alive, 1);
+}
+
 TEST_F(CacheControllerTest, CapacityBelowOneCountsAsOne) {
   for (int capacity : {0, -5}) {
     tDataCacheController cache(capacity);

@@ -90,15 +90,98 @@ TEST(ToolStringTest, TextMatchesMask) {
     const char* mask;
     bool match;
   } cases[] = {
-      {"", "*", true},        {"abc", "*", true},      {"abc", "A?C", true},     {"abc", "a*", true},
-      {"abc", "*c", true},    {"abc", "b*", false},    {"abc", "a*b*c", true},   {"abxbyd", "a*b?d", true},
-      {"a1", "a[0-9]", true}, {"ax", "a[0-9]", false}, {"ac", "a[!b]", true},    {"ab", "a[!b]", false},
-      {"B", "[a-c]", true},   {"abc", "a[", false},    {"x.txt", "*.TXT", true}, {"Ärger", "ä*", true},
-      {"abc", "", false},     {"", "", true},          {"ab", "a", false},       {"a", "a?", false},
-      {"Maße", "MA?E", true}, {"Maße", "maße", true},  {"Masse", "MAßE", false},
+      {"", "*", true},
+      {"abc", "*", true},
+      {"abc", "A?C", true},
+      {"abc", "a*", true},
+      {"abc", "*c", true},
+      {"abc", "b*", false},
+      {"abc", "a*b*c", true},
+      {"abxbyd", "a*b?d", true},
+      {"a1", "a[0-9]", true},
+      {"ax", "a[0-9]", false},
+      {"ac", "a[!b]", true},
+      {"ab", "a[!b]", false},
+      {"B", "[a-c]", true},
+      {"abc", "a[", false},
+      {"x.txt", "*.TXT", true},
+      {"Ärger", "ä*", true},
+      {"abc", "", false},
+      {"", "", true},
+      {"ab", "a", false},
+      {"a", "a?", false},
+      {"Maße", "MA?E", true},
+      {"Maße", "maße", true},
+      {"Masse", "MAßE", false},
+      // blanks count as characters, at either end
+      {" abc", "abc", false},
+      {" abc", " abc", true},
+      {"abc ", "abc", false},
+      {"abc ", "abc?", true},
+      {"abc ", "*c ", true},
+      // sets: ranges, a "-" at the end, empty and reversed ones, upper-cased
+      {"a-", "a[x-]", true},
+      {"É", "é", true},
+      {"é", "[à-ê]", true},
+      {"ä", "[!ä]", false},
+      {"b", "[!ä]", true},
+      {"a", "[]", false},
+      {"]", "[]]", false},
+      {"x", "[z-a]", false},
+      {"x", "[!z-a]", true},
+      {"ab", "*[B-C]", true},
+      {"7QX2 214-1KG40-0XB0", "7qx2 *-?kg4[0-9]-*", true},
+      // runs
+      {"abc", "**c", true},
+      {"", "?", false},
+      {"abc", "*?", true},
+      {"aXbXc", "a*X*c", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TextMatchesMask(S(c.text), S(c.mask)), c.match) << c.text << " " << c.mask;
+}
+
+// One parsed mask tested on many texts in turn, and its copies, answer as
+// the mask parsed anew for each text.
+TEST(ToolStringTest, TextMaskParsedOnce) {
+  const char* const kMasks[] = {"*",      "?",      "",        " ",     "a*",    "*c",   "A?C",
+                                "[a-c]*", "[!a-c]", "a[0-9]?", "a[",    "[]",    "ä*",   "*É",
+                                "MA?E",   "3qf40*", "* 214-*", "*[x-]", "[z-a]", "abc ", " abc"};
+  const char* const kTexts[] = {"",     "a",     "abc",  "ABC",  "a1x",     "ax",   "Ärger",          "cafÉ",
+                                "Maße", "MASSE", " abc", "abc ", "3QF40 1", "3qf4", "7QX2 214-1KG40", "-",
+                                "x"};
+  for (const char* lMaskText : kMasks) {
+    SCOPED_TRACE(lMaskText);
+    const TTextMask lMask(S(lMaskText));
+    EXPECT_EQ(lMask.Mask(), S(lMaskText));
+    TTextMask lCopy;
+    {
+      const TTextMask lOriginal(S(lMaskText));
+      lCopy = lOriginal;
+    }
+    for (const char* lText : kTexts) {
+      const bool lExpected = TextMatchesMask(S(lText), S(lMaskText));
+      EXPECT_EQ(lMask.Matches(S(lText)), lExpected) << lText;
+      EXPECT_EQ(lCopy.Matches(S(lText)), lExpected) << lText;
+    }
+  }
+  // A default mask is the empty one.
+  EXPECT_TRUE(TTextMask().Matches(QString()));
+  EXPECT_FALSE(TTextMask().Matches(S("a")));
+}
+
+TEST(ToolStringTest, WildcardMatches) {
+  struct Case {
+    const char* text;
+    const char* mask;
+    bool match;
+  } cases[] = {
+      {"a[1].txt", "a[1].*", true}, {"a1", "a[0-9]", false}, {"A.TXT", "a.txt", true}, {"ab", "a?", true},
+      {"dir/f", "*f", true},        {"", "", true},          {"x", "", false},         {" a", "a", false},
+      {"Maße", "MA?E", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(WildcardMatches(S(c.text), S(c.mask)), c.match) << c.text << " " << c.mask;
 }
 
 TEST(ToolStringTest, URLEncodeText) {
