@@ -119,6 +119,14 @@ class ConvertExportTest : public ::testing::Test {
     d.CustomExportFields = {{"Nummer", "PartNo", "MLFB", "TEXT", ""}};
     return d;
   }
+  // One article, its amounts in another currency (twice the database's).
+  TConvertData OneArticle() {
+    writeFile(vDir.filePath("one.txt"), "1AB10\n");
+    TConvertData d = Choices(casFile);
+    d.ImportFile = vDir.filePath("one.txt");
+    d.ExportCurrency = "CHF";
+    return d;
+  }
   QStringList TextLines(const QString& pName) const {
     QStringList l = Codepage::DecodeWindows1252(readFile(vDir.filePath(pName))).split("\r\n");
     l.removeLast();
@@ -683,10 +691,7 @@ const std::vector<TPriceCase> kPriceCases = {
 }  // namespace
 
 TEST_F(ConvertExportTest, MetalCellsGivenAsValuesEqualTheirTexts) {
-  writeFile(vDir.filePath("one.txt"), "1AB10\n");
-  TConvertData d = Choices(casFile);
-  d.ImportFile = vDir.filePath("one.txt");
-  d.ExportCurrency = "CHF";
+  const TConvertData d = OneArticle();
   const QStringList lColumns{"LOGISTICS.ZDXG_ROHBAS_CU=CURRENCY", "LOGISTICS.ZDXG_ROHGEW_CU=FLOAT",
                              "LOGISTICS.ZDXG_ROHPROZ_CU=INTEGER"};
   ExpectTypedCellsEqualTheirTexts(Env(), d, lColumns, 3, kMetalCases,
@@ -705,10 +710,7 @@ TEST_F(ConvertExportTest, MetalCellsGivenAsValuesEqualTheirTexts) {
 // A scale's amount and on-request flag, a scale beyond the type's, a type
 // the article lacks; the weights in their own unit and in another.
 TEST_F(ConvertExportTest, PriceAndWeightCellsGivenAsValuesEqualTheirTexts) {
-  writeFile(vDir.filePath("one.txt"), "1AB10\n");
-  TConvertData d = Choices(casFile);
-  d.ImportFile = vDir.filePath("one.txt");
-  d.ExportCurrency = "CHF";
+  const TConvertData d = OneArticle();
   const QStringList lColumns{"SALES.KOND.LP.1.KBETR=CURRENCY", "sales.kond.lp.1.kznep=TEXT",
                              "SALES.KOND.LP.2.KBETR=CURRENCY", "SALES.KOND.CP.1.KBETR=CURRENCY",
                              "BRGEW=FLOAT",                    "NTGEW.KG=FLOAT"};
