@@ -20,22 +20,6 @@ bool SameWeight(const TWeight& pA, const TWeight& pB) {
          pA.WUnit().IsEqual(pB.WUnit());
 }
 
-// QString::compare without regard to case, with ASCII texts (the metal keys)
-// compared in place: the export asks for a metal's entry per cell.
-bool SameKeyIgnoringCase(const QString& pA, const QString& pB) {
-  const auto lAscii = [](const QString& pText) {
-    for (const QChar c : pText)
-      if (c.unicode() >= 0x80) return false;
-    return true;
-  };
-  if (!lAscii(pA) || !lAscii(pB)) return pA.compare(pB, Qt::CaseInsensitive) == 0;
-  if (pA.size() != pB.size()) return false;
-  const auto lLower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-  for (qsizetype i = 0; i < pA.size(); ++i)
-    if (lLower(pA[i].unicode()) != lLower(pB[i].unicode())) return false;
-  return true;
-}
-
 }  // namespace
 
 // ---- tax flags ------------------------------------------------------------------
@@ -331,6 +315,6 @@ const tRawMatEntry* TMetalData::GetRawMatEntryFromKey(const QString& pKey) const
 
 int TMetalData::IndexFromKey(const QString& pKey) const {
   for (int n = 0; n < Count(); ++n)
-    if (SameKeyIgnoringCase(vEntries[size_t(n)].RMType(), pKey)) return n;
+    if (CompareTextNoCase(vEntries[size_t(n)].RMType(), pKey) == 0) return n;
   return -1;
 }

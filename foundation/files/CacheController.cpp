@@ -1,6 +1,6 @@
 #include "foundation/files/CacheController.h"
 
-#include <algorithm>
+#include "foundation/values/ToolFunctions.h"
 
 namespace {
 constexpr int kHitsPerPromotion = 5;
@@ -35,16 +35,7 @@ tDataCacheItemPtr tDataCacheController::Item(const QString& pKey) {
 }
 
 bool tDataCacheController::TKeyLess::operator()(const QString& a, const QString& b) const {
-  // Up to the first character outside ASCII the order is that of the
-  // lower-case letters; from there on QString decides.
-  const auto lLower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
-  const qsizetype lCommon = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < lCommon; ++i) {
-    const char16_t ca = a[i].unicode(), cb = b[i].unicode();
-    if (ca >= 0x80 || cb >= 0x80) return a.compare(b, Qt::CaseInsensitive) < 0;
-    if (lLower(ca) != lLower(cb)) return lLower(ca) < lLower(cb);
-  }
-  return a.size() < b.size();
+  return CompareTextNoCase(a, b) < 0;
 }
 
 bool tDataCacheController::Add(tDataCacheItemPtr pData) {

@@ -14,6 +14,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -27,16 +28,16 @@ namespace {
 
 // Upper case character by character: QString::toUpper turns "ß" into "SS",
 // which would make "?" miss it.
-QString upperPerChar(const QString& pText) {
-  QString out(pText);
-  for (QChar& c : out) c = c.toUpper();
-  return out;
-}
-
-// The same for one character, ASCII without the table look-up.
+// One character, ASCII without the table look-up.
 char16_t upperOf(char16_t pChar) {
   if (pChar < 0x80) return (pChar >= u'a' && pChar <= u'z') ? char16_t(pChar - (u'a' - u'A')) : pChar;
   return QChar(pChar).toUpper().unicode();
+}
+
+QString upperPerChar(const QString& pText) {
+  QString out(pText);
+  for (QChar& c : out) c = QChar(upperOf(c.unicode()));
+  return out;
 }
 
 // Directory search patterns know only "*" and "?"; "x.*" also finds "x".
@@ -133,6 +134,20 @@ QString FillPlaceholders(const QString& pText, const QStringList& pValues) {
     s.replace(pos, kPlaceholder.size(), value);
   }
   return s;
+}
+
+int CompareTextNoCase(QStringView pA, QStringView pB) {
+  const auto lLower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c; };
+  const qsizetype lCommon = std::min(pA.size(), pB.size());
+  for (qsizetype i = 0; i < lCommon; ++i) {
+    const char16_t ca = pA[i].unicode(), cb = pB[i].unicode();
+    if (ca >= 0x80 || cb >= 0x80) {
+      const int lOrder = pA.compare(pB, Qt::CaseInsensitive);
+      return lOrder < 0 ? -1 : (lOrder > 0 ? 1 : 0);
+    }
+    if (lLower(ca) != lLower(cb)) return lLower(ca) < lLower(cb) ? -1 : 1;
+  }
+  return pA.size() == pB.size() ? 0 : (pA.size() < pB.size() ? -1 : 1);
 }
 
 bool TextMatchesMask(const QString& pText, const QString& pMask) { return TTextMask(pMask).Matches(pText); }

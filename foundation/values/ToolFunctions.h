@@ -37,6 +37,11 @@ bool TextMatchesMask(const QString& pText, const QString& pMask);
 // plain character.
 bool WildcardMatches(const QString& pText, const QString& pMask);
 
+// The sign of QString::compare(pA, pB, Qt::CaseInsensitive), with ASCII
+// compared in place up to the first other character: for keys compared
+// per record (cache keys, metal keys).
+int CompareTextNoCase(QStringView pA, QStringView pB);
+
 // A mask of TextMatchesMask parsed once, for testing many texts against it
 // (exclusion rules test every exported article): Matches answers as
 // TextMatchesMask does, without building texts on each call. Copies are

@@ -184,6 +184,19 @@ TEST(ToolStringTest, WildcardMatches) {
     EXPECT_EQ(WildcardMatches(S(c.text), S(c.mask)), c.match) << c.text << " " << c.mask;
 }
 
+// The order of QString::compare without case, whichever path a pair takes:
+// ASCII in place, or QString from the first other character on.
+TEST(ToolStringTest, CompareTextNoCase) {
+  const QStringList kTexts{"",    "a",     "A",      "ab",   "AB",     "aB_", "a_",   "a[",  "a@",   "7QX2",
+                           "7qx2 214", "Ä", "ä",    "aä",   "AÄ",     "ab ä", "é",  "E",   "ß",    "SS",
+                           "z",   "Z\u0101", "\u00ff", "~"};
+  const auto lSign = [](int pOrder) { return pOrder < 0 ? -1 : (pOrder > 0 ? 1 : 0); };
+  for (const QString& a : kTexts)
+    for (const QString& b : kTexts)
+      EXPECT_EQ(CompareTextNoCase(a, b), lSign(a.compare(b, Qt::CaseInsensitive)))
+          << a.toStdString() << " / " << b.toStdString();
+}
+
 TEST(ToolStringTest, URLEncodeText) {
   struct Case {
     const char* in;
