@@ -130,16 +130,18 @@ bool tPartNoController::TakeCachedData(const QString& pNumber) {
   return true;
 }
 
-bool tPartNoController::LoadPartNoData(const tPartNoRec& pPartNo, const QString& pFreeText) {
-  const QString lNumber = pPartNo.GetValueWithOptions();
-  bool lLoaded = false;
-  if (TakeCachedData(lNumber)) {
-    lLoaded = vData->LOADED;
-  } else {
+bool tPartNoController::LoadWorkRecord(const QString& pNumber, bool& pTaken) {
+  pTaken = TakeCachedData(pNumber);
+  if (!pTaken) {
     vData->Clear();
-    lLoaded = vDataLoader && vDataLoader->Load(lNumber, pmdtPartNo, vData.get(), {pnlALL}) && vData->LOADED;
+    if (!vDataLoader || !vDataLoader->Load(pNumber, pmdtPartNo, vData.get(), {pnlALL})) return false;
   }
-  if (!lLoaded) {
+  return vData->LOADED;
+}
+
+bool tPartNoController::LoadPartNoData(const tPartNoRec& pPartNo, const QString& pFreeText) {
+  bool lTaken = false;
+  if (!LoadWorkRecord(pPartNo.GetValueWithOptions(), lTaken)) {
     if (XDSBuildsClassified(pPartNo, pFreeText)) {
       vData->LoadFromSource(vXDSController->ClassifiedPartNoData());
       if (vData->PartNo.Value() != pPartNo.Value() ||

@@ -97,6 +97,10 @@ class tPartNoController {
   // With TakeCached, a cached pNumber is loaded by taking its record over
   // (LoadTaken); true then. False, and nothing done, otherwise.
   bool TakeCachedData(const QString& pNumber);
+  // The work record filled with pNumber: taken over from the cache
+  // (TakeCachedData) or loaded into the cleared record. Whether it holds a
+  // loaded article; pTaken tells which way it came.
+  bool LoadWorkRecord(const QString& pNumber, bool& pTaken);
 
  private:
   // Takes the metal percentages of the percent tables into the metal data.

@@ -47,20 +47,13 @@ bool TPartNoControllerLMR::LoadPartNoWithoutPriceCalculation(const tPartNoRec& p
 }
 
 bool TPartNoControllerLMR::LoadPartNoData(const tPartNoRec& pPartNo, const QString& pFreeText) {
-  const QString lNumber = pPartNo.GetValueWithOptions();
-  const bool lTaken = TakeCachedData(lNumber);
+  bool lTaken = false;
+  const bool lLoaded = LoadWorkRecord(pPartNo.GetValueWithOptions(), lTaken);
   // Taken or not, from here on the work record is the one to fill.
   tPartNoPMDRawDataLMR& lData = Data();
-  bool lLoaded = false;
-  if (lTaken) {
-    // A copy out of the cache never carries the done mark; the record
-    // taken instead of it does not either.
-    lData.Sales().PriceTypes().vPriceCalculationDone = false;
-    lLoaded = lData.LOADED;
-  } else {
-    lData.Clear();
-    lLoaded = DataLoader() && DataLoader()->Load(lNumber, pmdtPartNo, &lData, {pnlALL}) && lData.LOADED;
-  }
+  // A copy out of the cache never carries the done mark; the record taken
+  // instead of it does not either.
+  if (lTaken) lData.Sales().PriceTypes().vPriceCalculationDone = false;
   if (lLoaded && lData.PartNoType != lmrPartNoCustomerArticle && lData.PartNoType != lmrPartNoOlddata)
     return true;
   // A customer or old article gives way to the classified article of the
