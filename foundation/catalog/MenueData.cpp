@@ -70,3 +70,21 @@ std::vector<QString> TLMRMenueData::IndexKeys() const {
   for (const auto& e : vIndex) keys.push_back(e.first);
   return keys;
 }
+
+std::vector<std::pair<TLMRMenueType, QString>> TLMRMenueData::MenuNames() const {
+  std::vector<std::pair<TLMRMenueType, QString>> names;
+  for (const auto& e : vIndex) {
+    const pugi::xml_node root = e.second->vXML().document_element();
+    for (pugi::xml_node def = root.first_child(); def; def = def.next_sibling()) {
+      if (!XMLNameIs(def, "menuedef")) continue;
+      const TLMRMenueType type =
+          TLMRMenueDataEntry::GetMenuTypeFromString(XMLText(def.attribute("type").value()));
+      const QString name = XMLText(def.attribute("name").value());
+      const bool known = std::any_of(names.begin(), names.end(), [&](const auto& n) {
+        return n.first == type && n.second.compare(name, Qt::CaseInsensitive) == 0;
+      });
+      if (!known) names.emplace_back(type, name);
+    }
+  }
+  return names;
+}

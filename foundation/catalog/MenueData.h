@@ -47,6 +47,9 @@ class TLMRMenueData {
   pugi::xml_node GetMenuRootNode(TLMRMenueType pType, const QString& pName) const;
 
   int EntryCount() const { return int(vEntries.size()); }
+  // Type and name of every definition of every file, each once (names
+  // compared without regard to case), in index order.
+  std::vector<std::pair<TLMRMenueType, QString>> MenuNames() const;
   // Priority keys in index order ("9 MENUES.XML"), for the log and tests.
   std::vector<QString> IndexKeys() const;
 

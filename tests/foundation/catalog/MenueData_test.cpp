@@ -72,6 +72,24 @@ TEST_F(MenueDataTest, TypeAndNameMatchWithoutRegardToCase) {
   EXPECT_FALSE(data.GetMenuRootNode(tmtPopup, QStringLiteral("missing")));
 }
 
+TEST_F(MenueDataTest, MenuNamesListEveryDefinitionOnce) {
+  write(program(), QStringLiteral("Menues.XML"),
+        popupFile(QStringLiteral("Catalog_Tree"), QStringLiteral("p")));
+  write(release(), QStringLiteral("Menues.XML"),
+        popupFile(QStringLiteral("CATALOG_TREE"), QStringLiteral("r")));
+  write(release(), QStringLiteral("Bar.XML"),
+        popupFile(QStringLiteral("CATALOG_TREE"), QStringLiteral("t"), QStringLiteral("TOOLBAR")));
+  ASSERT_TRUE(data.AddMenuDataPath(program(), 2));
+  ASSERT_TRUE(data.AddMenuDataPath(release(), 1));
+  const auto names = data.MenuNames();
+  // In index order (program before release); the same name of another type
+  // is another definition.
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].first, tmtPopup);
+  EXPECT_EQ(names[1].first, tmtToolbar);
+  for (const auto& n : names) EXPECT_TRUE(data.GetMenuRootNode(n.first, n.second)) << n.second.toStdString();
+}
+
 TEST_F(MenueDataTest, MissingFolderIsFineAndBrokenFilesAreSkipped) {
   EXPECT_TRUE(data.AddMenuDataPath(tmp.path() + QStringLiteral("/nothing"), 1));
   write(program(), QStringLiteral("broken.XML"), "<menues><menuedef");
