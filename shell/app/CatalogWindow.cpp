@@ -80,6 +80,13 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   vWindow->SetCustomers(vCustomers.get());
   vDialogs = std::make_unique<TLMRProgramCatalogDialogs>(vRoot, [this] { return MainForm(); });
   vWindow->SetDialogs(vDialogs.get());
+  // The update search and the version history are the program's.
+  vWindow->OnCheckForOnlineUpdates = [this](TLMRCatalogWindow*) {
+    if (OnCheckForOnlineUpdates) OnCheckForOnlineUpdates(MainForm());
+  };
+  vWindow->OnShowVersionHistory = [this](TLMRCatalogWindow*) {
+    if (OnShowVersionHistory) OnShowVersionHistory(MainForm());
+  };
   // Changed conditions reprice every window, this one included.
   vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
     if (OnConditionsChange)

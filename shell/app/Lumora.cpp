@@ -1,8 +1,13 @@
 #include "shell/app/Lumora.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "articles/ui/FoEditMetalNotations.h"
 #include "articles/ui/FoLMRXDSDialog.h"
+#include "foundation/db/URLController.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/ui/HelpBrowser.h"
 #include "foundation/values/TaskbarProgressW7.h"
 #include "shell/app/CatalogWindow.h"
 #include "shell/ui/FoLoginDialog.h"
@@ -17,6 +22,9 @@ void RegisterLumoraHooks() {
   UseLoginDialogForProxyLogin();
   UseXDSDialog();
   UseMetalNotationsDialog();
+  // Web pages and help pages open in the desktop's browser.
+  TURLController::SetOpenURLFunction([](const QUrl& pURL) { return QDesktopServices::openUrl(pURL); });
+  InstallDesktopHelpBrowser();
 }
 
 void TLumora::SetNoSandbox(bool pValue) { sNoSandbox = pValue; }
