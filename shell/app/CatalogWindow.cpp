@@ -78,7 +78,9 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   };
   vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
   vWindow->SetCustomers(vCustomers.get());
-  vDialogs = std::make_unique<TLMRProgramCatalogDialogs>(vRoot, [this] { return MainForm(); });
+  vDialogs = std::make_unique<TLMRProgramCatalogDialogs>(vRoot, *vWindow, [this] {
+    if (vWindow && vWindow->OnConditionsChange) vWindow->OnConditionsChange(vWindow.get());
+  });
   vWindow->SetDialogs(vDialogs.get());
   // Changed conditions reprice every window, this one included.
   vWindow->OnConditionsChange = [this](TLMRCatalogWindow*) {
@@ -154,6 +156,10 @@ void TLMRProgramCatalogWindow::ConditionsChanged() {
 
 void TLMRProgramCatalogWindow::ShowExternalInfoFile(bool pIgnoreDSA) {
   if (vWindow) vWindow->Handle()->ShowExternalInfoFile(pIgnoreDSA);
+}
+
+bool TLMRProgramCatalogWindow::HasConfiguratorMenu() const {
+  return vWindow && vWindow->HasConfiguratorMenu();
 }
 
 void TLMRProgramCatalogWindow::ShowSurvey(bool pAutoStart) {

@@ -41,9 +41,11 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   void ShowActiveCustomerData() override;
   void ConditionsChanged() override;
   void ShowExternalInfoFile(bool pIgnoreDSA) override;
-  // The configurator menus arrive with the configurator starts.
-  bool HasConfiguratorMenu() const override { return false; }
+  bool HasConfiguratorMenu() const override;
   void ShowSurvey(bool pAutoStart) override;
+
+  // The composed catalogue window; none before Init and after DeInit.
+  TLMRCatalogWindow* CatalogWindow() const { return vWindow.get(); }
 
  protected:
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;

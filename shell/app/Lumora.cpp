@@ -3,6 +3,8 @@
 #include "articles/ui/FoEditMetalNotations.h"
 #include "articles/ui/FoLMRXDSDialog.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/root/LMRBaseDataController.h"
+#include "foundation/ui/QtTranslations.h"
 #include "foundation/values/TaskbarProgressW7.h"
 #include "shell/app/CatalogWindow.h"
 #include "shell/ui/FoLoginDialog.h"
@@ -25,4 +27,10 @@ std::unique_ptr<TLMRCatalogWindowHandle> TLumora::CreateCatalogFormHandle() {
   if (sNoSandbox)
     TLogInfo::AddLog(QStringLiteral("Running as root: product pages are shown without Chromium's sandbox"));
   return std::make_unique<TLMRProgramCatalogWindow>(*BaseDataController());
+}
+
+bool TLumora::Init() {
+  if (!TLMRMain::Init()) return false;
+  LoadQtTranslations(BaseDataController()->CurrentGUILanguage());
+  return true;
 }
