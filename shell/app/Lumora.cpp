@@ -4,6 +4,7 @@
 #include "articles/ui/FoLMRXDSDialog.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
+#include "foundation/ui/HelpBrowser.h"
 #include "foundation/ui/QtTranslations.h"
 #include "foundation/values/TaskbarProgressW7.h"
 #include "shell/app/CatalogWindow.h"
@@ -19,6 +20,7 @@ void RegisterLumoraHooks() {
   UseLoginDialogForProxyLogin();
   UseXDSDialog();
   UseMetalNotationsDialog();
+  InstallDesktopHelpBrowser();
 }
 
 void TLumora::SetNoSandbox(bool pValue) { sNoSandbox = pValue; }

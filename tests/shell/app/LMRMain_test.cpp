@@ -19,6 +19,7 @@
 #include "MainTestSupport.h"
 #include "ScratchBaseDataController.h"
 #include "TestSupport.h"
+#include "articles/TrimlibHook.h"
 #include "shell/FileLock.h"
 #include "shell/InternetTransfer.h"
 #include "shell/ui/FoMainFormHidden.h"
@@ -215,6 +216,14 @@ TEST_F(LMRMainTest, TheLanguageOfTheCommandLineHoldsUntilTheReleaseIsSet) {
   EXPECT_EQ(vFake->CurrentDataLanguage(), "EN");
   // Cleared with the release: the next read takes the setting (none here).
   EXPECT_NE(vFake->CurrentGUILanguage(), "EN");
+}
+
+TEST_F(LMRMainTest, TheInstallationOfTheCommandLineHoldsTheNormaliser) {
+  SetTrimlibFolder(QString());
+  auto lMain = Main({"RELEASE=KV2501"});
+  ASSERT_TRUE(lMain->Init());
+  EXPECT_EQ(TrimlibFolder(), vProgram + "\\DLL");
+  SetTrimlibFolder(QString());
 }
 
 TEST_F(LMRMainTest, AMissingFolderIsLoggedAndAnUnwritableOneListedWhileTheStartGoesOn) {
