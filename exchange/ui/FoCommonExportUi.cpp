@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 
+#include "exchange/ui/FoCommonImportUi.h"
 #include "exchange/ui/FoProgressDialog.h"
 #include "foundation/ui/FoMessageBox.h"
 
@@ -10,14 +11,8 @@ TFoCommonExportUi::TFoCommonExportUi(QWidget* pParent) : vParent(pParent) {}
 TFoCommonExportUi::~TFoCommonExportUi() = default;
 
 QString TFoCommonExportUi::NameFilter(const TCommonExportFileFilter& pFilter) {
-  QString lMask = QStringLiteral("*");
-  for (const QChar c : pFilter.Extension) {
-    if (c.isLetter())
-      lMask += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-    else
-      lMask += c;
-  }
-  return pFilter.Description + QStringLiteral(" (") + lMask + QLatin1Char(')');
+  return pFilter.Description + QStringLiteral(" (") +
+         TFoCommonImportUi::AnyCaseMask(QLatin1Char('*') + pFilter.Extension, true) + QLatin1Char(')');
 }
 
 bool TFoCommonExportUi::AskSaveFile(const std::vector<TCommonExportFileFilter>& pFilters,

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -72,9 +74,9 @@ TEST(FoProgressDialog, VisibilityFollowsTextsAndButtons) {
 }
 
 TEST(FoCommonExportUi, NameFiltersMatchAnyCase) {
-  EXPECT_EQ(TFoCommonExportUi::NameFilter({"CSV (*.CSV)", ".CSV"}), "CSV (*.CSV) (*.[cC][sS][vV])");
+  EXPECT_EQ(TFoCommonExportUi::NameFilter({"CSV (*.CSV)", ".CSV"}), "CSV (*.CSV) (*.CSV *.[cC][sS][vV])");
   EXPECT_EQ(TFoCommonExportUi::NameFilter({"Excel (*.XLSX)", ".XLSX"}),
-            "Excel (*.XLSX) (*.[xX][lL][sS][xX])");
+            "Excel (*.XLSX) (*.XLSX *.[xX][lL][sS][xX])");
 }
 
 namespace {
@@ -113,6 +115,25 @@ TEST_F(ExportWindowTest, TypedNameGetsTheExtensionOfTheSelectedFilter) {
   EXPECT_EQ(lExport.TargetFilename(), Dir.filePath("offer.txt.CSV"));
   EXPECT_EQ(testsupport::readFile(Dir.filePath("offer.txt.CSV")),
             "\"Name\";\"Qty\"\r\n\"7QX2 214-1KG40-0XB0\";2\r\n");
+}
+
+TEST_F(ExportWindowTest, PickingAFileTypeKeepsTheProposedNameWithItsExtension) {
+  TFoCommonExportUi lUi(&Window);
+  TRowsExport lExport;
+  lExport.Rows = {{"7QX2 214-1KG40-0XB0", 2}};
+  lExport.SetTargetFilename("Angebot");
+  // The user picks the second type and saves under the name proposed.
+  QString lShown;
+  WhenModal<QFileDialog>([&](QFileDialog* pDialog) {
+    pDialog->setDirectory(Dir.path());
+    pDialog->selectNameFilter(pDialog->nameFilters().at(1));
+    lShown = pDialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    static_cast<QDialog*>(pDialog)->accept();
+  });
+  EXPECT_TRUE(lExport.GO(lUi));
+  EXPECT_EQ(lShown.toStdString(), "Angebot.TXT");
+  EXPECT_EQ(lExport.TargetFilename().toStdString(), Dir.filePath("Angebot.TXT").toStdString());
+  EXPECT_TRUE(QFileInfo::exists(Dir.filePath("Angebot.TXT")));
 }
 
 TEST_F(ExportWindowTest, CancelAndDeclinedOverwrite) {
