@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "exchange/ui/FoCommonImportUi.h"
 #include "exchange/ui/FoProgressDialog.h"
 #include "foundation/ui/FoMessageBox.h"
 
@@ -13,12 +14,8 @@ TFoCommonExportUi::TFoCommonExportUi(QWidget* pParent) : vParent(pParent) {}
 TFoCommonExportUi::~TFoCommonExportUi() = default;
 
 QString TFoCommonExportUi::NameFilter(const TCommonExportFileFilter& pFilter) {
-  // Plain patterns: the dialog puts the first one's extension into a typed
-  // name when the user switches the type, so a bracket set would end there.
-  const QString lLower = QStringLiteral("*") + pFilter.Extension.toLower();
-  const QString lUpper = QStringLiteral("*") + pFilter.Extension.toUpper();
-  const QString lMasks = lLower == lUpper ? lLower : lLower + QLatin1Char(' ') + lUpper;
-  return pFilter.Description + QStringLiteral(" (") + lMasks + QLatin1Char(')');
+  return pFilter.Description + QStringLiteral(" (") +
+         TFoCommonImportUi::AnyCaseMask(QLatin1Char('*') + pFilter.Extension, true) + QLatin1Char(')');
 }
 
 bool TFoCommonExportUi::AskSaveFile(const std::vector<TCommonExportFileFilter>& pFilters,

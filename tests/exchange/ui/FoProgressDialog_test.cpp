@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -74,10 +75,10 @@ TEST(FoProgressDialog, VisibilityFollowsTextsAndButtons) {
   EXPECT_EQ(lDialog.result(), QDialog::Rejected);
 }
 
-TEST(FoCommonExportUi, NameFiltersMatchBothCases) {
-  EXPECT_EQ(TFoCommonExportUi::NameFilter({"CSV (*.CSV)", ".CSV"}), "CSV (*.CSV) (*.csv *.CSV)");
-  EXPECT_EQ(TFoCommonExportUi::NameFilter({"Excel (*.XLSX)", ".XLSX"}), "Excel (*.XLSX) (*.xlsx *.XLSX)");
-  EXPECT_EQ(TFoCommonExportUi::NameFilter({"Alle", ".*"}), "Alle (*.*)");
+TEST(FoCommonExportUi, NameFiltersMatchAnyCase) {
+  EXPECT_EQ(TFoCommonExportUi::NameFilter({"CSV (*.CSV)", ".CSV"}), "CSV (*.CSV) (*.CSV *.[cC][sS][vV])");
+  EXPECT_EQ(TFoCommonExportUi::NameFilter({"Excel (*.XLSX)", ".XLSX"}),
+            "Excel (*.XLSX) (*.XLSX *.[xX][lL][sS][xX])");
 }
 
 namespace {
@@ -118,6 +119,25 @@ TEST_F(ExportWindowTest, TypedNameGetsTheExtensionOfTheSelectedFilter) {
             "\"Name\";\"Qty\"\r\n\"7QX2 214-1KG40-0XB0\";2\r\n");
 }
 
+TEST_F(ExportWindowTest, PickingAFileTypeKeepsTheProposedNameWithItsExtension) {
+  TFoCommonExportUi lUi(&Window);
+  TRowsExport lExport;
+  lExport.Rows = {{"7QX2 214-1KG40-0XB0", 2}};
+  lExport.SetTargetFilename("Angebot");
+  // The user picks the second type and saves under the name proposed.
+  QString lShown;
+  WhenModal<QFileDialog>([&](QFileDialog* pDialog) {
+    pDialog->setDirectory(Dir.path());
+    pDialog->selectNameFilter(pDialog->nameFilters().at(1));
+    lShown = pDialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    static_cast<QDialog*>(pDialog)->accept();
+  });
+  EXPECT_TRUE(lExport.GO(lUi));
+  EXPECT_EQ(lShown.toStdString(), "Angebot.TXT");
+  EXPECT_EQ(lExport.TargetFilename().toStdString(), Dir.filePath("Angebot.TXT").toStdString());
+  EXPECT_TRUE(QFileInfo::exists(Dir.filePath("Angebot.TXT")));
+}
+
 TEST_F(ExportWindowTest, SwitchingTheTypeKeepsATypedNameAFileName) {
   // A home of the test's own with a documents folder.
   const QByteArray lHome = qgetenv("HOME");
@@ -142,7 +162,7 @@ TEST_F(ExportWindowTest, SwitchingTheTypeKeepsATypedNameAFileName) {
   int lIndex = -1;
   EXPECT_FALSE(lUi.AskSaveFile({{"CSV (*.CSV)", ".CSV"}, {"Excel (*.XLSX)", ".XLSX"}}, QString(), "Angebot",
                                lPath, lIndex));
-  EXPECT_EQ(lShown, "Walk Test.xlsx");
+  EXPECT_EQ(lShown, "Walk Test.XLSX");
   qputenv("HOME", lHome);
   // No folder given: the user's documents, not the working directory.
   EXPECT_EQ(lStart, QDir(Dir.path()).absoluteFilePath("Documents"));

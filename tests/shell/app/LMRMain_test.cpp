@@ -34,6 +34,7 @@ class TFakeRoot : public TScratchBaseDataController {
   using TScratchBaseDataController::TScratchBaseDataController;
   bool InitSW(const QString& pProgramPath, bool) override {
     vCalls << "InitSW";
+    vTrimlibFolder = TrimlibFolder();
     return PathController()->Init(pProgramPath) && vInitSW;
   }
   bool InitData() override {
@@ -50,6 +51,7 @@ class TFakeRoot : public TScratchBaseDataController {
   }
   bool vInitSW = true, vInitData = true, vInitTree = true, vDeInitThrows = false;
   QStringList vCalls;
+  QString vTrimlibFolder;  // as InitSW found it
 };
 
 const QByteArray kRecorder =
@@ -218,11 +220,13 @@ TEST_F(LMRMainTest, TheLanguageOfTheCommandLineHoldsUntilTheReleaseIsSet) {
   EXPECT_NE(vFake->CurrentGUILanguage(), "EN");
 }
 
-TEST_F(LMRMainTest, TheInstallationOfTheCommandLineHoldsTheNormaliser) {
+TEST_F(LMRMainTest, TheFolderOfTheCommandLineIsSearchedForTheOrderNumberLibraryFromTheStart) {
   SetTrimlibFolder(QString());
   auto lMain = Main({"RELEASE=KV2501"});
   ASSERT_TRUE(lMain->Init());
-  EXPECT_EQ(TrimlibFolder(), vProgram + "\\DLL");
+  // Its DLL folder, already when the installation is read.
+  EXPECT_EQ(vFake->vTrimlibFolder.toStdString(), (vProgram + "\\DLL").toStdString());
+  EXPECT_EQ(TrimlibFolder().toStdString(), (vProgram + "\\DLL").toStdString());
   SetTrimlibFolder(QString());
 }
 
