@@ -17,10 +17,11 @@ bool sNoSandbox = false;
 void RegisterLumoraHooks() {
   // The desktop shows long work in its window; the task bar gets nothing.
   SetTaskbarList(SilentTaskbarList());
+  // Help pages open in the desktop's browser.
+  InstallDesktopHelpBrowser();
   UseLoginDialogForProxyLogin();
   UseXDSDialog();
   UseMetalNotationsDialog();
-  InstallDesktopHelpBrowser();
 }
 
 void TLumora::SetNoSandbox(bool pValue) { sNoSandbox = pValue; }
