@@ -47,9 +47,6 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   bool HasConfiguratorMenu() const override;
   void ShowSurvey(bool pAutoStart) override;
 
-  // The composed catalogue window; none before Init and after DeInit.
-  TLMRCatalogWindow* CatalogWindow() const { return vWindow.get(); }
-
  protected:
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
