@@ -48,8 +48,8 @@ std::unique_ptr<TSCPositionGroup> TSCClipboard::GroupFromText(const QString& pTe
   const pugi::xml_node lRoot = lDocument.document_element();
   if (qstrcmp(lRoot.name(), kRoot) != 0) return nullptr;
   if (CartXMLTooDeep(lDocument)) {
-    TLogInfo::AddLog(
-        QStringLiteral("clipboard: positions nested deeper than %1 levels; not pasted").arg(kMaxCartXMLDepth));
+    TLogInfo::AddLog(QStringLiteral("clipboard: positions nested deeper than %1 levels; not pasted")
+                         .arg(kMaxCartXMLDepth));
     return nullptr;
   }
   int lChildren = 0;

@@ -209,7 +209,8 @@ bool TSCLoader::SaveIntoExisting(const QByteArray& pDocument) {
   const QStringList lDamaged = DamagedHistoryEntries();
   if (lDamaged.isEmpty() || !WriteIntoExisting(pDocument, lDamaged)) return false;
   for (const QString& lName : lDamaged)
-    TLogInfo::AddLog(QStringLiteral("cart file %1: the unreadable earlier version %2 was dropped").arg(vFilename, lName));
+    TLogInfo::AddLog(
+        QStringLiteral("cart file %1: the unreadable earlier version %2 was dropped").arg(vFilename, lName));
   return true;
 }
 
@@ -217,10 +218,11 @@ QStringList TSCLoader::DamagedHistoryEntries() {
   QStringList lDamaged;
   vZip->CloseArchive();
   vZip->SetFilename(vFilename);
-  if (!vZip->OpenArchive(TZIPController::fmOpenRead)) return lDamaged;
+  if (!vZip->OpenArchive(TZIPController::fmOpenReadWrite)) return lDamaged;
   QStringList lNames;
   TZipArchiveItem lItem;
-  for (bool lFound = vZip->FindFirst(QStringLiteral("Archive/*"), lItem); lFound; lFound = vZip->FindNext(lItem))
+  for (bool lFound = vZip->FindFirst(QStringLiteral("Archive/*"), lItem); lFound;
+       lFound = vZip->FindNext(lItem))
     lNames << lItem.Filename;
   for (const QString& lName : lNames) {
     TDiscardDevice lSink;
@@ -230,7 +232,6 @@ QStringList TSCLoader::DamagedHistoryEntries() {
         !lName.contains(QLatin1Char('?')))
       lDamaged << lName;
   }
-  vZip->CloseArchive();
   return lDamaged;
 }
 

@@ -79,7 +79,7 @@ class TSCLoader {
   // One try of that, first taking out the entries pDrop.
   bool WriteIntoExisting(const QByteArray& pDocument, const QStringList& pDrop);
   // The earlier versions in the archive that cannot be read; the archive
-  // is closed after.
+  // is open after, as after any save.
   QStringList DamagedHistoryEntries();
   bool SaveAsNewFile(const QByteArray& pDocument);
   QString NextArchiveEntryName();

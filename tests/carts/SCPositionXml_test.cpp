@@ -245,8 +245,9 @@ TEST(SCPositionXmlTest, OnlyPositionElementsOfTheirTypeLoad) {
 // Compact position XML: an article by its number (below 0: none stored), a
 // group by its name and children.
 std::string Art(int pNumber) {
-  return pNumber < 0 ? R"(<position quantity="1" type="article"/>)"
-                     : R"(<position quantity="1" type="article" number=")" + std::to_string(pNumber) + R"("/>)";
+  return pNumber < 0
+             ? R"(<position quantity="1" type="article"/>)"
+             : R"(<position quantity="1" type="article" number=")" + std::to_string(pNumber) + R"("/>)";
 }
 
 std::string Grp(const std::string& pName, const std::vector<std::string>& pChildren) {
@@ -311,24 +312,26 @@ TEST_P(NestedGroupLoad, OrdersByTheNumbersGroupsTakeFromTheirChildren) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NestedGroupLoad,
-    ::testing::Values(
-        TNestCase{"GroupBetweenArticles", {Art(30), Grp("a", {Art(20), Art(10)}), Art(5)}, "5 a[10 20] 30", 5},
-        TNestCase{"GroupsWithoutNumbers",
-                  {Grp("a", {Grp("b", {})}), Art(7), Grp("c", {Art(0), Art(-1)})},
-                  "a[b[]] c[-1 0] 7",
-                  7},
-        TNestCase{"EqualNumbersKeepTheirOrder",
-                  {Grp("b", {Art(20)}), Art(20), Grp("a", {Art(-1), Art(20)})},
-                  "b[20] 20 a[-1 20]",
-                  20},
-        TNestCase{"FirstNumberedChildAfterSorting",
-                  {Art(12), Grp("x", {Art(0), Grp("y", {}), Art(15)})},
-                  "12 x[y[] 0 15]",
-                  12},
-        TNestCase{"DeepChainsSortByTheirInnermostNumbers",
-                  {Art(50), Chain(12, {Art(40)}), Chain(9, {Grp("e", {})})},
-                  ChainShape(9, "e[]") + ' ' + ChainShape(12, "40") + " 50",
-                  40}),
+    ::testing::Values(TNestCase{"GroupBetweenArticles",
+                                {Art(30), Grp("a", {Art(20), Art(10)}), Art(5)},
+                                "5 a[10 20] 30",
+                                5},
+                      TNestCase{"GroupsWithoutNumbers",
+                                {Grp("a", {Grp("b", {})}), Art(7), Grp("c", {Art(0), Art(-1)})},
+                                "a[b[]] c[-1 0] 7",
+                                7},
+                      TNestCase{"EqualNumbersKeepTheirOrder",
+                                {Grp("b", {Art(20)}), Art(20), Grp("a", {Art(-1), Art(20)})},
+                                "b[20] 20 a[-1 20]",
+                                20},
+                      TNestCase{"FirstNumberedChildAfterSorting",
+                                {Art(12), Grp("x", {Art(0), Grp("y", {}), Art(15)})},
+                                "12 x[y[] 0 15]",
+                                12},
+                      TNestCase{"DeepChainsSortByTheirInnermostNumbers",
+                                {Art(50), Chain(12, {Art(40)}), Chain(9, {Grp("e", {})})},
+                                ChainShape(9, "e[]") + ' ' + ChainShape(12, "40") + " 50",
+                                40}),
     [](const auto& pInfo) { return std::string(pInfo.param.vName); });
 
 // Forty nested groups without a numbered position: each level once, not

@@ -216,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Depths, TooDeepCarts, ::testing::Values(128, 100000));
 
 // The offset of the local header of pEntry; -1 when there is none.
 qsizetype LocalHeader(const QByteArray& pArchive, const QByteArray& pEntry) {
-  for (qsizetype lAt = pArchive.indexOf("PK\x03\x04"); lAt >= 0; lAt = pArchive.indexOf("PK\x03\x04", lAt + 1)) {
+  for (qsizetype lAt = pArchive.indexOf("PK\x03\x04"); lAt >= 0;
+       lAt = pArchive.indexOf("PK\x03\x04", lAt + 1)) {
     if (lAt + 30 > pArchive.size()) break;
     const int lLength = quint8(pArchive[lAt + 26]) | (quint8(pArchive[lAt + 27]) << 8);
     if (pArchive.mid(lAt + 30, lLength) == pEntry) return lAt;
@@ -257,12 +258,14 @@ TEST_F(CartBadInputTest, ADamagedEarlierVersionIsDroppedAndTheCartSaves) {
     ASSERT_TRUE(lCart.SaveCart());
     ASSERT_TRUE(lCart.CloseCart());
   }
-  EXPECT_TRUE(lLog.Contains(QStringLiteral("the unreadable earlier version ") + lOld + QStringLiteral(" was dropped")))
+  EXPECT_TRUE(lLog.Contains(QStringLiteral("the unreadable earlier version ") + lOld +
+                            QStringLiteral(" was dropped")))
       << lLog.Lines().join(QLatin1Char('\n')).toStdString();
   // The version before this save took the free name; every entry reads.
   const QStringList lEntries = EntryNames(lFile);
   ASSERT_TRUE(lEntries.contains(lOld));
-  for (const QString& lName : lEntries) EXPECT_FALSE(EntryBytes(lFile, lName).isEmpty()) << lName.toStdString();
+  for (const QString& lName : lEntries)
+    EXPECT_FALSE(EntryBytes(lFile, lName).isEmpty()) << lName.toStdString();
   EXPECT_EQ(EntryBytes(lFile, lOld), lSecond);
   TTestCart lAgain;
   ASSERT_TRUE(lAgain.LoadCart(lFile));
