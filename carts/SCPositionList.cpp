@@ -42,12 +42,23 @@ void TSCPositionList::Clear() {
 
 bool TSCPositionList::Sort() {
   // A group's number is that of its first numbered child: taken once.
+  std::vector<qint32> lNumbers;
+  lNumbers.reserve(vItems.size());
+  for (TSCPosition* lItem : vItems) lNumbers.push_back(lItem->GetPosNumber());
+  return Sort(lNumbers);
+}
+
+bool TSCPositionList::Sort(std::vector<qint32>& pNumbers) {
+  if (pNumbers.size() != vItems.size()) return false;
   std::vector<std::pair<qint32, TSCPosition*>> lKeyed;
   lKeyed.reserve(vItems.size());
-  for (TSCPosition* lItem : vItems) lKeyed.emplace_back(lItem->GetPosNumber(), lItem);
+  for (size_t i = 0; i < vItems.size(); ++i) lKeyed.emplace_back(pNumbers[i], vItems[i]);
   std::stable_sort(lKeyed.begin(), lKeyed.end(),
                    [](const auto& pA, const auto& pB) { return pA.first < pB.first; });
-  for (size_t i = 0; i < lKeyed.size(); ++i) vItems[i] = lKeyed[i].second;
+  for (size_t i = 0; i < lKeyed.size(); ++i) {
+    pNumbers[i] = lKeyed[i].first;
+    vItems[i] = lKeyed[i].second;
+  }
   return true;
 }
 

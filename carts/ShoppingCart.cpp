@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <sstream>
 
+#include "carts/SCXmlEntries.h"
 #include "foundation/files/ZIPControllerZF.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/FileNameResolver.h"
@@ -29,6 +30,14 @@ class TDeviceWriter : public pugi::xml_writer {
  private:
   QIODevice& vDevice;
   bool vFailed = false;
+};
+
+// Takes what is written and keeps nothing: reading an entry through it
+// tells whether the entry can be read.
+class TDiscardDevice : public QIODevice {
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 pSize) override { return pSize; }
 };
 
 // The file name up to its last ".".
@@ -101,6 +110,8 @@ bool TSCLoader::LoadXMLFromStream(const QByteArray& pBytes, pugi::xml_document& 
   if (!lResult) return Fail(QStringLiteral("Data.XML: ") + QString::fromUtf8(lResult.description()));
   if (qstrcmp(pData.document_element().name(), "shoppingcart") != 0)
     return Fail(QStringLiteral("Data.XML holds no cart"));
+  if (CartXMLTooDeep(pData))
+    return Fail(QStringLiteral("Data.XML nested deeper than %1 levels; not opened").arg(kMaxCartXMLDepth));
   return true;
 }
 
@@ -192,6 +203,39 @@ bool TSCLoader::SaveDataXML(const pugi::xml_document& pData) {
 }
 
 bool TSCLoader::SaveIntoExisting(const QByteArray& pDocument) {
+  if (WriteIntoExisting(pDocument, QStringList())) return true;
+  // A save copies every earlier version, so one that cannot be read would
+  // fail each save: such versions are dropped and the save tried once more.
+  const QStringList lDamaged = DamagedHistoryEntries();
+  if (lDamaged.isEmpty() || !WriteIntoExisting(pDocument, lDamaged)) return false;
+  for (const QString& lName : lDamaged)
+    TLogInfo::AddLog(
+        QStringLiteral("cart file %1: the unreadable earlier version %2 was dropped").arg(vFilename, lName));
+  return true;
+}
+
+QStringList TSCLoader::DamagedHistoryEntries() {
+  QStringList lDamaged;
+  vZip->CloseArchive();
+  vZip->SetFilename(vFilename);
+  if (!vZip->OpenArchive(TZIPController::fmOpenReadWrite)) return lDamaged;
+  QStringList lNames;
+  TZipArchiveItem lItem;
+  for (bool lFound = vZip->FindFirst(QStringLiteral("Archive/*"), lItem); lFound;
+       lFound = vZip->FindNext(lItem))
+    lNames << lItem.Filename;
+  for (const QString& lName : lNames) {
+    TDiscardDevice lSink;
+    lSink.open(QIODevice::WriteOnly);
+    // Removal goes by mask: a name with wildcards could take others along.
+    if (!vZip->ExtractToStream(lName, lSink) && !lName.contains(QLatin1Char('*')) &&
+        !lName.contains(QLatin1Char('?')))
+      lDamaged << lName;
+  }
+  return lDamaged;
+}
+
+bool TSCLoader::WriteIntoExisting(const QByteArray& pDocument, const QStringList& pDrop) {
   // Read what is on disk now.
   vZip->CloseArchive();
   vZip->SetFilename(vFilename);
@@ -203,6 +247,7 @@ bool TSCLoader::SaveIntoExisting(const QByteArray& pDocument) {
   const bool lHaveOld = vZip->FindFirst(DataEntry(), lItem) && lItem.UncompressedSize <= kMaxDataXMLSize &&
                         vZip->ExtractToStream(DataEntry(), lOld);
   if (!vZip->BeginUpdate()) return Fail(vZip->LastError());
+  for (const QString& lName : pDrop) vZip->RemoveFromZip(lName);
   // Losing the archive copy does not stop the save.
   if (lHaveOld) {
     lOld.close();

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -75,6 +76,11 @@ class TSCLoader {
   std::unique_ptr<pugi::xml_document> ReadDataXML(TZIPController& pZip);
   void Detach();
   bool SaveIntoExisting(const QByteArray& pDocument);
+  // One try of that, first taking out the entries pDrop.
+  bool WriteIntoExisting(const QByteArray& pDocument, const QStringList& pDrop);
+  // The earlier versions in the archive that cannot be read; the archive
+  // is open after, as after any save.
+  QStringList DamagedHistoryEntries();
   bool SaveAsNewFile(const QByteArray& pDocument);
   QString NextArchiveEntryName();
 
