@@ -45,6 +45,9 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   bool HasConfiguratorMenu() const override { return false; }
   void ShowSurvey(bool pAutoStart) override;
 
+  // The composed catalogue window; none before Init and after DeInit.
+  TLMRCatalogWindow* CatalogWindow() const { return vWindow.get(); }
+
  protected:
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 

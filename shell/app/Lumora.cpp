@@ -3,6 +3,7 @@
 #include "articles/ui/FoEditMetalNotations.h"
 #include "articles/ui/FoLMRXDSDialog.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/ui/HelpBrowser.h"
 #include "foundation/values/TaskbarProgressW7.h"
 #include "shell/app/CatalogWindow.h"
 #include "shell/ui/FoLoginDialog.h"
@@ -14,6 +15,9 @@ bool sNoSandbox = false;
 void RegisterLumoraHooks() {
   // The desktop shows long work in its window; the task bar gets nothing.
   SetTaskbarList(SilentTaskbarList());
+  // Help pages and the catalogue's web links open in the desktop's browser.
+  InstallDesktopHelpBrowser();
+  InstallDesktopLinkOpener();
   UseLoginDialogForProxyLogin();
   UseXDSDialog();
   UseMetalNotationsDialog();
