@@ -30,6 +30,9 @@
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/CustomerDataController.h"
 #include "customers/admin/ui/FoCustomerMasterDataAdministration.h"
+#include "customers/admin/ui/FoEditCustomerAddress.h"
+#include "customers/admin/ui/FoEditCustomerContact.h"
+#include "customers/admin/ui/FoEditSupplierContact.h"
 #include "customers/admin/ui/FoLMRConditionsEditor.h"
 #include "customers/ui/FoEditCustomerArticleData.h"
 #include "customers/ui/FoEditCustomerPartNo.h"
@@ -175,11 +178,11 @@ TEST_F(LumoraTest, TheCustomerArticleEntriesOfTheMainMenuReachTheirCommands) {
   EXPECT_TRUE(lLog.With(QStringLiteral("not available")).isEmpty()) << lLog.Lines().join('\n').toStdString();
 }
 
-TEST_F(LumoraTest, TheCustomerWindowsOpenTheirHelpTopicsAndLinksInTheDesktopsBrowser) {
-  // A help folder with the contents page and the topics of both windows.
+TEST_F(LumoraTest, TheCustomerWindowsAndDialogsOpenTheirHelpTopicsAndLinksInTheDesktopsBrowser) {
+  // A help folder with the contents page and the topics of the windows and dialogs.
   QTemporaryDir lHelp;
   ASSERT_TRUE(lHelp.isValid());
-  for (const char* lPage : {"TQ55.html", "3005.html", "3009.html"})
+  for (const char* lPage : {"TQ55.html", "3005.html", "3006.html", "3007.html", "3065.html", "3009.html"})
     ASSERT_TRUE(testsupport::writeFile(lHelp.filePath(QLatin1String(lPage)), "<html></html>"));
   const QString lHelpFile = tHelpController::HelpFile();
   tHelpController::SetHelpFile(lHelp.filePath(QStringLiteral("TQ55.html")));
@@ -191,6 +194,22 @@ TEST_F(LumoraTest, TheCustomerWindowsOpenTheirHelpTopicsAndLinksInTheDesktopsBro
     EXPECT_TRUE(Click(pWindow->MenuController(), "MNU_HELP_CONTEXT"));
     EXPECT_TRUE(Click(pWindow->MenuController(), "MNU_HELP_CONTENT"));
     emit pWindow->HLaInfoLink->linkActivated(lLink);
+    // The dialogs of the customer, a new contact and a new supplier contact.
+    WhenModal<TFoEditCustomerAddress>([](TFoEditCustomerAddress* pDialog) {
+      pDialog->btHelp->click();
+      pDialog->reject();
+    });
+    EXPECT_TRUE(Click(pWindow->MenuController(), "MNUCBD_Customer_Edit"));
+    WhenModal<TFoEditCustomerContact>([](TFoEditCustomerContact* pDialog) {
+      pDialog->btHelp->click();
+      pDialog->reject();
+    });
+    EXPECT_TRUE(Click(pWindow->MenuController(), "MNUCBD_CustomerContact_New"));
+    WhenModal<TFoEditSupplierContact>([](TFoEditSupplierContact* pDialog) {
+      pDialog->btHelp->click();
+      pDialog->reject();
+    });
+    EXPECT_TRUE(Click(pWindow->MenuController(), "MNUCBD_SupplierContact_New"));
     pWindow->accept();
   });
   ASSERT_TRUE(Click(Window()->MenuController(), "MNUMAIN_Customer_Masterdata"));
@@ -208,7 +227,8 @@ TEST_F(LumoraTest, TheCustomerWindowsOpenTheirHelpTopicsAndLinksInTheDesktopsBro
   QStringList lNames;
   for (const QString& lPage : vOpened.vPages)
     lNames << (lPage.startsWith(QLatin1String("file:")) ? QUrl(lPage).fileName() : lPage);
-  EXPECT_EQ(lNames, QStringList({"3005.html", "TQ55.html", lLink, "3009.html"}));
+  EXPECT_EQ(lNames, QStringList({"3005.html", "TQ55.html", lLink, "3006.html", "3007.html", "3065.html",
+                                 "3009.html"}));
 }
 
 TEST_F(LumoraTest, TheArticleExportsDayPriceAndSettingsButtonsOpenTheirDialogs) {
