@@ -1,8 +1,9 @@
 // Lumora as its start composes it (the program's hooks and its catalogue
 // window over a root on a generated demo installation): the customer
 // menu, a grid row's customer part number, the customer article entries,
-// the customer windows' help and links, and the day-price and settings
-// buttons of the article data export reach what they command.
+// the help and links of the customer windows and dialogs, of the search
+// window and of the article data export, and the export's day-price and
+// settings buttons reach what they command.
 #include "shell/app/Lumora.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +28,8 @@
 #include "catalog/tree/LMRTreeController.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "catalog/ui/FoLMRCatalog.h"
+#include "catalog/ui/FoSearch.h"
+#include "catalog/ui/LMRCatalogSearch.h"
 #include "catalog/ui/LMRCatalogWindow.h"
 #include "customers/CustomerDataController.h"
 #include "customers/admin/ui/FoCustomerMasterDataAdministration.h"
@@ -65,6 +68,12 @@ class LumoraTest : public catalogtest::DemoRootSuite {
     RegisterLumoraHooks();
     // The desktop's browser stays closed: its pages are only noted.
     for (const char* lScheme : kSchemes) QDesktopServices::setUrlHandler(lScheme, &vOpened, "open");
+    // A help folder with the contents page and the topics of the windows and dialogs.
+    ASSERT_TRUE(vHelp.isValid());
+    for (const char* lPage : {"TQ55", "3002", "3004", "3005", "3006", "3007", "3009", "3065"})
+      ASSERT_TRUE(testsupport::writeFile(vHelp.filePath(QLatin1String(lPage) + ".html"), "<html></html>"));
+    vHelpFile = tHelpController::HelpFile();
+    tHelpController::SetHelpFile(vHelp.filePath(QStringLiteral("TQ55.html")));
     vWindow = std::make_unique<TLMRProgramCatalogWindow>(*root);
     ASSERT_TRUE(vWindow->Init(false));
     ASSERT_TRUE(vWindow->Start());
@@ -72,6 +81,7 @@ class LumoraTest : public catalogtest::DemoRootSuite {
   }
   void TearDown() override {
     vWindow.reset();
+    tHelpController::SetHelpFile(vHelpFile);
     for (const char* lScheme : kSchemes) QDesktopServices::unsetUrlHandler(lScheme);
     QCoreApplication::processEvents();
   }
@@ -95,9 +105,18 @@ class LumoraTest : public catalogtest::DemoRootSuite {
   bool Enabled(const char* pKey) const {
     return Window()->MenuController()->GetMenueEnabled(QLatin1String(pKey));
   }
+  // The pages opened so far: a help page by its file name, a link as it is.
+  QStringList Opened() const {
+    QStringList lNames;
+    for (const QString& lPage : vOpened.vPages)
+      lNames << (lPage.startsWith(QLatin1String("file:")) ? QUrl(lPage).fileName() : lPage);
+    return lNames;
+  }
 
   static constexpr const char* kSchemes[] = {"file", "http", "https"};
   TOpenedPages vOpened;
+  QTemporaryDir vHelp;
+  QString vHelpFile;
   std::unique_ptr<TLMRProgramCatalogWindow> vWindow;
 };
 
@@ -179,13 +198,6 @@ TEST_F(LumoraTest, TheCustomerArticleEntriesOfTheMainMenuReachTheirCommands) {
 }
 
 TEST_F(LumoraTest, TheCustomerWindowsAndDialogsOpenTheirHelpTopicsAndLinksInTheDesktopsBrowser) {
-  // A help folder with the contents page and the topics of the windows and dialogs.
-  QTemporaryDir lHelp;
-  ASSERT_TRUE(lHelp.isValid());
-  for (const char* lPage : {"TQ55.html", "3005.html", "3006.html", "3007.html", "3065.html", "3009.html"})
-    ASSERT_TRUE(testsupport::writeFile(lHelp.filePath(QLatin1String(lPage)), "<html></html>"));
-  const QString lHelpFile = tHelpController::HelpFile();
-  tHelpController::SetHelpFile(lHelp.filePath(QStringLiteral("TQ55.html")));
   const QString lLink = QStringLiteral("https://vertrieb.korvane.example/nord");
 
   bool lMasterData = false;
@@ -222,13 +234,8 @@ TEST_F(LumoraTest, TheCustomerWindowsAndDialogsOpenTheirHelpTopicsAndLinksInTheD
   });
   ASSERT_TRUE(Click(Window()->MenuController(), "MNUMAIN_Customer_Conditions"));
   EXPECT_TRUE(lConditions);
-  tHelpController::SetHelpFile(lHelpFile);
-
-  QStringList lNames;
-  for (const QString& lPage : vOpened.vPages)
-    lNames << (lPage.startsWith(QLatin1String("file:")) ? QUrl(lPage).fileName() : lPage);
-  EXPECT_EQ(lNames, QStringList({"3005.html", "TQ55.html", lLink, "3006.html", "3007.html", "3065.html",
-                                 "3009.html"}));
+  EXPECT_EQ(Opened(), QStringList({"3005.html", "TQ55.html", lLink, "3006.html", "3007.html", "3065.html",
+                                   "3009.html"}));
 }
 
 TEST_F(LumoraTest, TheArticleExportsDayPriceAndSettingsButtonsOpenTheirDialogs) {
@@ -259,16 +266,25 @@ TEST_F(LumoraTest, TheArticleExportsDayPriceAndSettingsButtonsOpenTheirDialogs) 
       pDialog->reject();
     });
     pWizard->btnSettings->click();
+    pWizard->btnHelp->click();
     pWizard->btnCancel->click();
   });
   ASSERT_TRUE(Click(Window()->MenuController(), "MNUMAIN_Articledata_Export"));
   EXPECT_TRUE(lWizard);
   EXPECT_TRUE(lNotations) << "the day-price dialog";
   EXPECT_TRUE(lSettings) << "the settings dialog";
+  EXPECT_EQ(Opened(), QStringList({"3004.html"}));
   // The day price was stored as from the catalogue's own command.
   EXPECT_EQ(lMetals->GetNotationData(rmtCU).Price, lPrice);
   ASSERT_TRUE(lMetals->LoadSavedDayPrices());
   EXPECT_EQ(lMetals->GetNotationData(rmtCU).Price, lPrice);
+}
+
+TEST_F(LumoraTest, TheSearchWindowShowsItsHelp) {
+  auto* lSearch = dynamic_cast<TLMRCatalogSearch*>(Window()->Handle()->Targets().Search);
+  ASSERT_NE(lSearch, nullptr) << "the program's search";
+  lSearch->SearchForm()->btHelp->click();
+  EXPECT_EQ(Opened(), QStringList({"3002.html"}));
 }
 
 }  // namespace
