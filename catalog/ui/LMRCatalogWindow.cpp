@@ -372,11 +372,7 @@ bool TLMRCatalogWindow::Init(bool pDebugMode) {
       vForm->SetCatalogTitle(vRoot->CatalogTitle());
       LoadWindowState();
       ShowActiveCustomerData();
-      if (lSettings->GetValue(QStringLiteral("Catalog/HideHeader"), QStringLiteral("0")) ==
-          QLatin1String("0"))
-        vForm->ShowHeaderArea();
-      else
-        vForm->HideHeaderArea();
+      ApplyHeaderSetting();
     }
   } else {
     lResult = false;
@@ -406,6 +402,14 @@ void TLMRCatalogWindow::DeInit() {
   SaveWindowState();
   if (TDataAreaGrid* lGrid = GetCurrentDataViewController()) lGrid->SaveSettings();
   for (auto& lGrid : vGrids) lGrid->DeInit();
+}
+
+void TLMRCatalogWindow::ApplyHeaderSetting() {
+  if (vRoot->SettingsController()->GetValue(QStringLiteral("Catalog/HideHeader"), QStringLiteral("0")) ==
+      QLatin1String("0"))
+    vForm->ShowHeaderArea();
+  else
+    vForm->HideHeaderArea();
 }
 
 void TLMRCatalogWindow::LoadWindowState() {
@@ -781,6 +785,7 @@ bool TLMRCatalogWindow::BuildConfiguratorMenus() {
       // Enabled by the readiness poll.
       lOffline->setEnabled(false);
       vRoot->IPCController()->MnuRootEntryList().append(lOffline);
+      vHasOfflineConfiguratorMenu = true;
       vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(
           TLMRMenuActionTranslate::StringFromAction(aVexelOffline), nullptr, lOffline));
     }

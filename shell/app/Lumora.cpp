@@ -3,7 +3,9 @@
 #include "articles/ui/FoEditMetalNotations.h"
 #include "articles/ui/FoLMRXDSDialog.h"
 #include "foundation/log/LogInfo.h"
+#include "foundation/root/LMRBaseDataController.h"
 #include "foundation/ui/HelpBrowser.h"
+#include "foundation/ui/QtTranslations.h"
 #include "foundation/values/TaskbarProgressW7.h"
 #include "shell/app/CatalogWindow.h"
 #include "shell/ui/FoLoginDialog.h"
@@ -29,4 +31,10 @@ std::unique_ptr<TLMRCatalogWindowHandle> TLumora::CreateCatalogFormHandle() {
   if (sNoSandbox)
     TLogInfo::AddLog(QStringLiteral("Running as root: product pages are shown without Chromium's sandbox"));
   return std::make_unique<TLMRProgramCatalogWindow>(*BaseDataController());
+}
+
+bool TLumora::Init() {
+  if (!TLMRMain::Init()) return false;
+  LoadQtTranslations(BaseDataController()->CurrentGUILanguage());
+  return true;
 }

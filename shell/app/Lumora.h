@@ -21,6 +21,8 @@ class TLumora : public TLMRMain {
  public:
   using TLMRMain::TLMRMain;
   std::unique_ptr<TLMRCatalogWindowHandle> CreateCatalogFormHandle() override;
+  // The start-up; then Qt's own dialogs follow the interface language.
+  bool Init() override;
   // Chromium's sandbox is off (the process runs as root): said in the log
   // once the log is open.
   static void SetNoSandbox(bool pValue);

@@ -18,7 +18,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 
-#include "../../foundation/ui/WebEngineAsan.h"
 #include "LogCapture.h"
 #include "ModalHelper.h"
 #include "TestSupport.h"
