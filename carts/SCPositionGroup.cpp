@@ -252,7 +252,12 @@ TAtomarCurrency TSCPositionGroup::GetPrice(int pType, int pQtyType) {
 }
 
 QString TSCPositionGroup::GetPriceCurrencyISO() {
-  return vPosList.Count() > 0 ? vPosList.Items(0)->GetPriceCurrencyISO() : QString();
+  // Empty groups at the front have no currency of their own.
+  for (TSCPosition* lChild : vPosList.AsVector()) {
+    const QString lCurrency = lChild->GetPriceCurrencyISO();
+    if (!lCurrency.isEmpty()) return lCurrency;
+  }
+  return QString();
 }
 
 const TWeight& TSCPositionGroup::GetWeight() {

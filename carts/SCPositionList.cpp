@@ -71,18 +71,16 @@ bool TSCPositionList::SkipsUnpricedPositions(int pType) const {
 
 TAtomarCurrency TSCPositionList::GetPrice(int pType, int pQtyType) const {
   TAtomarCurrency lSum = TAtomarCurrency::Create(Currency());
+  // The currency of the first position that has one: an empty group has
+  // none and adds nothing.
   QString lCurrency;
-  bool lFirst = true;
   // A copy: a total may ask the cart for a pricing type meanwhile.
   const std::vector<TSCPosition*> lItems = vItems;
   for (TSCPosition* lItem : lItems) {
     if (!lItem->GetActive()) continue;
-    if (lFirst) {
-      lCurrency = lItem->GetPriceCurrencyISO();
-      lFirst = false;
-    }
     const TAtomarCurrency lTotal = lItem->GetPrice(pType, 2);
     QString lItemCurrency = lItem->GetPriceCurrencyISO();
+    if (lCurrency.isEmpty()) lCurrency = lItemCurrency;
     if (lItemCurrency.isEmpty()) lItemCurrency = lCurrency;
     const bool lSameCurrency = lItemCurrency == lCurrency;
     if (lSum.vAssigned && !lSum.vOnRequest && lTotal.vAssigned && !lTotal.vOnRequest && lSameCurrency) {
