@@ -283,22 +283,32 @@ std::pair<QString, QString> TLMRCatalogWindow::PriceCustomer() const {
 ILMRCatalogDetails* TLMRCatalogWindow::Details() const { return vHandle->Targets().Details; }
 ILMRCatalogQuickorder* TLMRCatalogWindow::Quickorder() const { return vHandle->Targets().Quickorder; }
 
-void TLMRCatalogWindow::SetSearch(ILMRCatalogSearch* p) { vHandle->Targets().Search = p ? p : vAbsent.get(); }
+// The menus built and the states set at Init asked the targets the window
+// had then: a target plugged in later refreshes what it answers. Taking one
+// out (the window's end) refreshes nothing.
+void TLMRCatalogWindow::SetSearch(ILMRCatalogSearch* p) {
+  vHandle->Targets().Search = p ? p : vAbsent.get();
+  if (p) SetMenues();
+}
 void TLMRCatalogWindow::SetCarts(ILMRCatalogCarts* p) {
   vHandle->Targets().Carts = p ? p : vAbsent.get();
   UpdateCartMenus();
+  if (p) SetMenues();
 }
 void TLMRCatalogWindow::SetQuickorder(ILMRCatalogQuickorder* p) {
   vHandle->Targets().Quickorder = p ? p : vAbsent.get();
 }
 void TLMRCatalogWindow::SetCustomers(ILMRCatalogCustomers* p) {
   vHandle->Targets().Customers = p ? p : vAbsent.get();
+  if (p) ShowActiveCustomerData();
 }
 void TLMRCatalogWindow::SetDetails(ILMRCatalogDetails* p) {
   vHandle->Targets().Details = p ? p : vAbsent.get();
+  if (p) UpdateWindowListMenu();
 }
 void TLMRCatalogWindow::SetDialogs(ILMRCatalogDialogs* p) {
   vHandle->Targets().Dialogs = p ? p : vAbsent.get();
+  if (p) SetMenues();
 }
 
 bool TLMRCatalogWindow::Init(bool pDebugMode) {

@@ -17,8 +17,9 @@ bool sNoSandbox = false;
 void RegisterLumoraHooks() {
   // The desktop shows long work in its window; the task bar gets nothing.
   SetTaskbarList(SilentTaskbarList());
-  // Help pages open in the desktop's browser.
+  // Help pages and the catalogue's web links open in the desktop's browser.
   InstallDesktopHelpBrowser();
+  InstallDesktopLinkOpener();
   UseLoginDialogForProxyLogin();
   UseXDSDialog();
   UseMetalNotationsDialog();

@@ -11,8 +11,9 @@
 class QWidget;
 
 // The dialogs and windows the core asks for through its hooks: the option
-// selection dialog, the day-price dialog, the proxy login, the help
-// browser. Call once before the application object runs.
+// selection dialog, the day-price dialog, the proxy login, the desktop's
+// browser for help pages and web links. Call once before the application
+// object runs.
 void RegisterLumoraHooks();
 
 // The program's application object with its catalogue window.
