@@ -7,6 +7,7 @@
 #include "carts/SCPositionArticle.h"
 #include "carts/SCTemplate.h"
 #include "exchange/cart/SCValueLookup.h"
+#include "exchange/table/ExportCellNumber.h"
 #include "exchange/table/ExportTargetFormatConverterADO.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/FileNameResolver.h"
@@ -121,10 +122,8 @@ QVariant TSCExportComplete::TypedCell(const QString& pText, DT pType) {
       return lOk ? lValue : qint64(0);
     }
     case DT::dtFloat: {
-      QString lText = pText;
-      lText.remove(FormatSettings().ThousandSeparator);
       double lValue = 0;
-      return TryStrToFloat(lText, lValue) ? lValue : 0.0;
+      return ExportCellNumber::TryTextToFloat(pText, lValue, FormatSettings()) ? lValue : 0.0;
     }
     case DT::dtDate: {
       if (pText.isEmpty()) return VarNull();
@@ -134,7 +133,7 @@ QVariant TSCExportComplete::TypedCell(const QString& pText, DT pType) {
     }
     case DT::dtCurrency: {
       Currency lValue;
-      if (!TryStrToCurr(pText, lValue)) lValue = Currency();
+      if (!ExportCellNumber::TryTextToCurr(pText, lValue, FormatSettings())) lValue = Currency();
       return QVariant::fromValue(lValue);
     }
     case DT::dtBoolean:
