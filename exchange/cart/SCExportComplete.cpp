@@ -6,6 +6,7 @@
 
 #include "carts/SCPositionArticle.h"
 #include "carts/SCTemplate.h"
+#include "carts/ShoppingCart.h"
 #include "exchange/cart/SCValueLookup.h"
 #include "exchange/table/ExportCellNumber.h"
 #include "exchange/table/ExportTargetFormatConverterADO.h"
@@ -15,18 +16,6 @@
 
 using DT = TExportDataType;
 using FT = TCommonExportTargetFileType;
-
-namespace {
-
-class TByteWriter : public pugi::xml_writer {
- public:
-  QByteArray Bytes;
-  void write(const void* pData, size_t pSize) override {
-    Bytes.append(static_cast<const char*>(pData), qsizetype(pSize));
-  }
-};
-
-}  // namespace
 
 TSCExportComplete::TSCExportComplete() = default;
 TSCExportComplete::~TSCExportComplete() = default;
@@ -170,13 +159,11 @@ bool TSCExportComplete::WriteXML() {
   if (!vDocument) return false;
   const std::unique_ptr<pugi::xml_document> lXml = vDocument->SaveToXML();
   if (!lXml) return false;
-  TByteWriter lWriter;
-  lXml->save(lWriter, "  ", pugi::format_indent, pugi::encoding_utf8);
+  const QByteArray lBytes = TSCLoader::DocumentBytes(*lXml);
   // Written beside the target and renamed, so a failure leaves no part.
   tTempFileBeside lTarget(TargetFilename());
   QFile lFile(lTarget.Path());
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lWriter.Bytes) != lWriter.Bytes.size() ||
-      !lFile.flush()) {
+  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() || !lFile.flush()) {
     TLogInfo::AddLog(QStringLiteral("Cart export: cannot write %1").arg(TargetFilename()));
     lTarget.Discard();
     return false;

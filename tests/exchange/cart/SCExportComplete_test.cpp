@@ -249,6 +249,13 @@ TEST_F(CompleteExportTest, XmlTargetIsTheCartFilesDocument) {
     ASSERT_TRUE(Run(lExport, "cart", 0)) << lSettings.toStdString();
     EXPECT_EQ(Ui.ProgressMax, 1);
     EXPECT_EQ(testsupport::readFile(Dir.filePath("cart.XML")), lData.Output);
+    // A reader that normalises line ends (as XML demands) keeps those of texts.
+    pugi::xml_document lStandard;
+    const QByteArray lBytes = testsupport::readFile(Dir.filePath("cart.XML"));
+    ASSERT_TRUE(lStandard.load_buffer(lBytes.constData(), size_t(lBytes.size())));
+    EXPECT_EQ(QString::fromUtf8(
+                  lStandard.select_node("//*[@type='string' and @name='freetext']").node().text().get()),
+              "Beschriftung:\r\nFeld 1 bis 4");
     if (HasTool("xmllint")) {
       const ToolResult lLint = RunTool("xmllint", {"--noout", Dir.filePath("cart.XML")});
       EXPECT_EQ(lLint.ExitCode, 0) << lLint.Errors.toStdString();
