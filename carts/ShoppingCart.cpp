@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <sstream>
 
 #include "carts/SCXmlEntries.h"
@@ -18,18 +19,25 @@ namespace {
 
 QString DataEntry() { return QString::fromLatin1(TSCLoader::kDataEntry); }
 
-// pugixml writes through this into a Qt stream.
-class TDeviceWriter : public pugi::xml_writer {
+// pugixml's text with every carriage return as a character reference
+// (pugixml escapes it in attributes only).
+class TCartXMLWriter : public pugi::xml_writer {
  public:
-  explicit TDeviceWriter(QIODevice& pDevice) : vDevice(pDevice) {}
+  QByteArray Bytes;
   void write(const void* pData, size_t pSize) override {
-    if (vDevice.write(static_cast<const char*>(pData), qint64(pSize)) != qint64(pSize)) vFailed = true;
+    const char* lData = static_cast<const char*>(pData);
+    const char* const lEnd = lData + pSize;
+    while (lData < lEnd) {
+      const char* lCR = static_cast<const char*>(memchr(lData, '\r', size_t(lEnd - lData)));
+      if (!lCR) {
+        Bytes.append(lData, qsizetype(lEnd - lData));
+        break;
+      }
+      Bytes.append(lData, qsizetype(lCR - lData));
+      Bytes.append("&#13;");
+      lData = lCR + 1;
+    }
   }
-  bool Failed() const { return vFailed; }
-
- private:
-  QIODevice& vDevice;
-  bool vFailed = false;
 };
 
 // Takes what is written and keeps nothing: reading an entry through it
@@ -104,7 +112,8 @@ void TSCLoader::SetFilename(const QString& pValue) {
 }
 
 bool TSCLoader::LoadXMLFromStream(const QByteArray& pBytes, pugi::xml_document& pData) {
-  // Line ends inside texts (CR LF of free texts) stay as written.
+  // Line ends inside texts stay as written: raw CR LF of older files, "&#13;"
+  // of newer ones.
   const pugi::xml_parse_result lResult = pData.load_buffer(
       pBytes.constData(), size_t(pBytes.size()), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_auto);
   if (!lResult) return Fail(QStringLiteral("Data.XML: ") + QString::fromUtf8(lResult.description()));
@@ -167,10 +176,15 @@ std::unique_ptr<pugi::xml_document> TSCLoader::ReadDataXML(TZIPController& pZip)
   return lXML;
 }
 
-bool TSCLoader::SaveXMLToStream(const pugi::xml_document& pData, QIODevice& pStream) {
-  TDeviceWriter lWriter(pStream);
+QByteArray TSCLoader::DocumentBytes(const pugi::xml_document& pData) {
+  TCartXMLWriter lWriter;
   pData.save(lWriter, "  ", pugi::format_indent, pugi::encoding_utf8);
-  return !lWriter.Failed();
+  return lWriter.Bytes;
+}
+
+bool TSCLoader::SaveXMLToStream(const pugi::xml_document& pData, QIODevice& pStream) {
+  const QByteArray lBytes = DocumentBytes(pData);
+  return pStream.write(lBytes) == lBytes.size();
 }
 
 QString TSCLoader::ArchiveEntryName(const QDateTime& pStamp, int pIndex) {

@@ -59,6 +59,10 @@ class TSCLoader {
   // Why the last load or save failed.
   const QString& LastError() const { return vLastError; }
 
+  // The text of "Data.XML" for pData (indented UTF-8). Carriage returns are
+  // written as "&#13;": a standard XML reader turns raw CR LF and CR into LF.
+  static QByteArray DocumentBytes(const pugi::xml_document& pData);
+
   // The archive name of an earlier "Data.XML" saved at pStamp with suffix
   // pIndex (0: none).
   static QString ArchiveEntryName(const QDateTime& pStamp, int pIndex);
