@@ -19,6 +19,7 @@
 #include "catalog/CatalogWindowState.h"
 #include "catalog/ConfiguratorMenuBuilder.h"
 #include "catalog/LMRCatalogAbsentTargets.h"
+#include "catalog/LMRCatalogActions.h"
 #include "catalog/pages/LMRDataHTMLCreator.h"
 #include "catalog/tree/LMRTreeController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -48,19 +49,6 @@
 #include "foundation/values/FileNameResolver.h"
 
 namespace {
-
-enum : int {
-  aCurrencySelection = 12,
-  aWindowlistArticleDetails = 15,
-  aCustomerSetActive = 4,
-  aShowInCatalog = 86,
-  aSearchSuccessor = 87,
-  aQuickorder = 90,
-  aGotoMasternode = 25,
-  aConfiguratorList = 97,
-  aVexelOnline = 148,
-  aVexelOffline = 149,
-};
 
 // The data pages a jump names: "F" order data, "Z" accessories.
 int TabOfJumpPage(const QString& pPage) {

@@ -5,6 +5,7 @@
 
 #include "articles/IPCConfiguratorController.h"
 #include "articles/LMRMetalFactorController.h"
+#include "catalog/LMRCatalogActions.h"
 #include "catalog/pages/LMRDataExportController.h"
 #include "catalog/tree/LMRTreeController.h"
 #include "catalog/ui/BookmarkController.h"
@@ -18,18 +19,6 @@
 #include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "shell/ui/FoAbout.h"
 #include "shell/ui/FoLMRSettings.h"
-
-namespace {
-enum : int {
-  aMetalData = 13,
-  aSettings = 14,
-  aHelpAbout = 52,
-  aArticledataExport = 99,
-  aBookmarkManager = 124,
-  aBookmarkAdd = 125,
-  aNodeDataExport = 127,
-};
-}  // namespace
 
 TLMRProgramCatalogDialogs::TLMRProgramCatalogDialogs(TLMRBaseDataController& pRoot,
                                                      TLMRCatalogWindow& pWindow,
