@@ -4,7 +4,9 @@
  * Text results are copied into (buf, len): at most len - 1 bytes and a NUL
  * when buf is given and len > 0. The result is the full length plus one
  * (call once without a buffer to learn the size), -1 when the value is not
- * found, 0 when the handle is not open or the query failed.
+ * found, 0 when the handle is not open or the query failed. Other results
+ * are 1 or 0 (true or false), a handle number or -1 (OpenLMRDataHandle),
+ * or a count (PartNoGetTreeNodeCount, 0 when the handle is not open).
  *
  * Threads: the library keeps process-wide state without a lock. Call every
  * export from one thread, the thread that made the first call; the library
@@ -37,6 +39,13 @@ int32_t XDSGetBasePartNoSchema(int32_t handle, const char* partNo, char* buf, in
 int32_t XDSGetValueCountForPosition(int32_t handle, int32_t position, int32_t* count);
 int32_t XDSGetValueForPosition(int32_t handle, int32_t position, int32_t index, const char* langISO,
                                char* buf, int32_t len);
+
+int32_t PartNoGetMasterNode(int32_t handle, const char* partNo, char* buf, int32_t len);
+int32_t PartNoGetTreeNodeCount(int32_t handle, const char* partNo);
+int32_t PartNoGetTreeNodeByIndex(int32_t handle, const char* partNo, int32_t index, char* buf, int32_t len);
+
+int32_t NodeDataExportSetBaseFolder(int32_t handle, const char* folder);
+int32_t NodeDataExportWriteData(int32_t handle, const char* treeKey, int32_t withImage);
 
 #ifdef __cplusplus
 }

@@ -170,18 +170,22 @@ bool SCApplyStateText(TSCTemplate* pDocument, const QString& pText) {
 
 bool SCProjectRebateValid(double pPercent) { return pPercent >= 0.0 && pPercent < 100.0; }
 
+void SCApplyCustomerAddresses(TSCTemplate* pDocument, const TLMRCustomerBaseData& pData) {
+  if (!pDocument || (pDocument->OrderType() != kSCTypeOrder && pDocument->OrderType() != kSCTypeOffer))
+    return;
+  auto* lWith = static_cast<TSCHeaderWithAdresses*>(pDocument->Header());
+  lWith->CompanyAddress.LoadFrom(&pData.Company());
+  lWith->DeliveryAddress.LoadFrom(&pData.DeliveryAddress());
+  lWith->CustomerContact.LoadFrom(&pData.Contact());
+  lWith->KorvaneContact.LoadFrom(&pData.KorvaneContact());
+}
+
 void SCApplyCustomer(TSCTemplate* pDocument, const TLMRCustomerBaseData& pData) {
   if (!pDocument) return;
   TSCHeader* lHeader = pDocument->Header();
   lHeader->CustomerNumber = TAtomarString::Create(pData.Number().Number());
   lHeader->CustomerPriceGroup = TAtomarString::Create(pData.Number().PriceGroup());
-  if (pDocument->OrderType() == kSCTypeOrder || pDocument->OrderType() == kSCTypeOffer) {
-    auto* lWith = static_cast<TSCHeaderWithAdresses*>(lHeader);
-    lWith->CompanyAddress.LoadFrom(&pData.Company());
-    lWith->DeliveryAddress.LoadFrom(&pData.DeliveryAddress());
-    lWith->CustomerContact.LoadFrom(&pData.Contact());
-    lWith->KorvaneContact.LoadFrom(&pData.KorvaneContact());
-  }
+  SCApplyCustomerAddresses(pDocument, pData);
   pDocument->SetModified(true);
 }
 

@@ -87,6 +87,9 @@ bool SCProjectRebateValid(double pPercent);
 // orders and offers also company address, delivery address, contact and
 // the maker's contact. The document is marked changed.
 void SCApplyCustomer(TSCTemplate* pDocument, const TLMRCustomerBaseData& pData);
+// Only the addresses and contacts of an order or offer; other types keep
+// their header.
+void SCApplyCustomerAddresses(TSCTemplate* pDocument, const TLMRCustomerBaseData& pData);
 
 // ---- totals ----------------------------------------------------------------
 

@@ -1,8 +1,27 @@
 #include "carts/SCCatalogCarts.h"
 
+#include "carts/SCCartWindowRules.h"
+#include "carts/SCTemplate.h"
+#include "customers/CustomerDataController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
+
+void SCApplyCartDefaults(TSCTemplate* pDocument, const TLMRCartDefaults& pDefaults,
+                         const TLMRCustomerBaseData& pCustomer) {
+  if (!pDocument) return;
+  TSCHeader* lHeader = pDocument->Header();
+  lHeader->CreatedBy = TAtomarString::Create(pDefaults.CreatedBy);
+  lHeader->CreatedAt = TAtomarDateTime::Create(QDateTimeToDateTime(pDefaults.CreatedAt));
+  lHeader->SetListpriceTag(pDefaults.ListPriceTag);
+  lHeader->ProjectID = TAtomarString::Create(pDefaults.ProjectId);
+  lHeader->State->SetValue(osNew);
+  lHeader->CustomerNumber = TAtomarString::Create(pDefaults.CustomerNumber);
+  lHeader->CustomerPriceGroup = TAtomarString::Create(pDefaults.CustomerPriceGroup);
+  if (pDefaults.WithAddresses) SCApplyCustomerAddresses(pDocument, pCustomer);
+  if (pDefaults.WithRebate && pDocument->OrderType() == kSCTypeOrder)
+    lHeader->ProjectRebate = TAtomarCurrency::Create(Currency::FromDouble(pDefaults.ProjectRebate));
+}
 
 TSCCatalogCarts::TSCCatalogCarts(TSCController* pController, QObject* pParentForm)
     : vController(pController), vParentForm(pParentForm) {}
@@ -119,4 +138,13 @@ QList<TLMRCartRef> TSCCatalogCarts::OpenCarts() const {
 
 void TSCCatalogCarts::ShowCart(TLMRCartRef pCart) {
   if (TShoppingCartViewer* lViewer = ViewerOf(pCart)) lViewer->ShowForm();
+}
+
+void TSCCatalogCarts::ApplyDefaults(TSCTemplate* pDocument, const TLMRCartDefaults& pDefaults) const {
+  TLMRBaseDataController* lRoot = vController->BasedataController();
+  TLMRCustomerDataController* lCustomers = lRoot ? lRoot->CustomerDataController() : nullptr;
+  const TLMRCustomerBaseData lNone;
+  SCApplyCartDefaults(
+      pDocument, pDefaults,
+      lCustomers && lCustomers->CustomerData() ? lCustomers->CustomerData()->CurrentCustomer() : lNone);
 }

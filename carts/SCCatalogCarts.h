@@ -7,6 +7,15 @@
 #include "carts/SCController.h"
 #include "catalog/LMRCatalogTargets.h"
 
+class TLMRCustomerBaseData;
+
+// The defaults of a new cart into its header: creator, time, list-price
+// tag, project, state new, customer number and price group; an order or
+// offer with pDefaults.WithAddresses also the addresses and contacts of
+// pCustomer (the active customer), an order with WithRebate its rebate.
+void SCApplyCartDefaults(TSCTemplate* pDocument, const TLMRCartDefaults& pDefaults,
+                         const TLMRCustomerBaseData& pCustomer);
+
 class TSCCatalogCarts : public ILMRCatalogCarts {
  public:
   // Not owned; pParentForm is the parent of the dialogs.
@@ -27,6 +36,9 @@ class TSCCatalogCarts : public ILMRCatalogCarts {
   // In the controller's order; showing one brings its window up.
   QList<TLMRCartRef> OpenCarts() const override;
   void ShowCart(TLMRCartRef pCart) override;
+  // The catalogue's defaults into a new cart, the addresses from the
+  // active customer of the composition root.
+  void ApplyDefaults(TSCTemplate* pDocument, const TLMRCartDefaults& pDefaults) const;
 
   TLMRCartRef RefOf(TShoppingCartViewer* pViewer) const;
   // None when the cart was closed meanwhile.

@@ -4,7 +4,9 @@
 #include <sstream>
 
 #include "carts/SCPositionGroup.h"
+#include "carts/SCXmlEntries.h"
 #include "carts/ShoppingCart.h"
+#include "foundation/log/LogInfo.h"
 
 namespace {
 const char* const kRoot = "clipboard";
@@ -45,6 +47,11 @@ std::unique_ptr<TSCPositionGroup> TSCClipboard::GroupFromText(const QString& pTe
     return nullptr;
   const pugi::xml_node lRoot = lDocument.document_element();
   if (qstrcmp(lRoot.name(), kRoot) != 0) return nullptr;
+  if (CartXMLTooDeep(lDocument)) {
+    TLogInfo::AddLog(QStringLiteral("clipboard: positions nested deeper than %1 levels; not pasted")
+                         .arg(kMaxCartXMLDepth));
+    return nullptr;
+  }
   int lChildren = 0;
   for (pugi::xml_node lChild = lRoot.first_child(); lChild; lChild = lChild.next_sibling())
     if (lChild.type() == pugi::node_element) ++lChildren;

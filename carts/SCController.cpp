@@ -18,6 +18,22 @@
 
 namespace {
 
+// A selection dialog listed as running for the time of its modal run.
+class TRunningDialog {
+ public:
+  TRunningDialog(std::vector<ISCSelectionDialog*>& pList, ISCSelectionDialog* pDialog)
+      : vList(pList), vDialog(pDialog) {
+    vList.push_back(pDialog);
+  }
+  ~TRunningDialog() { std::erase(vList, vDialog); }
+  TRunningDialog(const TRunningDialog&) = delete;
+  TRunningDialog& operator=(const TRunningDialog&) = delete;
+
+ private:
+  std::vector<ISCSelectionDialog*>& vList;
+  ISCSelectionDialog* vDialog;
+};
+
 QString CartKey(const QString& pPath) { return pPath.isEmpty() ? QString() : CanonicalCartPath(pPath); }
 
 }  // namespace
@@ -268,6 +284,7 @@ TShoppingCartViewer* TSCController::OpenShoppingcartDialog(QObject* pParent,
   QString lErrText;
   if (lDialog->Init(pPossibleSelections, pPossibleCartTypes, vBasedataController)) {
     TSCSelection lChoice;
+    const TRunningDialog lRunning(vRunningDialogs, lDialog.get());
     if (lDialog->SelectShoppingCartDialog(pParent, lChoice)) {
       switch (lChoice.SelectionType) {
         case stNew:
@@ -339,6 +356,7 @@ void TSCController::SetEnabled(bool pValue) {
 // ---------------------------------------------------------------- viewer hooks
 
 std::unique_ptr<TShoppingCartViewer> TSCController::RemoveViewer(TShoppingCartViewer* pSC) {
+  for (ISCSelectionDialog* lDialog : vRunningDialogs) lDialog->RemoveFromActiveShoppingCartList(pSC);
   for (auto lIt = vSCVList.begin(); lIt != vSCVList.end(); ++lIt)
     if (lIt->get() == pSC) {
       std::unique_ptr<TShoppingCartViewer> lViewer = std::move(*lIt);
@@ -475,6 +493,7 @@ std::unique_ptr<TSCTemplate> TSCController::DoGetTemplate(TShoppingCartViewer* p
         return nullptr;
       TSCSelection lChoice;
       lChoice.SelectionType = stLoad;
+      const TRunningDialog lRunning(vRunningDialogs, lDialog.get());
       if (!lDialog->SelectShoppingCartDialog(pSC ? pSC->Form() : nullptr, lChoice)) return nullptr;
       lFile = WithTrailingSlash(lChoice.Path) + lChoice.Name;
     }

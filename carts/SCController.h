@@ -179,6 +179,8 @@ class TSCController {
 
   TLMRBaseDataController* vBasedataController;
   std::vector<std::unique_ptr<TShoppingCartViewer>> vSCVList;
+  // The selection dialogs running now; a viewer freed meanwhile leaves them.
+  std::vector<ISCSelectionDialog*> vRunningDialogs;
   std::unique_ptr<TXDSDataControllerLMR> vXDSController;
   std::unique_ptr<TPartNoControllerLMR> vPartNoController;
   std::unique_ptr<TSCArchiveController> vArchiveController;

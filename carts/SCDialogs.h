@@ -57,6 +57,9 @@ class ISCSelectionDialog {
 
   virtual void ClearActiveShoppingCartList() = 0;
   virtual void AddToActiveShoppingCartList(TShoppingCartViewer* pSCViewer) = 0;
+  // The cart was closed while the dialog runs (a close is finished from the
+  // event loop the dialog runs): it must not be offered or asked any more.
+  virtual void RemoveFromActiveShoppingCartList(TShoppingCartViewer* pSCViewer) { (void)pSCViewer; }
   // Captions of the template choice; empty keeps the dialog's own.
   virtual void SetCaptions(const QString& pTitle, const QString& pLoadCaption,
                            const QString& pLoadButton) = 0;

@@ -33,6 +33,17 @@ TSCPositionArticle* AsArticle(TSCPosition* pPosition) {
              : nullptr;
 }
 
+// A group's number from its children's in their order: the first above 0,
+// else the last one's; -1 without children. Each child is asked once, so a
+// chain of groups without numbers is walked once, not twice per level.
+template <class TNumberAt>
+qint32 GroupNumber(int pCount, TNumberAt pNumberAt) {
+  qint32 lNumber = -1;
+  for (int i = 0; i < pCount; ++i)
+    if ((lNumber = pNumberAt(i)) > 0) break;
+  return lNumber;
+}
+
 }  // namespace
 
 TSCPositionGroup::TSCPositionGroup() : vFlatList(std::make_unique<TSCPositionList>()) { vPosQty = 1; }
@@ -224,12 +235,7 @@ TSCPosition* TSCPositionGroup::GetRoot() { return vIsRoot ? this : TSCPosition::
 // ---- content, prices, weight ------------------------------------------------------------
 
 qint32 TSCPositionGroup::GetPosNumber() const {
-  if (vPosList.Count() == 0) return -1;
-  for (TSCPosition* lChild : vPosList.AsVector()) {
-    const qint32 lNumber = lChild->GetPosNumber();
-    if (lNumber > 0) return lNumber;
-  }
-  return vPosList.Items(vPosList.Count() - 1)->GetPosNumber();
+  return GroupNumber(vPosList.Count(), [this](int pIndex) { return vPosList.Items(pIndex)->GetPosNumber(); });
 }
 
 QString TSCPositionGroup::GetPosContentDescription(int) const {
@@ -252,7 +258,12 @@ TAtomarCurrency TSCPositionGroup::GetPrice(int pType, int pQtyType) {
 }
 
 QString TSCPositionGroup::GetPriceCurrencyISO() {
-  return vPosList.Count() > 0 ? vPosList.Items(0)->GetPriceCurrencyISO() : QString();
+  // Empty groups at the front have no currency of their own.
+  for (TSCPosition* lChild : vPosList.AsVector()) {
+    const QString lCurrency = lChild->GetPriceCurrencyISO();
+    if (!lCurrency.isEmpty()) return lCurrency;
+  }
+  return QString();
 }
 
 const TWeight& TSCPositionGroup::GetWeight() {
@@ -452,10 +463,21 @@ bool TSCPositionGroup::AddPositionsAsUploadXMLNodes(pugi::xml_node pRoot) const 
   return true;
 }
 
-bool TSCPositionGroup::SortTree() {
-  for (TSCPosition* lChild : vPosList.AsVector())
-    if (TSCPositionGroup* lGroup = AsGroup(lChild)) lGroup->SortTree();
-  return vPosList.Sort();
+qint32 TSCPositionGroup::SortTree() {
+  // Bottom up: a sub-group sorted gives its number, so no level walks the
+  // levels below it again.
+  std::vector<qint32> lNumbers;
+  lNumbers.reserve(size_t(vPosList.Count()));
+  for (TSCPosition* lChild : vPosList.AsVector()) {
+    TSCPositionGroup* lGroup = AsGroup(lChild);
+    lNumbers.push_back(lGroup ? lGroup->SortTree() : lChild->GetPosNumber());
+  }
+  return SortChildren(lNumbers);
+}
+
+qint32 TSCPositionGroup::SortChildren(std::vector<qint32>& pNumbers) {
+  vPosList.Sort(pNumbers);
+  return GroupNumber(int(pNumbers.size()), [&pNumbers](int pIndex) { return pNumbers[size_t(pIndex)]; });
 }
 
 bool TSCPositionGroup::Sort() {
@@ -463,10 +485,10 @@ bool TSCPositionGroup::Sort() {
     return vPosList.Count() > 0 ? vPosList.Items(0)->GetPosNumber() : -1;
   };
   const qint32 lBefore = lFirstNumber();
-  const bool lResult = SortTree();
+  SortTree();
   // The group's own number is that of its first numbered child.
   if (TSCPositionGroup* lParent = ParentGroup(); lParent && lFirstNumber() != lBefore) lParent->Sort();
-  return lResult;
+  return true;
 }
 
 // ---- numbering --------------------------------------------------------------------------
@@ -709,6 +731,12 @@ bool TSCPositionGroup::LoadFromXMLNode(pugi::xml_node pNode) {
     vPosAutoRenumber =
         IsTrue(TADTConvert::XMLToABoolean(lChildren.Find("grpposautorenum"), Key("grpposautorenum")));
   }
+  // Each child is loaded whole before it joins, so its number is known once
+  // (a sub-group's from its own load): the children are sorted once by
+  // these, and no level walks the levels below it again.
+  std::vector<qint32> lNumbers;
+  for (TSCPosition* lChild : vPosList.AsVector()) lNumbers.push_back(lChild->GetPosNumber());
+  bool lAdded = false;
   for (pugi::xml_node lChild : pNode.child("positions").children("position")) {
     const char* lType = lChild.attribute("type").value();
     std::unique_ptr<TSCPosition> lPosition;
@@ -718,9 +746,18 @@ bool TSCPositionGroup::LoadFromXMLNode(pugi::xml_node pNode) {
       lPosition = CreatePositionArticleObject();
     else
       continue;
-    // Appended while this group loads: the stored numbers stay.
-    if (lPosition->LoadFrom(lChild)) Append(std::move(lPosition));
+    if (!lPosition->LoadFrom(lChild)) continue;
+    // Added as loaded: the stored numbers stay.
+    const TSCPositionGroup* lGroup = AsGroup(lPosition.get());
+    lNumbers.push_back(lGroup ? lGroup->vNumberAtLoad : lPosition->GetPosNumber());
+    lPosition->vParent = this;
+    vPosList.Insert(vPosList.Count(), std::move(lPosition));
+    lAdded = true;
   }
-  Sort();
+  vNumberAtLoad = SortChildren(lNumbers);
+  if (lAdded) {
+    DropFlatLists();
+    SetModified(true);
+  }
   return true;
 }

@@ -17,6 +17,7 @@
 // number is free in the whole cart and outside the ranges of sub-groups.
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "articles/PartNoRec.h"
 #include "carts/SCPosition.h"
@@ -166,8 +167,11 @@ class TSCPositionGroup : public TSCPosition {
   const TSCPositionGroup* RootGroup() const;
   // The direct article child a "<number>.<name>" addresses, and the name.
   TSCPosition* ChildForValueName(const QString& pName, QString& pRest) const;
-  // Sorts the subtree without telling the parent.
-  bool SortTree();
+  // Sorts the subtree without telling the parent; the group's number.
+  qint32 SortTree();
+  // Sorts the children by pNumbers, their numbers in the present order
+  // (sorted along); the group's number after.
+  qint32 SortChildren(std::vector<qint32>& pNumbers);
   bool RenumberPass(qint32& pNext, qint32 pStep, const TProgressInfoHookProcedure& pProgressHook);
   void CollectPosNumbers(QStringList& pLines) const;
   bool GroupNameExists(const QString& pName) const;
@@ -182,6 +186,9 @@ class TSCPositionGroup : public TSCPosition {
   qint32 vPosNumberMax = -1;
   qint32 vPosNumberStep = -1;
   bool vPosAutoRenumber = false;
+  // The group's number when its load from XML ended, for the group loading
+  // it; not kept up to date after that.
+  qint32 vNumberAtLoad = -1;
   TGetDataLangISOHookFunc FOnGetDataLangISO;
   TLangStringHookFunc FOnGetLString;
   TRecalcDataHookFunc FOnRecalcData;

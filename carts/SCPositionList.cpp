@@ -42,12 +42,23 @@ void TSCPositionList::Clear() {
 
 bool TSCPositionList::Sort() {
   // A group's number is that of its first numbered child: taken once.
+  std::vector<qint32> lNumbers;
+  lNumbers.reserve(vItems.size());
+  for (TSCPosition* lItem : vItems) lNumbers.push_back(lItem->GetPosNumber());
+  return Sort(lNumbers);
+}
+
+bool TSCPositionList::Sort(std::vector<qint32>& pNumbers) {
+  if (pNumbers.size() != vItems.size()) return false;
   std::vector<std::pair<qint32, TSCPosition*>> lKeyed;
   lKeyed.reserve(vItems.size());
-  for (TSCPosition* lItem : vItems) lKeyed.emplace_back(lItem->GetPosNumber(), lItem);
+  for (size_t i = 0; i < vItems.size(); ++i) lKeyed.emplace_back(pNumbers[i], vItems[i]);
   std::stable_sort(lKeyed.begin(), lKeyed.end(),
                    [](const auto& pA, const auto& pB) { return pA.first < pB.first; });
-  for (size_t i = 0; i < lKeyed.size(); ++i) vItems[i] = lKeyed[i].second;
+  for (size_t i = 0; i < lKeyed.size(); ++i) {
+    pNumbers[i] = lKeyed[i].first;
+    vItems[i] = lKeyed[i].second;
+  }
   return true;
 }
 
@@ -71,18 +82,16 @@ bool TSCPositionList::SkipsUnpricedPositions(int pType) const {
 
 TAtomarCurrency TSCPositionList::GetPrice(int pType, int pQtyType) const {
   TAtomarCurrency lSum = TAtomarCurrency::Create(Currency());
+  // The currency of the first position that has one: an empty group has
+  // none and adds nothing.
   QString lCurrency;
-  bool lFirst = true;
   // A copy: a total may ask the cart for a pricing type meanwhile.
   const std::vector<TSCPosition*> lItems = vItems;
   for (TSCPosition* lItem : lItems) {
     if (!lItem->GetActive()) continue;
-    if (lFirst) {
-      lCurrency = lItem->GetPriceCurrencyISO();
-      lFirst = false;
-    }
     const TAtomarCurrency lTotal = lItem->GetPrice(pType, 2);
     QString lItemCurrency = lItem->GetPriceCurrencyISO();
+    if (lCurrency.isEmpty()) lCurrency = lItemCurrency;
     if (lItemCurrency.isEmpty()) lItemCurrency = lCurrency;
     const bool lSameCurrency = lItemCurrency == lCurrency;
     if (lSum.vAssigned && !lSum.vOnRequest && lTotal.vAssigned && !lTotal.vOnRequest && lSameCurrency) {

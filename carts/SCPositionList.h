@@ -36,6 +36,9 @@ class TSCPositionList {
 
   // Ascending by position number; equal numbers keep their order.
   bool Sort();
+  // The same by pNumbers, the items' numbers in the present order, sorted
+  // along; for numbers known already. False when the counts differ.
+  bool Sort(std::vector<qint32>& pNumbers);
   // Every position is active.
   int ActiveItemCount() const;
   // The pIndex-th active item; none beyond them.

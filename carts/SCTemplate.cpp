@@ -6,6 +6,7 @@
 
 #include "carts/SCXmlEntries.h"
 #include "customers/XMLToAtomarDataTypes.h"
+#include "foundation/log/LogInfo.h"
 #include "foundation/values/ToolFunctions.h"
 #include "foundation/values/WindowsInfo.h"
 
@@ -134,6 +135,11 @@ bool TSCTemplate::LoadFrom(const TSCTemplate* pData) {
 }
 
 bool TSCTemplate::LoadFrom(const pugi::xml_document& pXML) {
+  if (CartXMLTooDeep(pXML)) {
+    TLogInfo::AddLog(
+        QStringLiteral("cart document nested deeper than %1 levels; not loaded").arg(kMaxCartXMLDepth));
+    return false;
+  }
   vDataMode = cdmLoad;
   bool lResult = false;
   try {

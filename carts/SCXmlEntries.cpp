@@ -1,5 +1,9 @@
 #include "carts/SCXmlEntries.h"
 
+#include "foundation/text/XmlFile.h"
+
+bool CartXMLTooDeep(const pugi::xml_document& pXML) { return XMLDepth(pXML) > kMaxCartXMLDepth; }
+
 pugi::xml_node FindNamedChild(pugi::xml_node pNode, const char* pName) {
   for (pugi::xml_node lChild = pNode.first_child(); lChild; lChild = lChild.next_sibling())
     if (lChild.type() == pugi::node_element && qstrcmp(lChild.attribute("name").value(), pName) == 0)

@@ -6,6 +6,12 @@
 #include <QHash>
 #include <pugixml.hpp>
 
+// Cart documents (cart files, the clipboard, imports) nested deeper than
+// this are refused before the position tree, read recursively, is built:
+// the limit of the other readers of outside XML, far beyond any real cart.
+inline constexpr int kMaxCartXMLDepth = 256;
+bool CartXMLTooDeep(const pugi::xml_document& pXML);
+
 // The first element child of pNode named pName; none when there is none.
 pugi::xml_node FindNamedChild(pugi::xml_node pNode, const char* pName);
 

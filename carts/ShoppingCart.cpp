@@ -5,8 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <sstream>
 
+#include "carts/SCXmlEntries.h"
 #include "foundation/files/ZIPControllerZF.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/FileNameResolver.h"
@@ -17,18 +19,33 @@ namespace {
 
 QString DataEntry() { return QString::fromLatin1(TSCLoader::kDataEntry); }
 
-// pugixml writes through this into a Qt stream.
-class TDeviceWriter : public pugi::xml_writer {
+// pugixml's text with every carriage return as a character reference
+// (pugixml escapes it in attributes only).
+class TCartXMLWriter : public pugi::xml_writer {
  public:
-  explicit TDeviceWriter(QIODevice& pDevice) : vDevice(pDevice) {}
+  QByteArray Bytes;
   void write(const void* pData, size_t pSize) override {
-    if (vDevice.write(static_cast<const char*>(pData), qint64(pSize)) != qint64(pSize)) vFailed = true;
+    const char* lData = static_cast<const char*>(pData);
+    const char* const lEnd = lData + pSize;
+    while (lData < lEnd) {
+      const char* lCR = static_cast<const char*>(memchr(lData, '\r', size_t(lEnd - lData)));
+      if (!lCR) {
+        Bytes.append(lData, qsizetype(lEnd - lData));
+        break;
+      }
+      Bytes.append(lData, qsizetype(lCR - lData));
+      Bytes.append("&#13;");
+      lData = lCR + 1;
+    }
   }
-  bool Failed() const { return vFailed; }
+};
 
- private:
-  QIODevice& vDevice;
-  bool vFailed = false;
+// Takes what is written and keeps nothing: reading an entry through it
+// tells whether the entry can be read.
+class TDiscardDevice : public QIODevice {
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char*, qint64 pSize) override { return pSize; }
 };
 
 // The file name up to its last ".".
@@ -95,12 +112,15 @@ void TSCLoader::SetFilename(const QString& pValue) {
 }
 
 bool TSCLoader::LoadXMLFromStream(const QByteArray& pBytes, pugi::xml_document& pData) {
-  // Line ends inside texts (CR LF of free texts) stay as written.
+  // Line ends inside texts stay as written: raw CR LF of older files, "&#13;"
+  // of newer ones.
   const pugi::xml_parse_result lResult = pData.load_buffer(
       pBytes.constData(), size_t(pBytes.size()), pugi::parse_default & ~pugi::parse_eol, pugi::encoding_auto);
   if (!lResult) return Fail(QStringLiteral("Data.XML: ") + QString::fromUtf8(lResult.description()));
   if (qstrcmp(pData.document_element().name(), "shoppingcart") != 0)
     return Fail(QStringLiteral("Data.XML holds no cart"));
+  if (CartXMLTooDeep(pData))
+    return Fail(QStringLiteral("Data.XML nested deeper than %1 levels; not opened").arg(kMaxCartXMLDepth));
   return true;
 }
 
@@ -156,10 +176,15 @@ std::unique_ptr<pugi::xml_document> TSCLoader::ReadDataXML(TZIPController& pZip)
   return lXML;
 }
 
-bool TSCLoader::SaveXMLToStream(const pugi::xml_document& pData, QIODevice& pStream) {
-  TDeviceWriter lWriter(pStream);
+QByteArray TSCLoader::DocumentBytes(const pugi::xml_document& pData) {
+  TCartXMLWriter lWriter;
   pData.save(lWriter, "  ", pugi::format_indent, pugi::encoding_utf8);
-  return !lWriter.Failed();
+  return lWriter.Bytes;
+}
+
+bool TSCLoader::SaveXMLToStream(const pugi::xml_document& pData, QIODevice& pStream) {
+  const QByteArray lBytes = DocumentBytes(pData);
+  return pStream.write(lBytes) == lBytes.size();
 }
 
 QString TSCLoader::ArchiveEntryName(const QDateTime& pStamp, int pIndex) {
@@ -192,6 +217,39 @@ bool TSCLoader::SaveDataXML(const pugi::xml_document& pData) {
 }
 
 bool TSCLoader::SaveIntoExisting(const QByteArray& pDocument) {
+  if (WriteIntoExisting(pDocument, QStringList())) return true;
+  // A save copies every earlier version, so one that cannot be read would
+  // fail each save: such versions are dropped and the save tried once more.
+  const QStringList lDamaged = DamagedHistoryEntries();
+  if (lDamaged.isEmpty() || !WriteIntoExisting(pDocument, lDamaged)) return false;
+  for (const QString& lName : lDamaged)
+    TLogInfo::AddLog(
+        QStringLiteral("cart file %1: the unreadable earlier version %2 was dropped").arg(vFilename, lName));
+  return true;
+}
+
+QStringList TSCLoader::DamagedHistoryEntries() {
+  QStringList lDamaged;
+  vZip->CloseArchive();
+  vZip->SetFilename(vFilename);
+  if (!vZip->OpenArchive(TZIPController::fmOpenReadWrite)) return lDamaged;
+  QStringList lNames;
+  TZipArchiveItem lItem;
+  for (bool lFound = vZip->FindFirst(QStringLiteral("Archive/*"), lItem); lFound;
+       lFound = vZip->FindNext(lItem))
+    lNames << lItem.Filename;
+  for (const QString& lName : lNames) {
+    TDiscardDevice lSink;
+    lSink.open(QIODevice::WriteOnly);
+    // Removal goes by mask: a name with wildcards could take others along.
+    if (!vZip->ExtractToStream(lName, lSink) && !lName.contains(QLatin1Char('*')) &&
+        !lName.contains(QLatin1Char('?')))
+      lDamaged << lName;
+  }
+  return lDamaged;
+}
+
+bool TSCLoader::WriteIntoExisting(const QByteArray& pDocument, const QStringList& pDrop) {
   // Read what is on disk now.
   vZip->CloseArchive();
   vZip->SetFilename(vFilename);
@@ -203,6 +261,7 @@ bool TSCLoader::SaveIntoExisting(const QByteArray& pDocument) {
   const bool lHaveOld = vZip->FindFirst(DataEntry(), lItem) && lItem.UncompressedSize <= kMaxDataXMLSize &&
                         vZip->ExtractToStream(DataEntry(), lOld);
   if (!vZip->BeginUpdate()) return Fail(vZip->LastError());
+  for (const QString& lName : pDrop) vZip->RemoveFromZip(lName);
   // Losing the archive copy does not stop the save.
   if (lHaveOld) {
     lOld.close();

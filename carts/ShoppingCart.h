@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -58,6 +59,10 @@ class TSCLoader {
   // Why the last load or save failed.
   const QString& LastError() const { return vLastError; }
 
+  // The text of "Data.XML" for pData (indented UTF-8). Carriage returns are
+  // written as "&#13;": a standard XML reader turns raw CR LF and CR into LF.
+  static QByteArray DocumentBytes(const pugi::xml_document& pData);
+
   // The archive name of an earlier "Data.XML" saved at pStamp with suffix
   // pIndex (0: none).
   static QString ArchiveEntryName(const QDateTime& pStamp, int pIndex);
@@ -75,6 +80,11 @@ class TSCLoader {
   std::unique_ptr<pugi::xml_document> ReadDataXML(TZIPController& pZip);
   void Detach();
   bool SaveIntoExisting(const QByteArray& pDocument);
+  // One try of that, first taking out the entries pDrop.
+  bool WriteIntoExisting(const QByteArray& pDocument, const QStringList& pDrop);
+  // The earlier versions in the archive that cannot be read; the archive
+  // is open after, as after any save.
+  QStringList DamagedHistoryEntries();
   bool SaveAsNewFile(const QByteArray& pDocument);
   QString NextArchiveEntryName();
 

@@ -168,6 +168,10 @@ constexpr int kActExportVSR = 108;
 constexpr int kActExportComplete = 109;
 constexpr int kActImportListfile = 111;
 constexpr int kActImportPosList = 112;
+constexpr int kActImportVSR = 113;
+constexpr int kActImportComplete = 114;
+constexpr int kActImportOldCart = 115;
+constexpr int kActImportConfigurator = 120;
 constexpr int kActSaveOfferAsOrder = 118;
 constexpr int kActRename = 119;
 constexpr int kActExportCustom = 122;
@@ -286,9 +290,15 @@ bool TShoppingCartViewer::DoMenuAction(const QString& pActionText) {
                MenuAction(lAction, {lFocused->PartNo().GetCompleteNumber(), QStringLiteral("SHOW")});
       case kActINetSupport:
         return OpenURLKey(QStringLiteral("ServiceSupportURL"));
+      // The imports into a cart of their own (113 to 115, 120) go the same
+      // way; the catalogue runs them as from its own menu.
       case kActQuickorder:
       case kActImportListfile:
       case kActImportPosList:
+      case kActImportVSR:
+      case kActImportComplete:
+      case kActImportOldCart:
+      case kActImportConfigurator:
       case kActSaveOfferAsOrder:
         return MenuAction(lAction, {});
       case kActPasteFromTemplate:

@@ -3,75 +3,12 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include "catalog/LMRCatalogActions.h"
 #include "foundation/catalog/LMRMenuActions.h"
 #include "foundation/db/URLController.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {
-
-// Action numbers of the menu definitions' action table.
-enum : int {
-  aQuit = 2,
-  aCustomerMasterdata = 5,
-  aCustomerConditions = 6,
-  aCustomerNumbers = 7,
-  aMetalData = 13,
-  aSettings = 14,
-  aSearchQuick = 16,
-  aSearchComplete = 17,
-  aSearchResultlist = 18,
-  aShowCurrentArticle = 20,
-  aPartNoDataToClipboard = 22,
-  aEditCustomerPartNo = 23,
-  aServiceSupportINET = 24,
-  aGotoMasternode = 25,
-  aGotoNode = 26,
-  aDatasheetPrint = 32,
-  aDatasheetClipboard = 33,
-  aDatasheetSave = 34,
-  aCustomerArticlesShow = 44,
-  aCustomerArticlesNew = 45,
-  aCustomerArticlesEdit = 46,
-  aCustomerArticlesDelete = 47,
-  aCustomerArticlesImport = 48,
-  aHelpContent = 50,
-  aHelpContext = 51,
-  aHelpAbout = 52,
-  aCartNew = 54,
-  aCartOpen = 55,
-  aPersonalize = 89,
-  aQuickorder = 90,
-  aSelectionIntoCart = 91,
-  aArticleIntoCart = 93,
-  aCartExplorer = 96,
-  aArticledataExport = 99,
-  aKorvaneHome = 100,
-  aTQ55Home = 101,
-  aBazaarHome = 102,
-  aUpdateSearch = 103,
-  aTQ55Updates = 104,
-  aServiceSupportHome = 105,
-  aVUL = 110,
-  aImportListfile = 111,
-  aImportOldCart = 115,
-  aImportOldKDB = 116,
-  aDatasheet = 117,
-  aImportConfigurator = 120,
-  aGotoNextnode = 121,
-  aVersionHistory = 123,
-  aBookmarkManager = 124,
-  aBookmarkAdd = 125,
-  aImageDatabaseINET = 126,
-  aNodeDataExport = 127,
-  aArticleIntoQO = 128,
-  aInfo = 129,
-  aCartFromArchive = 141,
-  aPartNoImageToClipboard = 143,
-  aPartNoImageToFile = 144,
-  aNodeImageToClipboard = 146,
-  aNodeImageToFile = 147,
-  aVexelOnline = 148,
-};
 
 QString key(int pAction) { return TLMRMenuActionTranslate::StringFromAction(pAction); }
 

@@ -50,7 +50,7 @@ class TLMRCatalogFormHandle {
   // The info files of "Info/Text1", "Info/Text2", ... below pDataFolder.
   void ShowExternalInfoFile(bool pIgnoreDSA);
 
-  // The targets; a window sets those of subsystems that arrive later.
+  // The targets; the composed window sets those of the subsystems above it.
   TLMRCatalogTargets& Targets() { return vTargets; }
   bool Initializing() const { return vInitializing; }
   void SetInitializing(bool pValue) { vInitializing = pValue; }

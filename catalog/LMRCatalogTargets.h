@@ -136,7 +136,8 @@ class ILMRCatalogCustomers {
   virtual QString ActivePricingType() const = 0;
   virtual QString CurrentProjectId() const = 0;
   // Windows of the customer master data (5), conditions (6), numbers (7),
-  // personalisation (89) and customer articles (45 to 48).
+  // an article's customer part number (23), personalisation (89) and
+  // customer articles (45 to 48).
   virtual bool RunCustomerAction(int pAction, const QStringList& pParams) = 0;
   // The numbers of the customer database; False after an error.
   virtual bool CustomerNumbers(QStringList& pNumbers) const {

@@ -51,6 +51,7 @@ bool TMigrationMainController::Init() {
   vBaseDataController = vHooks.CreateRoot ? vHooks.CreateRoot() : TLMRBaseDataController::Create();
   if (!vBaseDataController) return false;
   TLMRBaseDataController& lRoot = *vBaseDataController;
+  if (vHooks.StartUpUI) lRoot.SetStartUpUI(*vHooks.StartUpUI);
   const QString lLang = vCommandLine->GetValue(QStringLiteral("LANGISO"));
   if (!lLang.isEmpty()) {
     lRoot.SetCurrentDataLanguage(lLang);

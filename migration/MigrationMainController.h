@@ -8,12 +8,13 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "exchange/olddata/MigrationCartFile.h"
+#include "foundation/root/LMRBaseDataController.h"
 #include "migration/MigrationController.h"
 #include "shell/CatalogReleaseSelector.h"
 
-class TLMRBaseDataController;
 class TLMRCustomerArticleController;
 class TMigrationCustomerArticleAdapter;
 class TCommandLineController;
@@ -29,6 +30,9 @@ struct TMigrationMainHooks {
   std::function<void()> Quit;
   // None: the standard composition root.
   std::function<std::unique_ptr<TLMRBaseDataController>()> CreateRoot;
+  // What the root's start shows and asks, given to the root made; none:
+  // the root's own (without it nothing can be asked).
+  std::optional<TLMRStartUpUI> StartUpUI;
   // The migration controller's registry file; empty: the user's.
   QString RegistryFile;
 };

@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-webengine-dev qt6-webchannel-dev libgl-dev
+  qt6-translations-l10n
   libsqlite3-dev libzip-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
   libgcrypt20-dev libxlsxwriter-dev libfreexl-dev mdbtools-dev libxml2-dev
   libjpeg-dev zlib1g-dev

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "foundation/db/AccessConverter.h"
 #include "foundation/files/LogFileController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/settings/CommandLineController.h"
@@ -207,6 +208,11 @@ bool TTQ55Patcher::Init() {
     return false;
   }
   StartLog();
+  // The patcher runs as a copy in the update storage, where no conversion
+  // program lies beside it: an Access difference database is read by the
+  // installation's own.
+  const QString lConverter = vPathController->ProgramPath() + QLatin1String(kMdbConvertProgram);
+  if (QFileInfo(lConverter).isExecutable()) tAccessConverter::SetHelperPath(lConverter);
   if (!lAlternate.isEmpty()) vPathController->SetAlternateUpdateBasePath(lAlternate);
   if (vDebugMode && !vPathController->AllUsersPathBase().isEmpty())
     vLangController->SetMissingTextsXML(

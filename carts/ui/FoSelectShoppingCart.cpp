@@ -467,6 +467,15 @@ void TFoSelectShoppingCart::AddToActiveShoppingCartList(TShoppingCartViewer* pSC
   lItem->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(pSCViewer)));
 }
 
+void TFoSelectShoppingCart::RemoveFromActiveShoppingCartList(TShoppingCartViewer* pSCViewer) {
+  if (!vActive.removeAll(pSCViewer)) return;
+  for (int i = LiActiveShoppingCarts->count() - 1; i >= 0; --i)
+    if (LiActiveShoppingCarts->item(i)->data(Qt::UserRole).value<void*>() == pSCViewer)
+      delete LiActiveShoppingCarts->takeItem(i);
+  if (pgSelectShoppingCart->currentIndex() == tsSelectOpenCart)
+    btnSelectOpenStart->setEnabled(LiActiveShoppingCarts->currentRow() >= 0);
+}
+
 void TFoSelectShoppingCart::SetCaptions(const QString& pTitle, const QString& pLoadCaption,
                                         const QString& pLoadButton) {
   vTitle = pTitle;

@@ -78,6 +78,7 @@ class TFoSelectShoppingCart : public QDialog, public ISCSelectionDialog {
 
   void ClearActiveShoppingCartList() override;
   void AddToActiveShoppingCartList(TShoppingCartViewer* pSCViewer) override;
+  void RemoveFromActiveShoppingCartList(TShoppingCartViewer* pSCViewer) override;
   void SetCaptions(const QString& pTitle, const QString& pLoadCaption, const QString& pLoadButton) override;
   void SetFolders(const QString& pRoot, const QString& pOrders, const QString& pOffers,
                   const QString& pTemplates) override;

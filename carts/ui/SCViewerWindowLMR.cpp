@@ -93,9 +93,10 @@ void TSCViewerWindowLMR::ShowForm() {
   vForm->activateWindow();
 }
 
-// Hidden without asking the viewer to close: the viewer closes itself.
+// As the user's close: the window hides and reports it, and the viewer
+// closes after the command that closed the window has returned.
 void TSCViewerWindowLMR::CloseForm() {
-  if (vForm) vForm->hide();
+  if (vForm) vForm->close();
 }
 
 void TSCViewerWindowLMR::RefreshPositions() {

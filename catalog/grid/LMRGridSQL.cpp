@@ -60,7 +60,7 @@ bool Resolved(const tDBPhysTableInfo& pInfo) { return pInfo.IsValid() && pInfo.D
 // ref.column, the column checked; empty when it does not exist.
 QString Column(const tDBPhysTableInfo& pTable, const QString& pRef, const QString& pColumn) {
   if (!Resolved(pTable) || pRef.isEmpty()) return {};
-  const QString lField = pTable.DBHandler->QuotedFieldName(pTable.TableName, pColumn);
+  const QString lField = pTable.DBHandler->QuotedFieldName(pTable.TableName, pColumn, false);
   return lField.isEmpty() ? QString() : pRef + QLatin1Char('.') + lField;
 }
 

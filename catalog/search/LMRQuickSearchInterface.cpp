@@ -108,7 +108,7 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchFieldCondition(const TL
   const tDBPhysTableInfo lTable = lBackend->GetPhysTableInfo(lLogical, 1);
   if (!lTable.IsValid() || !lTable.DBHandler) return {};
   // A column the release lacks would fail the whole query.
-  const QString lField = lTable.DBHandler->QuotedFieldName(lTable.TableName, pEntry.FieldName);
+  const QString lField = lTable.DBHandler->QuotedFieldName(lTable.TableName, pEntry.FieldName, false);
   if (lField.isEmpty()) return {};
   const QString lWildcard = lTable.DBHandler->GetSpecialSQLChar(sstWildcardMulti);
   QString lValue = pValue;
@@ -119,7 +119,7 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchFieldCondition(const TL
   // A joined table's condition asks for the article numbers it holds, so
   // that the article rows are ruled out before any join is made.
   const bool lSubquery = vWholeCatalogue && !lOwnTable && lArticles.IsValid() && lArticles.DBHandler &&
-                         lTable.DBHandler->QuotedFieldName(lTable.TableName, kPartNoField).size() > 0;
+                         lTable.DBHandler->QuotedFieldName(lTable.TableName, kPartNoField, false).size() > 0;
   QString lColumn = lField;
   QString lRef;
   if (lSubquery) {
@@ -152,7 +152,7 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchFieldCondition(const TL
   }
   if (lSubquery) {
     // A text table holds a row per language; only the shown language's counts.
-    const QString lLang = lTable.DBHandler->QuotedFieldName(lTable.TableName, QStringLiteral("LangISO"));
+    const QString lLang = lTable.DBHandler->QuotedFieldName(lTable.TableName, QStringLiteral("LangISO"), false);
     if (!lLang.isEmpty()) {
       TSQLCondition lInLanguage = TSQLCondition::Create(
           kSubqueryAlias + QLatin1Char('.') + lLang + QStringLiteral(" = ?"), {vDataLanguage});

@@ -49,6 +49,9 @@ TFoLMRCatalog::TFoLMRCatalog(QWidget* pParent) : QMainWindow(pParent) {
   cxCoSearch->setEditable(true);
   cxCoSearch->setMinimumWidth(160);
   cxCoSearch->setMaximumWidth(209);
+  // The box keeps the focus and hands keys to its line edit directly, past
+  // that edit's filters: Enter is caught on both.
+  cxCoSearch->installEventFilter(this);
   cxCoSearch->lineEdit()->installEventFilter(this);
   btSearch = new QToolButton(lMenuArea);
   btSearch->setPopupMode(QToolButton::MenuButtonPopup);
@@ -209,7 +212,7 @@ void TFoLMRCatalog::SearchClick() {
 }
 
 bool TFoLMRCatalog::eventFilter(QObject* pObject, QEvent* pEvent) {
-  if (pObject == cxCoSearch->lineEdit() && pEvent->type() == QEvent::KeyPress) {
+  if ((pObject == cxCoSearch || pObject == cxCoSearch->lineEdit()) && pEvent->type() == QEvent::KeyPress) {
     const auto* lKey = static_cast<QKeyEvent*>(pEvent);
     if (lKey->key() == Qt::Key_Return || lKey->key() == Qt::Key_Enter) {
       btSearch->click();

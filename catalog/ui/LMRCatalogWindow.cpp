@@ -19,6 +19,7 @@
 #include "catalog/CatalogWindowState.h"
 #include "catalog/ConfiguratorMenuBuilder.h"
 #include "catalog/LMRCatalogAbsentTargets.h"
+#include "catalog/LMRCatalogActions.h"
 #include "catalog/pages/LMRDataHTMLCreator.h"
 #include "catalog/tree/LMRTreeController.h"
 #include "catalog/tree/LMRTreeData.h"
@@ -48,19 +49,6 @@
 #include "foundation/values/FileNameResolver.h"
 
 namespace {
-
-enum : int {
-  aCurrencySelection = 12,
-  aWindowlistArticleDetails = 15,
-  aCustomerSetActive = 4,
-  aShowInCatalog = 86,
-  aSearchSuccessor = 87,
-  aQuickorder = 90,
-  aGotoMasternode = 25,
-  aConfiguratorList = 97,
-  aVexelOnline = 148,
-  aVexelOffline = 149,
-};
 
 // The data pages a jump names: "F" order data, "Z" accessories.
 int TabOfJumpPage(const QString& pPage) {
@@ -283,22 +271,32 @@ std::pair<QString, QString> TLMRCatalogWindow::PriceCustomer() const {
 ILMRCatalogDetails* TLMRCatalogWindow::Details() const { return vHandle->Targets().Details; }
 ILMRCatalogQuickorder* TLMRCatalogWindow::Quickorder() const { return vHandle->Targets().Quickorder; }
 
-void TLMRCatalogWindow::SetSearch(ILMRCatalogSearch* p) { vHandle->Targets().Search = p ? p : vAbsent.get(); }
+// The menus built and the states set at Init asked the targets the window
+// had then: a target plugged in later refreshes what it answers. Taking one
+// out (the window's end) refreshes nothing.
+void TLMRCatalogWindow::SetSearch(ILMRCatalogSearch* p) {
+  vHandle->Targets().Search = p ? p : vAbsent.get();
+  if (p) SetMenues();
+}
 void TLMRCatalogWindow::SetCarts(ILMRCatalogCarts* p) {
   vHandle->Targets().Carts = p ? p : vAbsent.get();
   UpdateCartMenus();
+  if (p) SetMenues();
 }
 void TLMRCatalogWindow::SetQuickorder(ILMRCatalogQuickorder* p) {
   vHandle->Targets().Quickorder = p ? p : vAbsent.get();
 }
 void TLMRCatalogWindow::SetCustomers(ILMRCatalogCustomers* p) {
   vHandle->Targets().Customers = p ? p : vAbsent.get();
+  if (p) ShowActiveCustomerData();
 }
 void TLMRCatalogWindow::SetDetails(ILMRCatalogDetails* p) {
   vHandle->Targets().Details = p ? p : vAbsent.get();
+  if (p) UpdateWindowListMenu();
 }
 void TLMRCatalogWindow::SetDialogs(ILMRCatalogDialogs* p) {
   vHandle->Targets().Dialogs = p ? p : vAbsent.get();
+  if (p) SetMenues();
 }
 
 bool TLMRCatalogWindow::Init(bool pDebugMode) {
@@ -362,11 +360,7 @@ bool TLMRCatalogWindow::Init(bool pDebugMode) {
       vForm->SetCatalogTitle(vRoot->CatalogTitle());
       LoadWindowState();
       ShowActiveCustomerData();
-      if (lSettings->GetValue(QStringLiteral("Catalog/HideHeader"), QStringLiteral("0")) ==
-          QLatin1String("0"))
-        vForm->ShowHeaderArea();
-      else
-        vForm->HideHeaderArea();
+      ApplyHeaderSetting();
     }
   } else {
     lResult = false;
@@ -396,6 +390,14 @@ void TLMRCatalogWindow::DeInit() {
   SaveWindowState();
   if (TDataAreaGrid* lGrid = GetCurrentDataViewController()) lGrid->SaveSettings();
   for (auto& lGrid : vGrids) lGrid->DeInit();
+}
+
+void TLMRCatalogWindow::ApplyHeaderSetting() {
+  if (vRoot->SettingsController()->GetValue(QStringLiteral("Catalog/HideHeader"), QStringLiteral("0")) ==
+      QLatin1String("0"))
+    vForm->ShowHeaderArea();
+  else
+    vForm->HideHeaderArea();
 }
 
 void TLMRCatalogWindow::LoadWindowState() {
@@ -771,6 +773,7 @@ bool TLMRCatalogWindow::BuildConfiguratorMenus() {
       // Enabled by the readiness poll.
       lOffline->setEnabled(false);
       vRoot->IPCController()->MnuRootEntryList().append(lOffline);
+      vHasOfflineConfiguratorMenu = true;
       vMenus->AddMenueEntry(std::make_unique<TLMRMenuEntryTMS>(
           TLMRMenuActionTranslate::StringFromAction(aVexelOffline), nullptr, lOffline));
     }

@@ -51,6 +51,11 @@ class TLMRCatalogWindow : public QObject {
   bool Start();
   // Saves the window state and the grids' settings.
   void DeInit();
+  // Shows or hides the title area as the user's setting says.
+  void ApplyHeaderSetting();
+  // The window built an offline configurator menu, which the readiness
+  // poll enables.
+  bool HasConfiguratorMenu() const { return vHasOfflineConfiguratorMenu; }
 
   // Window state on the primary screen, or on the given sizes.
   void LoadWindowState();
@@ -96,7 +101,8 @@ class TLMRCatalogWindow : public QObject {
   // pictures, or "Default.jpg"; empty when none exists.
   QString NodeImageFile(TLMRTreeNodeItem* pNode);
 
-  // Subsystems that arrive later plug in here (none: refused and logged).
+  // The targets of the subsystems above the catalogue, which the program
+  // plugs in; a window composed without one refuses its commands in the log.
   void SetSearch(ILMRCatalogSearch* pTarget);
   void SetCarts(ILMRCatalogCarts* pTarget);
   void SetQuickorder(ILMRCatalogQuickorder* pTarget);
@@ -161,4 +167,5 @@ class TLMRCatalogWindow : public QObject {
   std::unique_ptr<TLMRCatalogAbsentTargets> vAbsent;
   std::unique_ptr<TLMRCatalogFormHandle> vHandle;
   QMenu* vCartMenu = nullptr;
+  bool vHasOfflineConfiguratorMenu = false;
 };

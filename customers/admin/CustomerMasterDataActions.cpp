@@ -134,10 +134,11 @@ bool TCustomerMasterDataActions::DeleteCurrentCustomer() {
     return false;
   if (!vCustomers->DeleteCustomerNumber(Number()))
     return Refused("IDCBDA_DeleteFailed", "Die Kundendaten konnten nicht gelöscht werden.");
-  Current().Clear();
+  // The first customer left becomes the active one, or none: the program
+  // is told either way, so that no window keeps the deleted one.
   QStringList lNumbers;
-  if (vCustomers->FillCustomerNumberStringList(lNumbers) && !lNumbers.isEmpty())
-    vCustomers->SetActiveCustomerNumber(lNumbers.first());
+  vCustomers->FillCustomerNumberStringList(lNumbers);
+  vCustomers->SetActiveCustomerNumber(lNumbers.value(0));
   return true;
 }
 

@@ -110,7 +110,12 @@ CREATE TABLE CustData_ArticleData (
   PriceQty INTEGER,
   PriceQtyUnit TEXT COLLATE NOCASEU,
   ECCN TEXT COLLATE NOCASEU,
-  AL TEXT COLLATE NOCASEU
+  AL TEXT COLLATE NOCASEU,
+  -- Searched like the catalogue's articles; the customer's articles leave
+  -- them empty.
+  EAN TEXT COLLATE NOCASEU,
+  PartNoSynonym1 TEXT COLLATE NOCASEU,
+  PartNoSynonym2 TEXT COLLATE NOCASEU
 );
 CREATE INDEX CustData_ArticleData_PartNo ON CustData_ArticleData (PartNo);
 

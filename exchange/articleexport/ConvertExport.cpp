@@ -10,6 +10,7 @@
 #include "exchange/articleexport/ConvertExportInfoFile.h"
 #include "exchange/articleexport/PartNoFileReader.h"
 #include "exchange/articleexport/ReadLockHold.h"
+#include "exchange/table/ExportCellNumber.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/log/LogInfo.h"
 
@@ -365,9 +366,7 @@ QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, 
     }
     case TExportDataType::dtFloat: {
       double lValue = 0;
-      QString lText = pText;
-      lText.remove(m_Env.UserFormat.ThousandSeparator);
-      return TryStrToFloat(lText, lValue, m_Env.UserFormat) ? lValue : 0.0;
+      return ExportCellNumber::TryTextToFloat(pText, lValue, m_Env.UserFormat) ? lValue : 0.0;
     }
     case TExportDataType::dtDate: {
       TDateTime lValue = 0;
@@ -377,9 +376,7 @@ QVariant TConvertExport::CellValue(const TExportColumnDefinitionEntry& pColumn, 
     case TExportDataType::dtCurrency: {
       // Amounts come formatted with thousands separators ("1.234,57").
       Currency lAmount;
-      QString lText = pText;
-      lText.remove(m_Env.UserFormat.ThousandSeparator);
-      if (!TryStrToCurr(lText, lAmount, m_Env.UserFormat)) return lNull;
+      if (!ExportCellNumber::TryTextToCurr(pText, lAmount, m_Env.UserFormat)) return lNull;
       return AmountCell(lAmount);
     }
     case TExportDataType::dtBoolean:

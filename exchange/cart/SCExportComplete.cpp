@@ -6,7 +6,9 @@
 
 #include "carts/SCPositionArticle.h"
 #include "carts/SCTemplate.h"
+#include "carts/ShoppingCart.h"
 #include "exchange/cart/SCValueLookup.h"
+#include "exchange/table/ExportCellNumber.h"
 #include "exchange/table/ExportTargetFormatConverterADO.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/values/FileNameResolver.h"
@@ -14,18 +16,6 @@
 
 using DT = TExportDataType;
 using FT = TCommonExportTargetFileType;
-
-namespace {
-
-class TByteWriter : public pugi::xml_writer {
- public:
-  QByteArray Bytes;
-  void write(const void* pData, size_t pSize) override {
-    Bytes.append(static_cast<const char*>(pData), qsizetype(pSize));
-  }
-};
-
-}  // namespace
 
 TSCExportComplete::TSCExportComplete() = default;
 TSCExportComplete::~TSCExportComplete() = default;
@@ -121,10 +111,8 @@ QVariant TSCExportComplete::TypedCell(const QString& pText, DT pType) {
       return lOk ? lValue : qint64(0);
     }
     case DT::dtFloat: {
-      QString lText = pText;
-      lText.remove(FormatSettings().ThousandSeparator);
       double lValue = 0;
-      return TryStrToFloat(lText, lValue) ? lValue : 0.0;
+      return ExportCellNumber::TryTextToFloat(pText, lValue, FormatSettings()) ? lValue : 0.0;
     }
     case DT::dtDate: {
       if (pText.isEmpty()) return VarNull();
@@ -134,7 +122,7 @@ QVariant TSCExportComplete::TypedCell(const QString& pText, DT pType) {
     }
     case DT::dtCurrency: {
       Currency lValue;
-      if (!TryStrToCurr(pText, lValue)) lValue = Currency();
+      if (!ExportCellNumber::TryTextToCurr(pText, lValue, FormatSettings())) lValue = Currency();
       return QVariant::fromValue(lValue);
     }
     case DT::dtBoolean:
@@ -171,13 +159,11 @@ bool TSCExportComplete::WriteXML() {
   if (!vDocument) return false;
   const std::unique_ptr<pugi::xml_document> lXml = vDocument->SaveToXML();
   if (!lXml) return false;
-  TByteWriter lWriter;
-  lXml->save(lWriter, "  ", pugi::format_indent, pugi::encoding_utf8);
+  const QByteArray lBytes = TSCLoader::DocumentBytes(*lXml);
   // Written beside the target and renamed, so a failure leaves no part.
   tTempFileBeside lTarget(TargetFilename());
   QFile lFile(lTarget.Path());
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lWriter.Bytes) != lWriter.Bytes.size() ||
-      !lFile.flush()) {
+  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() || !lFile.flush()) {
     TLogInfo::AddLog(QStringLiteral("Cart export: cannot write %1").arg(TargetFilename()));
     lTarget.Discard();
     return false;

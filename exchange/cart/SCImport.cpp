@@ -9,6 +9,7 @@
 #include "carts/SCController.h"
 #include "carts/SCPositionArticle.h"
 #include "carts/SCPositionGroup.h"
+#include "carts/SCXmlEntries.h"
 #include "customers/CustomerDataController.h"
 #include "exchange/table/ImportSourceFormatConverterCSV.h"
 #include "exchange/table/WorkbookDBHandler.h"
@@ -296,6 +297,12 @@ bool TSCImportComplete::ImportData() {
   if (!QFileInfo(SourceFilename()).isFile() ||
       QFileInfo(SourceFilename()).size() > TSCLoader::kMaxDataXMLSize || !lXML.load_file(lPath.constData())) {
     TLogInfo::AddLog(QStringLiteral("cart import: %1 is no cart document").arg(SourceFilename()));
+    return false;
+  }
+  if (CartXMLTooDeep(lXML)) {
+    TLogInfo::AddLog(QStringLiteral("cart import: %1 is nested deeper than %2 levels; not imported")
+                         .arg(SourceFilename())
+                         .arg(kMaxCartXMLDepth));
     return false;
   }
   const qint32 lType = TSCTemplate::GetOrderTypeFromXML(lXML);

@@ -1,7 +1,6 @@
 #include "exchange/olddata/MigrationCartFile.h"
 
 #include <QFileInfo>
-#include <sstream>
 
 TMigrationSCDocument::TMigrationSCDocument(TMigrationOrderType pType, std::function<QString()> pDataLanguage,
                                            TLangStringHookFunc pLString)
@@ -82,9 +81,8 @@ QString TMigrationSCDocument::SaveToXML() {
   if (!vDocument) return QString();
   const std::unique_ptr<pugi::xml_document> lXML = vDocument->SaveToXML();
   if (!lXML) return QString();
-  std::ostringstream lOut;
-  lXML->save(lOut, "  ", pugi::format_default, pugi::encoding_utf8);
-  return QString::fromStdString(lOut.str());
+  // The cart file's own text, so that reading it back keeps the line ends.
+  return QString::fromUtf8(TSCLoader::DocumentBytes(*lXML));
 }
 
 TMigrationCreateCartFunc MigrationSCDocumentFactory(std::function<QString()> pDataLanguage,

@@ -7,38 +7,13 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <cmath>
 
+#include "exchange/table/ExportCellNumber.h"
 #include "foundation/db/DBDataset.h"
 #include "foundation/db/SQLTools.h"
 #include "foundation/log/LogInfo.h"
 
 namespace {
-
-bool cellToInteger(const QVariant& pValue, qint64& pResult) {
-  if (VarIsCurrency(pValue)) {
-    pResult = qint64(pValue.value<Currency>().ToDouble());
-    return true;
-  }
-  if (pValue.typeId() == QMetaType::Bool) {
-    pResult = pValue.toBool() ? 1 : 0;
-    return true;
-  }
-  bool lOK = false;
-  pResult = pValue.toLongLong(&lOK);
-  return lOK;
-}
-
-bool cellToDouble(const QVariant& pValue, double& pResult) {
-  if (VarIsCurrency(pValue)) {
-    pResult = pValue.value<Currency>().ToDouble();
-    return true;
-  }
-  if (pValue.typeId() == QMetaType::QString) return TryStrToFloat(pValue.toString(), pResult);
-  bool lOK = false;
-  pResult = pValue.toDouble(&lOK);
-  return lOK && std::isfinite(pResult);
-}
 
 bool cellToDateTime(const QVariant& pValue, QDateTime& pResult) {
   switch (pValue.typeId()) {
@@ -71,7 +46,7 @@ bool cellToBool(const QVariant& pValue, bool& pResult) {
     return pResult || lText == QLatin1String("false") || lText == QLatin1String("0");
   }
   qint64 lValue = 0;
-  if (!cellToInteger(pValue, lValue)) return false;
+  if (!ExportCellNumber::TryCellToInteger(pValue, lValue)) return false;
   pResult = lValue != 0;
   return true;
 }
@@ -292,14 +267,14 @@ bool TExportTargetFormatConverterADOAccess::InsertRecord() {
       switch (lType) {
         case TExportDataType::dtInteger: {
           qint64 lNumber = 0;
-          lFits = cellToInteger(lValue, lNumber);
+          lFits = ExportCellNumber::TryCellToInteger(lValue, lNumber);
           rc = sqlite3_bind_int64(vInsert, lParam, lNumber);
           break;
         }
         case TExportDataType::dtFloat:
         case TExportDataType::dtCurrency: {
           double lNumber = 0;
-          lFits = cellToDouble(lValue, lNumber);
+          lFits = ExportCellNumber::TryCellToFloat(lValue, lNumber, FormatSettings());
           rc = sqlite3_bind_double(vInsert, lParam, lNumber);
           break;
         }
@@ -447,14 +422,14 @@ bool TExportTargetFormatConverterADOExcel::InsertRecord() {
     switch (lType) {
       case TExportDataType::dtInteger: {
         qint64 lNumber = 0;
-        lFits = cellToInteger(lValue, lNumber);
+        lFits = ExportCellNumber::TryCellToInteger(lValue, lNumber);
         if (lFits) lError = worksheet_write_number(vSheet, vRow, lCol, double(lNumber), nullptr);
         break;
       }
       case TExportDataType::dtFloat:
       case TExportDataType::dtCurrency: {
         double lNumber = 0;
-        lFits = cellToDouble(lValue, lNumber);
+        lFits = ExportCellNumber::TryCellToFloat(lValue, lNumber, vFormatSettings);
         if (lFits)
           lError = worksheet_write_number(vSheet, vRow, lCol, lNumber,
                                           lType == TExportDataType::dtCurrency ? vCurrencyFormat : nullptr);

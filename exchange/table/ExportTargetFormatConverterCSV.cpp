@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "exchange/table/ExportCellNumber.h"
 #include "exchange/table/ExportFormatMask.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/text/Codepage.h"
@@ -15,31 +16,6 @@
 namespace {
 
 constexpr qsizetype kFlushBytes = 1 << 16;
-
-bool toInteger(const QVariant& pValue, qint64& pResult) {
-  if (pValue.typeId() == QMetaType::Bool) {
-    pResult = pValue.toBool() ? 1 : 0;
-    return true;
-  }
-  if (VarIsCurrency(pValue)) {
-    pResult = qint64(pValue.value<Currency>().ToDouble());
-    return true;
-  }
-  bool lOK = false;
-  pResult = pValue.toLongLong(&lOK);
-  return lOK;
-}
-
-bool toDouble(const QVariant& pValue, double& pResult) {
-  if (VarIsCurrency(pValue)) {
-    pResult = pValue.value<Currency>().ToDouble();
-    return true;
-  }
-  if (pValue.typeId() == QMetaType::QString) return TryStrToFloat(pValue.toString(), pResult);
-  bool lOK = false;
-  pResult = pValue.toDouble(&lOK);
-  return lOK;
-}
 
 bool toDateTime(const QVariant& pValue, TDateTime& pResult) {
   switch (pValue.typeId()) {
@@ -108,7 +84,7 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
     case TExportDataType::dtInteger: {
       if (lEmpty || (pValue.typeId() == QMetaType::QString && pValue.toString().isEmpty())) return true;
       qint64 lValue = 0;
-      if (!toInteger(pValue, lValue)) return false;
+      if (!ExportCellNumber::TryCellToInteger(pValue, lValue)) return false;
       if (!lMask.isEmpty() &&
           ExportFormatMask::TryFormatNumber(lMask, double(lValue), vFormatSettings, pText))
         return true;
@@ -118,7 +94,7 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
     case TExportDataType::dtFloat: {
       if (lEmpty || (pValue.typeId() == QMetaType::QString && pValue.toString().isEmpty())) return true;
       double lValue = 0;
-      if (!toDouble(pValue, lValue)) return false;
+      if (!ExportCellNumber::TryCellToFloat(pValue, lValue, vFormatSettings)) return false;
       if (!lMask.isEmpty() && ExportFormatMask::TryFormatNumber(lMask, lValue, vFormatSettings, pText))
         return true;
       pText = FloatToStr(lValue, vFormatSettings);
@@ -129,7 +105,7 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
     case TExportDataType::dtCurrency: {
       if (lEmpty || (pValue.typeId() == QMetaType::QString && pValue.toString().isEmpty())) return true;
       double lValue = 0;
-      if (!toDouble(pValue, lValue)) return false;
+      if (!ExportCellNumber::TryCellToFloat(pValue, lValue, vFormatSettings)) return false;
       if (!lMask.isEmpty() && ExportFormatMask::TryFormatNumber(lMask, lValue, vFormatSettings, pText))
         return true;
       pText = VarIsCurrency(pValue) ? FormatCurrNumber(pValue.value<Currency>(), 2, vPlainSettings)
@@ -160,7 +136,7 @@ bool TExportTargetFormatConverterCSV::RenderCell(const TExportColumnDefinitionEn
           return false;
       } else {
         qint64 lNumber = 0;
-        if (!toInteger(pValue, lNumber)) return false;
+        if (!ExportCellNumber::TryCellToInteger(pValue, lNumber)) return false;
         lValue = lNumber != 0;
       }
       if (!lMask.isEmpty() &&

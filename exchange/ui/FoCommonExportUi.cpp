@@ -1,7 +1,11 @@
 #include "exchange/ui/FoCommonExportUi.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
+#include "exchange/ui/FoCommonImportUi.h"
 #include "exchange/ui/FoProgressDialog.h"
 #include "foundation/ui/FoMessageBox.h"
 
@@ -10,14 +14,8 @@ TFoCommonExportUi::TFoCommonExportUi(QWidget* pParent) : vParent(pParent) {}
 TFoCommonExportUi::~TFoCommonExportUi() = default;
 
 QString TFoCommonExportUi::NameFilter(const TCommonExportFileFilter& pFilter) {
-  QString lMask = QStringLiteral("*");
-  for (const QChar c : pFilter.Extension) {
-    if (c.isLetter())
-      lMask += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-    else
-      lMask += c;
-  }
-  return pFilter.Description + QStringLiteral(" (") + lMask + QLatin1Char(')');
+  return pFilter.Description + QStringLiteral(" (") +
+         TFoCommonImportUi::AnyCaseMask(QLatin1Char('*') + pFilter.Extension, true) + QLatin1Char(')');
 }
 
 bool TFoCommonExportUi::AskSaveFile(const std::vector<TCommonExportFileFilter>& pFilters,
@@ -32,7 +30,11 @@ bool TFoCommonExportUi::AskSaveFile(const std::vector<TCommonExportFileFilter>& 
   QStringList lFilters;
   for (const TCommonExportFileFilter& lFilter : pFilters) lFilters << NameFilter(lFilter);
   lDialog.setNameFilters(lFilters);
-  if (!pFolder.isEmpty()) lDialog.setDirectory(pFolder);
+  // Without a folder of its own the dialog would open in the working directory.
+  QString lFolder = pFolder;
+  if (lFolder.isEmpty()) lFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!QFileInfo(lFolder).isDir()) lFolder = QDir::homePath();
+  lDialog.setDirectory(lFolder);
   lDialog.selectFile(pFileName);
   if (lDialog.exec() != QDialog::Accepted || lDialog.selectedFiles().isEmpty()) return false;
   pPath = lDialog.selectedFiles().first();

@@ -14,7 +14,8 @@ class TFoCommonExportUi : public TCommonExportUi {
   explicit TFoCommonExportUi(QWidget* pParent);
   ~TFoCommonExportUi() override;
 
-  // "CSV (*.CSV)" with a mask of any case: "*.[cC][sS][vV]".
+  // "CSV (*.CSV)" with a mask of any case led by the extension as given:
+  // "*.CSV *.[cC][sS][vV]".
   static QString NameFilter(const TCommonExportFileFilter& pFilter);
 
   bool AskSaveFile(const std::vector<TCommonExportFileFilter>& pFilters, const QString& pFolder,

@@ -6,17 +6,20 @@
 
 TFoCommonImportUi::TFoCommonImportUi(QWidget* pParent) : vParent(pParent) {}
 
-QStringList TFoCommonImportUi::NameFilters(const QString& pFilter) {
+QString TFoCommonImportUi::AnyCaseMask(const QString& pPattern, bool pForSave) {
+  QString lMask;
+  for (const QChar c : pPattern)
+    lMask += c.isLetter() ? QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']') : QString(c);
+  return pForSave && lMask != pPattern ? pPattern + QLatin1Char(' ') + lMask : lMask;
+}
+
+QStringList TFoCommonImportUi::NameFilters(const QString& pFilter, bool pForSave) {
   QStringList lResult;
   const QStringList lTokens = pFilter.split(QLatin1Char('|'));
   for (qsizetype i = 0; i + 1 < lTokens.size(); i += 2) {
     QStringList lMasks;
-    for (const QString& lPattern : lTokens[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-      QString lMask;
-      for (const QChar c : lPattern.trimmed())
-        lMask += c.isLetter() ? QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']') : QString(c);
-      lMasks << lMask;
-    }
+    for (const QString& lPattern : lTokens[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      lMasks << AnyCaseMask(lPattern.trimmed(), pForSave);
     // The description without its own pattern in brackets.
     QString lDescription = lTokens[i];
     const qsizetype lBracket = lDescription.indexOf(QLatin1String(" ("));

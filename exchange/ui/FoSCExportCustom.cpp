@@ -118,7 +118,7 @@ bool TFoSCExportCustom::AskSaveSettingsFile(const QString& pFilter, const QStrin
   lDialog.setOption(QFileDialog::DontUseNativeDialog);
   lDialog.setAcceptMode(QFileDialog::AcceptSave);
   lDialog.setFileMode(QFileDialog::AnyFile);
-  lDialog.setNameFilters(TFoCommonImportUi::NameFilters(pFilter));
+  lDialog.setNameFilters(TFoCommonImportUi::NameFilters(pFilter, true));
   lDialog.setDefaultSuffix(QStringLiteral("XML"));
   if (!pFolder.isEmpty()) lDialog.setDirectory(pFolder);
   lDialog.selectFile(pFileName);

@@ -252,10 +252,10 @@ bool tDBHandler::FieldExistsInTable(const QString& pTableName, const QString& pF
   return GetFieldNames(pTableName).contains(pFieldname, Qt::CaseInsensitive);
 }
 
-QString tDBHandler::QuotedFieldName(const QString& pTableName, const QString& pFieldName) {
+QString tDBHandler::QuotedFieldName(const QString& pTableName, const QString& pFieldName, bool pLogMissing) {
   for (const QString& lName : GetFieldNames(pTableName))
     if (lName.compare(pFieldName, Qt::CaseInsensitive) == 0) return SQLTools::QuoteIdentifier(lName);
-  LogEngineError(QStringLiteral("no such column: ") + pTableName + QLatin1Char('.') + pFieldName);
+  if (pLogMissing) LogEngineError(QStringLiteral("no such column: ") + pTableName + QLatin1Char('.') + pFieldName);
   return {};
 }
 

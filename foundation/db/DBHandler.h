@@ -119,7 +119,9 @@ class tDBHandler {
   // The checked and quoted table name, empty (and logged) when it does not exist.
   QString QuotedTableName(const QString& pTableName);
   // The checked and quoted field name of the table, empty when it does not exist.
-  QString QuotedFieldName(const QString& pTableName, const QString& pFieldName);
+  // pLogMissing false: the caller probes a column the table may lack, which
+  // is then no error.
+  QString QuotedFieldName(const QString& pTableName, const QString& pFieldName, bool pLogMissing = true);
   // The field names of a table or view of the open database in column order;
   // empty when it is missing or the database is closed.
   QStringList GetFieldNames(const QString& pTableName);

@@ -2,8 +2,13 @@
 
 #include <QDesktopServices>
 
+#include "foundation/db/URLController.h"
 #include "foundation/files/HelpController.h"
 
-void InstallDesktopHelpBrowser() {
-  tHelpController::SetOpenURL([](const QUrl& pURL) { return QDesktopServices::openUrl(pURL); });
-}
+namespace {
+bool OpenInDesktop(const QUrl& pURL) { return QDesktopServices::openUrl(pURL); }
+}  // namespace
+
+void InstallDesktopHelpBrowser() { tHelpController::SetOpenURL(OpenInDesktop); }
+
+void InstallDesktopLinkOpener() { TURLController::SetOpenURLFunction(OpenInDesktop); }

@@ -25,6 +25,11 @@ TLMRMenueItemType entryType(const pugi::xml_node& pEntry) {
 // Children that carry content; comments and processing instructions are not entries.
 bool isContent(const pugi::xml_node& pNode) { return pNode.type() == pugi::node_element; }
 
+// Menu and button texts take "&" as a mnemonic mark; doubled it shows as is.
+QString PlainMenuText(const QString& pCaption) {
+  return QString(pCaption).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 }  // namespace
 
 // --- TLMRAdvToolbarMenuButton
@@ -143,7 +148,9 @@ bool TLMRMenueLoaderTMS::LoadMenueFromNode(const pugi::xml_node& pNode, QMenu* p
     auto* item = new TLMRMenuItem(pOwner);
     item->SetOnDestroy(OnRemoveFromMenuEntryList());
     std::unique_ptr<TLMRMenuEntry> entry = CreateMenueEntry(key, pOptionalMenuAction, item);
-    item->setText(caption);
+    // A separator with a text is drawn as a titled section; captions of
+    // the menu data are plain text, so an "&" is no mnemonic.
+    if (!separator) item->setText(PlainMenuText(caption));
     item->setSeparator(separator);
     if (pMenuEvent)
       QObject::connect(item, &QAction::triggered, item, [pMenuEvent, item] { pMenuEvent(item); });
@@ -155,7 +162,7 @@ bool TLMRMenueLoaderTMS::LoadMenueFromNode(const pugi::xml_node& pNode, QMenu* p
     const pugi::xml_node nested = XMLChildNoCase(child, "menue");
     if (nested && !separator) {
       auto* sub = new QMenu(pOwner);
-      sub->setTitle(caption);
+      sub->setTitle(PlainMenuText(caption));
       item->setMenu(sub);
       if (!LoadMenueFromNode(nested, sub, pOptionalMenuAction, pMenuEvent)) return false;
     }
@@ -202,7 +209,7 @@ bool TLMRMenueLoaderTMS::LoadToolbarFromNode(const pugi::xml_node& pNode, QToolB
     auto* button = new TLMRAdvToolbarMenuButton(pToolbar);
     button->SetOnDestroy(OnRemoveFromMenuEntryList());
     if (templ) button->CopyAppearance(*templ);
-    button->setText(caption);
+    button->setText(PlainMenuText(caption));
     if (button->toolButtonStyle() == Qt::ToolButtonIconOnly)
       button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setPopupMode(QToolButton::InstantPopup);  // no split drop-down

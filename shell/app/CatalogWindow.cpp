@@ -7,6 +7,7 @@
 #include "carts/Quickorder.h"
 #include "carts/SCCatalogCarts.h"
 #include "carts/SCController.h"
+#include "carts/SCTemplate.h"
 #include "carts/ui/FoQuickorder.h"
 #include "carts/ui/FoSelectShoppingCart.h"
 #include "carts/ui/SCDialogsUI.h"
@@ -25,6 +26,15 @@
 #include "foundation/settings/SettingsHookFunc.h"
 #include "shell/app/CatalogDialogs.h"
 #include "shell/ui/FoWebSurvey.h"
+
+namespace {
+// Cart window requests answered here (menu action numbers).
+constexpr int kCartQuickorder = 90;
+constexpr int kCartImportVSR = 113;
+constexpr int kCartImportComplete = 114;
+constexpr int kCartImportOldCart = 115;
+constexpr int kCartImportConfigurator = 120;
+}  // namespace
 
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot) {
   RegisterSCMessageBox();
@@ -62,7 +72,9 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
                                                              [this] { return vRoot.CurrentRegion(); });
   vQuickorder = std::make_unique<TQuickorder>(vQuickorderLookup.get());
   vQuickorderForm = std::make_unique<TFoQuickorder>(vQuickorder.get(), vRoot.LStringHook());
-  vQuickorder->OnShow = [this] { return vQuickorderForm->ShowQuickorder(MainForm()); };
+  vQuickorder->OnShow = [this] { return vQuickorderForm->ShowQuickorder(QuickorderOwner()); };
+  // A quick order opened from a cart window fills that cart until it closes.
+  vQuickorderForm->installEventFilter(this);
   vQuickorder->OnIntoCart = [this](TQuickorder*) {
     return vWindow && vWindow->Handle()->PutQuickorderIntoShoppingCart();
   };
@@ -70,15 +82,23 @@ bool TLMRProgramCatalogWindow::Init(bool pDebugMode) {
   vSearch = TLMRCatalogSearch::Create(vWindow.get());
   vWindow->SetSearch(vSearch.get());
   // The open-cart menus follow the list; a cart window's catalogue commands
-  // (show in catalogue, successor, quick order) come back to this window.
+  // (show in catalogue, successor, quick order, imports into new carts)
+  // come back to this window. New carts take the catalogue's defaults.
   TLMRCatalogWindow* lWindow = vWindow.get();
   vCarts->OnSCListChanged = [lWindow] { lWindow->UpdateCartMenus(); };
-  vCarts->OnMenuActionEX = [lWindow](TShoppingCartViewer*, int pAction, const QStringList& pParams) {
-    return lWindow->DoCartMenuAction(pAction, pParams);
+  vCarts->OnMenuActionEX = [this](TShoppingCartViewer* pViewer, int pAction, const QStringList& pParams) {
+    return DoCartMenuAction(pViewer, pAction, pParams);
+  };
+  vCarts->OnSetDefaultShoppingCartData = [this](TSCTemplate* pDocument) {
+    TLMRCartDefaults lDefaults;
+    if (vWindow && vWindow->Handle()->SetDefaultShoppingCartData(pDocument->OrderType(), lDefaults))
+      vCartTarget->ApplyDefaults(pDocument, lDefaults);
   };
   vCustomers = CreateProgramCatalogCustomers(vRoot, *vWindow);
   vWindow->SetCustomers(vCustomers.get());
-  vDialogs = std::make_unique<TLMRProgramCatalogDialogs>(vRoot, [this] { return MainForm(); });
+  vDialogs = std::make_unique<TLMRProgramCatalogDialogs>(vRoot, *vWindow, [this] {
+    if (vWindow && vWindow->OnConditionsChange) vWindow->OnConditionsChange(vWindow.get());
+  });
   vWindow->SetDialogs(vDialogs.get());
   // The update search and the version history are the program's.
   vWindow->OnCheckForOnlineUpdates = [this](TLMRCatalogWindow*) {
@@ -104,6 +124,7 @@ bool TLMRProgramCatalogWindow::DeInit() {
   if (!vWindow) return true;
   vEnding = true;
   MainForm()->removeEventFilter(this);
+  vQuickorderForm->removeEventFilter(this);
   if (vSearch) vSearch->DeInit();
   vWindow->DeInit();
   vWindow->SetSearch(nullptr);
@@ -118,6 +139,7 @@ bool TLMRProgramCatalogWindow::DeInit() {
   vDialogs.reset();
   vCarts->OnSCListChanged = nullptr;
   vCarts->OnMenuActionEX = nullptr;
+  vCarts->OnSetDefaultShoppingCartData = nullptr;
   vWindow->Form()->close();
   vWindow.reset();
   vCustomers.reset();
@@ -129,6 +151,32 @@ bool TLMRProgramCatalogWindow::DeInit() {
 }
 
 QWidget* TLMRProgramCatalogWindow::Form() const { return MainForm(); }
+
+QWidget* TLMRProgramCatalogWindow::QuickorderOwner() const {
+  TShoppingCartViewer* lCaller = vCartTarget->ViewerOf(vQuickorder->CallerCart());
+  QWidget* lForm = lCaller ? qobject_cast<QWidget*>(lCaller->Form()) : nullptr;
+  return lForm ? lForm : MainForm();
+}
+
+bool TLMRProgramCatalogWindow::DoCartMenuAction(TShoppingCartViewer* pViewer, int pAction,
+                                                const QStringList& pParams) {
+  switch (pAction) {
+    case kCartQuickorder:
+      // Only a quick order that is not open yet belongs to the cart window.
+      if (pViewer && !vQuickorderForm->isVisible()) vQuickorder->SetCallerCart(vCartTarget->RefOf(pViewer));
+      break;
+    case kCartImportVSR:
+    case kCartImportComplete:
+    case kCartImportOldCart:
+    case kCartImportConfigurator:
+      // These imports make a cart of their own, as from the catalogue's menu.
+      vCartTarget->Import(pAction);
+      return true;
+    default:
+      break;
+  }
+  return vWindow->DoCartMenuAction(pAction, pParams);
+}
 
 void TLMRProgramCatalogWindow::SetEnabled(bool pValue) {
   if (!vWindow) return;
@@ -163,11 +211,19 @@ void TLMRProgramCatalogWindow::ShowExternalInfoFile(bool pIgnoreDSA) {
   if (vWindow) vWindow->Handle()->ShowExternalInfoFile(pIgnoreDSA);
 }
 
+bool TLMRProgramCatalogWindow::HasConfiguratorMenu() const {
+  return vWindow && vWindow->HasConfiguratorMenu();
+}
+
 void TLMRProgramCatalogWindow::ShowSurvey(bool pAutoStart) {
   if (vWindow) ::ShowSurvey(vWindow->Form(), vRoot, pAutoStart);
 }
 
 bool TLMRProgramCatalogWindow::eventFilter(QObject* pObject, QEvent* pEvent) {
+  if (pObject == vQuickorderForm.get()) {
+    if (pEvent->type() == QEvent::Hide) vQuickorder->SetCallerCart({});
+    return false;
+  }
   if (pObject != MainForm() || pEvent->type() != QEvent::Close || vEnding) return false;
   bool lCanClose = true;
   if (OnCloseQueryForm) OnCloseQueryForm(MainForm(), lCanClose);

@@ -19,6 +19,7 @@ class TQuickorder;
 class TQuickorderLookupLMR;
 class TSCCatalogCarts;
 class TSCController;
+class TShoppingCartViewer;
 
 // Process-wide hooks of the carts: their message box and the order senders.
 void RegisterProgramCartServices(TLMRBaseDataController& pRoot);
@@ -34,6 +35,8 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   bool Start() override;
   bool DeInit() override;
   QWidget* Form() const override;
+  // The composed catalogue window; none before Init and after DeInit.
+  TLMRCatalogWindow* CatalogWindow() const { return vWindow.get(); }
 
   void SetEnabled(bool pValue) override;
   void NetworkConnectivityChanged() override;
@@ -41,18 +44,18 @@ class TLMRProgramCatalogWindow : public QObject, public TLMRCatalogWindowHandle 
   void ShowActiveCustomerData() override;
   void ConditionsChanged() override;
   void ShowExternalInfoFile(bool pIgnoreDSA) override;
-  // The configurator menus arrive with the configurator starts.
-  bool HasConfiguratorMenu() const override { return false; }
+  bool HasConfiguratorMenu() const override;
   void ShowSurvey(bool pAutoStart) override;
-
-  // The composed window, none before Init and after DeInit.
-  TLMRCatalogWindow* Window() const { return vWindow.get(); }
 
  protected:
   bool eventFilter(QObject* pObject, QEvent* pEvent) override;
 
  private:
   QWidget* MainForm() const;
+  // A cart window's request that the catalogue answers.
+  bool DoCartMenuAction(TShoppingCartViewer* pViewer, int pAction, const QStringList& pParams);
+  // The window the quick order opens over: its calling cart's, else this one.
+  QWidget* QuickorderOwner() const;
 
   TLMRBaseDataController& vRoot;
   std::unique_ptr<TLMRCatalogWindow> vWindow;

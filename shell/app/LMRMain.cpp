@@ -10,6 +10,7 @@
 #include "articles/ConfiguratorController.h"
 #include "articles/IPCConfiguratorController.h"
 #include "articles/PartNoPMDDataLoaderLMR.h"
+#include "articles/TrimlibHook.h"
 #include "catalog/tree/LMRTreeData.h"
 #include "foundation/catalog/CatalogValidityController.h"
 #include "foundation/db/LMRDBHeader.h"
@@ -193,6 +194,8 @@ bool TLMRMain::StepReadCommandLine() {
   }
   vDebugMode = vCommandLine->KeyExists(QStringLiteral("DEBUG"));
   vProgramFolder = vCommandLine->GetValue(QStringLiteral("PATH"));
+  // The order numbers' normaliser is looked for in the installation too.
+  SetTrimlibFolderFromCommandLine(*vCommandLine);
   return true;
 }
 

@@ -11,9 +11,9 @@
 class QWidget;
 
 // The dialogs and windows the core asks for through its hooks: the option
-// selection dialog, the day-price dialog, the proxy login, the cart
-// services; and the desktop's browser for web and help pages. Call once
-// before the application object runs.
+// selection dialog, the day-price dialog, the proxy login, the desktop's
+// browser for help pages and web links. Call once before the application
+// object runs.
 void RegisterLumoraHooks();
 
 // The program's application object with its catalogue window.
@@ -21,6 +21,8 @@ class TLumora : public TLMRMain {
  public:
   using TLMRMain::TLMRMain;
   std::unique_ptr<TLMRCatalogWindowHandle> CreateCatalogFormHandle() override;
+  // The start-up; then Qt's own dialogs follow the interface language.
+  bool Init() override;
   // Chromium's sandbox is off (the process runs as root): said in the log
   // once the log is open.
   static void SetNoSandbox(bool pValue);

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "access-library/Lumlink.h"
+
 static const char kRelease[] = "KV2501";
 static const char kArticle[] = "3QC5015-1JE51";
 static const char kOptionBase[] = "8KV521.-0..00-0.A0";
@@ -49,6 +51,30 @@ static TCountOf pPartNoGetTreeNodeCount;
 static TTextAt pPartNoGetTreeNodeByIndex;
 static TSetText pNodeDataExportSetBaseFolder;
 static TWriteNode pNodeDataExportWriteData;
+
+/* The exports are bound by name with the types a configurator writes down;
+ * each has to be the type the header declares. */
+#define SAME_AS_HEADER(name, type) \
+  _Static_assert(_Generic(&name, type : 1, default : 0), #name " differs from Lumlink.h")
+SAME_AS_HEADER(GetLastError, TGetLastError);
+SAME_AS_HEADER(OpenLMRDataConnection, TOpenConnection);
+SAME_AS_HEADER(CloseLMRDataConnection, TCloseConnection);
+SAME_AS_HEADER(OpenLMRDataHandle, TOpenHandle);
+SAME_AS_HEADER(CloseLMRDataHandle, TCloseHandle);
+SAME_AS_HEADER(GetData, TGetData);
+SAME_AS_HEADER(GetDataForOrderQty, TGetDataForOrderQty);
+SAME_AS_HEADER(PartNoExists, TPartNoExists);
+SAME_AS_HEADER(XDSSetBasePartNo, TSetText);
+SAME_AS_HEADER(XDSGetBasePartNo, TGetText);
+SAME_AS_HEADER(XDSSetCurrentPattern, TSetText);
+SAME_AS_HEADER(XDSGetBasePartNoSchema, TGetTextOf);
+SAME_AS_HEADER(XDSGetValueCountForPosition, TValueCount);
+SAME_AS_HEADER(XDSGetValueForPosition, TValueForPosition);
+SAME_AS_HEADER(PartNoGetMasterNode, TGetTextOf);
+SAME_AS_HEADER(PartNoGetTreeNodeCount, TCountOf);
+SAME_AS_HEADER(PartNoGetTreeNodeByIndex, TTextAt);
+SAME_AS_HEADER(NodeDataExportSetBaseFolder, TSetText);
+SAME_AS_HEADER(NodeDataExportWriteData, TWriteNode);
 
 static int gFailures = 0;
 

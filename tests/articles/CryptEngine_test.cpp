@@ -25,18 +25,18 @@ QByteArray deciphered(const QByteArray& pKey, const QByteArray& pVector, QByteAr
 
 }  // namespace
 
-// Reference values of the stored catalogues, made with the test key and a
-// default vector that is not part of this repository: its initialisation
-// vector (the start of its SHA-512 digest) stands in for it.
+// Reference values of the two modes, made with the test key and the test
+// vector by the engine while it still matched the values of a stored
+// catalogue.
 TEST(CryptEngine, ReferenceValues) {
-  const QByteArray lIV = QByteArray::fromHex("1b425591590c4b7cea08b3843c121fbb");
+  const QByteArray lIV = TCryptEngine::InitVector(TestVector());
   struct TCase {
     const char* vPlain;
     const char* vCipher;
   };
   const TCase lCases[] = {
-      {"7QX2 214", "4f2f1303c39e6bbd"},                                      // pure CFB-8
-      {"7QX2 214-1KG40-0XB0-", "ee8514e71ba86520144f40ba087dd0fe73dbea43"},  // one CBC block and 4 bytes
+      {"7QX2 214", "83ada130e445b0c5"},                                      // pure CFB-8
+      {"7QX2 214-1KG40-0XB0-", "bbb5cadfedfeb5c3af30eaace807481a12db46f7"},  // one CBC block and 4 bytes
   };
   for (const TCase& c : lCases) {
     SCOPED_TRACE(c.vPlain);

@@ -10,12 +10,12 @@
 #include <deque>
 #include <memory>
 
-#include "ScratchBaseDataController.h"
 #include "CartTestSupport.h"
+#include "ScratchBaseDataController.h"
 #include "TestSupport.h"
 #include "carts/SCController.h"
-#include "foundation/values/FileNameResolver.h"
 #include "foundation/settings/SettingsController.h"
+#include "foundation/values/FileNameResolver.h"
 
 namespace carttest {
 
@@ -55,6 +55,8 @@ class TScriptedSelection {
  public:
   // Empty: the dialog is cancelled.
   std::deque<TSCSelection> vAnswers;
+  // Runs inside the dialog's modal run, as the event loop does.
+  std::function<void()> vDuringRun;
   std::vector<TSelectionRun> vRuns;
 
   TSCSelectionDialogFactory Factory();
@@ -67,6 +69,9 @@ class TFakeSelectionDialog : public ISCSelectionDialog {
   void AddToActiveShoppingCartList(TShoppingCartViewer* pSCViewer) override {
     vRun.OpenCarts.push_back(pSCViewer);
   }
+  void RemoveFromActiveShoppingCartList(TShoppingCartViewer* pSCViewer) override {
+    std::erase(vRun.OpenCarts, pSCViewer);
+  }
   void SetCaptions(const QString&, const QString&, const QString&) override {}
   void SetFolders(const QString& pRoot, const QString&, const QString&, const QString&) override {
     vRun.Root = pRoot;
@@ -78,6 +83,7 @@ class TFakeSelectionDialog : public ISCSelectionDialog {
     return true;
   }
   bool SelectShoppingCartDialog(QObject*, TSCSelection& pSelection) override {
+    if (vScript.vDuringRun) vScript.vDuringRun();
     vScript.vRuns.push_back(vRun);
     if (vScript.vAnswers.empty()) return false;
     pSelection = vScript.vAnswers.front();
@@ -129,7 +135,8 @@ class TCartControllerFixture : public ::testing::Test {
   }
   QString OrderFolder() { return vController->GetShoppingcartBasePath(kSCTypeOrder); }
   QString ArchiveOrders() {
-    return WithTrailingSlash(vRoot->PathController()->ArchivePathBase()) + QStringLiteral("tester/CARTS/Orders/");
+    return WithTrailingSlash(vRoot->PathController()->ArchivePathBase()) +
+           QStringLiteral("tester/CARTS/Orders/");
   }
   // A new registered and saved cart of the type in its folder.
   TShoppingCartViewer* NewCart(qint32 pType, const QString& pName) {

@@ -147,6 +147,26 @@ inline std::unique_ptr<TSCPositionArticle> Article(qint32 pNumber, qint32 pQty =
   return Article(*PlainRecord(), pNumber, pQty);
 }
 
+// A position priced per piece: list price (LP2) and customer price (CP and
+// CPMS, which the position and cart totals sum).
+inline std::unique_ptr<TSCPositionArticle> PricedArticle(const char* pNumber, qint32 pQty,
+                                                         const char* pListPrice, const char* pCustomerPrice) {
+  tPartNoPMDRawDataLMR lRec(QString::fromLatin1(pNumber), pmdtPartNo);
+  lRec.PartNoType = lmrPartNoSimple;
+  lRec.PartNo = tPartNoRec::Create(QString::fromLatin1(pNumber), QStringLiteral("T1"));
+  lRec.BasePartNo = lRec.PartNo;
+  lRec.PriceQty = TAtomarInteger::Create(1);
+  lRec.PriceQtyUnit = TAtomarString::Create("ST");
+  auto lArticle = std::make_unique<TSCPositionArticle>();
+  lArticle->LoadFrom(lRec, true);
+  AddPriceType(lArticle->Prices(), "LP2", 1, {{1, pListPrice}});
+  AddPriceType(lArticle->Prices(), "CP", 1, {{1, pCustomerPrice}});
+  AddPriceType(lArticle->Prices(), "CPMS", 1, {{1, pCustomerPrice}});
+  lArticle->SetLPriceTypeTag(QStringLiteral("LP2"));
+  lArticle->SetPosQty(pQty);
+  return lArticle;
+}
+
 // A root whose hooks count and answer what the tests set.
 struct TRootHooks {
   int vModifiedCalls = 0;

@@ -1,5 +1,6 @@
 // The catalogue window's cart interface over the cart controller: cart
-// numbers, the refusal texts, the cart dialogs and the archive command.
+// numbers, the refusal texts, the cart dialogs, the archive command and the
+// defaults of a new cart.
 #include "carts/SCCatalogCarts.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <QFileInfo>
 
 #include "CartControllerSupport.h"
+#include "carts/SCTemplate.h"
+#include "customers/CustomerBaseDataController.h"
 
 namespace {
 
@@ -154,6 +157,57 @@ TEST_F(SCCatalogCartsTest, ACartComesBackFromTheArchiveThroughTheWindow) {
   EXPECT_FALSE(vCarts->ArchiveActive());
   vCarts->CartFromArchive();
   EXPECT_EQ(vSelection.vRuns.size(), 1u);
+}
+
+TEST(SCApplyCartDefaultsTest, EachCartTypeTakesItsPartOfTheDefaults) {
+  TLMRCustomerBaseData lCustomer;
+  lCustomer.Company().Company1 = "Lindner Antriebe";
+  lCustomer.DeliveryAddress().City = "Auenstein";
+  TLMRCartDefaults lDefaults;
+  lDefaults.CreatedBy = "mbauer";
+  lDefaults.CreatedAt = QDateTime(QDate(2025, 3, 14), QTime(9, 30));
+  lDefaults.ListPriceTag = "LP2";
+  lDefaults.ProjectId = "HALLE7";
+  lDefaults.CustomerNumber = "20417";
+  lDefaults.CustomerPriceGroup = "B";
+  lDefaults.ProjectRebate = 2.5;
+  const struct {
+    qint32 Type;
+    bool WithAddresses;
+    bool WithRebate;
+    const char* Company;
+    bool Rebate;
+  } kCases[] = {
+      {kSCTypeOrder, true, true, "Lindner Antriebe", true},
+      {kSCTypeOffer, true, false, "Lindner Antriebe", false},
+      // An offer takes no rebate even when one is offered.
+      {kSCTypeOffer, true, true, "Lindner Antriebe", false},
+      {kSCTypeOrder, false, false, "", false},
+      {kSCTypeTemplate, true, true, nullptr, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.Type << " " << c.WithAddresses << " " << c.WithRebate);
+    std::unique_ptr<TSCTemplate> lCart = CreateSCDocument(c.Type);
+    ASSERT_NE(lCart, nullptr);
+    // A state left from before goes back to new.
+    lCart->Header()->State->SetValue(osComplete);
+    lDefaults.WithAddresses = c.WithAddresses;
+    lDefaults.WithRebate = c.WithRebate;
+    SCApplyCartDefaults(lCart.get(), lDefaults, lCustomer);
+    const TSCHeader* lHeader = lCart->Header();
+    EXPECT_EQ(lHeader->CreatedBy.vValue, "mbauer");
+    EXPECT_EQ(DateTimeToQDateTime(lHeader->CreatedAt.vValue), lDefaults.CreatedAt);
+    EXPECT_EQ(lHeader->ListpriceTag(), "LP2");
+    EXPECT_EQ(lHeader->ProjectID.vValue, "HALLE7");
+    EXPECT_EQ(lHeader->State->Value(), osNew);
+    EXPECT_EQ(lHeader->CustomerNumber.vValue, "20417");
+    EXPECT_EQ(lHeader->CustomerPriceGroup.vValue, "B");
+    EXPECT_EQ(lHeader->ProjectRebate.vValue, Currency::FromDouble(c.Rebate ? 2.5 : 0));
+    if (!c.Company) continue;
+    const auto* lWith = static_cast<const TSCHeaderWithAdresses*>(lHeader);
+    EXPECT_EQ(lWith->CompanyAddress.Company1, c.Company);
+    EXPECT_EQ(lWith->DeliveryAddress.City, *c.Company ? "Auenstein" : "");
+  }
 }
 
 }  // namespace

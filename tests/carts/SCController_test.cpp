@@ -142,6 +142,18 @@ TEST_F(SCControllerTest, TheMenuKeepsFixedItemsAndListsTheOpenCarts) {
   EXPECT_EQ(lMenu.vItems[3].Data, lSecond);
 }
 
+TEST_F(SCControllerTest, ACartClosedWhileTheSelectionRunsLeavesTheDialog) {
+  TShoppingCartViewer* lFirst = NewCart(kSCTypeOrder, "Erste");
+  TShoppingCartViewer* lSecond = NewCart(kSCTypeOrder, "Zweite");
+  // A close finished from the dialog's event loop frees the viewer.
+  vSelection.vDuringRun = [lFirst] { ASSERT_TRUE(lFirst->Close()); };
+  vController->OpenShoppingcartDialog(nullptr, TSCSelectionTypes{stActivate}, {});
+  vSelection.vDuringRun = nullptr;
+  ASSERT_EQ(vSelection.vRuns.size(), 1u);
+  EXPECT_EQ(vSelection.vRuns[0].OpenCarts, std::vector<TShoppingCartViewer*>{lSecond});
+  EXPECT_EQ(vController->ShoppingcartCount(), 1);
+}
+
 TEST_F(SCControllerTest, AChangedCartClosedUnderAutoArchivingIsCopiedIntoTheArchive) {
   vController->ArchiveController()->SetAutoArchivationActive(true);
   for (bool lChanged : {false, true}) {

@@ -246,12 +246,23 @@ TEST_F(SCPositionGroupTest, Sums) {
       {"kind 13 skips the unpriced", {{"10.00", "EUR"}}, 13, "0.0000"},
       {"kind 8 without MS", {{"10.00", "EUR"}}, 8, "-"},
       {"no positions", {}, 9, "0.0000"},
+      // "G": an empty group, as a new group starts.
+      {"an empty group first", {{"G", ""}, {"10.00", "EUR"}, {"2.50", "EUR"}}, 9, "12.5000"},
+      {"an empty group between", {{"10.00", "EUR"}, {"G", ""}, {"2.50", "EUR"}}, 9, "12.5000"},
+      {"only an empty group", {{"G", ""}}, 9, "0.0000"},
+      {"an empty group before another currency", {{"G", ""}, {"10.00", "EUR"}, {"2.50", "USD"}}, 9, "0.0000"},
   };
   for (const tCase& c : kCases) {
     auto lRoot = vHooks.MakeRoot();
     qint32 lNumber = 10;
     for (const auto& [lPrice, lCurrency] : c.vPositions)
-      lRoot->Append(Priced(lNumber += 10, lPrice, lCurrency));
+      if (qstrcmp(lPrice, "G") == 0)
+        lRoot->CreatePositionGroup(QStringLiteral("Neue Gruppe"));
+      else
+        lRoot->Append(Priced(lNumber += 10, lPrice, lCurrency));
+    // The root's currency is that of its first priced position.
+    if (!c.vPositions.empty() && c.vPositions.back().second[0])
+      EXPECT_FALSE(lRoot->GetPriceCurrencyISO().isEmpty()) << c.vLabel;
     EXPECT_EQ(Shown(lRoot->GetPrice(c.vKind, 2)), QString::fromLatin1(c.vExpected)) << c.vLabel;
   }
 }

@@ -240,4 +240,119 @@ TEST(SCPositionXmlTest, OnlyPositionElementsOfTheirTypeLoad) {
   EXPECT_FALSE(lUnnumbered.SaveToXML(lOut).attribute("number"));
 }
 
+// ---- nested groups --------------------------------------------------------------------
+
+// Compact position XML: an article by its number (below 0: none stored), a
+// group by its name and children.
+std::string Art(int pNumber) {
+  return pNumber < 0
+             ? R"(<position quantity="1" type="article"/>)"
+             : R"(<position quantity="1" type="article" number=")" + std::to_string(pNumber) + R"("/>)";
+}
+
+std::string Grp(const std::string& pName, const std::vector<std::string>& pChildren) {
+  std::string lXml = R"(<position quantity="1" type="group"><entry type="string" name="groupname">)" + pName +
+                     "</entry><positions>";
+  for (const std::string& lChild : pChildren) lXml += lChild;
+  return lXml + "</positions></position>";
+}
+
+// pDepth groups "g1".."gN", each holding the next, the last one pInner.
+std::string Chain(int pDepth, const std::vector<std::string>& pInner) {
+  std::string lXml = Grp("g" + std::to_string(pDepth), pInner);
+  for (int i = pDepth - 1; i >= 1; --i) lXml = Grp("g" + std::to_string(i), {lXml});
+  return lXml;
+}
+
+// The tree in list order: articles by number, groups as name[children].
+std::string Shape(const TSCPositionGroup& pGroup) {
+  std::string lText;
+  for (TSCPosition* lChild : pGroup.PosList().AsVector()) {
+    if (!lText.empty()) lText += ' ';
+    if (const auto* lGroup = dynamic_cast<const TSCPositionGroup*>(lChild))
+      lText += lGroup->Name().toStdString() + '[' + Shape(*lGroup) + ']';
+    else
+      lText += std::to_string(lChild->GetPosNumber());
+  }
+  return lText;
+}
+
+std::string ChainShape(int pDepth, const std::string& pInner) {
+  std::string lText = pInner;
+  for (int i = pDepth; i >= 1; --i) lText = "g" + std::to_string(i) + '[' + lText + ']';
+  return lText;
+}
+
+struct TNestCase {
+  const char* vName;
+  std::vector<std::string> vChildren;  // of the root
+  std::string vShape;                  // after loading
+  qint32 vNumber;                      // the root's
+};
+
+class NestedGroupLoad : public ::testing::TestWithParam<TNestCase> {};
+
+// A group takes the number of its first child numbered above 0, else of its
+// last child; equal numbers keep the file's order. Loading, sorting again
+// and copying give the same tree.
+TEST_P(NestedGroupLoad, OrdersByTheNumbersGroupsTakeFromTheirChildren) {
+  const TNestCase& lCase = GetParam();
+  pugi::xml_document lDoc;
+  ASSERT_TRUE(lDoc.load_string(Grp("root", lCase.vChildren).c_str()));
+  TSCPositionGroup lRoot;
+  ASSERT_TRUE(lRoot.LoadFrom(lDoc.first_child()));
+  EXPECT_EQ(Shape(lRoot), lCase.vShape);
+  EXPECT_EQ(lRoot.GetPosNumber(), lCase.vNumber);
+  lRoot.Sort();
+  EXPECT_EQ(Shape(lRoot), lCase.vShape);
+  std::unique_ptr<TSCPosition> lCopy = lRoot.Clone();
+  ASSERT_TRUE(lCopy);
+  EXPECT_EQ(Shape(static_cast<TSCPositionGroup&>(*lCopy)), lCase.vShape);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NestedGroupLoad,
+    ::testing::Values(TNestCase{"GroupBetweenArticles",
+                                {Art(30), Grp("a", {Art(20), Art(10)}), Art(5)},
+                                "5 a[10 20] 30",
+                                5},
+                      TNestCase{"GroupsWithoutNumbers",
+                                {Grp("a", {Grp("b", {})}), Art(7), Grp("c", {Art(0), Art(-1)})},
+                                "a[b[]] c[-1 0] 7",
+                                7},
+                      TNestCase{"EqualNumbersKeepTheirOrder",
+                                {Grp("b", {Art(20)}), Art(20), Grp("a", {Art(-1), Art(20)})},
+                                "b[20] 20 a[-1 20]",
+                                20},
+                      TNestCase{"FirstNumberedChildAfterSorting",
+                                {Art(12), Grp("x", {Art(0), Grp("y", {}), Art(15)})},
+                                "12 x[y[] 0 15]",
+                                12},
+                      TNestCase{"DeepChainsSortByTheirInnermostNumbers",
+                                {Art(50), Chain(12, {Art(40)}), Chain(9, {Grp("e", {})})},
+                                ChainShape(9, "e[]") + ' ' + ChainShape(12, "40") + " 50",
+                                40}),
+    [](const auto& pInfo) { return std::string(pInfo.param.vName); });
+
+// Forty nested groups without a numbered position: each level once, not
+// twice per level below it.
+TEST(SCPositionXmlTest, FortyNestedGroupsWithoutNumbersLoad) {
+  constexpr int kDepth = 40;
+  pugi::xml_document lDoc;
+  ASSERT_TRUE(lDoc.load_string(Grp("root", {Chain(kDepth, {Art(-1)}), Chain(kDepth, {})}).c_str()));
+  TSCPositionGroup lRoot;
+  ASSERT_TRUE(lRoot.LoadFrom(lDoc.first_child()));
+  EXPECT_EQ(Shape(lRoot), ChainShape(kDepth, "-1") + ' ' + ChainShape(kDepth, ""));
+  EXPECT_EQ(lRoot.GetPosNumber(), -1);
+  const auto* lTop = static_cast<const TSCPositionGroup*>(lRoot.GetPositionByIndex(0));
+  EXPECT_EQ(lTop->GetPosNumber(), -1);
+  EXPECT_TRUE(lRoot.Sort());
+  EXPECT_EQ(lRoot.FlatList().Count(), 1);
+  pugi::xml_document lOut;
+  ASSERT_TRUE(lRoot.SaveToXML(lOut));
+  TSCPositionGroup lAgain;
+  ASSERT_TRUE(lAgain.LoadFrom(lOut.first_child()));
+  EXPECT_EQ(Shape(lAgain), Shape(lRoot));
+}
+
 }  // namespace

@@ -223,6 +223,41 @@ TEST_F(ShoppingCartTest, FreeingACartWithChangesSavesThem) {
   EXPECT_EQ(lCart.SCData()->Positions()->GetPosCountSpecial(pctAll), 3);
 }
 
+// A standard XML reader turns raw CR LF and CR into LF; the file writes CR
+// as "&#13;", and the program's loader also reads older files with raw CR.
+TEST_F(ShoppingCartTest, LineEndsOfFreeTextsSurviveEveryXMLReader) {
+  const QString kText = QStringLiteral("a\r\nb\rc");
+  const QString lFile = Path(QStringLiteral("Zeilen.order"));
+  {
+    TTestCart lCart;
+    ASSERT_TRUE(lCart.CreateCart(kSCTypeOrder));
+    auto lPosition = Article(10);
+    lPosition->SetFreeText(TAtomarString::Create(kText));
+    lCart.SCData()->Positions()->Append(std::move(lPosition));
+    ASSERT_TRUE(lCart.SaveCart(lFile));
+    ASSERT_TRUE(lCart.CloseCart());
+  }
+  const QByteArray lData = EntryBytes(lFile, QStringLiteral("Data.XML"));
+  EXPECT_FALSE(lData.contains('\r'));
+  pugi::xml_document lStandard;
+  ASSERT_TRUE(lStandard.load_buffer(lData.constData(), size_t(lData.size())));  // default: parse_eol
+  EXPECT_EQ(QString::fromUtf8(
+                lStandard.select_node("//*[@type='string' and @name='freetext']").node().text().get()),
+            kText);
+
+  // The same document as older programs wrote it.
+  QByteArray lOld = lData;
+  lOld.replace("&#13;", "\r");
+  ASSERT_TRUE(testsupport::MakeArchive(Path(QStringLiteral("Alt.order")), {{"Data.XML", lOld}}));
+  for (const QString& lName : {QStringLiteral("Zeilen.order"), QStringLiteral("Alt.order")}) {
+    TTestCart lCart;
+    ASSERT_TRUE(lCart.LoadCart(Path(lName))) << lName.toStdString();
+    const auto* lRead = dynamic_cast<TSCPositionArticle*>(lCart.SCData()->Positions()->GetPositionByIndex(0));
+    ASSERT_NE(lRead, nullptr);
+    EXPECT_EQ(lRead->FreeText().vValue, kText) << lName.toStdString();
+  }
+}
+
 TEST_F(ShoppingCartTest, CountryKeysOnLoadAndIsoCodesInTheFile) {
   const QString lFile = Path(QStringLiteral("Land.order"));
   {

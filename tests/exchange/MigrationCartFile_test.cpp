@@ -84,6 +84,21 @@ TEST_F(MigrationCartFileTest, EveryColumnGivesTheGoldenDataXML) {
   EXPECT_EQ(lOrder->Positions()->GetPosCountSpecial(pctAll), 1);
 }
 
+// The migrated document is read once more before it is saved; its texts
+// keep their line ends through that too.
+TEST_F(MigrationCartFileTest, LineEndsOfTextsReachTheCartFile) {
+  QMap<QString, QVariant> lHead = FullCartHead();
+  lHead.insert(QStringLiteral("Bemerkung"), QStringLiteral("a\r\nb\rc"));
+  ASSERT_TRUE(Open({HeaderTable(), HeadTable({lHead}), PositionTable({FullCartPosition()})}));
+  const QString lPath = MigrateAndSave(motOrder, QStringLiteral("Full"), true);
+  ASSERT_FALSE(lPath.isEmpty());
+  TShoppingCart lCart(carttest::Services());
+  ASSERT_TRUE(lCart.LoadCart(lPath));
+  auto* lOrder = dynamic_cast<TSCOrder*>(lCart.SCData());
+  ASSERT_NE(lOrder, nullptr);
+  EXPECT_EQ(lOrder->OrderHeader()->OrderInfo.vValue, QStringLiteral("a\r\nb\rc"));
+}
+
 TEST_F(MigrationCartFileTest, OldStatesAsCartStates) {
   const struct {
     qint32 Code;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "PatcherTestSupport.h"
+#include "foundation/db/AccessConverter.h"
 #include "shell/UpdateRollbackController.h"
 
 using namespace patchertest;
@@ -88,6 +89,24 @@ TEST_F(PatcherInstallTest, APackageWithoutFilesOnlyRecordsItsVersion) {
   EXPECT_TRUE(lLog.Has("DO copy Update\tFile count\t0"));
   EXPECT_TRUE(QFileInfo::exists(vProgram + "History/TQ55_1.1.INI"));
   EXPECT_TRUE(lView.vWorkflow.contains(kAllDone));
+}
+
+TEST_F(PatcherInstallTest, AnAccessDifferenceDatabaseIsReadByTheInstallationsConversionProgram) {
+  // Menderby runs as a copy in the update storage, where no conversion
+  // program lies beside it (nor beside this test): the one of the program
+  // folder reads the Access file.
+  ASSERT_TRUE(QFile::copy(QStringLiteral(LUMORA_MDB_CONVERT), vProgram + kMdbConvertProgram));
+  tAccessConverter::SetCacheFolder(vDir.path() + "/AccessCopies");
+  AddPackage("Data/KV2501/", "KV2501_1.1000.ZIP",
+             {{"History/KV2501_1.1000.INI", UpdateIni("DATA", "DIFFDB", "KV2501", "1.1")},
+              {"DIFF.Legacy.mdb", testsupport::readFile(mergetest::AccessFixture("V2003-test.mdb"))}});
+  TRecordingPatcherView lView;
+  ASSERT_EQ(Run(lView, Arguments()), 0);
+  tAccessConverter::SetCacheFolder(QString());
+  tAccessConverter::SetHelperPath(QString());
+  EXPECT_TRUE(lView.vWorkflow.contains(kAllDone)) << lView.vWorkflow.join('\n').toStdString();
+  mergetest::TConnection lDB(vRelease + "DB/Legacy.mdb", true);
+  EXPECT_EQ(lDB.Rows("SELECT count(*) FROM sqlite_master WHERE name = 'Table1'"), QStringList{"1"});
 }
 
 TEST_F(PatcherInstallTest, NothingDueEndsAsASuccess) {

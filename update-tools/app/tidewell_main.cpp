@@ -5,25 +5,10 @@
 // needs one, as one line on standard input together with /PL:<login>.
 #include <QApplication>
 
-#include "foundation/ui/FoMessageBox.h"
-#include "shell/ProgramFileLock.h"
-#include "update-tools/Tidewell.h"
-#include "update-tools/ui/FoTidewell.h"
+#include "update-tools/app/TidewellProgram.h"
 
 int main(int argc, char** argv) {
   QApplication lApp(argc, argv);
-  TProgramFileLock lOwnLock;
-  if (!lOwnLock.Acquire(QCoreApplication::applicationFilePath())) {
-    const TProgramLockText lText = ProgramLockText(TLockedProgram::lpTidewell);
-    ShowMessageBox(nullptr, lText.vDefault, QString(), mbtOK, {QStringLiteral("OK")});
-    return 1;
-  }
-  TFoTidewell lForm;
-  return RunTidewell(
-      lForm, QCoreApplication::arguments().mid(1),
-      [&] {
-        lForm.show();
-        return lApp.exec();
-      },
-      [](tTidewell& pTidewell) { pTidewell.SetOwnProgramFolder(QCoreApplication::applicationDirPath()); });
+  return RunTidewellProgram(QCoreApplication::arguments().mid(1),
+                            [](TFoTidewell&) { return QApplication::exec(); });
 }

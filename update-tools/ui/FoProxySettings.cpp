@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/files/HelpController.h"
 #include "foundation/settings/SettingsController.h"
 #include "shell/SettingsPageValues.h"
 #include "shell/ui/FraSettingsInternet.h"
@@ -34,6 +35,7 @@ TFoProxySettings::TFoProxySettings(QWidget* pOwner) : QDialog(pOwner, Qt::Tool) 
   lLayout->addLayout(lButtons);
   connect(btOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(btCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btHelp, &QPushButton::clicked, this, [this] { tHelpController::ShowHelp(vHelpContext); });
 }
 
 bool TFoProxySettings::GO(TLMRSettingsController* pSettingsController, const TText& pOnLString) {

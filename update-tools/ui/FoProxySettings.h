@@ -1,7 +1,8 @@
 #pragma once
 // The update tool's proxy dialog: the settings dialog's proxy frame and the
 // choice of the alternative download engine (Tidewell/AltDownload). Only
-// Save stores anything.
+// Save stores anything. Its help button opens the help topic of its help
+// context, which the update window gives it (its own).
 #include <QDialog>
 #include <functional>
 
@@ -22,6 +23,7 @@ class TFoProxySettings : public QDialog {
   bool GO(TLMRSettingsController* pSettingsController, const TText& pOnLString);
   bool Init(TLMRSettingsController* pData);
   void DeInit();
+  void SetHelpContext(int pHelpContext) { vHelpContext = pHelpContext; }
 
   TFraSettingsInternetProxy* FraProxy;
   QCheckBox* ckAlternativeDownloadMethod;
@@ -31,4 +33,5 @@ class TFoProxySettings : public QDialog {
 
  private:
   TLMRSettingsController* vSettings = nullptr;
+  int vHelpContext = 0;
 };

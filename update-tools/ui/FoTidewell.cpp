@@ -423,6 +423,7 @@ void TFoTidewell::SetProxyButtonEnabled(bool pEnabled) { btProxySettings->setEna
 
 bool TFoTidewell::EditProxySettings(TLMRSettingsController& pSettings) {
   TFoProxySettings lDialog(this);
+  lDialog.SetHelpContext(kHelpContext);
   return lDialog.GO(&pSettings, [this](const QString& pKey, const QString& pDefault) {
     return GetLString(pKey, pDefault);
   });

@@ -11,6 +11,7 @@
 #include "customers/StateListLoader.h"
 #include "customers/ui/DialogParts.h"
 #include "customers/ui/StateListCombo.h"
+#include "foundation/files/HelpController.h"
 #include "foundation/ui/FoMessageBox.h"
 
 namespace {
@@ -68,7 +69,9 @@ TFoEditCustomerAddress::TFoEditCustomerAddress(QWidget* pOwner, const TAddressSt
   const TDialogButtons lButtons = AddDialogButtons(this, lLayout, QString(), QStringLiteral("btOK"));
   btOK = lButtons.vOK;
   btCancel = lButtons.vCancel;
-  lButtons.vHelp->hide();
+  btHelp = lButtons.vHelp;
+  connect(btHelp, &QPushButton::clicked, this,
+          [this] { tHelpController::ShowHelp(property("HelpContext").toInt()); });
   for (QLineEdit* lEdit : {edCustomerNumber, edCompany1, edZipCode, edCity, edStreet})
     connect(lEdit, &QLineEdit::textChanged, this, &TFoEditCustomerAddress::UpdateOK);
   connect(coCountry, &QComboBox::currentIndexChanged, this, &TFoEditCustomerAddress::UpdateOK);

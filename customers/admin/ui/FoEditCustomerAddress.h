@@ -41,7 +41,7 @@ class TFoEditCustomerAddress : public QDialog {
   QLineEdit *edCustomerNumber, *edCustomerPriceGroup, *edCompany1, *edCompany2, *edCompany3, *edState,
       *edZipCode, *edCity, *edStreet, *edPointOfDelivery;
   QComboBox *coCountry, *CoState;
-  QPushButton *btOK, *btCancel;
+  QPushButton *btOK, *btCancel, *btHelp;
 
  protected:
   void accept() override;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "customers/ui/DialogParts.h"
+#include "foundation/files/HelpController.h"
 
 TFoEditCustomerContact::TFoEditCustomerContact(QWidget* pOwner) : QDialog(pOwner) {
   setObjectName(QStringLiteral("FoEditCustomerContact"));
@@ -35,7 +36,8 @@ TFoEditCustomerContact::TFoEditCustomerContact(QWidget* pOwner) : QDialog(pOwner
   const TDialogButtons lButtons = AddDialogButtons(this, lLayout, QString(), QStringLiteral("btOK"));
   btOK = lButtons.vOK;
   btCancel = lButtons.vCancel;
-  lButtons.vHelp->hide();
+  btHelp = lButtons.vHelp;
+  connect(btHelp, &QPushButton::clicked, this, [] { tHelpController::ShowHelp(kHelpContext); });
   for (QLineEdit* lEdit : {edFirstname, edPhone})
     connect(lEdit, &QLineEdit::textChanged, this, &TFoEditCustomerContact::UpdateOK);
 }

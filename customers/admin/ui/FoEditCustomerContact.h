@@ -27,7 +27,7 @@ class TFoEditCustomerContact : public QDialog {
   TLangStringHookFunc OnGetLString;
 
   QLineEdit *edCustomerNumber, *edID, *edFirstname, *edLastname, *edDivision, *edPhone, *edEMail;
-  QPushButton *btOK, *btCancel;
+  QPushButton *btOK, *btCancel, *btHelp;
 
  protected:
   void accept() override;

@@ -10,6 +10,7 @@
 #include "customers/StateListLoader.h"
 #include "customers/ui/DialogParts.h"
 #include "customers/ui/StateListCombo.h"
+#include "foundation/files/HelpController.h"
 
 TFoEditSupplierContact::TFoEditSupplierContact(QWidget* pOwner, const TAddressStateListLoader* pStates)
     : QDialog(pOwner), vStates(pStates) {
@@ -70,7 +71,8 @@ TFoEditSupplierContact::TFoEditSupplierContact(QWidget* pOwner, const TAddressSt
   const TDialogButtons lButtons = AddDialogButtons(this, lLayout, QString(), QStringLiteral("btOK"));
   btOK = lButtons.vOK;
   btCancel = lButtons.vCancel;
-  lButtons.vHelp->hide();
+  btHelp = lButtons.vHelp;
+  connect(btHelp, &QPushButton::clicked, this, [] { tHelpController::ShowHelp(kHelpContext); });
   for (QLineEdit* lField : {edContact, edPhone, edCompany1, edCity, edZipCode, edStreet1})
     connect(lField, &QLineEdit::textChanged, this, &TFoEditSupplierContact::UpdateOK);
   connect(coCountry, &QComboBox::currentIndexChanged, this, &TFoEditSupplierContact::UpdateOK);

@@ -30,7 +30,7 @@ class TFoEditSupplierContact : public QDialog {
   QComboBox *CoTitle, *coCountry, *CoState;
   QLineEdit *edContact, *edPhone, *edFax, *edEMail, *edCompany1, *edCompany2, *edDivision, *edState,
       *edZipCode, *edCity, *edStreet1, *edStreet2;
-  QPushButton *btOK, *btCancel;
+  QPushButton *btOK, *btCancel, *btHelp;
 
  protected:
   void accept() override;

@@ -57,6 +57,14 @@ bool TLMRCatalogCustomers::RunCustomerAction(int pAction, const QStringList& pPa
       return Run(vServices.EditConditions, "customer conditions");
     case kCustomerNumbers:
       return Run(vServices.CustomerPartNumbers, "customer part numbers");
+    case kEditCustomerPartNo: {
+      // Without an order number the dialog would make a new entry instead.
+      const QString lPartNo = pParams.value(0);
+      if (lPartNo.isEmpty()) return false;
+      const auto& lEdit = vServices.EditCustomerPartNo;
+      return Run(lEdit ? [&lEdit, &lPartNo] { return lEdit(lPartNo); } : std::function<bool()>(),
+                 "customer part number of an article");
+    }
     case kArticleImport:
       return Run(vServices.ImportCustomerArticles, "customer article import");
     case kPersonalize:

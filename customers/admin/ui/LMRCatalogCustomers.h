@@ -2,9 +2,10 @@
 // The catalogue window's customer target: the active customer as the
 // window's status bar and new carts read it, and the customer commands of
 // its menus. The master data (5), the conditions editor (6) and the
-// customer part numbers (7) open their windows, the customer article
-// commands (45 to 47) go to their actions, the customer article import (48)
-// runs its import; a command without a bound entry refuses with a log line.
+// customer part numbers (7) open their windows, a grid row's customer part
+// number (23) opens its edit dialog, the customer article commands (45 to
+// 47) go to their actions, the customer article import (48) runs its
+// import; a command without a bound entry refuses with a log line.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,6 +27,8 @@ struct TLMRCatalogCustomerServices {
   std::function<bool()> Personalize;
   // The customer part number window; True when it was shown.
   std::function<bool()> CustomerPartNumbers;
+  // The edit dialog of an article's customer part number; True when one was stored.
+  std::function<bool(const QString& pPartNo)> EditCustomerPartNo;
   // The import; True when it succeeded.
   std::function<bool()> ImportCustomerArticles;
   std::unique_ptr<TLMRCustomerArticleActions> ArticleActions;
@@ -36,6 +39,7 @@ class TLMRCatalogCustomers : public ILMRCatalogCustomers {
   static constexpr int kMasterData = 5;
   static constexpr int kConditions = 6;
   static constexpr int kCustomerNumbers = 7;
+  static constexpr int kEditCustomerPartNo = 23;
   static constexpr int kArticleImport = 48;
   static constexpr int kPersonalize = 89;
 

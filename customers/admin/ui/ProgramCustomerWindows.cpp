@@ -22,11 +22,13 @@
 #include "customers/admin/ui/LMRCatalogCustomers.h"
 #include "customers/admin/ui/PersonalizationRun.h"
 #include "customers/ui/FoEditCustomerArticleData.h"
+#include "customers/ui/FoEditCustomerPartNo.h"
 #include "customers/ui/FoSelectKorvaneContactPartnerDialog.h"
 #include "exchange/ui/FoCommonImportUi.h"
 #include "foundation/db/DBBackend.h"
 #include "foundation/db/LMRDBHeader.h"
 #include "foundation/db/URLController.h"
+#include "foundation/files/HelpController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/root/LMRBaseDataController.h"
 #include "foundation/settings/LMRPathController.h"
@@ -37,6 +39,12 @@ namespace {
 
 QString BaseCurrency(TLMRBaseDataController& pRoot) {
   return pRoot.DBHeader() ? pRoot.DBHeader()->BaseCurrency().vValue : QString();
+}
+
+// The windows' help commands: a topic, or the contents for none.
+void ShowHelpTopic(int pContext) {
+  const bool lShown = pContext > 0 ? tHelpController::ShowHelp(pContext) : tHelpController::ShowTOC();
+  if (!lShown) TLogInfo::AddLog(QStringLiteral("Customers: help %1 could not be shown").arg(pContext));
 }
 
 }  // namespace
@@ -103,6 +111,7 @@ TLMRConditionsEditorServices ProgramConditionsEditorServices(TLMRBaseDataControl
   };
   s.ImportServices = [&pRoot, pParent] { return ProgramConditionsImportServices(pRoot, pParent); };
   s.OpenDocument = [](const QString& pPath) { return QDesktopServices::openUrl(QUrl::fromLocalFile(pPath)); };
+  s.ShowHelp = ShowHelpTopic;
   return s;
 }
 
@@ -155,6 +164,7 @@ bool ShowCustomerMasterData(TLMRBaseDataController& pRoot, QWidget* pParent,
                          pRoot.CurrentDataLanguage(), pRoot.LStringHook());
   };
   s.OpenURL = std::move(pOpenURL);
+  s.ShowHelp = ShowHelpTopic;
   TFoCustomerMasterDataAdministration lWindow(pParent, std::move(s));
   if (!lWindow.Init()) return false;
   lWindow.Show(pParent);
@@ -187,6 +197,17 @@ bool ShowCustomerPartNoAdministration(TLMRBaseDataController& pRoot, QWidget* pP
   lWindow.exec();
   lWindow.DeInit();
   return true;
+}
+
+bool EditArticleCustomerPartNo(TLMRBaseDataController& pRoot, QWidget* pParent, const QString& pPartNo) {
+  TLMRCustomerDataController* lCustomers = pRoot.CustomerDataController();
+  TLMRCustomerPartNoController* lController = lCustomers ? lCustomers->CustomerPartNoController() : nullptr;
+  if (!lController || !lController->CustomerPartNoAllowed()) {
+    TLogInfo::AddLog(QStringLiteral("Customers: customer part numbers are not allowed here"));
+    return false;
+  }
+  // The article is the grid's, so the catalogue need not be asked for it.
+  return EditCustomerPartNo(*lController, pParent, pPartNo, QString(), nullptr);
 }
 
 bool ImportCustomerArticles(TLMRBaseDataController& pRoot, QWidget* pParent) {
@@ -255,6 +276,9 @@ std::unique_ptr<TLMRCatalogCustomers> CreateProgramCatalogCustomers(TLMRBaseData
   s.EditConditions = [&pRoot, lForm] { return ShowConditionsEditor(pRoot, lForm); };
   s.Personalize = [&pRoot, lForm] { return RunPersonalization(pRoot, lForm); };
   s.CustomerPartNumbers = [&pRoot, lForm] { return ShowCustomerPartNoAdministration(pRoot, lForm); };
+  s.EditCustomerPartNo = [&pRoot, lForm](const QString& pPartNo) {
+    return EditArticleCustomerPartNo(pRoot, lForm, pPartNo);
+  };
   ILMRCatalogNavigation* lNavigation = pWindow.Handle()->Targets().Navigation;
   s.ImportCustomerArticles = [&pRoot, lForm, lNavigation] {
     const bool lResult = ImportCustomerArticles(pRoot, lForm);

@@ -532,6 +532,10 @@ TEST_F(CatalogWindowHarnessTest, RunTimeMenusFollowCartsCustomersAndDetailsWindo
   EXPECT_EQ(lCount, 2);
 
   // Customers: one checkable item each, the active one checked; "&" left out when chosen.
+  // Plugged in after Init, the customers show at once.
+  EXPECT_EQ(window->Form()->advSBPanels[0]->text(), "Kundennummer: 10001");
+  ASSERT_NE(SubMenu(lMenus, "MNUMAIN_Customer_SetActive"), nullptr);
+  EXPECT_EQ(SubMenu(lMenus, "MNUMAIN_Customer_SetActive")->actions().size(), 2);
   window->ShowActiveCustomerData();
   EXPECT_EQ(window->Form()->advSBPanels[0]->text(), "Kundennummer: 10001");
   QMenu* lCustomers = SubMenu(lMenus, "MNUMAIN_Customer_SetActive");

@@ -516,3 +516,26 @@ TEST(FoSearchTest, TheFirstTypeWithHitsComesToTheFront) {
 }
 
 }  // namespace
+
+TEST_F(CompleteSearchHarnessTest, WarmUpAndEverySearchKindLogNoDatabaseError) {
+  // The customer tables lack columns of the catalogue's (EAN, synonyms,
+  // short texts): they are left out of the queries, which is no error.
+  TLogCapture lLog;
+  root->PreloadController()->DoPreload();
+  ASSERT_TRUE(ProcessUntil([] { return !root->PreloadController()->PreloadActive(); }));
+  for (const QString& lText : {QString::fromLatin1(kDemoCaseCustomerArticle), QStringLiteral("Schütze"),
+                               QString::fromLatin1(kDemoCasePlain), QStringLiteral("8KV1*")}) {
+    SCOPED_TRACE(lText.toStdString());
+    Type(lText);  // quick search, then the complete one
+    ASSERT_TRUE(WaitForSearch());
+    SearchComplete(lText);
+    ASSERT_TRUE(WaitForSearch());
+  }
+  ASSERT_TRUE(lLog.HasStart("Search preload finished"));
+  QStringList lErrors;
+  for (const QString& lLine : lLog.Lines())
+    if (lLine.contains(QLatin1String("Error")) || lLine.contains(QLatin1String("ERROR")) ||
+        lLine.contains(QLatin1String("no such")))
+      lErrors << lLine;
+  EXPECT_TRUE(lErrors.isEmpty()) << lErrors.join('\n').toStdString();
+}

@@ -13,9 +13,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "../../foundation/ui/WebEngineAsan.h"
 #include "LogCapture.h"
 #include "TestSupport.h"
-#include "../../foundation/ui/WebEngineAsan.h"
 #include "catalog/ui/FraLMRDataArea.h"
 #include "catalog/ui/FraLMRTree.h"
 #include "foundation/catalog/MenueData.h"
@@ -125,12 +125,20 @@ TEST_F(FoLMRCatalogTest, EnterInTheSearchBoxRunsTheFirstSearchEntry) {
   QObject::connect(lMenu.addAction(QStringLiteral("Suche")), &QAction::triggered, [&] { ++complete; });
   form.btSearch->setMenu(&lMenu);
   form.show();
-  QTest::keyClick(form.cxCoSearch->lineEdit(), Qt::Key_Return);  // empty box too
+  // The key reaches the box that has the focus, as typed, and its line edit.
+  QTest::keyClicks(form.cxCoSearch, QStringLiteral("8KV1"));
+  QTest::keyClick(form.cxCoSearch, Qt::Key_Return);
   EXPECT_EQ(quick, 1);
+  EXPECT_EQ(form.cxCoSearch->currentText(), "8KV1");
+  QTest::keyClick(form.cxCoSearch, Qt::Key_Enter);
+  EXPECT_EQ(quick, 2);
+  form.cxCoSearch->setEditText(QString());
+  QTest::keyClick(form.cxCoSearch->lineEdit(), Qt::Key_Return);  // empty box too
+  EXPECT_EQ(quick, 3);
   EXPECT_EQ(complete, 0);
   form.btSearch->setMenu(nullptr);
-  QTest::keyClick(form.cxCoSearch->lineEdit(), Qt::Key_Return);  // no menu: nothing
-  EXPECT_EQ(quick, 1);
+  QTest::keyClick(form.cxCoSearch, Qt::Key_Return);  // no menu: nothing
+  EXPECT_EQ(quick, 3);
 }
 
 }  // namespace

@@ -172,6 +172,21 @@ TEST_F(CustomerMasterData, ChoosingAnAddressOrContactStoresItsID) {
   EXPECT_TRUE(lActions.Current().Contact().ID.isEmpty());
 }
 
+TEST_F(CustomerMasterData, DeletingACustomerMakesTheNextOneActiveAndTheLastNone) {
+  AddCustomer(QStringLiteral("K-100"));
+  AddCustomer(QStringLiteral("K-200"));
+  ASSERT_TRUE(Customers()->SetActiveCustomerNumber(QStringLiteral("K-100")));
+  QStringList lActivated;
+  Customers()->SetOnSetDefaultCustomerNumber([&](const QString& pNumber) { lActivated << pNumber; });
+  TCustomerMasterDataActions lActions(Customers(), nullptr, Hooks());
+  EXPECT_TRUE(lActions.DeleteCurrentCustomer());
+  EXPECT_EQ(lActions.Current().Number().Number(), QStringLiteral("K-200"));
+  EXPECT_TRUE(lActions.DeleteCurrentCustomer());
+  EXPECT_FALSE(lActions.HasCustomer());
+  // The last one's end is announced too: no window keeps a deleted customer.
+  EXPECT_EQ(lActivated, QStringList({"K-200", ""}));
+}
+
 TEST_F(CustomerMasterData, RefusedSavesAndDeletesShowAnErrorAndChangeNothing) {
   AddCustomer(QStringLiteral("K-100"));
   ASSERT_TRUE(Customers()->SetActiveCustomerNumber(QStringLiteral("K-100")));

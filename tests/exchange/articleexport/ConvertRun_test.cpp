@@ -82,8 +82,8 @@ class ConvertRunTest : public ::testing::Test {
 };
 
 TEST_F(ConvertRunTest, RunsTheJobOfTheFormatWithItsEvents) {
-  vRun->Start(Data("3RT2 015-1AB01\r\n7QX2 214-1KG40\r\n", cefCustom, vDir.filePath("a.txt")), false);
-  EXPECT_EQ(vTrace, (QStringList{"own format job", "run 3RT2 015-1AB01,7QX2 214-1KG40", "start",
+  vRun->Start(Data("7QX5 331-2DF07\r\n7QX2 214-1KG40\r\n", cefCustom, vDir.filePath("a.txt")), false);
+  EXPECT_EQ(vTrace, (QStringList{"own format job", "run 7QX5 331-2DF07,7QX2 214-1KG40", "start",
                                  "progress 1/2", "finished 2"}));
   vTrace.clear();
   vRun->Start(Data("7QX2 214-1KG40\r\n", cefDatanorm5, vDir.filePath("dn/DATANORM.001")), false);

@@ -161,6 +161,47 @@ TEST_F(CompleteExportTest, DatabaseTablesAndTheSecondOfOneName) {
   EXPECT_EQ(Sqlite3(Dir.filePath("gleich.MDB"), "SELECT count(*) FROM Daten_2").Output, "5\n");
 }
 
+// Amounts are shown with thousands separators ("1.234,57"); the workbook
+// and the database hold their values, the cart total included.
+TEST_F(CompleteExportTest, AmountsOfAThousandAndMoreKeepTheirValue) {
+  auto lOrder = CreateSCDocument(kSCTypeOrder);
+  TSCPositionGroup* lRoot = lOrder->Positions();
+  auto lFirst = carttest::PricedArticle("7QX2 214-1KG40-0XB0", 2, "1234.57", "1100.00");
+  lFirst->SetPosNumber(10);
+  lRoot->Append(std::move(lFirst));
+  auto lSecond = carttest::PricedArticle("7QX9 901-5MM00-1AA0", 1, "12345678.90", "9876543.21");
+  lSecond->SetPosNumber(20);
+  lRoot->Append(std::move(lSecond));
+  ASSERT_EQ(lOrder->GetValueFromName("COMPLETEPRICE"), "9.878.743,21");
+  TSCExportComplete lExport;
+  ASSERT_TRUE(lExport.Init(SettingsFolder()));
+  lExport.SetDocument(lOrder.get());
+
+  if (HasTool("sqlite3")) {
+    Ui.ChosenName = "gross";
+    Ui.ChosenFilter = 2;
+    ASSERT_TRUE(lExport.GO(Ui));
+    EXPECT_EQ(Sqlite3(Dir.filePath("gross.MDB"), "SELECT Listenpreis, Positionspreis FROM Positionen").Output,
+              "1234.57|2200.0\n12345678.9|9876543.21\n");
+    EXPECT_EQ(Sqlite3(Dir.filePath("gross.MDB"), "SELECT Gesamtpreis FROM Kopf").Output, "9878743.21\n");
+  }
+  if (HasOpenpyxl()) {
+    Ui.ChosenName = "gross";
+    Ui.ChosenFilter = 1;
+    ASSERT_TRUE(lExport.GO(Ui));
+    const ToolResult lRead = ReadXlsx(Dir.filePath("gross.XLSX"), 3);
+    ASSERT_EQ(lRead.ExitCode, 0) << lRead.Errors.toStdString();
+    const QJsonObject lBook = Json(lRead).object();
+    auto lValue = [&](const char* pSheet, int pRow, int pCol) {
+      return lBook[pSheet].toObject()["first"].toArray()[pRow].toArray()[pCol].toArray()[0].toDouble();
+    };
+    EXPECT_EQ(lValue("Positionen", 1, 5), 1234.57);
+    EXPECT_EQ(lValue("Positionen", 1, 7), 2200.0);
+    EXPECT_EQ(lValue("Positionen", 2, 5), 12345678.9);
+    EXPECT_EQ(lValue("Kopf", 1, 4), 9878743.21);
+  }
+}
+
 TEST_F(CompleteExportTest, CellsByColumnType) {
   const QDateTime lZero = DateTimeToQDateTime(0);
   const QString lNul(QChar(0));
@@ -181,6 +222,8 @@ TEST_F(CompleteExportTest, CellsByColumnType) {
       {"10.03.2025", DT::dtDate, QDateTime(QDate(2025, 3, 10), QTime(0, 0))},
       {"gestern", DT::dtDate, lZero},
       {"12,50", DT::dtCurrency, QVariant::fromValue(Currency::FromScaled(125000))},
+      {"1.234,57", DT::dtCurrency, QVariant::fromValue(Currency::FromScaled(12345700))},
+      {"12.345.678,90", DT::dtCurrency, QVariant::fromValue(Currency::FromScaled(123456789000))},
       {"viel", DT::dtCurrency, QVariant::fromValue(Currency())},
       {"1", DT::dtBoolean, true},
       {" 1 ", DT::dtBoolean, true},
@@ -206,6 +249,13 @@ TEST_F(CompleteExportTest, XmlTargetIsTheCartFilesDocument) {
     ASSERT_TRUE(Run(lExport, "cart", 0)) << lSettings.toStdString();
     EXPECT_EQ(Ui.ProgressMax, 1);
     EXPECT_EQ(testsupport::readFile(Dir.filePath("cart.XML")), lData.Output);
+    // A reader that normalises line ends (as XML demands) keeps those of texts.
+    pugi::xml_document lStandard;
+    const QByteArray lBytes = testsupport::readFile(Dir.filePath("cart.XML"));
+    ASSERT_TRUE(lStandard.load_buffer(lBytes.constData(), size_t(lBytes.size())));
+    EXPECT_EQ(QString::fromUtf8(
+                  lStandard.select_node("//*[@type='string' and @name='freetext']").node().text().get()),
+              "Beschriftung:\r\nFeld 1 bis 4");
     if (HasTool("xmllint")) {
       const ToolResult lLint = RunTool("xmllint", {"--noout", Dir.filePath("cart.XML")});
       EXPECT_EQ(lLint.ExitCode, 0) << lLint.Errors.toStdString();

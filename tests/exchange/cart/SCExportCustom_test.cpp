@@ -192,6 +192,34 @@ TEST_F(CustomExportTest, CsvHasTheChosenColumnsUnderTheirTargetNames) {
   EXPECT_EQ(lFirst[2], "Schütz 3-polig");
 }
 
+TEST_F(CustomExportTest, CsvKeepsAmountsOfAThousandAndMore) {
+  TSCPositionGroup* lRoot = Cart->SCData()->Positions();
+  auto lPosition = carttest::PricedArticle("7QX9 901-5MM00-1AA0", 2, "1234.57", "1100.00");
+  lPosition->SetPosNumber(lRoot->GetNewValidPosNum());
+  lRoot->Append(std::move(lPosition));
+  TFakeCustomDialog* lDialog = nullptr;
+  auto lExport = Make(lDialog);
+  lDialog->User = [](M& pModel) {
+    pModel.SetChecked(pModel.FindRow("listprice", Qt::CaseSensitive), true);
+    pModel.SetChecked(pModel.FindRow("posprice", Qt::CaseSensitive), true);
+    return true;
+  };
+  ASSERT_TRUE(Run(*lExport, "preise", 0));
+  const ToolResult lRead = ReadCsv(Dir.filePath("preise.CSV"), ";", "\"");
+  ASSERT_EQ(lRead.ExitCode, 0) << lRead.Errors.toStdString();
+  const QJsonArray lRows = Json(lRead).array();
+  ASSERT_EQ(lRows.size(), 7);  // captions, the five demo positions and the added one
+  const QStringList lCaptions = QVariant(lRows[0].toArray().toVariantList()).toStringList();
+  QStringList lAdded;
+  for (const QJsonValue& lRow : lRows) {
+    const QStringList lCells = QVariant(lRow.toArray().toVariantList()).toStringList();
+    if (lCells.value(lCaptions.indexOf("MLFB")) == "7QX9 901-5MM00-1AA0") lAdded = lCells;
+  }
+  ASSERT_EQ(lAdded.size(), lCaptions.size());
+  EXPECT_EQ(lAdded[lCaptions.indexOf("Listenpreis")], "1234,57");
+  EXPECT_EQ(lAdded[lCaptions.indexOf("Positionspreis")], "2200");
+}
+
 TEST_F(CustomExportTest, WorkbookAndDatabaseHoldOnePositionsTable) {
   if (!HasOpenpyxl() || !HasTool("sqlite3")) GTEST_SKIP() << "python3-openpyxl or sqlite3 is not installed";
   TFakeCustomDialog* lDialog = nullptr;

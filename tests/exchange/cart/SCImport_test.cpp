@@ -14,6 +14,7 @@
 #include "../../carts/CartControllerSupport.h"
 #include "CommonExportFakes.h"
 #include "ExportReaders.h"
+#include "LogCapture.h"
 #include "OldKDBTestSupport.h"
 #include "TestSupport.h"
 #include "articles/PartNoNormalizer.h"
@@ -503,6 +504,31 @@ TEST_F(SCImportTest, FailedCompleteCartEndsNotOK) {
     EXPECT_EQ(vController->ShoppingcartCount(), 0);
     vSelection.vAnswers.clear();
   }
+}
+
+// Groups nested past the limit of cart documents are refused before a cart
+// is asked for: the position tree is read recursively.
+TEST_F(SCImportTest, ACompleteCartNestedTooDeeplyIsRefused) {
+  std::unique_ptr<TSCTemplate> lOffer = CreateSCDocument(kSCTypeOffer);
+  lOffer->Positions()->Append(Article(*PlainRecord("7QX5 500-2AB00"), 10, 3));
+  std::unique_ptr<pugi::xml_document> lXML = lOffer->SaveToXML();
+  ASSERT_NE(lXML, nullptr);
+  pugi::xml_node lPositions = lXML->document_element().child("position").child("positions");
+  for (int i = 0; i < 200; ++i) {
+    pugi::xml_node lGroup = lPositions.append_child("position");
+    lGroup.append_attribute("type") = "group";
+    lPositions = lGroup.append_child("positions");
+  }
+  const QString lFile = vFiles + QStringLiteral("tief.XML");
+  ASSERT_TRUE(lXML->save_file(QFile::encodeName(lFile).constData()));
+
+  TLogCapture lLog;
+  TTestImport<TSCImportComplete> lImport;
+  EXPECT_FALSE(Run(lImport, lFile, kSCTypeOffer));
+  EXPECT_EQ(lImport.ImportResult(), R::cirNOK);
+  EXPECT_TRUE(vSelection.vRuns.empty());
+  EXPECT_EQ(vController->ShoppingcartCount(), 0);
+  EXPECT_TRUE(lLog.Contains(QStringLiteral("tief.XML is nested deeper than 256 levels; not imported")));
 }
 
 // ---- configurator transfer file -------------------------------------------------------

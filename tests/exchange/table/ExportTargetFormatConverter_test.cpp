@@ -7,6 +7,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -156,6 +158,15 @@ TEST(ExportRendering, ValueThatDoesNotFitItsTypeIsAnError) {
                                   QStringLiteral("zwölf"), lText));
   EXPECT_FALSE(lWriter.RenderCell(TExportColumnDefinitionEntry::Create("K", "K", DT::dtFloat, ""),
                                   QStringLiteral("1,2,3"), lText));
+  // Not a number either, as in the workbook and the database.
+  for (DT lType : {DT::dtFloat, DT::dtCurrency})
+    for (double lValue : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+      EXPECT_FALSE(lWriter.RenderCell(TExportColumnDefinitionEntry::Create("K", "K", lType, ""), lValue, lText))
+          << lValue;
+  // An amount as the program shows it.
+  ASSERT_TRUE(lWriter.RenderCell(TExportColumnDefinitionEntry::Create("K", "K", DT::dtCurrency, ""),
+                                 QStringLiteral("1.234,57"), lText));
+  EXPECT_EQ(lText, "1234,57");
 }
 
 TEST(ExportColumns, KeysAreUniqueWithoutRegardToCase) {

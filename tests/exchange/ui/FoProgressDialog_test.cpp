@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -72,9 +76,9 @@ TEST(FoProgressDialog, VisibilityFollowsTextsAndButtons) {
 }
 
 TEST(FoCommonExportUi, NameFiltersMatchAnyCase) {
-  EXPECT_EQ(TFoCommonExportUi::NameFilter({"CSV (*.CSV)", ".CSV"}), "CSV (*.CSV) (*.[cC][sS][vV])");
+  EXPECT_EQ(TFoCommonExportUi::NameFilter({"CSV (*.CSV)", ".CSV"}), "CSV (*.CSV) (*.CSV *.[cC][sS][vV])");
   EXPECT_EQ(TFoCommonExportUi::NameFilter({"Excel (*.XLSX)", ".XLSX"}),
-            "Excel (*.XLSX) (*.[xX][lL][sS][xX])");
+            "Excel (*.XLSX) (*.XLSX *.[xX][lL][sS][xX])");
 }
 
 namespace {
@@ -113,6 +117,55 @@ TEST_F(ExportWindowTest, TypedNameGetsTheExtensionOfTheSelectedFilter) {
   EXPECT_EQ(lExport.TargetFilename(), Dir.filePath("offer.txt.CSV"));
   EXPECT_EQ(testsupport::readFile(Dir.filePath("offer.txt.CSV")),
             "\"Name\";\"Qty\"\r\n\"7QX2 214-1KG40-0XB0\";2\r\n");
+}
+
+TEST_F(ExportWindowTest, PickingAFileTypeKeepsTheProposedNameWithItsExtension) {
+  TFoCommonExportUi lUi(&Window);
+  TRowsExport lExport;
+  lExport.Rows = {{"7QX2 214-1KG40-0XB0", 2}};
+  lExport.SetTargetFilename("Angebot");
+  // The user picks the second type and saves under the name proposed.
+  QString lShown;
+  WhenModal<QFileDialog>([&](QFileDialog* pDialog) {
+    pDialog->setDirectory(Dir.path());
+    pDialog->selectNameFilter(pDialog->nameFilters().at(1));
+    lShown = pDialog->findChild<QLineEdit*>("fileNameEdit")->text();
+    static_cast<QDialog*>(pDialog)->accept();
+  });
+  EXPECT_TRUE(lExport.GO(lUi));
+  EXPECT_EQ(lShown.toStdString(), "Angebot.TXT");
+  EXPECT_EQ(lExport.TargetFilename().toStdString(), Dir.filePath("Angebot.TXT").toStdString());
+  EXPECT_TRUE(QFileInfo::exists(Dir.filePath("Angebot.TXT")));
+}
+
+TEST_F(ExportWindowTest, SwitchingTheTypeKeepsATypedNameAFileName) {
+  // A home of the test's own with a documents folder.
+  const QByteArray lHome = qgetenv("HOME");
+  qputenv("HOME", Dir.path().toUtf8());
+  ASSERT_TRUE(QDir(Dir.path()).mkpath("Documents"));
+  TFoCommonExportUi lUi(&Window);
+  QString lShown;
+  QString lStart;
+  WhenModal<QFileDialog>([&](QFileDialog* pDialog) {
+    lStart = pDialog->directory().absolutePath();
+    auto* lName = pDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(lName, nullptr);
+    lName->setText(QStringLiteral("Walk Test.csv"));
+    auto* lTypes = pDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(lTypes, nullptr);
+    lTypes->setCurrentIndex(1);
+    emit lTypes->activated(1);  // as the user's choice does
+    lShown = lName->text();
+    pDialog->reject();
+  });
+  QString lPath;
+  int lIndex = -1;
+  EXPECT_FALSE(lUi.AskSaveFile({{"CSV (*.CSV)", ".CSV"}, {"Excel (*.XLSX)", ".XLSX"}}, QString(), "Angebot",
+                               lPath, lIndex));
+  EXPECT_EQ(lShown, "Walk Test.XLSX");
+  qputenv("HOME", lHome);
+  // No folder given: the user's documents, not the working directory.
+  EXPECT_EQ(lStart, QDir(Dir.path()).absoluteFilePath("Documents"));
 }
 
 TEST_F(ExportWindowTest, CancelAndDeclinedOverwrite) {

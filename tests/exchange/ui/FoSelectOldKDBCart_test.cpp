@@ -82,12 +82,16 @@ TEST(FoSelectOldKDBCart, Screenshot) {
 TEST(FoCommonImportUi, NameFiltersOfAnyCase) {
   const struct {
     const char* vFilter;
+    bool vForSave;
     QStringList vExpected;
   } kCases[] = {
-      {"CSV (*.CSV)|*.CSV|Text (*.TXT)|*.TXT", {"CSV (*.[cC][sS][vV])", "Text (*.[tT][xX][tT])"}},
-      {"Excel 2000 (*.XLS)|*.XLS;*.XLSX|", {"Excel 2000 (*.[xX][lL][sS] *.[xX][lL][sS][xX])"}},
-      {"", {}},
+      {"CSV (*.CSV)|*.CSV|Text (*.TXT)|*.TXT", false, {"CSV (*.[cC][sS][vV])", "Text (*.[tT][xX][tT])"}},
+      {"Excel 2000 (*.XLS)|*.XLS;*.XLSX|", false, {"Excel 2000 (*.[xX][lL][sS] *.[xX][lL][sS][xX])"}},
+      {"", false, {}},
+      // A save dialog takes the first pattern's suffix for the typed name.
+      {"XML (*.XML)|*.XML|Alle (*.*)|*.*", true, {"XML (*.XML *.[xX][mM][lL])", "Alle (*.*)"}},
   };
   for (const auto& c : kCases)
-    EXPECT_EQ(TFoCommonImportUi::NameFilters(QString::fromLatin1(c.vFilter)), c.vExpected) << c.vFilter;
+    EXPECT_EQ(TFoCommonImportUi::NameFilters(QString::fromLatin1(c.vFilter), c.vForSave), c.vExpected)
+        << c.vFilter;
 }

@@ -44,6 +44,12 @@ inline const char* const cReleaseMenues = R"(<?xml version="1.0" encoding="UTF-8
  <menuedef type="POPUP" name="BROKEN_ENTRY_CASE"><menue><Entry type="BUTTON"><text>a</text><key>A</key></Entry></menue></menuedef>
  <menuedef type="POPUP" name="BROKEN_NESTED"><menue><entry type="BUTTON"><text>a</text><key>A</key><menue><entry type="COMBO"/></menue></entry></menue></menuedef>
  <menuedef type="POPUP" name="NO_MENUE"></menuedef>
+ <menuedef type="POPUP" name="AMPERSAND"><menue>
+   <entry type="BUTTON"><text>Service &amp; Support</text><key>MNUMAIN_Internet_ServiceSupportHome</key>
+     <menue><entry type="BUTTON"><text>A &amp;&amp; B</text><key>MNUMAIN_Quit</key></entry></menue></entry>
+   <entry type="DIVIDER"/>
+   <entry type="BUTTON"><text>Beenden</text><key>MNUMAIN_Quit</key></entry>
+ </menue></menuedef>
  <menuedef type="TOOLBAR" name="TB_BROKEN"><menue>
    <entry type="BUTTON"><text>Eins</text><key>ONE</key></entry><entry type="COMBO"/><entry type="BUTTON"><text>Zwei</text><key>TWO</key></entry>
  </menue></menuedef>

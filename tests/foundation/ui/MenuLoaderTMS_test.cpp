@@ -163,4 +163,19 @@ TEST_F(MenuLoaderTest, LoaderTextsAndIconsWithoutHooks) {
   EXPECT_EQ(menu->actions().size(), 6);
 }
 
+TEST_F(MenuLoaderTest, CaptionsShowAsWrittenAndDividersCarryNoText) {
+  QMenu* menu = loader.CreatePopup(QStringLiteral("AMPERSAND"), owner, nullptr, nullptr);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 3);
+  // What the menu shows: "&" is no mnemonic mark.
+  const QAction* service = menu->actions().at(0);
+  EXPECT_EQ(service->iconText(), QStringLiteral("Service & Support"));
+  ASSERT_NE(service->menu(), nullptr);
+  EXPECT_EQ(service->menu()->menuAction()->iconText(), QStringLiteral("Service & Support"));
+  EXPECT_EQ(service->menu()->actions().at(0)->iconText(), QStringLiteral("A && B"));
+  // A divider with a text would be drawn as a titled section.
+  EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+  EXPECT_TRUE(menu->actions().at(1)->text().isEmpty());
+}
+
 }  // namespace

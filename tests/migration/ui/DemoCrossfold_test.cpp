@@ -1,5 +1,5 @@
 // Crossfold on a generated demo installation: started as the program starts
-// it (its own composition root, the one release taken without a question,
+// it (its hooks, its own composition root, the one release taken without a question,
 // the old folder from the registry), the demo's old customer database
 // migrated through the dialog, nothing lost (every position of the migrated
 // carts against the old row it came from), and a second run that adds and
@@ -22,18 +22,13 @@
 #include <pugixml.hpp>
 
 #include "../carts/CartFileSupport.h"
+#include "CrossfoldDemoSupport.h"
 #include "ModalHelper.h"
-#include "ScratchBaseDataController.h"
-#include "TestSupport.h"
 #include "demo/DemoArticleCases.h"
-#include "demo/DemoInstallation.h"
-#include "demo/DemoOldInstallation.h"
-#include "foundation/catalog/LMRPreloadController.h"
-#include "foundation/db/AccessConverter.h"
 #include "foundation/db/DBHandler.h"
 #include "foundation/settings/LMRPathController.h"
 #include "foundation/ui/FoMessageBox.h"
-#include "migration/MigrationMainController.h"
+#include "migration/app/CrossfoldProgram.h"
 #include "migration/ui/FoLog.h"
 #include "migration/ui/FoMigrationDialog.h"
 
@@ -80,39 +75,22 @@ QStringList CartPositions(const QByteArray& pDataXML) {
   return lRows;
 }
 
-class DemoCrossfoldTest : public ::testing::Test {
+class DemoCrossfoldTest : public crossfoldtest::TCrossfoldDemo {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(vDir.isValid());
-    vScratch = vDir.path();
-    tAccessConverter::SetCacheFolder(vScratch + QStringLiteral("/cache"));
-    tAccessConverter::SetHelperPath(QStringLiteral(LUMORA_MDB_CONVERT));
-    TDemoOptions lOptions;
-    lOptions.customerTemplate =
-        qEnvironmentVariable("LUMORA_BINARY_DIR") + QStringLiteral("/templates/CustomerData.mdb");
-    QString lError;
-    ASSERT_TRUE(DemoGenerateInstallation(vScratch + QStringLiteral("/demo"), lOptions, &lError))
-        << lError.toStdString();
-    vLayout = std::make_unique<TDemoLayout>(vScratch + QStringLiteral("/demo"));
-    vOld = vLayout->root + QLatin1Char('/') + QLatin1String(kDemoOldInstallationDir) + QLatin1Char('/');
-    ASSERT_TRUE(testsupport::writeFile(vScratch + QStringLiteral("/mounts"), "/dev/sda1 / ext4 rw 0 0\n"));
-    ASSERT_TRUE(testsupport::writeFile(
-        vScratch + QStringLiteral("/Registry.ini"),
-        "[HKLM\\SOFTWARE\\Korvane\\Catalogue\\9.0]\nLanguage=de\nKDBPath=" + vOld.toUtf8() + "\n"));
-  }
   void TearDown() override {
     vMain.reset();
-    tAccessConverter::SetCacheFolder(QString());
-    tAccessConverter::SetHelperPath(QString());
+    TCrossfoldDemo::TearDown();
   }
 
-  // Crossfold's windows and root on the scratch folder; a release list is
-  // answered with pAnswer (-1: cancelled).
+  // Crossfold's hooks as the program composes them, on the scratch folders;
+  // a release list is answered with pAnswer (-1: cancelled).
   TMigrationMainHooks Hooks(int pAnswer) {
-    TMigrationMainHooks lHooks;
-    lHooks.CreateDialog = [this] {
-      auto lDialog = std::make_unique<TFoMigrationDialog>();
-      vDialog = lDialog.get();
+    TMigrationMainHooks lHooks = CrossfoldHooks(vLog);
+    OnScratchFolders(lHooks);
+    const auto lCreateDialog = lHooks.CreateDialog;
+    lHooks.CreateDialog = [this, lCreateDialog] {
+      std::unique_ptr<TMigrationDialogView> lDialog = lCreateDialog();
+      vDialog = dynamic_cast<TFoMigrationDialog*>(lDialog.get());
       return lDialog;
     };
     lHooks.ChooseRelease = [this, pAnswer](const QStringList& pTitles, int, const QString&, const QString&,
@@ -121,22 +99,7 @@ class DemoCrossfoldTest : public ::testing::Test {
       vOfferedReleases = pTitles;
       return pAnswer;
     };
-    lHooks.OnLogLine = [this](const QString& pText) { vLog.AddLine(pText); };
-    lHooks.ShowLog = [this] { vLog.show(); };
     lHooks.Quit = [this] { ++vQuits; };
-    const QString lScratch = vScratch;
-    lHooks.CreateRoot = [lScratch]() -> std::unique_ptr<TLMRBaseDataController> {
-      TLMRSpecialFolders lFolders;
-      lFolders.vLocalAppData = lScratch + QStringLiteral("/local/");
-      lFolders.vCommonAppData = lScratch + QStringLiteral("/common/");
-      lFolders.vUserName = QStringLiteral("tester");
-      auto lRoot = TLMRBaseDataController::Create<TScratchBaseDataController>(lFolders, lScratch + "/mounts");
-      TLMRStartUpUI lUI;
-      lUI.AskYesNo = [](const QString&, const QString&, const QStringList&) { return 6; };
-      lRoot->SetStartUpUI(lUI);
-      return lRoot;
-    };
-    lHooks.RegistryFile = vScratch + QStringLiteral("/Registry.ini");
     return lHooks;
   }
 
@@ -148,17 +111,7 @@ class DemoCrossfoldTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  // The search warm-up works on the root's data until it is done.
-  void WaitForWarmUp() {
-    TLMRPreloadController* lPreload = vMain->BaseDataController()->PreloadController();
-    QElapsedTimer lWait;
-    lWait.start();
-    while (lPreload && lPreload->PreloadActive() && lWait.elapsed() < 120000) {
-      QApplication::processEvents();
-      QThread::msleep(10);
-    }
-    ASSERT_FALSE(lPreload && lPreload->PreloadActive());
-  }
+  void WaitForWarmUp() { TCrossfoldDemo::WaitForWarmUp(*vMain->BaseDataController()); }
 
   QString Carts() const { return vMain->BaseDataController()->PathController()->ShoppingCartsBasePath(); }
 
@@ -244,10 +197,6 @@ class DemoCrossfoldTest : public ::testing::Test {
     return lMessage;
   }
 
-  QTemporaryDir vDir;
-  QString vScratch;
-  QString vOld;
-  std::unique_ptr<TDemoLayout> vLayout;
   TFoLog vLog;
   TFoMigrationDialog* vDialog = nullptr;
   std::unique_ptr<TMigrationMainController> vMain;

@@ -19,6 +19,7 @@
 #include "MainTestSupport.h"
 #include "ScratchBaseDataController.h"
 #include "TestSupport.h"
+#include "articles/TrimlibHook.h"
 #include "shell/FileLock.h"
 #include "shell/InternetTransfer.h"
 #include "shell/ui/FoMainFormHidden.h"
@@ -33,6 +34,7 @@ class TFakeRoot : public TScratchBaseDataController {
   using TScratchBaseDataController::TScratchBaseDataController;
   bool InitSW(const QString& pProgramPath, bool) override {
     vCalls << "InitSW";
+    vTrimlibFolder = TrimlibFolder();
     return PathController()->Init(pProgramPath) && vInitSW;
   }
   bool InitData() override {
@@ -49,6 +51,7 @@ class TFakeRoot : public TScratchBaseDataController {
   }
   bool vInitSW = true, vInitData = true, vInitTree = true, vDeInitThrows = false;
   QStringList vCalls;
+  QString vTrimlibFolder;  // as InitSW found it
 };
 
 const QByteArray kRecorder =
@@ -215,6 +218,16 @@ TEST_F(LMRMainTest, TheLanguageOfTheCommandLineHoldsUntilTheReleaseIsSet) {
   EXPECT_EQ(vFake->CurrentDataLanguage(), "EN");
   // Cleared with the release: the next read takes the setting (none here).
   EXPECT_NE(vFake->CurrentGUILanguage(), "EN");
+}
+
+TEST_F(LMRMainTest, TheFolderOfTheCommandLineIsSearchedForTheOrderNumberLibraryFromTheStart) {
+  SetTrimlibFolder(QString());
+  auto lMain = Main({"RELEASE=KV2501"});
+  ASSERT_TRUE(lMain->Init());
+  // Its DLL folder, already when the installation is read.
+  EXPECT_EQ(vFake->vTrimlibFolder.toStdString(), (vProgram + "\\DLL").toStdString());
+  EXPECT_EQ(TrimlibFolder().toStdString(), (vProgram + "\\DLL").toStdString());
+  SetTrimlibFolder(QString());
 }
 
 TEST_F(LMRMainTest, AMissingFolderIsLoggedAndAnUnwritableOneListedWhileTheStartGoesOn) {

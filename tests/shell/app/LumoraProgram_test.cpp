@@ -456,7 +456,7 @@ class LumoraProgramTest : public ::testing::Test {
   TLMRCatalogWindow* Window() const {
     if (!vMain || vMain->HandlerList().empty()) return nullptr;
     auto* lHandle = dynamic_cast<TLMRProgramCatalogWindow*>(vMain->HandlerList().front().get());
-    return lHandle ? lHandle->Window() : nullptr;
+    return lHandle ? lHandle->CatalogWindow() : nullptr;
   }
   TLMRCatalogFormHandle* Handle() const { return Window()->Handle(); }
   TLMRBaseDataController* Root() const { return vMain->BaseDataController(); }

@@ -1,5 +1,6 @@
 // Menderby's window offscreen: the progress formulas as the bars show them,
-// no closing while an installation runs, and the start of the main program.
+// no closing while an installation runs, and the start of the main program,
+// also from the program's run as its main composes it.
 #include "update-tools/ui/FoTQ55Patcher.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "PatcherTestSupport.h"
 #include "update-tools/PatcherProgress.h"
@@ -135,6 +137,36 @@ TEST_F(FoTQ55PatcherTest, StartingTheMainProgramFreesTheLocksAndCloses) {
   QTest::mouseClick(lForm.btStart, Qt::LeftButton);
   EXPECT_EQ(lStarted, QStringList{vProgram + "Lumora"});
   EXPECT_EQ(lPatcher.LockList().Count(), 0);
+  EXPECT_FALSE(lForm.isVisible());
+}
+
+TEST_F(FoTQ55PatcherTest, TheProgramRunLastsUntilTheMainProgramIsStarted) {
+  // As Menderby's main runs it: the window over the program run.
+  TFoTQ55Patcher lForm;
+  QStringList lStarted;
+  int lTicks = 0;
+  QTimer lUser;
+  QObject::connect(&lUser, &QTimer::timeout, [&] {
+    if (lForm.isVisible() && lForm.btStart->isEnabled()) {
+      lUser.stop();
+      QTest::mouseClick(lForm.btStart, Qt::LeftButton);
+    } else if (++lTicks > 1000) {
+      lUser.stop();
+      ADD_FAILURE() << "the start button was not offered";
+      lForm.InstallationEnded();
+      lForm.close();
+    }
+  });
+  lUser.start(10);
+  const int lResult = RunTQ55Patcher(lForm, Arguments(), [&](TTQ55Patcher& pPatcher) {
+    SetUpPatcher(pPatcher);
+    pPatcher.SetProgramStarter([&](const QString& pProgram) {
+      lStarted << pProgram;
+      return true;
+    });
+  });
+  EXPECT_EQ(lResult, 0);
+  EXPECT_EQ(lStarted, QStringList{vProgram + "Lumora"});
   EXPECT_FALSE(lForm.isVisible());
 }
 

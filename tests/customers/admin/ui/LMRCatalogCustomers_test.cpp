@@ -69,6 +69,32 @@ TEST_F(CatalogCustomers, CommandsReachTheirWindowsOrRefuse) {
   EXPECT_TRUE(lTarget.RunCustomerAction(89, {}));
 }
 
+TEST_F(CatalogCustomers, ARowsCustomerPartNumberIsEditedForItsOrderNumber) {
+  const QString lPartNo = QStringLiteral("8KV1 100-0AA00");
+  {
+    TLMRCatalogCustomers lTarget(Services());
+    TLogCapture lLog;
+    EXPECT_FALSE(lTarget.RunCustomerAction(23, {lPartNo}));
+    EXPECT_TRUE(lLog.Has("Customers: no window for the customer part number of an article here"))
+        << lLog.Lines().join('\n').toStdString();
+  }
+  TLMRCatalogCustomerServices s = Services();
+  QStringList lEdited;
+  s.EditCustomerPartNo = [&](const QString& pPartNo) {
+    lEdited << pPartNo;
+    return vResult;
+  };
+  TLMRCatalogCustomers lTarget(std::move(s));
+  // A grid row names its order number first.
+  EXPECT_TRUE(lTarget.RunCustomerAction(23, {lPartNo, QStringLiteral("0010007509")}));
+  // Without a row the dialog would make a new entry: nothing happens.
+  EXPECT_FALSE(lTarget.RunCustomerAction(23, {}));
+  EXPECT_FALSE(lTarget.RunCustomerAction(23, {QString()}));
+  vResult = false;
+  EXPECT_FALSE(lTarget.RunCustomerAction(23, {lPartNo})) << "the dialog's answer is passed on";
+  EXPECT_EQ(lEdited, QStringList({lPartNo, lPartNo}));
+}
+
 TEST_F(CatalogCustomers, ActiveCustomerComesFromTheCustomerDatabase) {
   TLMRCatalogCustomers lTarget(Services());
   QStringList lNumbers{"stale"};
