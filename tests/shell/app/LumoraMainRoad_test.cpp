@@ -32,6 +32,7 @@
 #include <optional>
 
 #include "LogCapture.h"
+#include "ScratchUserFolders.h"
 #include "TestServers.h"
 #include "TestSupport.h"
 #include "articles/TreeKey.h"
@@ -202,42 +203,6 @@ class TDialogAnswers : public QObject {
   QTimer vTimer;
   std::vector<std::function<bool(QWidget*)>> vAnswers;
   QList<QPointer<QWidget>> vHandled;
-};
-
-// The user's folders of the run below a scratch folder; the old values
-// come back at the end.
-class TScratchUserFolders {
- public:
-  explicit TScratchUserFolders(const QString& pHome) {
-    const std::pair<const char*, QString> kFolders[] = {{"HOME", pHome},
-                                                        {"XDG_CONFIG_HOME", pHome + "/.config"},
-                                                        {"XDG_DATA_HOME", pHome + "/.local/share"},
-                                                        {"XDG_CACHE_HOME", pHome + "/.cache"},
-                                                        {"XDG_STATE_HOME", pHome + "/.local/state"},
-                                                        {"XDG_RUNTIME_DIR", pHome + "/.runtime"}};
-    for (const auto& [lName, lValue] : kFolders) {
-      vSaved.push_back({lName, qgetenv(lName), qEnvironmentVariableIsSet(lName)});
-      QDir().mkpath(lValue);
-      qputenv(lName, lValue.toLocal8Bit());
-    }
-    QFile::setPermissions(pHome + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-  ~TScratchUserFolders() {
-    for (const TSaved& lSaved : vSaved) {
-      if (lSaved.vSet)
-        qputenv(lSaved.vName, lSaved.vValue);
-      else
-        qunsetenv(lSaved.vName);
-    }
-  }
-
- private:
-  struct TSaved {
-    const char* vName;
-    QByteArray vValue;
-    bool vSet;
-  };
-  std::vector<TSaved> vSaved;
 };
 
 // The interchange a mail carries as its base64 attachment.

@@ -38,6 +38,7 @@
 
 #include "LogCapture.h"
 #include "ModalHelper.h"
+#include "ScratchUserFolders.h"
 #include "TestSupport.h"
 #include "carts/SCPositionGroup.h"
 #include "carts/SCTemplate.h"
@@ -391,34 +392,15 @@ class LumoraProgramTest : public ::testing::Test {
     sScratch = new QTemporaryDir();
     ASSERT_TRUE(sScratch->isValid());
     // The user's folders, as the program and its children find them.
-    const QString lHome = sScratch->path() + "/home";
-    for (const auto& [lName, lValue] :
-         std::vector<std::pair<const char*, QString>>{{"HOME", lHome},
-                                                      {"XDG_CONFIG_HOME", lHome + "/.config"},
-                                                      {"XDG_DATA_HOME", lHome + "/.local/share"},
-                                                      {"XDG_CACHE_HOME", lHome + "/.cache"},
-                                                      {"XDG_STATE_HOME", lHome + "/.local/state"},
-                                                      {"XDG_RUNTIME_DIR", lHome + "/.runtime"}}) {
-      sSavedEnv.emplace_back(lName, qgetenv(lName));
-      sHadEnv.push_back(qEnvironmentVariableIsSet(lName));
-      ASSERT_TRUE(QDir().mkpath(lValue));
-      ASSERT_TRUE(QFile::setPermissions(lValue, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-      qputenv(lName, lValue.toLocal8Bit());
-    }
+    sFolders = new TScratchUserFolders(sScratch->path() + "/home");
     QProcess lGen;
     lGen.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lGen.start(LUMORA_DEMO_GEN, {sScratch->path() + "/demo/"});
     ASSERT_TRUE(lGen.waitForFinished(600000) && lGen.exitCode() == 0) << "the demo generator failed";
   }
   static void TearDownTestSuite() {
-    for (size_t i = 0; i < sSavedEnv.size(); ++i) {
-      if (sHadEnv[i])
-        qputenv(sSavedEnv[i].first, sSavedEnv[i].second);
-      else
-        qunsetenv(sSavedEnv[i].first);
-    }
-    sSavedEnv.clear();
-    sHadEnv.clear();
+    delete sFolders;
+    sFolders = nullptr;
     delete sScratch;
     sScratch = nullptr;
   }
@@ -858,8 +840,7 @@ class LumoraProgramTest : public ::testing::Test {
   std::vector<TCase> Table();
 
   static QTemporaryDir* sScratch;
-  static std::vector<std::pair<const char*, QByteArray>> sSavedEnv;
-  static std::vector<bool> sHadEnv;
+  static TScratchUserFolders* sFolders;
   QString vProgram;
   QString vOut;
   std::unique_ptr<TLumora> vMain;
@@ -874,8 +855,7 @@ class LumoraProgramTest : public ::testing::Test {
 };
 
 QTemporaryDir* LumoraProgramTest::sScratch = nullptr;
-std::vector<std::pair<const char*, QByteArray>> LumoraProgramTest::sSavedEnv;
-std::vector<bool> LumoraProgramTest::sHadEnv;
+TScratchUserFolders* LumoraProgramTest::sFolders = nullptr;
 
 // ---------------------------------------------------------------- the table
 
@@ -1450,9 +1430,8 @@ std::vector<TCase> LumoraProgramTest::Table() {
        }},
       {V::Cart, "MNUSCM_CART_Import_Listfile", E::Modal, "QFileDialog"},
       {V::Cart, "MNUSCM_CART_Import_PosList", E::Modal, "QFileDialog"},
-      // The cart window's own imports are those of list files and position lists.
-      Nothing(V::Cart, "MNUSCM_CART_Import_CompleteCart"),
-      Nothing(V::Cart, "MNUSCM_CART_Import_OldCart"),
+      {V::Cart, "MNUSCM_CART_Import_CompleteCart", E::Modal, "QFileDialog"},
+      {V::Cart, "MNUSCM_CART_Import_OldCart", E::Modal, "QFileDialog"},
       {V::Cart,
        "MNUSCM_CART_RENAME",
        E::Modal,
@@ -1492,8 +1471,6 @@ std::vector<TCase> LumoraProgramTest::Table() {
       // The customer windows' own entries.
       Nothing(V::Conditions, "MNUCOND_Conditions"),
       {V::Conditions, "MNUCOND_Import", E::Modal, "QFileDialog"},
-      // The editor has no export of its own.
-      Nothing(V::Conditions, "MNUCOND_Export"),
       {V::Conditions, "MNUMAIN_Customer_Personalize", E::Modal, "TFoLoginDialog"},
       {V::Conditions, "MNUCOND_Demofile", E::URL, "Conditions_INT_Sample.csv"},
       {V::Conditions,
@@ -1621,6 +1598,9 @@ std::vector<TCase> LumoraProgramTest::Table() {
        {},
        NewContact,
        [](QWidget* d) { ClickButton(d, "Löschen"); }},
+      Nothing(V::MasterData, "MNU_HELP"),
+      {V::MasterData, "MNU_HELP_CONTENT", E::URL, "/Help/DE/TQ55.html"},
+      {V::MasterData, "MNU_HELP_CONTEXT", E::URL, "/Help/DE/TQ55.html"},
       {V::MasterData, "MNUCBD_Close", E::State, "", {}, nullptr, nullptr, WindowClosed},
 
       // Last: the end question, answered No; the window stays.
