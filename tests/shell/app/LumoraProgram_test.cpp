@@ -922,7 +922,7 @@ std::vector<TCase> LumoraProgramTest::Table() {
       // Bound to the release's generic configurator by its definition.
       Nothing(V::Menu, "MNUMAIN_Extras_Schaltschrank"),
 
-      // Navigation first: the rows below work on the plain article's row.
+      // Navigation first: the grid rows below work on the hero article's row.
       {V::Param,
        "MNUPOP_DGS_GotoMasternode",
        E::State,
@@ -1172,7 +1172,9 @@ std::vector<TCase> LumoraProgramTest::Table() {
        [this] { vLines = QuickorderLines(); },
        nullptr,
        [this](const TSeen&) { EXPECT_GT(QuickorderLines(), vLines); }},
-      // The configurators the window lists: the first one offered online.
+      // The configurators the window lists: the first one offered online. The
+      // offline entry (149) is built only beside a configurator installation,
+      // which the demo lacks.
       {V::Built, "MNUMAIN_CONFIGURATORLIST", E::Modal, "TFoIPCOnlineDialog"},
       {V::Built, "MNUMAIN_VEXEL_ONLINE", E::Modal, "TFoIPCOnlineDialog"},
       {V::Built,
@@ -1243,7 +1245,7 @@ std::vector<TCase> LumoraProgramTest::Table() {
        SaveAs(OutFile("details.png")),
        [OutFile](const TSeen&) { EXPECT_TRUE(QFileInfo(OutFile("details.png")).size() > 0); }},
 
-      // The cart window: an order with two articles.
+      // The cart window: an order with two articles (the offer comes last).
       {V::Cart, "MNUSCM_CART", E::Nothing, "", {}, [this] { OpenCart(kSCTypeOrder); }},
       // The open carts below the catalogue's cart button bring their window up.
       {V::Code,
