@@ -125,6 +125,8 @@ bool TKorvaneContactPartnerController::LoadPersonalSupplierContact(const QString
 bool TKorvaneContactPartnerController::SavePersonalSupplierContact(TKorvaneContactPartner& pData) {
   const tCustomerTable table = Table();
   if (!table.IsValid()) return false;
+  // What is stored here is the user's own contact, whatever it was copied from.
+  pData.IsPersonal = true;
   try {
     double id = 0;
     if (NumericID(pData.ID, id)) {

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QPixmap>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -137,9 +139,19 @@ void TLMRCatalogDesktop::DatasheetPrint() {
 }
 
 void TLMRCatalogDesktop::DatasheetClipboard() {
-  QWebEngineView* lView = vDataArea->DataArea()->webLMData;
-  lView->triggerPageAction(QWebEnginePage::SelectAll);
-  lView->triggerPageAction(QWebEnginePage::Copy);
+  // The page's whole content as select-all and copy would give it, taken
+  // from the page itself: the page's own copy command works only while its
+  // view has the keyboard focus, and the user's selection stays as it is.
+  QPointer<QWebEnginePage> lPage = vDataArea->DataArea()->webLMData->page();
+  lPage->toHtml([lPage](const QString& pHtml) {
+    if (!lPage) return;
+    lPage->toPlainText([pHtml](const QString& pText) {
+      auto* lData = new QMimeData;
+      lData->setHtml(pHtml);
+      lData->setText(pText);
+      QApplication::clipboard()->setMimeData(lData);
+    });
+  });
 }
 
 void TLMRCatalogDesktop::DatasheetSave() {

@@ -87,6 +87,8 @@ bool TCommonExport::GO(TCommonExportUi& pUi) {
   vUi = &pUi;
   switch (PrepareExport()) {
     case prCancelled:
+      // Cancelled before a file was chosen: there is no file either.
+      vTargetFilename.clear();
       return true;
     case prRefused:
       return false;

@@ -122,9 +122,12 @@ TEST_F(KorvaneContactsTest, OrgIDsFromTheBaseDatabase) {
 }
 
 TEST_F(KorvaneContactsTest, PersonalContactsAreNumberedFrom100001) {
+  // A copy of a maker's contact, as a new contact starts: saved, it is the user's own.
   TKorvaneContactPartner first = Personal(QStringLiteral("Erika Eigen"));
+  first.IsPersonal = false;
   ASSERT_TRUE(vContacts->SavePersonalSupplierContact(first));
   EXPECT_EQ(first.ID, QStringLiteral("100001"));
+  EXPECT_TRUE(first.IsPersonal);
   ASSERT_TRUE(
       vDB->SQLExecute(QStringLiteral("INSERT INTO SupplierContacts (ID, Contact) VALUES (100007, 'Alt')")));
   TKorvaneContactPartner next = Personal(QStringLiteral("Neu"));
