@@ -132,7 +132,8 @@ bool TSCCatalogCarts::ArchiveActive() const { return vController->ArchiveControl
 
 QList<TLMRCartRef> TSCCatalogCarts::OpenCarts() const {
   QList<TLMRCartRef> lResult;
-  for (int i = 0; i < vController->ShoppingcartCount(); ++i) lResult.append(RefOf(vController->GetSCVFromIndex(i)));
+  for (int i = 0; i < vController->ShoppingcartCount(); ++i)
+    lResult.append(RefOf(vController->GetSCVFromIndex(i)));
   return lResult;
 }
 

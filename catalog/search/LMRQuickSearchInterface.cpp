@@ -152,7 +152,8 @@ TSQLCondition TLMRQuickSearchInterfaceGridView::GetSearchFieldCondition(const TL
   }
   if (lSubquery) {
     // A text table holds a row per language; only the shown language's counts.
-    const QString lLang = lTable.DBHandler->QuotedFieldName(lTable.TableName, QStringLiteral("LangISO"), false);
+    const QString lLang =
+        lTable.DBHandler->QuotedFieldName(lTable.TableName, QStringLiteral("LangISO"), false);
     if (!lLang.isEmpty()) {
       TSQLCondition lInLanguage = TSQLCondition::Create(
           kSubqueryAlias + QLatin1Char('.') + lLang + QStringLiteral(" = ?"), {vDataLanguage});

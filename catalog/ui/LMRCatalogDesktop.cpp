@@ -20,11 +20,11 @@
 
 #include "catalog/ui/DataAreaControllerLMR.h"
 #include "catalog/ui/FoLMRCatalog.h"
-#include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "catalog/ui/FraLMRDataArea.h"
 #include "foundation/files/HelpController.h"
 #include "foundation/log/LogInfo.h"
 #include "foundation/ui/FoMessageBox.h"
+#include "foundation/ui/FoShowAsyncTimedInfo.h"
 #include "foundation/ui/FoShowTextfile.h"
 #include "foundation/ui/WebBrowserWrapper.h"
 

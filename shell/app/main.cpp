@@ -1,8 +1,9 @@
 // Lumora, the catalogue and ordering program. Holds a shared lock on its own
 // program file while it runs, so that the patcher does not replace it.
+#include <unistd.h>
+
 #include <QApplication>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "foundation/ui/FoMessageBox.h"
 #include "shell/ProgramFileLock.h"

@@ -7,13 +7,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 
-#include <cmath>
-
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
 
 #include "ExportReaders.h"
@@ -161,7 +160,8 @@ TEST(ExportRendering, ValueThatDoesNotFitItsTypeIsAnError) {
   // Not a number either, as in the workbook and the database.
   for (DT lType : {DT::dtFloat, DT::dtCurrency})
     for (double lValue : {std::nan(""), HUGE_VAL, -HUGE_VAL})
-      EXPECT_FALSE(lWriter.RenderCell(TExportColumnDefinitionEntry::Create("K", "K", lType, ""), lValue, lText))
+      EXPECT_FALSE(
+          lWriter.RenderCell(TExportColumnDefinitionEntry::Create("K", "K", lType, ""), lValue, lText))
           << lValue;
   // An amount as the program shows it.
   ASSERT_TRUE(lWriter.RenderCell(TExportColumnDefinitionEntry::Create("K", "K", DT::dtCurrency, ""),
